@@ -1,0 +1,2 @@
+// kova-cli: Kova's core without windows.
+int main() { return 0; }

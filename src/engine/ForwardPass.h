@@ -1,0 +1,18 @@
+// The forward pass: the one definition of a network output. For record r, each node of layer
+// i >= 1 sums s = -bias, then s -= W[j][k] * x[k] for k = 0 .. nPrev-1 in that order, every step
+// rounded to float; the net input is a = -s. The activation goes to row r of Out.
+#pragma once
+
+#include <cstdint>
+
+#include "model/NetRecord.h"
+
+namespace kova {
+
+// Training pass: activations of row r of every layer and derivatives in Deriv.
+void ForwardTrain(NetRecord& net, int32_t r);
+// Activations only (test set, recall, reports and graphs). A layer with an unknown transfer
+// code keeps its outputs.
+void ForwardEval(NetRecord& net, int32_t r);
+
+}  // namespace kova

@@ -1,0 +1,31 @@
+// The cooperative training run: batches of patterns, learn-rate control, screen updates with
+// timing figures, history records and AutoSave snapshots, driven from the message loop and
+// handing control back to the user interface after every forward pass and every pattern.
+#pragma once
+
+#include "engine/Hosts.h"
+#include "engine/RunState.h"
+#include "model/NetRecord.h"
+
+namespace kova {
+
+// Opens a training session on a loaded network (what building the training window does in the
+// core): figures and flags reset, TolMonitor, ScaledTolerance, WeightCount, PatsPerUpdate,
+// history store and AutoSave store created (messages "Cannot Create Temporary File Storage" /
+// "Cannot Create AutoSave File Storage", caption "Kova Error"), StorageReady 1, RunActive 1.
+void OpenTrainingSession(NetRecord& net, RunState& run, MessageSink& messages);
+// Close network: closes and deletes the stores, releases storage, RunMode 3, Iteration 0.
+void CloseNetwork(NetRecord& net, RunState& run);
+
+// PatsPerUpdate from WeightRate (the panel's refresh of the training controls does this).
+void SettlePatsPerUpdate(NetRecord& net, RunState& run);
+
+// Runs training until the run completes ("Training Run Complete!", RunActive 0) or a Yield
+// reports that the run must end.
+void RunTraining(NetRecord& net, RunState& run, TrainingHost& host);
+
+// Hands control to the user interface; loops while halted. Returns false when the run must end
+// (RunActive cleared or the application ending).
+bool Yield(NetRecord& net, RunState& run, TrainingHost& host, bool withIdle);
+
+}  // namespace kova

@@ -1,0 +1,23 @@
+// Names of the transfer functions as the user sees them.
+#include "engine/Transfer.h"
+
+namespace kova {
+
+const char* TransFuncName(int32_t code) {
+  switch (code) {
+    case kSigmoid: return "Sigmoid";
+    case kGaussian: return "Gaussian";
+    case kTanh: return "Tanh";
+    case kSech: return "Sech";
+    default: return "";
+  }
+}
+
+std::string TransSummary(const NetRecord& net) {
+  const int32_t first = net.Layers[1].TransFunc;
+  for (int i = 2; i < net.nLayers; ++i)
+    if (net.Layers[i].TransFunc != first) return "Hybrid";
+  return TransFuncName(first);
+}
+
+}  // namespace kova

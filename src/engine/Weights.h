@@ -1,0 +1,39 @@
+// Weights and connections: random initialisation, the weight readers for current and
+// version-1.0 files, the connection reader with pending editor changes, and the layer mask.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/NetRecord.h"
+
+namespace kova {
+
+// Seeds the generator with the time, then draws every weight of layers 1.. (node by node, index
+// 0 to nPrev, bias last): float((1 - 2 * r / 32767) * 0.3) in double. Clears dW.
+void RandomiseWeights(NetRecord& net);
+// Draws without seeding (the caller seeded TheRandom()).
+void DrawRandomWeights(NetRecord& net);
+
+// For Version 1 to 3. Returns 1, or 0 with "Error reading weights - Random initialization"
+// (weights then random and RandomWeights 1).
+int ReadWeights(NetRecord& net, std::string& msg);
+int ReadWeights(NetRecord& net, std::FILE* f, std::string& msg);
+// For Version 0. Returns 1, or 0 with "Error Reading Version 1.0 Weights - Randomize".
+int ReadV10Weights(NetRecord& net, std::string& msg);
+int ReadV10Weights(NetRecord& net, std::FILE* f, std::string& msg);
+
+// Every Mask entry 1.0, FullConnect 1.
+void ConnectFully(NetRecord& net);
+// Removed connections from the CONNECTIONS section, then pending "~kova%d.cnx" edits.
+// Returns 1, or 0 with "Error Reading Connections - Fully Connecting Network".
+int ReadConnections(NetRecord& net, std::string& msg);
+int ReadConnections(NetRecord& net, std::FILE* f, std::string& msg);
+
+// Fills grid (nUnits(p+1) x nUnits(p), node then source; 1 present, 0 removed) for layer p+1,
+// from the pending file when pending is set, else from net.FileName.
+void LoadLayerMask(const NetRecord& net, bool pending, std::vector<int32_t>& grid, int p);
+
+}  // namespace kova

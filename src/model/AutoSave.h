@@ -1,0 +1,28 @@
+// The AutoSave store: a temporary text file of "ITERATION %ld" lines, each followed by a whole
+// network file. Snapshots are appended during training; one can be written out later.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/NetRecord.h"
+
+namespace kova {
+
+// Appends a snapshot of net at net.Iteration to the store. Returns false (and writes nothing
+// more) when the store does not open for appending or a write fails.
+bool AppendSnapshot(const std::string& storePath, const NetRecord& net);
+
+// The iteration texts of the store's "ITERATION " lines, in file order. Returns false with
+// "AutoSave File Not Found" in msg when the store does not open.
+bool ListSnapshots(const std::string& storePath, std::vector<std::string>& iterations,
+                   std::string& msg);
+
+// Copies the snapshot of iteration n (the lines after "ITERATION n" up to the next line that
+// begins with "ITERATION" or the end) to outPath, written safely. Returns true when a snapshot
+// was copied. On failure msg holds "AutoSave File Not Found" or "Error Writing Network File"
+// (caption "AutoSave Error"), or is empty when the store has no such iteration.
+bool CopySnapshot(const std::string& storePath, int32_t n, const std::string& outPath,
+                  std::string& msg);
+
+}  // namespace kova

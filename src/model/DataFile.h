@@ -1,0 +1,30 @@
+// Training and recall data files: the measuring pass (record count and line-buffer size), the
+// reading pass (inputs into the input layer's Out, targets into Targets), and the label scan.
+// The files used follow RunMode (net.ActiveFiles()); targets are read when RunMode is training
+// or RecTargets is set.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/NetRecord.h"
+
+namespace kova {
+
+constexpr int32_t kMaxDataLine = 999999;  // characters of a data line, the line feed not counted
+
+// Counts the records of the data files. Returns the count, or 0 with the documented message
+// in msg (also for files without records). Also settles the line-buffer size for ReadData.
+int32_t MeasureDataFiles(const NetRecord& net, std::string& msg);
+
+// Reads nPats records into the allocated storage, scans labels, then applies scaling
+// (Normalise.h). Returns 1, or 0 with the documented message.
+int ReadData(NetRecord& net, std::string& msg);
+
+// Label scan of an open stream from its current position: numbering quoted strings from 1,
+// the strings numbered startCol, startCol+1, ... become labels (first 25 characters), at most
+// want of them. Returns the number of labels found (0 when a string is not closed).
+int ScanLabels(std::FILE* f, int32_t startCol, int32_t want, std::vector<std::string>& labels);
+
+}  // namespace kova

@@ -1,0 +1,54 @@
+// The network file: the 14-line header reader, the section finder, the full writer, the
+// new-network template and the "save as" merger that rebuilds a file from an old one.
+// Readers take an open stream; thin wrappers take the record's FileName.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "model/NetRecord.h"
+
+namespace kova {
+
+// Header lines are read with a 255-byte buffer (254 characters), section lines with 512 bytes.
+constexpr int kHeaderLineSize = 255;
+constexpr int kSectionLineSize = 512;
+
+// Writes the 18-line new-network template (a 2-2-1 network with random weights) to path.
+bool WriteNewNetworkTemplate(const std::string& path);
+
+// Reads the header of net.FileName into net. When the file does not exist it is first created
+// from the template. Makes the file's directory the current directory. Returns 1 on success;
+// 0 with the documented message in msg on failure (fields read so far stay in the record).
+int ReadHeader(NetRecord& net, std::string& msg);
+// The same on an open stream (no template, no directory change).
+int ReadHeader(NetRecord& net, std::FILE* f, std::string& msg);
+
+// Deletes every pending "~kova%d.cnx" file for layer indices 0 .. nLayers-1 (opening a
+// network for setup runs this after the header reader).
+void DeletePendingConnectionFiles(const NetRecord& net);
+
+// Rewinds and reads past the 14 header lines.
+void SkipHeader(std::FILE* f);
+// Skips the header, then reads lines (up to 511 characters) until one starts with keyword
+// (e.g. "WEIGHTS:"); returns the rest of that line without its line feed and one trailing
+// carriage return, leaving the stream after the line. Empty when not found or f is null.
+// *found (optional) tells an empty value from a missing section.
+std::string FindSection(std::FILE* f, const char* keyword, bool* found = nullptr);
+
+// Writes the whole network (header and the four sections) to an open stream. Returns false
+// when a write fails.
+bool WriteNetwork(std::FILE* f, const NetRecord& net);
+// Writes to path: a path equal to net.FileName is replaced safely (new file renamed over the
+// old one, so a failed save leaves the old file whole); any other path is appended to (this is
+// how AutoSave snapshots accumulate in one store). Returns 1 on success, 0 on failure.
+int WriteNetwork(const std::string& path, const NetRecord& net);
+
+// The save-as merger: writes newPath from the header fields in net and the sections of the old
+// file net.FileName (weights, test patterns and normalisation copied, removed connections
+// merged with pending edits), then clears CnxFile of every layer. On failure returns 0 with
+// "Error openning old network file - save aborted" (caption "Network Error") in msg.
+// newPath is written safely as WriteNetwork does.
+int MergeNetworkAs(NetRecord& net, const std::string& newPath, std::string& msg);
+
+}  // namespace kova

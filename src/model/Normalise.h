@@ -1,0 +1,35 @@
+// Scaling of inputs and targets into the band 0.15 .. 0.85 and back.
+// Scale: x' = (x - min) / (max - min) * 0.7 + 0.15, with the quotient in float and the rest in
+// double, stored as float. Unscale: (x' - 0.15) * (1 / 0.7) * (max - min) + min in extended
+// precision, rounded to float.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "model/NetRecord.h"
+
+namespace kova {
+
+inline float ScaleValue(float x, float min, float max) {
+  float q = (x - min) / (max - min);
+  return float(q * 0.7 + 0.15);
+}
+inline float UnscaleValue(float scaled, float min, float max) {
+  return float((scaled - 0.15) * (1.0L / 0.7L) * (max - min) + min);
+}
+
+// Runs after the data reader has read every record: learns (training) or reads (recall) the
+// ranges and scales the input layer's Out and Targets; in training also switches pat_norm or
+// targ_norm on when data lies outside 0 .. 1. Returns 1, or 0 with "Bad or missing pattern
+// normalization data" / "Bad or missing target normalization data" (recall only).
+int ApplyScaling(NetRecord& net, std::string& msg);
+
+// Recall-mode readers of the NORMALIZE section of net.FileName (stream forms for tests).
+// Return 1 on success, 0 on any failure (missing section or list, a number short, max <= min).
+int ReadInputRanges(NetRecord& net);
+int ReadInputRanges(NetRecord& net, std::FILE* f);
+int ReadOutputRanges(NetRecord& net);
+int ReadOutputRanges(NetRecord& net, std::FILE* f);
+
+}  // namespace kova

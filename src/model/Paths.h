@@ -1,0 +1,47 @@
+// Process-wide paths and file helpers: the private temporary directory, unique temporary
+// files, the working directory that follows the network file, and safe replacement of a file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace kova {
+
+// Makes the private temporary directory (mode 0700, "kova-XXXXXX" under $TMPDIR or /tmp) once
+// per process. Returns false when it cannot be made; TempDir() is then the system directory.
+bool MakePrivateTempDir();
+// Removes the private temporary directory and everything in it (at exit).
+void RemovePrivateTempDir();
+// The private temporary directory without a trailing "/" (or the fallback).
+const std::string& TempDir();
+// TempDir() + "/" + name, for the fixed names "~kova.wts", "~kova%d.cnx", ...
+std::string TempFilePath(const std::string& name);
+// Creates an empty file with a unique name beginning with prefix (e.g. "Kova") in TempDir()
+// with mkstemp and returns its path, or an empty string on failure.
+std::string MakeUniqueTempFile(const std::string& prefix);
+
+// True when the file opens for reading and its first line (read with a limit of 19 characters)
+// begins with "KOVA".
+bool IsNetworkFile(const std::string& path);
+// Makes the path itself, or else the directory part of a file path, the current directory.
+// Paths that name no directory part, or that cannot be inspected, succeed without change.
+bool SetDirectoryFromPath(const std::string& path);
+
+// Writes a file safely: the writer fills a new file beside `path` (same directory, unique
+// name), which is flushed, synced and renamed over `path` only when the writer succeeded and
+// every write and the close succeeded. On failure the new file is removed and `path` is left
+// as it was. The writer gets the open stream and returns false on a failed write.
+class SafeFileWriter {
+ public:
+  explicit SafeFileWriter(std::string path);
+  ~SafeFileWriter();  // abandons (removes) the new file unless Commit succeeded
+  std::FILE* Open();  // nullptr when the new file cannot be created
+  bool Commit();      // close, sync and rename; false (and nothing replaced) on any error
+
+ private:
+  std::string path_, tmp_;
+  std::FILE* f_ = nullptr;
+  bool committed_ = false;
+};
+
+}  // namespace kova

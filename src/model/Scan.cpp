@@ -1,0 +1,199 @@
+// Locale-independent number scanning (std::from_chars rounds exactly as strtof does).
+#include "model/Scan.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace kova {
+
+namespace {
+
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+// Length of the longest prefix of p that is a complete decimal number, 0 if none.
+size_t NumberLength(const char* p, const char* limit) {
+  const char* q = p;
+  if (q < limit && (*q == '+' || *q == '-')) ++q;
+  size_t digits = 0;
+  while (q < limit && IsDigit(*q)) ++q, ++digits;
+  if (q < limit && *q == '.') {
+    ++q;
+    while (q < limit && IsDigit(*q)) ++q, ++digits;
+  }
+  if (digits == 0) return 0;
+  const char* mantissaEnd = q;
+  if (q < limit && (*q == 'e' || *q == 'E')) {
+    const char* e = q + 1;
+    if (e < limit && (*e == '+' || *e == '-')) ++e;
+    if (e < limit && IsDigit(*e)) {
+      while (e < limit && IsDigit(*e)) ++e;
+      return size_t(e - p);
+    }
+  }
+  return size_t(mantissaEnd - p);
+}
+
+bool ConvertFloat(const char* p, size_t n, float* out) {
+  const char* first = p;
+  bool negative = false;
+  if (*first == '+' || *first == '-') {
+    negative = *first == '-';
+    ++first;
+  }
+  float v = 0;
+  auto r = std::from_chars(first, p + n, v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Underflow rounds to zero as strtof does; overflow is refused.
+    double d = 0;
+    auto rd = std::from_chars(first, p + n, d, std::chars_format::general);
+    if (rd.ec != std::errc() || std::fabs(d) > 1.0) return false;
+    v = 0.0f;
+  } else if (r.ec != std::errc() || r.ptr != p + n || !std::isfinite(v)) {
+    return false;
+  }
+  *out = negative ? -v : v;
+  return true;
+}
+
+bool ConvertInt(const char* p, size_t n, int32_t* out) {
+  const char* first = p;
+  if (*first == '+') ++first;
+  int32_t v = 0;
+  auto r = std::from_chars(first, p + n, v);
+  if (r.ec != std::errc() || r.ptr != p + n) return false;
+  *out = v;
+  return true;
+}
+
+size_t IntLength(const char* p, const char* limit) {
+  const char* q = p;
+  if (q < limit && (*q == '+' || *q == '-')) ++q;
+  const char* d = q;
+  while (q < limit && IsDigit(*q)) ++q;
+  return q == d ? 0 : size_t(q - p);
+}
+
+// Collects from a stream the longest text that can start a number of the given kind.
+template <bool kFloat>
+bool ScanNumberText(std::FILE* f, std::string* text) {
+  int c;
+  do c = std::getc(f);
+  while (c != EOF && IsBlank(c));
+  if (c == EOF) return false;
+  text->clear();
+  enum { kSign, kInt, kFrac, kExp, kExpSign, kExpDigits } state = kSign;
+  for (;;) {
+    bool take = false;
+    switch (state) {
+      case kSign:
+        if (c == '+' || c == '-') take = true, state = kInt;
+        else if (IsDigit(c)) take = true, state = kInt;
+        else if (kFloat && c == '.') take = true, state = kFrac;
+        break;
+      case kInt:
+        if (IsDigit(c)) take = true;
+        else if (kFloat && c == '.') take = true, state = kFrac;
+        else if (kFloat && (c == 'e' || c == 'E')) take = true, state = kExp;
+        break;
+      case kFrac:
+        if (IsDigit(c)) take = true;
+        else if (c == 'e' || c == 'E') take = true, state = kExp;
+        break;
+      case kExp:
+        if (c == '+' || c == '-') take = true, state = kExpSign;
+        else if (IsDigit(c)) take = true, state = kExpDigits;
+        break;
+      case kExpSign:
+      case kExpDigits:
+        if (IsDigit(c)) take = true, state = kExpDigits;
+        break;
+    }
+    // A number's text never needs more than this; longer digit runs are refused.
+    if (!take || text->size() > 4096) break;
+    text->push_back(char(c));
+    c = std::getc(f);
+  }
+  if (c != EOF) std::ungetc(c, f);
+  return true;
+}
+
+}  // namespace
+
+bool ParseFloat(const char* p, const char** end, float* out) {
+  size_t n = NumberLength(p, p + std::strlen(p));
+  if (n == 0 || !ConvertFloat(p, n, out)) return false;
+  *end = p + n;
+  return true;
+}
+
+bool ParseInt(const char* p, const char** end, int32_t* out) {
+  size_t n = IntLength(p, p + std::strlen(p));
+  if (n == 0 || !ConvertInt(p, n, out)) return false;
+  *end = p + n;
+  return true;
+}
+
+bool SkipAndParseFloat(const char*& p, float* out) {
+  const char* q = p;
+  while (*q && IsBlank(*q)) ++q;
+  const char* end;
+  if (!ParseFloat(q, &end, out)) return false;
+  p = end;
+  return true;
+}
+
+bool SkipAndParseInt(const char*& p, int32_t* out) {
+  const char* q = p;
+  while (*q && IsBlank(*q)) ++q;
+  const char* end;
+  if (!ParseInt(q, &end, out)) return false;
+  p = end;
+  return true;
+}
+
+bool ScanFloat(std::FILE* f, float* out) {
+  std::string text;
+  if (!ScanNumberText<true>(f, &text)) return false;
+  size_t n = NumberLength(text.data(), text.data() + text.size());
+  return n > 0 && ConvertFloat(text.data(), n, out);
+}
+
+bool ScanInt(std::FILE* f, int32_t* out) {
+  std::string text;
+  if (!ScanNumberText<false>(f, &text)) return false;
+  size_t n = IntLength(text.data(), text.data() + text.size());
+  return n > 0 && n == text.size() && ConvertInt(text.data(), n, out);
+}
+
+bool ScanWord(std::FILE* f, std::string* out, size_t maxChars) {
+  int c;
+  do c = std::getc(f);
+  while (c != EOF && IsBlank(c));
+  if (c == EOF) return false;
+  out->clear();
+  while (c != EOF && !IsBlank(c) && out->size() < maxChars) {
+    out->push_back(char(c));
+    c = std::getc(f);
+  }
+  if (c != EOF) std::ungetc(c, f);
+  return true;
+}
+
+bool GetLine(std::FILE* f, std::string* line, int size) {
+  line->clear();
+  if (size <= 1) return false;
+  int c = 0;
+  while (int(line->size()) < size - 1 && (c = std::getc(f)) != EOF) {
+    line->push_back(char(c));
+    if (c == '\n') break;
+  }
+  return !line->empty();
+}
+
+void StripLineEnd(std::string* line) {
+  if (!line->empty() && line->back() == '\n') line->pop_back();
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+}
+
+}  // namespace kova

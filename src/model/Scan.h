@@ -1,0 +1,44 @@
+// Number and word scanning for Kova's text files, independent of the user's locale.
+// A number is decimal text: optional sign, digits with an optional decimal point (at least one
+// digit in all), optional exponent ("e" or "E", optional sign, digits). "inf", "nan" and
+// hexadecimal forms are not numbers. Floats round as strtof rounds; a value that overflows
+// float (or int32) is not accepted, so no reader ever yields an infinite or NaN value.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace kova {
+
+// White space of Kova's files: blank, tab, line feed, vertical tab, form feed, carriage return.
+inline bool IsBlank(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Parses a number at p (no white space skipped). On success stores it, sets *end past the
+// number and returns true; otherwise returns false and leaves *out and *end unchanged.
+bool ParseFloat(const char* p, const char** end, float* out);
+// Integers: optional sign and digits; stops at the first other character ("5.5" gives 5).
+bool ParseInt(const char* p, const char** end, int32_t* out);
+
+// Like ParseFloat/ParseInt after skipping white space, as sscanf("%f") / sscanf("%d") would.
+bool SkipAndParseFloat(const char*& p, float* out);
+bool SkipAndParseInt(const char*& p, int32_t* out);
+
+// Stream forms, as fscanf would read them: skip white space, then read the longest text that
+// can begin a number; the first character that cannot is pushed back. Return false at end of
+// file or when the text is not a number (the characters read stay consumed).
+bool ScanFloat(std::FILE* f, float* out);
+bool ScanInt(std::FILE* f, int32_t* out);
+// Reads one white-space-delimited word of at most maxChars characters (the rest of a longer
+// word stays in the stream). False at end of file.
+bool ScanWord(std::FILE* f, std::string* out, size_t maxChars = 510);
+
+// fgets into a std::string: reads at most size - 1 characters, stopping after a line feed.
+// Returns false at end of file when nothing was read. The line feed, if read, is kept.
+bool GetLine(std::FILE* f, std::string* line, int size);
+// Removes one trailing line feed, then one trailing carriage return.
+void StripLineEnd(std::string* line);
+
+}  // namespace kova

@@ -1,0 +1,71 @@
+// Number scanning: the forms Kova's files accept and refuse.
+#include "model/Scan.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+namespace kova {
+namespace {
+
+TEST(Scan, ParsesDecimalFormsAndRefusesOthers) {
+  struct Case { const char* text; bool ok; float value; size_t used; };
+  const Case cases[] = {
+      {"1.5", true, 1.5f, 3},      {"-2e3x", true, -2000.0f, 4}, {"+.25", true, 0.25f, 4},
+      {"7.", true, 7.0f, 2},       {"1e", true, 1.0f, 1},         {"1e+", true, 1.0f, 1},
+      {"inf", false, 0, 0},        {"nan", false, 0, 0},          {"0x10", true, 0.0f, 1},
+      {"-", false, 0, 0},          {".", false, 0, 0},            {"1e50", false, 0, 0},
+      {"1e-50", true, 0.0f, 5},    {"0.1", true, 0.1f, 3},        {"abc", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    float v = -99;
+    const char* end = nullptr;
+    bool ok = ParseFloat(c.text, &end, &v);
+    EXPECT_EQ(ok, c.ok) << c.text;
+    if (ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+      EXPECT_EQ(size_t(end - c.text), c.used) << c.text;
+    }
+  }
+}
+
+TEST(Scan, IntegersStopAtTheFirstOtherCharacterAndRefuseOverflow) {
+  int32_t v = 0;
+  const char* end = nullptr;
+  ASSERT_TRUE(ParseInt("5.5", &end, &v));
+  EXPECT_EQ(v, 5);
+  EXPECT_STREQ(end, ".5");
+  EXPECT_FALSE(ParseInt("99999999999", &end, &v));
+  ASSERT_TRUE(ParseInt("-2147483648", &end, &v));
+  EXPECT_EQ(v, INT32_MIN);
+}
+
+TEST(Scan, StreamScanningReadsAcrossLinesLikeFscanf) {
+  std::FILE* f = test::StringStream("  2 3\r\n 1\n0 x");
+  int32_t a, b, c, d, e;
+  EXPECT_TRUE(ScanInt(f, &a));
+  EXPECT_TRUE(ScanInt(f, &b));
+  EXPECT_TRUE(ScanInt(f, &c));
+  EXPECT_TRUE(ScanInt(f, &d));
+  EXPECT_FALSE(ScanInt(f, &e));
+  EXPECT_EQ(a * 1000 + b * 100 + c * 10 + d, 2310);
+  std::fclose(f);
+}
+
+TEST(Scan, GetLineSplitsLongLinesAsFgetsDoes) {
+  std::FILE* f = test::StringStream("abcdef\nxy");
+  std::string line;
+  ASSERT_TRUE(GetLine(f, &line, 4));
+  EXPECT_EQ(line, "abc");
+  ASSERT_TRUE(GetLine(f, &line, 4));
+  EXPECT_EQ(line, "def");
+  ASSERT_TRUE(GetLine(f, &line, 4));
+  EXPECT_EQ(line, "\n");
+  ASSERT_TRUE(GetLine(f, &line, 4));
+  EXPECT_EQ(line, "xy");
+  EXPECT_FALSE(GetLine(f, &line, 4));
+  std::fclose(f);
+}
+
+}  // namespace
+}  // namespace kova

@@ -1,0 +1,80 @@
+// Shared test helpers.
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace kova::test {
+
+ScratchDir::ScratchDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string tmpl = std::string(base && *base ? base : "/tmp") + "/kova-test-XXXXXX";
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = tmpl;
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(path_, ec);
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::FILE* StringStream(const std::string& text) {
+  std::FILE* f = std::tmpfile();
+  if (!f) return nullptr;
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::rewind(f);
+  return f;
+}
+
+namespace {
+struct FailCookie {
+  size_t limit, written;
+  std::string* sink;
+};
+ssize_t FailWrite(void* c, const char* buf, size_t n) {
+  auto* k = static_cast<FailCookie*>(c);
+  if (k->written + n > k->limit) {
+    size_t part = k->limit - k->written;
+    if (k->sink) k->sink->append(buf, part);
+    k->written = k->limit;
+    errno = ENOSPC;
+    return part > 0 ? ssize_t(part) : -1;
+  }
+  if (k->sink) k->sink->append(buf, n);
+  k->written += n;
+  return ssize_t(n);
+}
+int FailClose(void* c) {
+  delete static_cast<FailCookie*>(c);
+  return 0;
+}
+}  // namespace
+
+std::FILE* FailingStream(size_t limit, std::string* sink) {
+  cookie_io_functions_t io{nullptr, FailWrite, nullptr, FailClose};
+  return fopencookie(new FailCookie{limit, 0, sink}, "w", io);
+}
+
+std::string DataPath(const std::string& name) { return std::string(KOVA_TEST_DATA) + "/" + name; }
+
+}  // namespace kova::test
