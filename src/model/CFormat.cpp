@@ -1,0 +1,56 @@
+// C-locale formatting through a per-thread locale switch (uselocale), so the user's regional
+// settings never turn "%f" into "0,5".
+#include "model/CFormat.h"
+
+#include <clocale>
+#include <cstdarg>
+#include <locale.h>
+
+namespace kova {
+
+namespace {
+
+locale_t CLocale() {
+  static locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  return loc;
+}
+
+// Switches the calling thread to the C locale for the lifetime of the object.
+class CLocaleScope {
+ public:
+  CLocaleScope() : old_(uselocale(CLocale())) {}
+  ~CLocaleScope() { uselocale(old_); }
+
+ private:
+  locale_t old_;
+};
+
+}  // namespace
+
+std::string CFormat(const char* fmt, ...) {
+  CLocaleScope scope;
+  char small[256];
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vsnprintf(small, sizeof small, fmt, ap);
+  va_end(ap);
+  if (n < 0) return std::string();
+  if (size_t(n) < sizeof small) return std::string(small, size_t(n));
+  std::string out(size_t(n) + 1, '\0');
+  va_start(ap, fmt);
+  std::vsnprintf(out.data(), out.size(), fmt, ap);
+  va_end(ap);
+  out.resize(size_t(n));
+  return out;
+}
+
+int CPrintf(std::FILE* f, const char* fmt, ...) {
+  CLocaleScope scope;
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vfprintf(f, fmt, ap);
+  va_end(ap);
+  return n;
+}
+
+}  // namespace kova

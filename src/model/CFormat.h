@@ -1,0 +1,15 @@
+// printf-style formatting in the C locale, whatever locale the process runs in: every number
+// Kova writes to a file, a report or an export goes through these.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace kova {
+
+// snprintf in the C locale; returns the formatted text.
+std::string CFormat(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// fprintf in the C locale; returns fprintf's result (negative on a write error).
+int CPrintf(std::FILE* f, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+}  // namespace kova
