@@ -1,0 +1,93 @@
+// Back-propagation with momentum and DORA-Zodu.
+//
+// Notation: layer i has nodes j, the layer below (i - 1) has nodes k; n = nPrev. For record r,
+// delta_j of the output layer is (target - output) * Deriv[j]; of a hidden layer it is
+// Deriv[k] * (sum over the layer above of Delta[j] * W[j][k], summed from 0 in node order).
+// The signal of source k is sig_k = FastProp * Delta[k] + Out[r][k] of the layer below (the
+// input layer's Delta is zero), and Grad[j][k] += sig_k * delta_j, BiasGrad[j] += delta_j.
+// The update at the end of a batch is dW = Alpha dW + Eta Grad, W += dW (times Mask unless
+// FullConnect); the bias uses BiasGrad and is never masked.
+#include "engine/BackProp.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Kernels.h"
+
+namespace kova {
+namespace {
+
+// Signals are formed on the stack this many sources at a time (16 KiB), so no allocation.
+constexpr int32_t kSigChunk = 4096;
+
+void OutputDeltas(NetRecord& net, int32_t r) {
+  LayerRec& L = net.OutputLayer();
+  const float* y = L.Out[r];
+  const float* t = net.Targets[r];
+  for (int32_t j = 0; j < L.nUnits; ++j) L.Delta[j] = (t[j] - y[j]) * L.Deriv[j];
+}
+
+// Delta of layer i from the error terms and weights of layer i + 1.
+void HiddenDeltas(NetRecord& net, int i) {
+  LayerRec& L = net.Layers[i];
+  const LayerRec& A = net.Layers[i + 1];
+  float* d = L.Delta.Data();
+  kernels::ActiveKernels().BackSums(A.W.Data(), A.W.Stride(), A.nUnits, L.nUnits,
+                                    A.Delta.Data(), d);
+  for (int32_t k = 0; k < L.nUnits; ++k) d[k] = L.Deriv[k] * d[k];
+}
+
+void AccumulateLayer(NetRecord& net, int i, int32_t r) {
+  LayerRec& L = net.Layers[i];
+  const LayerRec& B = net.Layers[i - 1];
+  const float* delta = L.Delta.Data();
+  for (int32_t j = 0; j < L.nUnits; ++j) L.BiasGrad[j] += delta[j];
+  const float fp = net.FastProp;
+  const float* out = B.Out[r];
+  const float* below = B.Delta.Data();
+  alignas(64) float sig[kSigChunk];
+  for (int32_t k0 = 0; k0 < B.nUnits; k0 += kSigChunk) {
+    const int32_t width = std::min(kSigChunk, B.nUnits - k0);
+    for (int32_t k = 0; k < width; ++k) sig[k] = fp * below[k0 + k] + out[k0 + k];
+    kernels::ActiveKernels().Accumulate(L.Grad.Data() + k0, L.Grad.Stride(), L.nUnits, width,
+                                        sig, delta);
+  }
+}
+
+void UpdateLayer(NetRecord& net, int i) {
+  LayerRec& L = net.Layers[i];
+  const int32_t n = net.Layers[i - 1].nUnits;
+  const float alpha = net.Alpha, eta = net.Eta;
+  const bool masked = net.FullConnect != 1;
+  const auto update = kernels::ActiveKernels().UpdateRow;
+  for (int32_t j = 0; j < L.nUnits; ++j) {
+    float* w = L.W[j];
+    float* dw = L.dW[j];
+    dw[n] = alpha * dw[n] + eta * L.BiasGrad[j];
+    w[n] += dw[n];
+    update(w, dw, L.Grad[j], masked ? L.Mask[j] : nullptr, n, alpha, eta);
+  }
+}
+
+}  // namespace
+
+void ClearGradients(NetRecord& net) {
+  for (int i = net.nLayers - 1; i >= 1; --i) {
+    LayerRec& L = net.Layers[i];
+    const size_t bytes = size_t(net.Layers[i - 1].nUnits) * sizeof(float);
+    std::memset(L.BiasGrad.Data(), 0, size_t(L.nUnits) * sizeof(float));
+    for (int32_t j = 0; j < L.nUnits; ++j) std::memset(L.Grad[j], 0, bytes);
+  }
+}
+
+void BackPropagate(NetRecord& net, int32_t r) {
+  OutputDeltas(net, r);
+  for (int i = net.nLayers - 2; i >= 1; --i) HiddenDeltas(net, i);
+  for (int i = net.nLayers - 1; i >= 1; --i) AccumulateLayer(net, i, r);
+}
+
+void UpdateWeights(NetRecord& net) {
+  for (int i = net.nLayers - 1; i >= 1; --i) UpdateLayer(net, i);
+}
+
+}  // namespace kova

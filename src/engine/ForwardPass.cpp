@@ -1,0 +1,56 @@
+// The forward pass: net inputs of a layer from the row kernels, then the layer's transfer
+// function node by node.
+#include "engine/ForwardPass.h"
+
+#include "engine/Kernels.h"
+#include "engine/Transfer.h"
+
+namespace kova {
+namespace {
+
+bool KnownCode(int32_t code) { return code >= kSigmoid && code <= kSech; }
+
+// Replaces the net inputs in y by the activations of code (a compile-time constant after
+// inlining, so the switch stays out of the node loop); deriv may be null.
+template <int32_t kCode>
+void ActivateLayer(float* y, float* deriv, int32_t nodes) {
+  if (deriv) {
+    for (int32_t j = 0; j < nodes; ++j) Activate(kCode, y[j], &y[j], &deriv[j]);
+  } else {
+    for (int32_t j = 0; j < nodes; ++j) Activate(kCode, y[j], &y[j], nullptr);
+  }
+}
+
+void ActivateLayer(int32_t code, float* y, float* deriv, int32_t nodes) {
+  switch (code) {
+    case kSigmoid: ActivateLayer<kSigmoid>(y, deriv, nodes); break;
+    case kGaussian: ActivateLayer<kGaussian>(y, deriv, nodes); break;
+    case kTanh: ActivateLayer<kTanh>(y, deriv, nodes); break;
+    case kSech: ActivateLayer<kSech>(y, deriv, nodes); break;
+    default: break;
+  }
+}
+
+// Layer i of record r. A layer with an unknown transfer code is left as it was (its outputs and
+// derivatives keep their values), as the transfer function would write nothing.
+void ForwardLayer(NetRecord& net, int i, int32_t r, bool withDeriv) {
+  LayerRec& L = net.Layers[i];
+  if (!KnownCode(L.TransFunc)) return;
+  const int32_t n = net.Layers[i - 1].nUnits;
+  float* y = L.Out[r];
+  kernels::ActiveKernels().NetInputs(L.W.Data(), L.W.Stride(), L.nUnits, n,
+                                     net.Layers[i - 1].Out[r], y);
+  ActivateLayer(L.TransFunc, y, withDeriv ? L.Deriv.Data() : nullptr, L.nUnits);
+}
+
+}  // namespace
+
+void ForwardTrain(NetRecord& net, int32_t r) {
+  for (int i = 1; i < net.nLayers; ++i) ForwardLayer(net, i, r, true);
+}
+
+void ForwardEval(NetRecord& net, int32_t r) {
+  for (int i = 1; i < net.nLayers; ++i) ForwardLayer(net, i, r, false);
+}
+
+}  // namespace kova
