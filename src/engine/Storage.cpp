@@ -8,19 +8,35 @@
 
 namespace kova {
 
+namespace {
+
+// Products and sums of the size table saturate at INT64_MAX, so absurd header values give a
+// size that is simply refused instead of an overflow.
+int64_t Mul(int64_t a, int64_t b) {
+  int64_t r;
+  return __builtin_mul_overflow(a, b, &r) ? std::numeric_limits<int64_t>::max() : r;
+}
+int64_t Mul(int64_t a, int64_t b, int64_t c) { return Mul(Mul(a, b), c); }
+int64_t Add(int64_t a, int64_t b) {
+  int64_t r;
+  return __builtin_add_overflow(a, b, &r) ? std::numeric_limits<int64_t>::max() : r;
+}
+
+}  // namespace
+
 int64_t ComputeNetSize(const NetRecord& net) {
   const int64_t P = net.nPats, I = net.nInputs(), O = net.nOutputs();
   int64_t size = 4 + P * 4 + O * 4 + O * 26 + I * 4 + I * 26;
   for (int i = 0; i < net.nLayers; ++i) {
     const int64_t n = net.Layers[i].nUnits;
-    size += P * n * 4 + P * 4 + n * 4 * 2;
+    size = Add(size, Add(Mul(P, n, 4), P * 4 + n * 4 * 2));
     if (i > 0) {
       const int64_t m = int64_t(net.Layers[i - 1].nUnits) + 1;
-      size += 4 * (n * m * 4 + n * 4) + n * 4;
+      size = Add(size, Add(Mul(4, Add(Mul(n, m, 4), n * 4)), n * 4));
     }
-    if (i == net.nLayers - 1) size += P * n * 4 + P * 4;
+    if (i == net.nLayers - 1) size = Add(size, Add(Mul(P, n, 4), P * 4));
   }
-  return size + I * 4 * 2 + O * 4 * 2;
+  return Add(size, I * 4 * 2 + O * 4 * 2);
 }
 
 namespace {
@@ -58,7 +74,7 @@ bool AllocateAll(NetRecord& net) {
 
 int AllocateStorage(NetRecord& net) {
   if (net.nLayers < 2 || net.nLayers > kMaxLayers || net.nPats < 0 || net.trainPats < 0 ||
-      net.testPats < 0)
+      net.testPats < 0 || net.trainPats > net.nPats || net.testPats > net.nPats)
     return 0;
   for (int i = 0; i < net.nLayers; ++i)
     if (net.Layers[i].nUnits < 1) return 0;

@@ -1,0 +1,99 @@
+// The load sequence: turns a network whose header has been read into a runnable one, in six
+// steps behind the status window. Steps 1, 2 and 6 are fatal and leave no storage behind;
+// steps 3 to 5 fall back to random weights, full connection or a random test set and warn.
+#include "engine/LoadSequence.h"
+
+#include <algorithm>
+
+#include "engine/Weights.h"
+#include "model/DataFile.h"
+#include "model/TestSet.h"
+
+namespace kova {
+
+namespace {
+
+// The random test-set selection reaches records 0 .. 32766 only: 0.6 x 32767.
+constexpr double kMaxTestPats = 19660.2;
+constexpr double kMaxTestFraction = 0.6;
+
+void SetLayerTypes(NetRecord& net) {
+  for (int i = 0; i < net.nLayers && i < kMaxLayers; ++i)
+    net.Layers[i].LayerType = i == 0 ? kInputLayer : i == net.nLayers - 1 ? kOutputLayer
+                                                                           : kHiddenLayer;
+}
+
+// Training: the test set is at most 60 % of the records and at most 19660 records.
+void SettleTrainingSizes(NetRecord& net) {
+  if (net.overMeth == kTestNone) {
+    net.trainPats = net.nPats;
+    net.testPats = 0;
+    return;
+  }
+  const int32_t cap = int32_t(std::min(kMaxTestFraction * net.nPats, kMaxTestPats));
+  net.testPats = std::min(net.testPats, cap);
+  net.trainPats = net.nPats - net.testPats;
+}
+
+// Fatal failure after the status window opened: message, no storage, window closed.
+int Abandon(NetRecord& net, LoadHost& host, const std::string& text, const char* caption) {
+  host.ShowMessage(text, caption);
+  ReleaseStorage(net);
+  host.CloseStatus();
+  return 0;
+}
+
+void Warn(LoadHost& host, int ok, const std::string& msg, const char* caption) {
+  if (!ok) host.ShowMessage(msg, caption);
+}
+
+}  // namespace
+
+int SettleSizes(NetRecord& net, std::string& msg) {
+  SetLayerTypes(net);
+  const int32_t nPats = MeasureDataFiles(net, msg);
+  if (nPats <= 0) return 0;
+  net.nPats = nPats;
+  // A negative count in a header means no test records; it must never add training records.
+  if (net.testPats < 0) net.testPats = 0;
+  if (net.nPats <= net.testPats) net.testPats = net.nPats - 1;
+  if (net.RunMode == kTrainingMode) {
+    SettleTrainingSizes(net);
+  } else {
+    net.trainPats = net.nPats;
+    net.testPats = net.nPats;
+  }
+  return 1;
+}
+
+int Load(NetRecord& net, LoadHost& host) {
+  std::string msg;
+  host.ShowStatus("Determining Storage Requirements");
+  if (!SettleSizes(net, msg)) return Abandon(net, host, msg, "Kova Error");
+
+  host.ShowStatus("Allocating Network Storage");
+  if (!AllocateStorage(net))
+    return Abandon(net, host, "Memory Allocation Error - Out of Memory", "Kova Error 2");
+
+  host.ShowStatus("Setting Network Weights");
+  msg.clear();
+  Warn(host, net.Version == 0 ? ReadV10Weights(net, msg) : ReadWeights(net, msg), msg,
+       "Kova Weights");
+
+  host.ShowStatus("Setting Network Connections");
+  msg.clear();
+  Warn(host, ReadConnections(net, msg), msg, "Kova Connections");
+
+  host.ShowStatus("Setting Test Pattern Sequence");
+  msg.clear();
+  Warn(host, BuildPatternSequence(net, msg), msg, "Kova Test Patterns");
+
+  host.ShowStatus("Reading Training Data");
+  msg.clear();
+  if (!ReadData(net, msg)) return Abandon(net, host, msg, "Kova Error");
+
+  host.CloseStatus();
+  return 1;
+}
+
+}  // namespace kova

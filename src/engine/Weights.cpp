@@ -1,0 +1,295 @@
+// Weights and connections: random initialisation, the weight readers for current and
+// version-1.0 network files, the connection reader with the connection editor's pending
+// "~kova%d.cnx" files, and the per-layer mask loader.
+#include "engine/Weights.h"
+
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <new>
+
+#include "model/CFormat.h"
+#include "model/KovaRandom.h"
+#include "model/NetFile.h"
+#include "model/Paths.h"
+#include "model/Scan.h"
+
+namespace kova {
+
+namespace {
+
+constexpr const char* kWeightsMessage = "Error reading weights - Random initialization";
+constexpr const char* kV10Message = "Error Reading Version 1.0 Weights - Randomize";
+constexpr const char* kConnectionsMessage = "Error Reading Connections - Fully Connecting Network";
+
+// Version-1.0 files mark the start and the end of their weight list with this number.
+constexpr int32_t kV10Marker = -20000;
+// Version-1.0 files are read with a 199-byte line buffer (198 characters).
+constexpr int kV10LineSize = 199;
+// A layer mask grid is refused beyond the cells whose bytes fit an int32 count, the same bound
+// the load sequence puts on the whole network.
+constexpr int64_t kMaxGridCells = std::numeric_limits<int32_t>::max() / 4;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+File OpenFile(const std::string& path, const char* mode) {
+  return File(path.empty() ? nullptr : std::fopen(path.c_str(), mode));
+}
+
+// True when layer i (1 .. nLayers-1) has its W, dW and Mask allocated for its node counts.
+bool LayerReady(const NetRecord& net, int i) {
+  const LayerRec& L = net.Layers[i];
+  const int32_t m = net.Layers[i - 1].nUnits + 1;
+  return L.W.Rows() >= L.nUnits && L.W.Cols() >= m && L.dW.Rows() >= L.nUnits &&
+         L.dW.Cols() >= m && L.Mask.Rows() >= L.nUnits && L.Mask.Cols() >= m;
+}
+
+int LayerCount(const NetRecord& net) {
+  return net.nLayers > kMaxLayers ? kMaxLayers : net.nLayers;
+}
+
+std::string PendingFilePath(int layer) {
+  return TempFilePath(CFormat("~kova%d.cnx", layer));
+}
+
+// Reads one little-endian int32; false at end of file.
+bool ReadInt32LE(std::FILE* f, int32_t* out) {
+  unsigned char b[4];
+  if (std::fread(b, 1, 4, f) != 4) return false;
+  *out = int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
+                 uint32_t(b[3]) << 24);
+  return true;
+}
+
+// Reads nPrev + 1 floats per node of every layer 1.. into W (bias last), clearing dW.
+// False at the first value that is missing or does not convert.
+bool ReadWeightValues(NetRecord& net, std::FILE* f) {
+  for (int i = 1; i < LayerCount(net); ++i) {
+    if (!LayerReady(net, i)) return false;
+    LayerRec& L = net.Layers[i];
+    const int32_t m = net.Layers[i - 1].nUnits + 1;
+    for (int32_t j = 0; j < L.nUnits; ++j)
+      for (int32_t k = 0; k < m; ++k) {
+        if (!ScanFloat(f, &L.W[j][k])) return false;
+        L.dW[j][k] = 0.0f;
+      }
+  }
+  return true;
+}
+
+int RandomiseWithMessage(NetRecord& net, const char* text, std::string& msg) {
+  RandomiseWeights(net);
+  msg = text;
+  return 0;
+}
+
+int FailWeights(NetRecord& net, std::string& msg) {
+  net.RandomWeights = 1;
+  return RandomiseWithMessage(net, kWeightsMessage, msg);
+}
+
+// Version-1.0 step 2: a line beginning with "RANDOM" anywhere in the file.
+bool HasRandomLine(std::FILE* f) {
+  std::string line;
+  while (GetLine(f, &line, kV10LineSize))
+    if (line.compare(0, 6, "RANDOM") == 0) return true;
+  return false;
+}
+
+// Version-1.0 step 3: positions the stream after the line whose leading integer is -20000.
+bool SkipToV10Marker(std::FILE* f) {
+  std::rewind(f);
+  std::string line;
+  while (GetLine(f, &line, kV10LineSize)) {
+    const char* p = line.c_str();
+    int32_t v = 0;
+    if (SkipAndParseInt(p, &v) && v == kV10Marker) return true;
+  }
+  return false;
+}
+
+// Applies a valid removed connection; false for a triple outside the network.
+bool RemoveConnection(NetRecord& net, int32_t layer, int32_t node, int32_t source) {
+  if (layer < 1 || layer >= LayerCount(net)) return false;
+  LayerRec& L = net.Layers[layer];
+  if (node < 0 || node >= L.nUnits || source < 0 || source >= net.Layers[layer - 1].nUnits)
+    return false;
+  if (!LayerReady(net, layer)) return false;
+  L.Mask[node][source] = 0.0f;
+  L.W[node][source] = 0.0f;
+  net.FullConnect = 0;
+  return true;
+}
+
+// The CONNECTIONS section: false for a missing count, an incomplete triple or one outside the
+// network. Triples take effect as they are read.
+bool ReadConnectionSection(NetRecord& net, std::FILE* f) {
+  if (FindSection(f, "CONNECTIONS:") != "READ") return true;
+  int32_t count = 0;
+  if (!ScanInt(f, &count)) return false;
+  for (int32_t n = 0; n < count; ++n) {
+    int32_t layer, node, source;
+    if (!ScanInt(f, &layer) || !ScanInt(f, &node) || !ScanInt(f, &source)) return false;
+    if (!RemoveConnection(net, layer, node, source)) return false;
+  }
+  return true;
+}
+
+// One layer's pending editor file: replaces the layer's whole mask. False on a short read.
+// A file that does not open leaves the mask alone; a complete one is deleted afterwards.
+bool ReadPendingLayer(NetRecord& net, int i) {
+  const std::string path = PendingFilePath(i);
+  File f = OpenFile(path, "rb");
+  if (!f) return true;
+  if (!LayerReady(net, i)) return false;
+  LayerRec& L = net.Layers[i];
+  const int32_t nPrev = net.Layers[i - 1].nUnits;
+  for (int32_t j = 0; j < L.nUnits; ++j)
+    for (int32_t k = 0; k < nPrev; ++k) {
+      int32_t v = 0;
+      if (!ReadInt32LE(f.get(), &v)) return false;
+      // Anything below 1 is a removed connection, which always has weight 0.
+      L.Mask[j][k] = v < 1 ? 0.0f : 1.0f;
+      if (v < 1) {
+        L.W[j][k] = 0.0f;
+        net.FullConnect = 0;
+      }
+    }
+  f.reset();
+  std::remove(path.c_str());
+  L.CnxFile = 0;
+  return true;
+}
+
+int FailConnections(NetRecord& net, std::string& msg) {
+  ConnectFully(net);
+  msg = kConnectionsMessage;
+  return 0;
+}
+
+// Sets grid cells to 0 for the removed connections of layer i listed in the network file.
+void MarkRemovedFromFile(const NetRecord& net, int i, std::vector<int32_t>& grid) {
+  File f = OpenFile(net.FileName, "r");
+  if (!f || FindSection(f.get(), "CONNECTIONS:").compare(0, 4, "READ") != 0) return;
+  const int32_t nUnits = net.Layers[i].nUnits, nPrev = net.Layers[i - 1].nUnits;
+  int32_t count = 0;
+  if (!ScanInt(f.get(), &count)) return;
+  for (int32_t n = 0; n < count; ++n) {
+    int32_t layer, node, source;
+    if (!ScanInt(f.get(), &layer) || !ScanInt(f.get(), &node) || !ScanInt(f.get(), &source))
+      return;
+    if (layer == i && node >= 0 && node < nUnits && source >= 0 && source < nPrev)
+      grid[size_t(node) * size_t(nPrev) + size_t(source)] = 0;
+  }
+}
+
+}  // namespace
+
+void DrawRandomWeights(NetRecord& net) {
+  KovaRandom& random = TheRandom();
+  for (int i = 1; i < LayerCount(net); ++i) {
+    if (!LayerReady(net, i)) return;
+    LayerRec& L = net.Layers[i];
+    const int32_t m = net.Layers[i - 1].nUnits + 1;
+    for (int32_t j = 0; j < L.nUnits; ++j)
+      for (int32_t k = 0; k < m; ++k) {
+        const int32_t r = random.Draw();
+        L.W[j][k] = float((1.0 - 2.0 * r / double(kRandMax)) * 0.3);
+        L.dW[j][k] = 0.0f;
+      }
+  }
+}
+
+void RandomiseWeights(NetRecord& net) {
+  TheRandom().SeedWithTime();
+  DrawRandomWeights(net);
+}
+
+int ReadWeights(NetRecord& net, std::FILE* f, std::string& msg) {
+  bool found = false;
+  const std::string value = f ? FindSection(f, "WEIGHTS:", &found) : std::string();
+  if (!found) return FailWeights(net, msg);
+  if (value == "RANDOM" || net.RandomWeights == 1) {
+    RandomiseWeights(net);
+    return 1;
+  }
+  if (value != "READ" || !ReadWeightValues(net, f)) return FailWeights(net, msg);
+  std::string word;
+  if (!ScanWord(f, &word) || word.compare(0, 12, "WEIGHTS:STOP") != 0)
+    return FailWeights(net, msg);
+  return 1;
+}
+
+int ReadWeights(NetRecord& net, std::string& msg) {
+  File f = OpenFile(net.FileName, "r");
+  return ReadWeights(net, f.get(), msg);
+}
+
+int ReadV10Weights(NetRecord& net, std::FILE* f, std::string& msg) {
+  if (!f) return RandomiseWithMessage(net, kV10Message, msg);
+  std::rewind(f);
+  if (net.RandomWeights == 1 || HasRandomLine(f)) {
+    RandomiseWeights(net);
+    return 1;
+  }
+  if (!SkipToV10Marker(f) || !ReadWeightValues(net, f))
+    return RandomiseWithMessage(net, kV10Message, msg);
+  int32_t end = 0;
+  if (!ScanInt(f, &end) || end != kV10Marker) return RandomiseWithMessage(net, kV10Message, msg);
+  return 1;
+}
+
+int ReadV10Weights(NetRecord& net, std::string& msg) {
+  File f = OpenFile(net.FileName, "r");
+  return ReadV10Weights(net, f.get(), msg);
+}
+
+void ConnectFully(NetRecord& net) {
+  for (int i = 1; i < LayerCount(net); ++i) {
+    LayerRec& L = net.Layers[i];
+    if (!LayerReady(net, i)) continue;
+    const int32_t m = net.Layers[i - 1].nUnits + 1;
+    for (int32_t j = 0; j < L.nUnits; ++j)
+      for (int32_t k = 0; k < m; ++k) L.Mask[j][k] = 1.0f;
+  }
+  net.FullConnect = 1;
+}
+
+int ReadConnections(NetRecord& net, std::FILE* f, std::string& msg) {
+  ConnectFully(net);
+  if (!f || !ReadConnectionSection(net, f)) return FailConnections(net, msg);
+  for (int i = 1; i < LayerCount(net); ++i)
+    if (net.Layers[i].CnxFile && !ReadPendingLayer(net, i)) return FailConnections(net, msg);
+  return 1;
+}
+
+int ReadConnections(NetRecord& net, std::string& msg) {
+  File f = OpenFile(net.FileName, "r");
+  return ReadConnections(net, f.get(), msg);
+}
+
+void LoadLayerMask(const NetRecord& net, bool pending, std::vector<int32_t>& grid, int p) {
+  const int i = p + 1;
+  if (i < 1 || i >= LayerCount(net)) return;
+  const int64_t nUnits = net.Layers[i].nUnits, nPrev = net.Layers[p].nUnits;
+  grid.clear();
+  if (nUnits < 1 || nPrev < 1 || nUnits * nPrev > kMaxGridCells) return;
+  try {
+    grid.assign(size_t(nUnits * nPrev), 1);
+  } catch (const std::bad_alloc&) {
+    grid.clear();
+    return;
+  }
+  if (pending) {
+    File f = OpenFile(PendingFilePath(i), "rb");
+    for (size_t c = 0; f && c < grid.size(); ++c)
+      if (!ReadInt32LE(f.get(), &grid[c])) break;
+    return;
+  }
+  MarkRemovedFromFile(net, i, grid);
+}
+
+}  // namespace kova
