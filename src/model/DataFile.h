@@ -18,8 +18,17 @@ constexpr int32_t kMaxDataLine = 999999;  // characters of a data line, the line
 // in msg (also for files without records). Also settles the line-buffer size for ReadData.
 int32_t MeasureDataFiles(const NetRecord& net, std::string& msg);
 
+// The program-wide line-buffer size of the last measuring pass: the longest line of the
+// measured files, its line end included, plus 5 (at most kMaxDataLine + 7). 0 before any pass.
+int32_t DataLineBufferSize();
+// Forgets the measured size; ReadData then refuses to run until the files are measured again.
+void ResetDataLineBufferSize();
+
 // Reads nPats records into the allocated storage, scans labels, then applies scaling
-// (Normalise.h). Returns 1, or 0 with the documented message.
+// (Normalise.h). Returns 1, or 0 with the documented message. A file that changed since it
+// was measured gives the shortage message of the first missing record, or the file-format
+// message for a line longer than the measured buffer. Storage smaller than nPats records, or
+// no measured size, gives "Invalid or Empty Training Data File".
 int ReadData(NetRecord& net, std::string& msg);
 
 // Label scan of an open stream from its current position: numbering quoted strings from 1,

@@ -4,6 +4,7 @@
 // precision, rounded to float.
 #pragma once
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -11,12 +12,23 @@
 
 namespace kova {
 
+// A range wider than the largest float (e.g. -3e38 .. 3e38) has an infinite float span; its
+// quotient and its product are then formed in wider precision, which would otherwise give NaN
+// (infinity over infinity, zero times infinity). Every other range takes the plain float path.
 inline float ScaleValue(float x, float min, float max) {
-  float q = (x - min) / (max - min);
+  const float span = max - min;
+  if (std::isinf(span)) {
+    const double q = (double(x) - double(min)) / (double(max) - double(min));
+    return float(double(float(q)) * 0.7 + 0.15);
+  }
+  float q = (x - min) / span;
   return float(q * 0.7 + 0.15);
 }
 inline float UnscaleValue(float scaled, float min, float max) {
-  return float((scaled - 0.15) * (1.0L / 0.7L) * (max - min) + min);
+  const float span = max - min;
+  if (std::isinf(span))
+    return float((scaled - 0.15) * (1.0L / 0.7L) * ((long double)max - min) + min);
+  return float((scaled - 0.15) * (1.0L / 0.7L) * span + min);
 }
 
 // Runs after the data reader has read every record: learns (training) or reads (recall) the

@@ -1,0 +1,377 @@
+// Training and recall data files. The measuring pass counts records and settles the line-buffer
+// size; the reading pass fills the input layer's Out and Targets with that buffer, scans the
+// labels and applies scaling. Files are read through stdio with a large private buffer and
+// unlocked getc, so tens of megabytes read in a fraction of a second.
+#include "model/DataFile.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <new>
+
+#include "model/CFormat.h"
+#include "model/Normalise.h"
+#include "model/Scan.h"
+
+namespace kova {
+
+namespace {
+
+// Longest line of the last measuring pass, its line end included, plus 5; 0 before any pass.
+int32_t g_lineBufferSize = 0;
+
+constexpr size_t kStdioBuffer = size_t(1) << 20;  // bytes of stdio buffering per data file
+constexpr int32_t kLineBufferSlack = 5;           // the buffer holds the longest line plus 5
+
+// A data file opened for reading with its own stdio buffer (freed after the stream closes).
+class DataStream {
+ public:
+  explicit DataStream(const std::string& path) : buffer_(new (std::nothrow) char[kStdioBuffer]) {
+    file_ = std::fopen(path.c_str(), "rb");
+    if (file_ && buffer_) std::setvbuf(file_, buffer_.get(), _IOFBF, kStdioBuffer);
+  }
+  DataStream(const DataStream&) = delete;
+  DataStream& operator=(const DataStream&) = delete;
+  ~DataStream() {
+    if (file_) std::fclose(file_);
+  }
+  bool IsOpen() const { return file_ != nullptr; }
+  std::FILE* File() const { return file_; }
+  int Get() { return getc_unlocked(file_); }
+  bool Failed() const { return std::ferror(file_) != 0; }
+
+ private:
+  std::unique_ptr<char[]> buffer_;
+  std::FILE* file_ = nullptr;
+};
+
+// --- Measuring pass -----------------------------------------------------------------------
+
+enum class MeasureStatus { kOk, kCannotOpen, kTooLong };
+
+struct Measure {
+  int64_t records = 0;
+  int64_t longestLine = 0;  // characters, line end included
+};
+
+// Whether a finished line of `chars` characters (line feed excluded) breaks the length limit.
+// A carriage return right before the line feed belongs to the line end, so a CRLF file
+// measures like its LF form.
+bool TooLong(int64_t chars, bool endsWithCr) {
+  return chars - (endsWithCr ? 1 : 0) > kMaxDataLine;
+}
+
+// Reads the whole file once: counts record lines ended by a line feed and notes the longest
+// line. Stops at the first over-long line.
+MeasureStatus MeasureFile(const std::string& path, Measure& m) {
+  DataStream in(path);
+  if (!in.IsOpen()) return MeasureStatus::kCannotOpen;
+  int64_t chars = 0;
+  int first = 0;  // first non-blank character of the line, 0 while none
+  int last = 0;
+  for (int c = in.Get(); c != EOF; c = in.Get()) {
+    if (c == '\n') {
+      if (TooLong(chars, last == '\r')) return MeasureStatus::kTooLong;
+      if (chars + 1 > m.longestLine) m.longestLine = chars + 1;
+      if (first != 0 && first != '#') ++m.records;
+      chars = first = last = 0;
+      continue;
+    }
+    // One more than the limit leaves room for a carriage return before the line feed.
+    if (++chars > int64_t(kMaxDataLine) + 1) return MeasureStatus::kTooLong;
+    if (first == 0 && !IsBlank(c)) first = c == 0 ? -1 : c;
+    last = c;
+  }
+  if (in.Failed()) return MeasureStatus::kCannotOpen;
+  if (TooLong(chars, last == '\r')) return MeasureStatus::kTooLong;
+  if (chars > m.longestLine) m.longestLine = chars;
+  // Far beyond any real file, but the count must fit nPats.
+  if (m.records > std::numeric_limits<int32_t>::max()) return MeasureStatus::kTooLong;
+  return MeasureStatus::kOk;
+}
+
+bool TargetsAreRead(const NetRecord& net) {
+  return net.RunMode == kTrainingMode || net.RecTargets != 0;
+}
+
+// Targets come from the input file's own records when they are read, the two names are the
+// same and the target columns lie after the input columns.
+bool TargetsInSamePass(const NetRecord& net) {
+  const DataFiles& files = net.ActiveFiles();
+  return TargetsAreRead(net) && files.TargName == files.PatName &&
+         int64_t(files.PatCol) + net.nInputs() <= int64_t(files.TargCol);
+}
+
+// --- Reading pass -------------------------------------------------------------------------
+
+enum class LineStatus { kRecord, kEnd, kTooLong };
+
+// The line buffer of the reading pass: at most g_lineBufferSize bytes, as fgets would use it
+// (size - 1 characters, line feed included, then the terminator).
+class RecordReader {
+ public:
+  RecordReader(DataStream& in, std::vector<char>& buffer) : in_(in), buf_(buffer) {}
+
+  // Takes the next record line: comment and blank lines are skipped, the line feed removed,
+  // leading blanks skipped, commas turned into blanks. A last line without a line feed is not
+  // a record. On kRecord, Begin()..End() is the record, NUL-terminated.
+  LineStatus Next() {
+    for (;;) {
+      LineStatus s = ReadLine();
+      if (s != LineStatus::kRecord) return s;
+      begin_ = 0;
+      while (begin_ < length_ && IsBlank(buf_[begin_])) ++begin_;
+      if (begin_ == length_ || buf_[begin_] == '#') continue;
+      for (size_t i = begin_; i < length_; ++i)
+        if (buf_[i] == ',') buf_[i] = ' ';
+      return LineStatus::kRecord;
+    }
+  }
+  char* Begin() { return buf_.data() + begin_; }
+  char* End() { return buf_.data() + length_; }
+
+ private:
+  LineStatus ReadLine() {
+    const size_t maxChars = buf_.size() - 2;  // room for the line feed and the terminator
+    length_ = 0;
+    int c;
+    while ((c = in_.Get()) != EOF && c != '\n') {
+      if (length_ == maxChars) return LineStatus::kTooLong;
+      buf_[length_++] = char(c);
+    }
+    if (c == EOF) return LineStatus::kEnd;
+    buf_[length_] = '\0';
+    return LineStatus::kRecord;
+  }
+
+  DataStream& in_;
+  std::vector<char>& buf_;
+  size_t begin_ = 0, length_ = 0;
+};
+
+// A position in a record; fields are runs of non-blank characters.
+struct FieldCursor {
+  char* p;
+  char* end;
+
+  void SkipBlanks() {
+    while (p < end && IsBlank(*p)) ++p;
+  }
+  // Moves to the start of the next field.
+  void StepField() {
+    while (p < end && !IsBlank(*p)) ++p;
+    SkipBlanks();
+  }
+  void StepFields(int64_t n) {
+    for (int64_t i = 0; i < n && p < end; ++i) StepField();
+  }
+  // The number at the start of the current field; the rest of the field is ignored.
+  bool ReadValue(float* out) {
+    SkipBlanks();
+    if (p == end) return false;
+    char* fieldEnd = p;
+    while (fieldEnd < end && !IsBlank(*fieldEnd)) ++fieldEnd;
+    const char saved = *fieldEnd;
+    *fieldEnd = '\0';  // bounds the number scan to this field
+    const char* numberEnd = nullptr;
+    const bool ok = ParseFloat(p, &numberEnd, out);
+    *fieldEnd = saved;
+    return ok;
+  }
+  // Reads n values into row, stepping to the next field between values.
+  bool ReadValues(float* row, int32_t n) {
+    for (int32_t k = 0; k < n; ++k) {
+      if (k > 0) StepField();
+      if (!ReadValue(&row[k])) return false;
+    }
+    return true;
+  }
+};
+
+std::string RecordMessage(const char* what, int32_t r) {
+  return CFormat("Insufficient %s node data - Data record %d", what, int(r) + 1);
+}
+
+const char* const kInputTooLong = "Invalid File Format - Input Training Data File";
+const char* const kTargetTooLong = "Invalid File Format - Target Training Data File";
+
+// Reads nPats records of one file: values start at column firstCol into `first` (n values a
+// record); when `second` is set, targets follow in the same record at column secondCol.
+struct RecordLayout {
+  int32_t firstCol;
+  FloatMatrix* first;
+  int32_t nFirst;
+  const char* firstName;  // "input" or "target", for the shortage message
+  FloatMatrix* second;    // null unless targets come from the same pass
+  int32_t secondCol;
+  int32_t nSecond;
+};
+
+int ReadRecords(DataStream& in, std::vector<char>& buffer, const NetRecord& net,
+                const RecordLayout& lay, const char* tooLong, std::string& msg) {
+  RecordReader reader(in, buffer);
+  for (int32_t r = 0; r < net.nPats; ++r) {
+    const LineStatus s = reader.Next();
+    if (s == LineStatus::kTooLong) {
+      msg = tooLong;
+      return 0;
+    }
+    FieldCursor cur{reader.Begin(), reader.End()};
+    cur.StepFields(int64_t(lay.firstCol) - 1);
+    if (s == LineStatus::kEnd || !cur.ReadValues((*lay.first)[r], lay.nFirst)) {
+      msg = RecordMessage(lay.firstName, r);
+      return 0;
+    }
+    if (!lay.second) continue;
+    cur.StepFields(int64_t(lay.secondCol) - (int64_t(lay.firstCol) + lay.nFirst) + 1);
+    if (!cur.ReadValues((*lay.second)[r], lay.nSecond)) {
+      msg = RecordMessage("target", r);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+// Rewinds and scans want labels from column startCol; returns 1 when all were found.
+int32_t LabelsFromStart(DataStream& in, int32_t startCol, int32_t want,
+                        std::vector<std::string>& labels) {
+  std::rewind(in.File());
+  return ScanLabels(in.File(), startCol, want, labels) == want ? 1 : 0;
+}
+
+// Storage of the size the reading pass writes into.
+bool StorageFits(const NetRecord& net, bool targets) {
+  const FloatMatrix& in = net.Layers[0].Out;
+  if (net.nPats < 1 || in.Rows() < net.nPats || in.Cols() < net.nInputs()) return false;
+  return !targets || (net.Targets.Rows() >= net.nPats && net.Targets.Cols() >= net.nOutputs());
+}
+
+int ReadInputFile(NetRecord& net, std::vector<char>& buffer, std::string& msg) {
+  const DataFiles& files = net.ActiveFiles();
+  DataStream in(files.PatName);
+  if (!in.IsOpen()) {
+    msg = "Bad Input Training Data File - " + files.PatName;
+    return 0;
+  }
+  const bool samePass = TargetsInSamePass(net);
+  RecordLayout lay{files.PatCol, &net.Layers[0].Out, net.nInputs(), "input",
+                   samePass ? &net.Targets : nullptr, files.TargCol, net.nOutputs()};
+  if (!ReadRecords(in, buffer, net, lay, kInputTooLong, msg)) return 0;
+  net.InLabelsOK = LabelsFromStart(in, files.PatCol, net.nInputs(), net.InLabels);
+  if (samePass) net.OutLabelsOK = LabelsFromStart(in, files.TargCol, net.nOutputs(), net.OutLabels);
+  return 1;
+}
+
+int ReadTargetFile(NetRecord& net, std::vector<char>& buffer, std::string& msg) {
+  const DataFiles& files = net.ActiveFiles();
+  DataStream in(files.TargName);
+  if (!in.IsOpen()) {
+    msg = "Bad Target Training Data File - " + files.TargName;
+    return 0;
+  }
+  RecordLayout lay{files.TargCol, &net.Targets, net.nOutputs(), "target", nullptr, 0, 0};
+  if (!ReadRecords(in, buffer, net, lay, kTargetTooLong, msg)) return 0;
+  net.OutLabelsOK = LabelsFromStart(in, files.TargCol, net.nOutputs(), net.OutLabels);
+  return 1;
+}
+
+// --- Label scan ---------------------------------------------------------------------------
+
+enum class QuoteStatus { kClosed, kUnclosed };
+
+// Reads a quoted string after its opening quote; keeps its first kLabelChars characters.
+QuoteStatus ReadQuoted(std::FILE* f, std::string* text) {
+  text->clear();
+  for (int c = getc_unlocked(f); c != EOF && c != '\n'; c = getc_unlocked(f)) {
+    if (c == '"') return QuoteStatus::kClosed;
+    if (text->size() < size_t(kLabelChars)) text->push_back(char(c));
+  }
+  return QuoteStatus::kUnclosed;
+}
+
+}  // namespace
+
+int32_t MeasureDataFiles(const NetRecord& net, std::string& msg) {
+  const DataFiles& files = net.ActiveFiles();
+  Measure in;
+  MeasureStatus s = MeasureFile(files.PatName, in);
+  if (s == MeasureStatus::kCannotOpen) {
+    msg = "Invalid Input Node Training File - " + files.PatName;
+    return 0;
+  }
+  if (s == MeasureStatus::kTooLong) {
+    msg = kInputTooLong;
+    return 0;
+  }
+  int64_t longest = in.longestLine;
+  if (TargetsAreRead(net) && files.TargName != files.PatName) {
+    Measure targ;
+    s = MeasureFile(files.TargName, targ);
+    if (s == MeasureStatus::kCannotOpen) {
+      msg = "Invalid Target/Output Node Training File";
+      return 0;
+    }
+    if (s == MeasureStatus::kTooLong) {
+      msg = kTargetTooLong;
+      return 0;
+    }
+    if (targ.records != in.records) {
+      msg = "Number Inputs and Targets are Not Equal";
+      return 0;
+    }
+    if (targ.longestLine > longest) longest = targ.longestLine;
+  }
+  g_lineBufferSize = int32_t(longest + kLineBufferSlack);
+  if (in.records == 0) {
+    msg = "No data points found in training data files!";
+    return 0;
+  }
+  return int32_t(in.records);
+}
+
+int32_t DataLineBufferSize() { return g_lineBufferSize; }
+
+void ResetDataLineBufferSize() { g_lineBufferSize = 0; }
+
+int ReadData(NetRecord& net, std::string& msg) {
+  net.InLabelsOK = 0;
+  net.OutLabelsOK = 0;
+  const bool targets = TargetsAreRead(net);
+  if (g_lineBufferSize == 0 || !StorageFits(net, targets)) {
+    msg = "Invalid or Empty Training Data File";
+    return 0;
+  }
+  std::vector<char> buffer;
+  try {
+    buffer.resize(size_t(g_lineBufferSize));
+  } catch (const std::bad_alloc&) {
+    msg = "OUT OF MEMORY - Reading Input Data";
+    return 0;
+  }
+  if (!ReadInputFile(net, buffer, msg)) return 0;
+  if (targets && !TargetsInSamePass(net) && !ReadTargetFile(net, buffer, msg)) return 0;
+  return ApplyScaling(net, msg);
+}
+
+int ScanLabels(std::FILE* f, int32_t startCol, int32_t want, std::vector<std::string>& labels) {
+  if (want <= 0) return 0;
+  if (labels.size() < size_t(want)) labels.resize(size_t(want));
+  int32_t found = 0;
+  int64_t number = 0;  // of the last quoted string, counted from 1 across comment lines
+  std::string text;
+  for (;;) {
+    int c = getc_unlocked(f);
+    while (c != EOF && c != '\n' && IsBlank(c)) c = getc_unlocked(f);
+    if (c == EOF || (c != '\n' && c != '#')) return found;  // end of file or a record line
+    for (; c != EOF && c != '\n'; c = getc_unlocked(f)) {
+      if (c != '"') continue;
+      if (ReadQuoted(f, &text) == QuoteStatus::kUnclosed) return 0;
+      if (++number < startCol) continue;
+      labels[size_t(found)] = text;
+      if (++found == want) return found;
+    }
+    if (found > 0 || c == EOF) return found;
+  }
+}
+
+}  // namespace kova
