@@ -1,2 +1,79 @@
-// Placeholder until the command-line tool lands.
-namespace kova {}
+// kova-cli's entry: the command line, the private temporary directory and the dispatch to the
+// train and recall commands.
+#include "cli/CliApp.h"
+
+#include <string>
+#include <vector>
+
+#include "cli/CliCommands.h"
+#include "cli/CliOptions.h"
+#include "model/Paths.h"
+
+namespace kova::cli {
+
+namespace {
+
+// The private temporary directory lives exactly as long as a command runs.
+class PrivateTempDir {
+ public:
+  PrivateTempDir() { MakePrivateTempDir(); }
+  ~PrivateTempDir() { RemovePrivateTempDir(); }
+  PrivateTempDir(const PrivateTempDir&) = delete;
+  PrivateTempDir& operator=(const PrivateTempDir&) = delete;
+};
+
+constexpr const char* kUsage =
+    "Usage: kova-cli COMMAND ...\n"
+    "Kova's core without windows: train a network, or recall it over new data.\n"
+    "\n"
+    "  kova-cli train NET [--iterations N] [--save OUT]\n"
+    "      Loads NET in training mode with the data files it names and trains it until its\n"
+    "      Max Iterations (or N iterations for this run; the saved file keeps its own limit).\n"
+    "      Prints one line at every screen update:\n"
+    "        iteration rms_train rms_test corr_train corr_test tol_train tol_test eta\n"
+    "      then every field of the training panel, one per line. Saves the trained network\n"
+    "      to OUT (default: NET itself); a failed save leaves the old file whole.\n"
+    "\n"
+    "  kova-cli recall NET --input FILE [--input-col N] [--targets FILE --target-col N]\n"
+    "                      --out OUT\n"
+    "      Loads the trained NET in recall mode over the records of FILE (input values from\n"
+    "      column N, default 1) and, with --targets, the target values from column N of that\n"
+    "      file (it may be FILE itself). Runs the recall pass, prints the recall panel\n"
+    "      (network definition and \"Recall Patterns:\"), and writes OUT: one line per record,\n"
+    "      tab-separated, the record number, then for each output node the target (with\n"
+    "      --targets) and the output, in data units.\n"
+    "\n"
+    "  kova-cli --help\n"
+    "      Shows this text.\n"
+    "\n"
+    "Options take their value as the next argument or after \"=\" (--save=OUT).\n"
+    "Data file names inside a network file are relative to the network file's directory;\n"
+    "paths on the command line are relative to the current directory.\n"
+    "Messages the desktop program would show go to standard error as \"caption: text\".\n"
+    "Exit status: 0 success; 1 a failed load, recall or save; 2 a usage error;\n"
+    "130 training interrupted (SIGINT or SIGTERM; nothing is saved).\n";
+
+int UsageError(const std::string& reason, std::FILE* err) {
+  std::fprintf(err, "kova-cli: %s\nTry 'kova-cli --help'.\n", reason.c_str());
+  return kExitUsage;
+}
+
+}  // namespace
+
+const char* UsageText() { return kUsage; }
+
+int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  CliOptions options;
+  std::string error;
+  if (!ParseArguments(args, options, error)) return UsageError(error, err);
+  if (options.command == Command::kHelp) {
+    std::fputs(kUsage, out);
+    return kExitOk;
+  }
+  PrivateTempDir tempDir;
+  CliStreams io{out, err};
+  return options.command == Command::kTrain ? RunTrain(options, io) : RunRecall(options, io);
+}
+
+}  // namespace kova::cli

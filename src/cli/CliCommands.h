@@ -1,0 +1,43 @@
+// kova-cli's two commands and the steps they share. Each returns the process exit status.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "analysis/TrainPanel.h"
+#include "cli/CliOptions.h"
+#include "model/NetRecord.h"
+
+namespace kova::cli {
+
+// Exit statuses of kova-cli.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;      // a load, recall or save failed; the message is on err
+constexpr int kExitUsage = 2;       // the command line is wrong
+constexpr int kExitInterrupted = 130;  // SIGINT or SIGTERM ended training (128 + SIGINT)
+
+struct CliStreams {
+  std::FILE* out;  // results
+  std::FILE* err;  // messages, "caption: text"
+};
+
+// train NET [--iterations N] [--save OUT]: loads NET in training mode, runs the training run,
+// prints every screen update and then the training panel, saves the network.
+int RunTrain(const CliOptions& options, const CliStreams& io);
+// recall NET --input FILE ... --out OUT: loads NET in recall mode, runs the recall pass,
+// prints the recall panel, writes the outputs file.
+int RunRecall(const CliOptions& options, const CliStreams& io);
+
+// The path made absolute against the current directory (the header reader changes it).
+std::string AbsolutePath(const std::string& path);
+// The start-up check of a network file: it must open ("File Not Found!") and its first line
+// must begin "KOVAV1" or "KOVAV2." ("Not a valid Kova Network Definition File!"); both with the
+// path as caption. On success net.FileName is the path and trained tells whether a line
+// contains "WEIGHTS:READ".
+bool OpenNetworkFile(const std::string& path, NetRecord& net, bool& trained, std::FILE* err);
+// Prints "label text" for each field, one per line: a colon follows the results table's row and
+// column names ("Training Set, RMS Error: 0.123456"); the unlabelled name field is its text.
+void PrintFields(std::FILE* out, const std::vector<PanelField>& fields);
+
+}  // namespace kova::cli
