@@ -2,7 +2,6 @@
 // from the NORMALIZE section of the network file in recall, then every value mapped per node.
 #include "model/Normalise.h"
 
-#include <cfloat>
 #include <cmath>
 #include <memory>
 
@@ -41,17 +40,13 @@ void LearnRanges(Columns c) {
 }
 
 // A constant column gets the range min .. min + 1. Where adding 1 is lost to rounding (values
-// of 2^24 and more), the range is widened by one float step instead, so that no value scales
-// to 0 / 0.
+// of 2^24 and more), the maximum moves up by one float step instead, so that no value scales
+// to 0 / 0. Equal ranges lie within the search sentinels, far below the largest float.
 void WidenConstantRanges(Columns c) {
   for (int32_t k = 0; k < c.cols; ++k) {
     if (c.max[k] != c.min[k]) continue;
     c.max[k] = float(c.max[k] + 1.0);
-    if (c.max[k] != c.min[k]) continue;
-    if (c.max[k] < FLT_MAX)
-      c.max[k] = std::nextafter(c.max[k], INFINITY);
-    else
-      c.min[k] = std::nextafter(c.min[k], -INFINITY);
+    if (c.max[k] == c.min[k]) c.max[k] = std::nextafter(c.max[k], INFINITY);
   }
 }
 
