@@ -1,8 +1,192 @@
-// The AVX2 row kernels.
+// The AVX2 row kernels. Eight floats per register; every lane does exactly the float
+// operations of the portable kernels in the same order (separate multiply and add, never
+// fused), so the two forms agree bit for bit.
+//
+// Forward sums run across nodes: an 8 x 8 block of W (8 rows, 8 columns) is transposed in
+// registers so that register q holds column k + q of the 8 rows, and the 8 running sums take
+// their terms column by column. Two such groups of 8 nodes run side by side to hide the latency
+// of the dependent subtractions. Back sums, gradients and the update run along a row.
 #include "engine/Kernels.h"
 
-namespace kova::kernels {
+#include <immintrin.h>
 
-const KernelSet* Avx2Kernels() { return nullptr; }
+#define KOVA_AVX2 __attribute__((target("avx2")))
+
+namespace kova::kernels {
+namespace {
+
+// Lanes of a register.
+constexpr int32_t kLanes = 8;
+// Back sums keep this many registers of sums (64 columns) while they walk the rows.
+constexpr int32_t kSumRegs = 8;
+
+// c[q] lane p = w[p * stride + k + q] for p, q < 8 (rows 0..7 of the block at column k). The
+// 128-bit halves of rows p and p + 4 share a register, so only in-lane shuffles are needed.
+KOVA_AVX2 inline void Transpose8(const float* w, int64_t stride, int32_t k, __m256 c[8]) {
+  for (int half = 0; half < 2; ++half) {
+    const float* b = w + k + 4 * half;
+    __m256 t[4];
+    for (int p = 0; p < 4; ++p)
+      t[p] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(b + p * stride)),
+                                  _mm_loadu_ps(b + (p + 4) * stride), 1);
+    const __m256 u0 = _mm256_unpacklo_ps(t[0], t[1]);
+    const __m256 u1 = _mm256_unpackhi_ps(t[0], t[1]);
+    const __m256 u2 = _mm256_unpacklo_ps(t[2], t[3]);
+    const __m256 u3 = _mm256_unpackhi_ps(t[2], t[3]);
+    c[4 * half + 0] = _mm256_shuffle_ps(u0, u2, 0x44);
+    c[4 * half + 1] = _mm256_shuffle_ps(u0, u2, 0xEE);
+    c[4 * half + 2] = _mm256_shuffle_ps(u1, u3, 0x44);
+    c[4 * half + 3] = _mm256_shuffle_ps(u1, u3, 0xEE);
+  }
+}
+
+// Lane p = -w[p * stride + n]: the starting sums of 8 nodes.
+KOVA_AVX2 inline __m256 NegatedBiases(const float* w, int64_t stride, int32_t n) {
+  alignas(32) float b[kLanes];
+  for (int p = 0; p < kLanes; ++p) b[p] = -w[p * stride + n];
+  return _mm256_load_ps(b);
+}
+
+KOVA_AVX2 inline __m256 Negate(__m256 v) { return _mm256_xor_ps(v, _mm256_set1_ps(-0.0f)); }
+
+// Net inputs of `groups` (1 or 2) groups of 8 nodes starting at row w.
+template <int kGroups>
+KOVA_AVX2 inline void NetInputs8(const float* w, int64_t stride, int32_t n, const float* x,
+                                 float* a) {
+  __m256 s[kGroups];
+  for (int g = 0; g < kGroups; ++g) s[g] = NegatedBiases(w + g * kLanes * stride, stride, n);
+  int32_t k = 0;
+  __m256 c[kGroups][kLanes];
+  for (; k + kLanes <= n; k += kLanes) {
+    for (int g = 0; g < kGroups; ++g) Transpose8(w + g * kLanes * stride, stride, k, c[g]);
+    for (int q = 0; q < kLanes; ++q) {
+      const __m256 xk = _mm256_broadcast_ss(x + k + q);
+      for (int g = 0; g < kGroups; ++g) s[g] = _mm256_sub_ps(s[g], _mm256_mul_ps(c[g][q], xk));
+    }
+  }
+  if (k < n) {  // the last columns; the block reaches into the bias and padding, unused
+    for (int g = 0; g < kGroups; ++g) Transpose8(w + g * kLanes * stride, stride, k, c[g]);
+    for (int q = 0; q < n - k; ++q) {
+      const __m256 xk = _mm256_broadcast_ss(x + k + q);
+      for (int g = 0; g < kGroups; ++g) s[g] = _mm256_sub_ps(s[g], _mm256_mul_ps(c[g][q], xk));
+    }
+  }
+  for (int g = 0; g < kGroups; ++g) _mm256_storeu_ps(a + g * kLanes, Negate(s[g]));
+}
+
+// Four nodes with 128-bit registers (4 x 4 transposes).
+KOVA_AVX2 inline void NetInputs4(const float* w, int64_t stride, int32_t n, const float* x,
+                                 float* a) {
+  __m128 s = _mm_set_ps(-w[3 * stride + n], -w[2 * stride + n], -w[stride + n], -w[n]);
+  int32_t k = 0;
+  for (; k < n; k += 4) {
+    __m128 c0 = _mm_loadu_ps(w + k), c1 = _mm_loadu_ps(w + stride + k);
+    __m128 c2 = _mm_loadu_ps(w + 2 * stride + k), c3 = _mm_loadu_ps(w + 3 * stride + k);
+    _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+    const __m128 c[4] = {c0, c1, c2, c3};
+    const int32_t width = n - k < 4 ? n - k : 4;
+    for (int q = 0; q < width; ++q) s = _mm_sub_ps(s, _mm_mul_ps(c[q], _mm_set1_ps(x[k + q])));
+  }
+  _mm_storeu_ps(a, _mm_xor_ps(s, _mm_set1_ps(-0.0f)));
+}
+
+KOVA_AVX2 void NetInputsAvx2(const float* W, int32_t stride, int32_t nodes, int32_t n,
+                             const float* x, float* a) {
+  const int64_t st = stride;
+  int32_t j = 0;
+  for (; j + 2 * kLanes <= nodes; j += 2 * kLanes) NetInputs8<2>(W + j * st, st, n, x, a + j);
+  for (; j + kLanes <= nodes; j += kLanes) NetInputs8<1>(W + j * st, st, n, x, a + j);
+  for (; j + 4 <= nodes; j += 4) NetInputs4(W + j * st, st, n, x, a + j);
+  for (; j < nodes; ++j) {
+    const float* w = W + j * st;
+    float s = -w[n];
+    for (int32_t k = 0; k < n; ++k) s -= w[k] * x[k];
+    a[j] = -s;
+  }
+}
+
+// Sums of kRegs registers of columns from k0 over every row.
+template <int kRegs>
+KOVA_AVX2 inline void BackSumStrip(const float* W, int64_t stride, int32_t nodes,
+                                   const float* delta, int32_t k0, __m256 acc[kSumRegs]) {
+  for (int q = 0; q < kRegs; ++q) acc[q] = _mm256_setzero_ps();
+  for (int32_t j = 0; j < nodes; ++j) {
+    const float* w = W + j * stride + k0;
+    const __m256 d = _mm256_broadcast_ss(delta + j);
+    for (int q = 0; q < kRegs; ++q)
+      acc[q] = _mm256_add_ps(acc[q], _mm256_mul_ps(d, _mm256_loadu_ps(w + q * kLanes)));
+  }
+}
+
+KOVA_AVX2 void BackSumsAvx2(const float* W, int32_t stride, int32_t nodes, int32_t n,
+                            const float* delta, float* sums) {
+  // Columns are read in whole registers: the last one may reach into the bias and padding,
+  // whose sums are dropped.
+  const int32_t regs = (n + kLanes - 1) / kLanes;
+  __m256 acc[kSumRegs];
+  for (int32_t r0 = 0; r0 < regs; r0 += kSumRegs) {
+    const int32_t count = regs - r0 < kSumRegs ? regs - r0 : kSumRegs;
+    const int32_t k0 = r0 * kLanes;
+    switch (count) {
+      case 1: BackSumStrip<1>(W, stride, nodes, delta, k0, acc); break;
+      case 2: BackSumStrip<2>(W, stride, nodes, delta, k0, acc); break;
+      case 3: BackSumStrip<3>(W, stride, nodes, delta, k0, acc); break;
+      case 4: BackSumStrip<4>(W, stride, nodes, delta, k0, acc); break;
+      case 5: BackSumStrip<5>(W, stride, nodes, delta, k0, acc); break;
+      case 6: BackSumStrip<6>(W, stride, nodes, delta, k0, acc); break;
+      case 7: BackSumStrip<7>(W, stride, nodes, delta, k0, acc); break;
+      default: BackSumStrip<8>(W, stride, nodes, delta, k0, acc); break;
+    }
+    for (int32_t q = 0; q < count; ++q) {
+      const int32_t k = k0 + q * kLanes;
+      if (k + kLanes <= n) {
+        _mm256_storeu_ps(sums + k, acc[q]);
+      } else {
+        alignas(32) float tail[kLanes];
+        _mm256_store_ps(tail, acc[q]);
+        for (int32_t c = k; c < n; ++c) sums[c] = tail[c - k];
+      }
+    }
+  }
+}
+
+KOVA_AVX2 void AccumulateAvx2(float* G, int32_t stride, int32_t nodes, int32_t n,
+                              const float* sig, const float* delta) {
+  for (int32_t j = 0; j < nodes; ++j) {
+    float* g = G + int64_t(j) * stride;
+    const __m256 d = _mm256_broadcast_ss(delta + j);
+    int32_t k = 0;
+    for (; k + kLanes <= n; k += kLanes)
+      _mm256_storeu_ps(g + k, _mm256_add_ps(_mm256_loadu_ps(g + k),
+                                            _mm256_mul_ps(_mm256_loadu_ps(sig + k), d)));
+    for (; k < n; ++k) g[k] += sig[k] * delta[j];
+  }
+}
+
+KOVA_AVX2 void UpdateRowAvx2(float* W, float* dW, const float* G, const float* mask, int32_t n,
+                             float alpha, float eta) {
+  const __m256 va = _mm256_set1_ps(alpha), ve = _mm256_set1_ps(eta);
+  int32_t k = 0;
+  for (; k + kLanes <= n; k += kLanes) {
+    const __m256 dw = _mm256_add_ps(_mm256_mul_ps(va, _mm256_loadu_ps(dW + k)),
+                                    _mm256_mul_ps(ve, _mm256_loadu_ps(G + k)));
+    _mm256_storeu_ps(dW + k, dw);
+    const __m256 step = mask ? _mm256_mul_ps(dw, _mm256_loadu_ps(mask + k)) : dw;
+    _mm256_storeu_ps(W + k, _mm256_add_ps(_mm256_loadu_ps(W + k), step));
+  }
+  for (; k < n; ++k) {
+    dW[k] = alpha * dW[k] + eta * G[k];
+    W[k] += mask ? dW[k] * mask[k] : dW[k];
+  }
+}
+
+const KernelSet kAvx2{"avx2", NetInputsAvx2, BackSumsAvx2, AccumulateAvx2, UpdateRowAvx2};
+
+}  // namespace
+
+const KernelSet* Avx2Kernels() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? &kAvx2 : nullptr;
+}
 
 }  // namespace kova::kernels
