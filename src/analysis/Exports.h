@@ -10,8 +10,9 @@
 namespace kova {
 
 // One tab-separated line per record: number, set marker (training with a test set), then per
-// output node target (when present) and output in data units, "%f". Returns false when the file
-// cannot be written; the caller shows "File Error Writting Outputs" / "Output/Target Save
+// output node target (when present) and output in data units, "%f". The file form writes a new
+// file and renames it over path, so a failed save leaves an old file whole. Returns false when
+// the file cannot be written; the caller shows "File Error Writting Outputs" / "Output/Target Save
 // Aborted".
 bool WriteOutputsFile(const std::string& path, const NetRecord& net);
 bool WriteOutputs(std::FILE* f, const NetRecord& net);

@@ -27,13 +27,15 @@ int ReadV10Weights(NetRecord& net, std::FILE* f, std::string& msg);
 
 // Every Mask entry 1.0, FullConnect 1.
 void ConnectFully(NetRecord& net);
-// Removed connections from the CONNECTIONS section, then pending "~kova%d.cnx" edits.
+// Removed connections from the CONNECTIONS section, then pending "~kova%d.cnx" edits (a pending
+// file read completely is deleted and its layer's CnxFile cleared).
 // Returns 1, or 0 with "Error Reading Connections - Fully Connecting Network".
 int ReadConnections(NetRecord& net, std::string& msg);
 int ReadConnections(NetRecord& net, std::FILE* f, std::string& msg);
 
 // Fills grid (nUnits(p+1) x nUnits(p), node then source; 1 present, 0 removed) for layer p+1,
-// from the pending file when pending is set, else from net.FileName.
+// from the pending file when pending is set, else from net.FileName. The grid is left empty when
+// the layer has no nodes or more cells than an int32 byte count can hold (or memory runs out).
 void LoadLayerMask(const NetRecord& net, bool pending, std::vector<int32_t>& grid, int p);
 
 }  // namespace kova
