@@ -1,0 +1,125 @@
+// Test-set selection: the index lists of the training and test records, from the test-set
+// method, a saved random selection in the TESTPATTERNS section, or a fresh random draw.
+#include "model/TestSet.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "model/KovaRandom.h"
+#include "model/NetFile.h"
+#include "model/Scan.h"
+
+namespace kova {
+
+namespace {
+
+// Random test records are drawn from at most the first 32767 records, the generator's reach.
+constexpr int32_t kRandomReach = kRandMax;
+
+// Sets list to first, first + 1, ... for count entries.
+void FillRun(std::vector<int32_t>& list, int32_t count, int32_t first) {
+  list.resize(size_t(std::max(count, 0)));
+  for (size_t i = 0; i < list.size(); ++i) list[i] = first + int32_t(i);
+}
+
+// Reads count record numbers, each within 0 .. nPats - 1.
+bool ReadIndexList(std::FILE* f, int32_t count, int32_t nPats, std::vector<int32_t>& list) {
+  list.resize(size_t(std::max(count, 0)));
+  for (int32_t& v : list)
+    if (!ScanInt(f, &v) || v < 0 || v >= nPats) return false;
+  return true;
+}
+
+// The TESTPATTERNS section of a random selection: 1 when the stored selection (or, without
+// one, a fresh draw) is in place, 0 with a warning after a fresh draw.
+int ReadSavedSelection(NetRecord& net, std::FILE* f, std::string& msg) {
+  bool found = false;
+  const std::string value = FindSection(f, "TESTPATTERNS:", &found);
+  if (!found || value == "COMPUTE") {
+    RandomSelection(net);
+    return 1;
+  }
+  if (value != "READ") {
+    RandomSelection(net);
+    msg = "Kova setting random test set cases!";
+    return 0;
+  }
+  int32_t n = 0, train = 0, test = 0;
+  if (!ScanInt(f, &n) || !ScanInt(f, &train) || !ScanInt(f, &test) || n != net.nPats ||
+      train != net.trainPats || test != net.testPats) {
+    RandomSelection(net);
+    msg = "Train set has changed - resetting test cases!";
+    return 0;
+  }
+  if (!ReadIndexList(f, net.trainPats, net.nPats, net.TrainIdx) ||
+      !ReadIndexList(f, net.testPats, net.nPats, net.TestIdx)) {
+    RandomSelection(net);
+    msg = "Test set information invalid - resetting test cases!";
+    return 0;
+  }
+  return 1;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+int BuildPatternSequence(NetRecord& net, std::FILE* f, std::string& msg) {
+  if (net.RunMode != kTrainingMode) {
+    FillRun(net.TrainIdx, net.trainPats, 0);
+    FillRun(net.TestIdx, net.testPats, 0);
+    return 1;
+  }
+  if (net.testPats == 0 || net.overMeth == kTestNone) {
+    FillRun(net.TrainIdx, net.trainPats, 0);
+    return 1;
+  }
+  if (net.overMeth == kTestBeginning) {
+    FillRun(net.TestIdx, net.testPats, 0);
+    FillRun(net.TrainIdx, net.trainPats, net.testPats);
+    return 1;
+  }
+  if (net.overMeth != kTestRandom) {
+    net.overMeth = kTestEnd;
+    FillRun(net.TrainIdx, net.trainPats, 0);
+    FillRun(net.TestIdx, net.testPats, net.trainPats);
+    return 1;
+  }
+  return ReadSavedSelection(net, f, msg);
+}
+
+int BuildPatternSequence(NetRecord& net, std::string& msg) {
+  std::unique_ptr<std::FILE, FileCloser> f;
+  if (net.RunMode == kTrainingMode && net.overMeth == kTestRandom && net.testPats != 0)
+    f.reset(std::fopen(net.FileName.c_str(), "r"));
+  return BuildPatternSequence(net, f.get(), msg);
+}
+
+void RandomSelection(NetRecord& net) {
+  KovaRandom& rng = TheRandom();
+  rng.SeedWithTime();
+  const int32_t range = std::min(net.nPats, kRandomReach);
+  // The load sequence keeps the test set within the reach; a larger request could never be
+  // met, so it is cut to what can be drawn.
+  if (net.testPats > range) {
+    net.testPats = std::max(range, 0);
+    net.trainPats = net.nPats - net.testPats;
+  }
+  std::vector<char> chosen(size_t(std::max(range, 0)), 0);
+  net.TestIdx.clear();
+  while (int32_t(net.TestIdx.size()) < net.testPats) {
+    const int32_t pick = rng.Draw() % range;
+    if (chosen[size_t(pick)]) continue;
+    chosen[size_t(pick)] = 1;
+    net.TestIdx.push_back(pick);
+  }
+  std::sort(net.TestIdx.begin(), net.TestIdx.end());
+  net.TrainIdx.clear();
+  for (int32_t i = 0; i < net.nPats; ++i)
+    if (i >= range || !chosen[size_t(i)]) net.TrainIdx.push_back(i);
+}
+
+}  // namespace kova
