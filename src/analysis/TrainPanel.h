@@ -25,6 +25,9 @@ std::vector<PanelField> ResultFields(const NetRecord& net, const RunState& run);
 // Recall panel: 101, 102, 104, 105, 106, 107, 108.
 std::vector<PanelField> RecallFields(const NetRecord& net);
 
+// The training window's caption while it is minimised: "Kova: Iteration - %d; Error %7.5f".
+std::string MinimisedCaption(const NetRecord& net);
+
 // Present connections (Mask != 0, bias column excluded) over layers 1 .. nLayers-1.
 int32_t CountConnections(const NetRecord& net);
 // Hidden nodes: sum of nUnits of layers 1 .. nLayers-2.

@@ -51,6 +51,7 @@ struct RunState {
   int32_t YieldCountdown = 0;
   int32_t YieldStride = 1;
   uint32_t LastDispatch = 0;
+  uint32_t LastClockRead = 0;  // the clock at the last countdown read (adapts YieldStride)
 };
 
 }  // namespace kova

@@ -24,6 +24,10 @@ void SettlePatsPerUpdate(NetRecord& net, RunState& run);
 // reports that the run must end.
 void RunTraining(NetRecord& net, RunState& run, TrainingHost& host);
 
+// Learn-rate control's factor for rho, the relative improvement (PrevMse - CurMse) / CurMse
+// of the mean squared error (thresholds compared in double).
+double LearnRateFactor(float rho);
+
 // Hands control to the user interface; loops while halted. Returns false when the run must end
 // (RunActive cleared or the application ending).
 bool Yield(NetRecord& net, RunState& run, TrainingHost& host, bool withIdle);

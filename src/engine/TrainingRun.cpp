@@ -1,0 +1,317 @@
+// The cooperative training run. One turn of the run trains one batch:
+//   clear gradients; for each of PatsPerUpdate patterns (read afresh before every pattern):
+//     forward pass, Yield, back-propagation and training figures, Yield;
+//   update the weights, Yield; and when the batch closed an iteration: count it, close the
+//   training figures, learn-rate control, screen update, AutoSave.
+// The position in the training order runs on across batches, so a batch may wrap from the end
+// of one pass into the next. Yield hands the thread to the user interface; it is cheap unless
+// an event may be waiting, and it loops while the run is halted.
+#include "engine/TrainingRun.h"
+
+#include <cstdio>
+
+#include "engine/BackProp.h"
+#include "engine/ForwardPass.h"
+#include "engine/HistoryStore.h"
+#include "engine/LoadSequence.h"
+#include "engine/Metrics.h"
+#include "model/AutoSave.h"
+#include "model/CFormat.h"
+#include "model/Paths.h"
+
+namespace kova {
+
+namespace {
+
+constexpr uint32_t kDispatchIntervalMs = 2;  // a cheap Yield dispatches after this long
+constexpr int32_t kMaxYieldStride = 1 << 20;  // calls between two clock reads, at most
+constexpr uint32_t kHaltTextMs = 1500;       // halted: the status text alternates this often
+constexpr int32_t kEarlyIterations = 4;      // iterations whose batches end with idle processing
+
+double Seconds(uint32_t ms) { return ms * 0.001; }
+
+bool RunMustEnd(const RunState& run, TrainingHost& host) {
+  return run.RunActive == 0 || run.QuitLoop || host.QuitRequested();
+}
+
+// Counts down the calls between two clock reads. The stride doubles while reads come within
+// the same millisecond and halves when two or more milliseconds pass between reads, so the
+// clock is read about once a millisecond. True when a dispatch is due.
+bool DispatchDue(RunState& run, TrainingHost& host) {
+  if (--run.YieldCountdown > 0) return false;
+  const uint32_t now = host.NowMs();
+  const uint32_t sinceRead = now - run.LastClockRead;
+  if (sinceRead == 0 && run.YieldStride < kMaxYieldStride)
+    run.YieldStride *= 2;
+  else if (sinceRead >= 2 && run.YieldStride > 1)
+    run.YieldStride /= 2;
+  run.LastClockRead = now;
+  run.YieldCountdown = run.YieldStride;
+  return now - run.LastDispatch >= kDispatchIntervalMs;
+}
+
+// The halted loop. Returns true when the run was resumed (the halted time then counts into
+// PausedTime) and false when it must end.
+bool WaitWhileHalted(RunState& run, TrainingHost& host) {
+  const uint32_t haltStart = host.NowMs();
+  uint32_t lastSwitch = haltStart;
+  bool noticeNext = true;
+  for (;;) {
+    host.Idle();
+    host.DispatchPending();
+    if (RunMustEnd(run, host)) return false;
+    const uint32_t now = host.NowMs();
+    if (!run.TrainingHalted) {
+      run.PausedTime += Seconds(now - haltStart);
+      return true;
+    }
+    if (now - lastSwitch >= kHaltTextMs) {
+      host.SetStatusText(noticeNext ? "NOTICE!" : "Network Training Halted");
+      noticeNext = !noticeNext;
+      lastSwitch = now;
+    }
+    host.WaitForEvents(int(kHaltTextMs - (now - lastSwitch)));
+  }
+}
+
+bool FullYield(RunState& run, TrainingHost& host, bool withIdle) {
+  const uint32_t start = host.NowMs();
+  if (withIdle) host.Idle();
+  host.DispatchPending();
+  run.LastDispatch = start;
+  // A command that closed the network has released the storage the run works on, whether or
+  // not it halted the run first.
+  if (RunMustEnd(run, host)) return false;
+  if (run.TrainingHalted && !WaitWhileHalted(run, host)) return false;
+  run.PumpTime += Seconds(host.NowMs() - start);
+  return true;
+}
+
+bool CreateStore(std::string& name, const char* mode, MessageSink& messages,
+                 const char* failure) {
+  name = MakeUniqueTempFile("Kova");
+  std::FILE* f = name.empty() ? nullptr : std::fopen(name.c_str(), mode);
+  if (f && std::fclose(f) == 0) return true;
+  if (!name.empty()) std::remove(name.c_str());
+  name.clear();
+  messages.ShowMessage(failure, "Kova Error");
+  return false;
+}
+
+void DeleteStore(std::string& name) {
+  if (!name.empty()) std::remove(name.c_str());
+  name.clear();
+}
+
+int32_t CountWeights(const NetRecord& net) {
+  int64_t count = 0;
+  for (int i = 1; i < net.nLayers; ++i)
+    count += int64_t(net.Layers[i - 1].nUnits + 1) * net.Layers[i].nUnits;
+  return int32_t(count);
+}
+
+bool ControlLearnRate(NetRecord& net, RunState& run, TrainingHost& host, float m) {
+  if (net.LRC > net.Iteration || !(m > 0)) return true;
+  if (net.Iteration == net.LRC) {
+    run.LrcOn = 1;
+    if (!Yield(net, run, host, true)) return false;
+  }
+  const float rho = (run.PrevMse - run.CurMse) / run.CurMse;
+  net.Eta = float(net.Eta * LearnRateFactor(rho));
+  if (net.Eta > net.EtaMax) net.Eta = net.EtaMax;
+  if (net.Eta < net.EtaMin) net.Eta = net.EtaMin;
+  return true;
+}
+
+bool IsScreenUpdate(const NetRecord& net) {
+  const int32_t rate = net.ScreenRate < 1 ? 1 : net.ScreenRate;
+  return net.Iteration % rate == 0 || net.Iteration == 1 || net.Iteration >= net.MaxIterations;
+}
+
+// FractionDone, TimeLeft with its text, and SpeedK (connection updates over the seconds not
+// spent in the user interface; formed in double, as the product overflows 32 bits).
+void SetTimingFigures(const NetRecord& net, RunState& run, TrainingHost& host) {
+  run.FractionDone =
+      net.MaxIterations == 0 ? 1.0f : float(net.Iteration) / float(net.MaxIterations);
+  const double elapsed = Seconds(host.NowMs() - run.RunStart);
+  run.TimeLeft = (1 - run.FractionDone) * (elapsed - run.PausedTime) / run.FractionDone;
+  if (!(run.TimeLeft > 0)) run.TimeLeft = 0;
+  const long t = long(run.TimeLeft);
+  run.TimeLeftText = CFormat("%ld:%ld:%ld", t / 3600, t % 3600 / 60, t % 60);
+  const double busy = elapsed - run.PumpTime;
+  run.SpeedK = busy > 0
+                   ? double(run.WeightCount) * net.Iteration * run.RoundedPats / (busy * 1000)
+                   : 0;
+}
+
+bool ScreenUpdate(NetRecord& net, RunState& run, TrainingHost& host) {
+  SetTimingFigures(net, run, host);
+  if (net.testPats > 0 && !ComputeTestFigures(net, run, host)) return false;
+  host.RefreshResults();
+  if (!Yield(net, run, host, false)) return false;
+  AppendHistory(run.History, {net.Iteration, net.RmsTrain, net.RmsTest, net.Eta, net.CorrTrain,
+                              net.CorrTest, net.TolTrain, net.TolTest});
+  return true;
+}
+
+bool StoreOpensForAppend(const std::string& name) {
+  if (name.empty()) return false;
+  std::FILE* f = std::fopen(name.c_str(), "a");
+  return f && std::fclose(f) == 0;
+}
+
+bool AutoSave(NetRecord& net, RunState& run, TrainingHost& host) {
+  host.SetWaitCursor(true);
+  host.SetStatusText("AutoSave Network");
+  const bool saved = AppendSnapshot(run.AutoSaveName, net);
+  host.SetWaitCursor(false);
+  if (saved) run.SnapshotTaken = 1;
+  host.SetStatusText("Network Training");
+  return Yield(net, run, host, true);
+}
+
+// The work after a batch that closed an iteration. complete is set when the run is to end at
+// the next turn.
+bool CloseIteration(NetRecord& net, RunState& run, TrainingHost& host, bool& complete) {
+  ++net.Iteration;
+  complete = net.Iteration >= net.MaxIterations;
+  const float m = CloseTrainingFigures(net, run);
+  run.PrevMse = run.CurMse;
+  run.CurMse = m;
+  if (!ControlLearnRate(net, run, host, m)) return false;
+  if (IsScreenUpdate(net) && !ScreenUpdate(net, run, host)) return false;
+  if (net.SaveRate != 0 && net.Iteration % net.SaveRate == 0 &&
+      StoreOpensForAppend(run.AutoSaveName))
+    return AutoSave(net, run, host);
+  return true;
+}
+
+// One batch from position p of the training order; p is left at the next position.
+bool TrainBatch(NetRecord& net, RunState& run, TrainingHost& host, int32_t& p) {
+  ClearGradients(net);
+  for (int32_t n = 0; n < run.PatsPerUpdate; ++n) {
+    if (p >= net.trainPats) p = 0;
+    const int32_t r = net.TrainIdx[p];
+    ForwardTrain(net, r);
+    if (!Yield(net, run, host, false)) return false;
+    BackPropagate(net, r);
+    AccumulateTrainingFigures(net, run, r, p);
+    if (!Yield(net, run, host, false)) return false;
+    ++p;
+  }
+  return true;
+}
+
+// Opens the history store afresh and starts the clocks and sums. False (and the run ended)
+// when there is nothing to train.
+bool StartRun(NetRecord& net, RunState& run, TrainingHost& host) {
+  if (net.trainPats < 1 || net.TrainIdx.size() < size_t(net.trainPats)) {
+    run.RunActive = 0;
+    return false;
+  }
+  if (run.PatsPerUpdate < 1 || run.PatsPerUpdate > net.trainPats) SettlePatsPerUpdate(net, run);
+  if (run.History) std::fclose(run.History);
+  run.History = run.HistoryName.empty() ? nullptr : std::fopen(run.HistoryName.c_str(), "wb");
+  run.RunStart = host.NowMs();
+  run.LastDispatch = run.LastClockRead = run.RunStart;
+  run.Sums = TrainSums{};
+  const int32_t ppu = run.PatsPerUpdate;
+  run.RoundedPats = (net.trainPats + ppu - 1) / ppu * ppu;
+  return true;
+}
+
+}  // namespace
+
+void OpenTrainingSession(NetRecord& net, RunState& run, MessageSink& messages) {
+  ResetRunFigures(net, run);
+  run.PumpTime = run.PausedTime = 0;
+  run.FractionDone = 0;
+  run.TimeLeft = run.SpeedK = 0;
+  run.TimeLeftText.clear();
+  run.CurMse = run.PrevMse = 0;
+  run.RunActive = 1;
+  run.TrainingHalted = 0;
+  run.LrcOn = 0;
+  run.NetSaved = 0;
+  run.SnapshotTaken = 0;
+  SetToleranceFigures(net, run);
+  run.WeightCount = CountWeights(net);
+  SettlePatsPerUpdate(net, run);
+  if (run.History) std::fclose(run.History);
+  run.History = nullptr;
+  CreateStore(run.HistoryName, "wb", messages, "Cannot Create Temporary File Storage");
+  CreateStore(run.AutoSaveName, "w", messages, "Cannot Create AutoSave File Storage");
+  net.StorageReady = 1;
+}
+
+void CloseNetwork(NetRecord& net, RunState& run) {
+  if (net.StorageReady != 1) return;
+  if (net.RunMode == kTrainingMode) {
+    if (run.History) std::fclose(run.History);
+    run.History = nullptr;
+    run.RunActive = 0;
+    DeleteStore(run.HistoryName);
+    DeleteStore(run.AutoSaveName);
+  } else if (net.RunMode != kRecallMode) {
+    return;
+  }
+  net.RunMode = kNoMode;
+  ReleaseStorage(net);
+  net.StorageReady = 0;
+  net.Iteration = 0;
+}
+
+void SettlePatsPerUpdate(NetRecord& net, RunState& run) {
+  if (net.WeightRate < 1) {
+    net.WeightRate = 0;
+    run.PatsPerUpdate = net.trainPats;
+  } else if (net.WeightRate < net.trainPats) {
+    run.PatsPerUpdate = net.WeightRate;
+  } else {
+    net.WeightRate = net.trainPats;
+    run.PatsPerUpdate = net.trainPats;
+  }
+}
+
+void RunTraining(NetRecord& net, RunState& run, TrainingHost& host) {
+  if (!StartRun(net, run, host)) return;
+  int32_t p = 0;
+  bool complete = false;
+  for (;;) {
+    if (complete) {
+      run.RunActive = 0;
+      host.SetStatusText("Training Run Complete!");
+      return;
+    }
+    run.NetSaved = 0;
+    const bool early = net.Iteration < kEarlyIterations;
+    if (!TrainBatch(net, run, host, p)) return;
+    UpdateWeights(net);
+    if (!Yield(net, run, host, early)) return;
+    if (run.Sums.IterationClosed && !CloseIteration(net, run, host, complete)) return;
+  }
+}
+
+// A worsening error cuts the rate (sharply beyond 0.05 %), a stalled one raises it in steps
+// that shrink as the improvement grows, a brisk improvement trims it. NaN falls to the last row.
+double LearnRateFactor(float rho) {
+  const double r = rho;
+  if (r < -0.0005) return 0.8;
+  if (r < 0) return 0.995;
+  if (r < 0.00001) return 1.02;
+  if (r < 0.00002) return 1.008;
+  if (r < 0.00005) return 1.002;
+  if (r < 0.001) return 1.001;
+  if (r <= 0.0022) return 1.0;
+  return 0.98;
+}
+
+bool Yield(NetRecord& net, RunState& run, TrainingHost& host, bool withIdle) {
+  (void)net;
+  if (!withIdle && !run.TrainingHalted && !host.DispatchEveryYield() &&
+      !DispatchDue(run, host))
+    return true;
+  return FullYield(run, host, withIdle);
+}
+
+}  // namespace kova
