@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -192,6 +193,31 @@ TEST_F(WeightsTest, AShortWeightSectionLeavesLaterSectionsReadable) {
   EXPECT_EQ(ReadConnections(net, msg), 1);
   EXPECT_EQ(net.Layers[2].Mask[0][1], 0.0f);
   EXPECT_EQ(net.FullConnect, 0);
+}
+
+TEST_F(WeightsTest, MalformedFilesFallBackWithoutHarm) {
+  const std::string longLine(2000000, '7');
+  const std::string cases[] = {
+      std::string("WEIGHTS:READ\n0.1\0 0.2 0.3\nWEIGHTS:STOP\nCONNECTIONS:READ\n1\n1\0 0 1\n", 50),
+      "WEIGHTS:READ\n" + longLine + "\nCONNECTIONS:READ\n" + longLine + "\n",
+      "WEIGHTS:READ\n1e39 -1e39\nCONNECTIONS:READ\n2147483647\n1 0 0\n",
+      "WEIGHTS:READ\n\xff\xfe\x01\x80\nCONNECTIONS:READ\n-2147483648\n",
+      "\r\n\r\n\x01\x02\x03",
+  };
+  for (const std::string& body : cases) {
+    NetRecord net;
+    MakeNet(net, {2, 2, 1});
+    net.FileName = WriteNet(body);
+    std::string msg;
+    EXPECT_EQ(ReadWeights(net, msg), 0);
+    for (float w : AllWeights(net)) EXPECT_LE(std::fabs(w), 0.3f);
+    ReadConnections(net, msg);
+    for (int j = 0; j < 2; ++j) EXPECT_EQ(net.Layers[1].Mask[j][2], 1.0f);
+    ReadV10Weights(net, msg);
+    std::vector<int32_t> grid;
+    LoadLayerMask(net, false, grid, 0);
+    EXPECT_EQ(grid.size(), 4u);
+  }
 }
 
 TEST_F(WeightsTest, VersionOneWeightsSitBetweenTwoMarkers) {
