@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "model/KovaRandom.h"
+#include "model/NetFile.h"
 #include "model/Paths.h"
 #include "support/TestSupport.h"
 
@@ -172,6 +174,32 @@ TEST_F(LoadSequenceTest, FatalFailuresLeaveNoStorage) {
     EXPECT_EQ(host_.events, Steps(c.steps, {message, "close"}));
     EXPECT_TRUE(NoStorage()) << c.message;
   }
+}
+
+TEST_F(LoadSequenceTest, SavedNetworkLoadsEverySectionFromItsFile) {
+  net_.FileName = test::DataPath("load/Trained.net");
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::string msg;
+  const int header = ReadHeader(net_, msg);  // moves into the file's directory
+  std::filesystem::current_path(cwd);
+  ASSERT_EQ(header, 1) << msg;
+  net_.TrainFiles.PatName = net_.TrainFiles.TargName = test::DataPath("load/four.dat");
+  net_.RunMode = kTrainingMode;
+  net_.RecTargets = 1;
+  ASSERT_EQ(Load(net_, host_), 1);
+  EXPECT_EQ(host_.events, Steps(6, {"close"}));
+  EXPECT_EQ(net_.Layers[1].W[0][2], 0.125f);
+  EXPECT_EQ(net_.Layers[2].W[0][1], -0.5f);
+  EXPECT_EQ(net_.Layers[1].W[1][0], 0.0f);  // listed as removed
+  EXPECT_EQ(net_.Layers[1].Mask[1][0], 0.0f);
+  EXPECT_EQ(net_.Layers[1].W[1][1], 2.0f);
+  EXPECT_EQ(net_.FullConnect, 0);
+  EXPECT_EQ(net_.TrainIdx, (std::vector<int32_t>{0, 2, 3}));
+  EXPECT_EQ(net_.TestIdx, (std::vector<int32_t>{1}));
+  EXPECT_EQ(net_.InLabels, (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(net_.OutLabels, (std::vector<std::string>{"xor"}));
+  EXPECT_EQ(net_.Layers[0].Out[1][1], 0.85f);
+  EXPECT_EQ(net_.Targets[3][0], 0.15f);
 }
 
 TEST_F(LoadSequenceTest, RecallLoadsEveryRecordForBothLists) {
