@@ -18,7 +18,7 @@ constexpr int kSectionLineSize = 512;
 bool WriteNewNetworkTemplate(const std::string& path);
 
 // Reads the header of net.FileName into net. When the file does not exist it is first created
-// from the template. Makes the file's directory the current directory. Returns 1 on success;
+// from the template (a file that exists but cannot be read is never overwritten). Makes the file's directory the current directory. Returns 1 on success;
 // 0 with the documented message in msg on failure (fields read so far stay in the record).
 int ReadHeader(NetRecord& net, std::string& msg);
 // The same on an open stream (no template, no directory change).
@@ -47,8 +47,9 @@ int WriteNetwork(const std::string& path, const NetRecord& net);
 // The save-as merger: writes newPath from the header fields in net and the sections of the old
 // file net.FileName (weights, test patterns and normalisation copied, removed connections
 // merged with pending edits), then clears CnxFile of every layer. On failure returns 0 with
-// "Error openning old network file - save aborted" (caption "Network Error") in msg.
-// newPath is written safely as WriteNetwork does.
+// "Error openning old network file - save aborted" (caption "Network Error") in msg, or with
+// "Error writing network file - save aborted" when a temporary file or newPath cannot be
+// written; CnxFile is then kept. newPath is written safely as WriteNetwork does.
 int MergeNetworkAs(NetRecord& net, const std::string& newPath, std::string& msg);
 
 }  // namespace kova

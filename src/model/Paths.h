@@ -30,10 +30,14 @@ bool SetDirectoryFromPath(const std::string& path);
 // Writes a file safely: the writer fills a new file beside `path` (same directory, unique
 // name), which is flushed, synced and renamed over `path` only when the writer succeeded and
 // every write and the close succeeded. On failure the new file is removed and `path` is left
-// as it was. The writer gets the open stream and returns false on a failed write.
+// as it was. The writer gets the open stream and returns false on a failed write. The new file
+// keeps the permission bits of the file it replaces; when `path` is a symbolic link, the file
+// the link points to is replaced and the link stays.
 class SafeFileWriter {
  public:
   explicit SafeFileWriter(std::string path);
+  SafeFileWriter(const SafeFileWriter&) = delete;
+  SafeFileWriter& operator=(const SafeFileWriter&) = delete;
   ~SafeFileWriter();  // abandons (removes) the new file unless Commit succeeded
   std::FILE* Open();  // nullptr when the new file cannot be created
   bool Commit();      // close, sync and rename; false (and nothing replaced) on any error

@@ -1,0 +1,172 @@
+// Process-wide paths: the private temporary directory, unique temporary files, the working
+// directory that follows the network file, and safe replacement of a file by rename.
+#include "model/Paths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+#include "model/Scan.h"
+
+namespace kova {
+
+namespace {
+
+// The private directory, or the system directory when it could not be made.
+struct TempDirState {
+  std::string path;
+  bool privateDir = false;  // path is our own directory (and is removed at exit)
+  bool attempted = false;
+};
+
+TempDirState& State() {
+  static TempDirState state;
+  return state;
+}
+
+std::string SystemTempDir() {
+  const char* env = std::getenv("TMPDIR");
+  std::string dir = env && *env ? env : "/tmp";
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+// Symbolic links are followed at most this many times (the kernel's own limit).
+constexpr int kMaxSymlinkHops = 40;
+
+// The file a save to `path` must replace: path itself, or the end of its chain of links.
+std::string ResolveLinks(std::string path) {
+  for (int hop = 0; hop < kMaxSymlinkHops; ++hop) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) break;
+    std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+    if (ec) break;
+    if (target.is_relative()) target = std::filesystem::path(path).parent_path() / target;
+    path = target.string();
+  }
+  return path;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Permission bits a freshly created file gets from open(2): 0666 less the umask.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool MakePrivateTempDir() {
+  TempDirState& s = State();
+  if (s.privateDir) return true;
+  s.attempted = true;
+  std::string tmpl = SystemTempDir() + "/kova-XXXXXX";
+  if (!::mkdtemp(tmpl.data())) {
+    s.path = SystemTempDir();
+    return false;
+  }
+  s.path = tmpl;
+  s.privateDir = true;
+  static bool registered = false;
+  if (!registered) registered = std::atexit(RemovePrivateTempDir) == 0;
+  return true;
+}
+
+void RemovePrivateTempDir() {
+  TempDirState& s = State();
+  if (s.privateDir) {
+    std::error_code ec;
+    std::filesystem::remove_all(s.path, ec);
+  }
+  s = TempDirState();
+}
+
+const std::string& TempDir() {
+  if (!State().attempted) MakePrivateTempDir();
+  return State().path;
+}
+
+std::string TempFilePath(const std::string& name) {
+  const std::string& dir = TempDir();
+  return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+std::string MakeUniqueTempFile(const std::string& prefix) {
+  std::string tmpl = TempFilePath(prefix + "XXXXXX");
+  const int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) return std::string();
+  ::close(fd);
+  return tmpl;
+}
+
+bool IsNetworkFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return false;
+  std::string line;
+  // The first line is read with a limit of 19 characters.
+  const bool ok = GetLine(f, &line, 20) && line.compare(0, 4, "KOVA") == 0;
+  std::fclose(f);
+  return ok;
+}
+
+bool SetDirectoryFromPath(const std::string& path) {
+  if (::chdir(path.c_str()) == 0) return true;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return true;
+  if (path.find('/') == std::string::npos) return true;
+  return ::chdir(DirectoryOf(path).c_str()) == 0;
+}
+
+SafeFileWriter::SafeFileWriter(std::string path) : path_(std::move(path)) {}
+
+SafeFileWriter::~SafeFileWriter() {
+  if (f_) std::fclose(f_);
+  if (!committed_ && !tmp_.empty()) ::unlink(tmp_.c_str());
+}
+
+std::FILE* SafeFileWriter::Open() {
+  if (f_ || committed_) return f_;
+  const std::string target = ResolveLinks(path_);
+  std::string tmpl = DirectoryOf(target) + "/.kova-save-XXXXXX";
+  const int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) return nullptr;
+  tmp_ = tmpl;
+  struct stat st;
+  const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
+  ::fchmod(fd, mode);
+  f_ = ::fdopen(fd, "w");
+  if (!f_) ::close(fd);
+  return f_;
+}
+
+bool SafeFileWriter::Commit() {
+  if (!f_) return false;
+  bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
+  ok = ::fsync(::fileno(f_)) == 0 && ok;
+  ok = std::fclose(f_) == 0 && ok;
+  f_ = nullptr;
+  if (!ok) return false;
+  const std::string target = ResolveLinks(path_);
+  if (::rename(tmp_.c_str(), target.c_str()) != 0) return false;
+  committed_ = true;
+  // Make the rename itself durable; a failure here no longer affects the saved content.
+  const int dirFd = ::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
+
+}  // namespace kova
