@@ -212,13 +212,13 @@ int ReadRecords(DataStream& in, std::vector<char>& buffer, const NetRecord& net,
   RecordReader reader(in, buffer);
   for (int32_t r = 0; r < net.nPats; ++r) {
     const LineStatus s = reader.Next();
-    if (s == LineStatus::kTooLong) {
-      msg = tooLong;
+    if (s != LineStatus::kRecord) {
+      msg = s == LineStatus::kTooLong ? std::string(tooLong) : RecordMessage(lay.firstName, r);
       return 0;
     }
     FieldCursor cur{reader.Begin(), reader.End()};
     cur.StepFields(int64_t(lay.firstCol) - 1);
-    if (s == LineStatus::kEnd || !cur.ReadValues((*lay.first)[r], lay.nFirst)) {
+    if (!cur.ReadValues((*lay.first)[r], lay.nFirst)) {
       msg = RecordMessage(lay.firstName, r);
       return 0;
     }

@@ -87,6 +87,7 @@ TEST_F(DataFileTest, MeasuringMessages) {
   struct Case { std::string pat, targ, msg; };
   const Case cases[] = {
       {dir_.File("missing.dat"), in, "Invalid Input Node Training File - " + dir_.File("missing.dat")},
+      {dir_.Path(), in, "Invalid Input Node Training File - " + dir_.Path()},  // unreadable
       {in, dir_.File("missing.dat"), "Invalid Target/Output Node Training File"},
       {in, DataPath("data/TargetsOneMore.dat"), "Number Inputs and Targets are Not Equal"},
       {DataPath("data/OnlyComments.dat"), DataPath("data/OnlyComments.dat"),
