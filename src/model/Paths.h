@@ -12,7 +12,8 @@ namespace kova {
 bool MakePrivateTempDir();
 // Removes the private temporary directory and everything in it (at exit).
 void RemovePrivateTempDir();
-// The private temporary directory without a trailing "/" (or the fallback).
+// The private temporary directory without a trailing "/" (or the fallback); made on first use
+// when MakePrivateTempDir has not run, and made afresh after RemovePrivateTempDir.
 const std::string& TempDir();
 // TempDir() + "/" + name, for the fixed names "~kova.wts", "~kova%d.cnx", ...
 std::string TempFilePath(const std::string& name);
