@@ -1,0 +1,16 @@
+// Registers every resource table of Kova once.
+#include "resources/Resources.h"
+
+namespace kova::res {
+
+void RegisterAll() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterStartupResources();
+  RegisterMainWindowResources();
+  RegisterBrowserResources();
+  RegisterSetupResources();
+}
+
+}  // namespace kova::res

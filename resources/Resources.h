@@ -1,0 +1,36 @@
+// Kova's resources as C++ tables: dialog templates, menus, the string table (hints), and the
+// pictures (tool-bar bitmaps, the "KOVA" icon, the "StartUp" splash picture), all our own.
+// Each table lives in the resources file of the windows that use it.
+#pragma once
+
+#include "platform/Commands.h"
+#include "platform/Dialog.h"
+
+namespace kova::res {
+
+// Start-up (StartupResources.cpp)
+const DialogTemplate& KOVA_DLG();       // the start-up dialog TMain
+const DialogTemplate& ABOUT_DLG();
+// Training and recall windows (MainWindowResources.cpp)
+const DialogTemplate& TRAIN_DLG();      // training status panel
+const DialogTemplate& RECALL_DLG();     // recall status panel
+const MenuTemplate& TRAIN_MENU();
+const MenuTemplate& RECALL_MENU();
+// Information browser (BrowserResources.cpp)
+const MenuTemplate& INFO_MENU();
+// Setup and small dialogs (SetupResources.cpp)
+const DialogTemplate& TSETUP_DLG();
+const DialogTemplate& RDATA_DLG();
+const DialogTemplate& DATAENT_DLG();
+const DialogTemplate& STATUS_DLG();
+const DialogTemplate& AUTOSAVE_DLG();
+
+// Registration of strings and bitmaps, one function per resources file; RegisterAll calls
+// them all once (at start-up and in UI test mains).
+void RegisterStartupResources();
+void RegisterMainWindowResources();
+void RegisterBrowserResources();
+void RegisterSetupResources();
+void RegisterAll();
+
+}  // namespace kova::res

@@ -1,0 +1,24 @@
+// RecDataDlg: "Recall Setup" (resource "RDATA_DLG"): the recall data files and start columns,
+// targets optional; OK validates and sets the run flag.
+#pragma once
+
+#include <cstdint>
+
+#include "model/NetRecord.h"
+#include "platform/Dialog.h"
+
+namespace kova {
+
+class RecDataDlg : public Dialog {
+ public:
+  RecDataDlg(Window* parent, int32_t* runFlag, NetRecord* net);
+  void SetupWindow() override;  // re-reads the network file; on failure closes as cancelled
+  void Command(int id) override;
+  void Ok() override;
+
+ private:
+  int32_t* runFlag_;
+  NetRecord* net_;
+};
+
+}  // namespace kova

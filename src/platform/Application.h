@@ -1,0 +1,77 @@
+// The application object: the message loop with idle processing, the main window, and the
+// primitives the training run's host and the local loops of the browser and graph windows are
+// built from. One per process; it makes the QApplication unless one exists already (test mains
+// make their own offscreen one).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Types.h"
+
+namespace kova {
+
+class Window;
+
+class Application {
+ public:
+  Application(int& argc, char** argv, const std::string& name);
+  virtual ~Application();
+  static Application* Instance();
+
+  // InitMainWindow, then the message loop until Quit; returns the process result.
+  int Run();
+
+  virtual void InitMainWindow() = 0;
+  // Idle processing; return true to be called again before waiting for messages.
+  virtual bool IdleAction(long idleCount);
+  // Called by the loop instead of waiting whenever it returns true for WantsBackgroundWork
+  // (the training run while RunActive). It may run for long and yield through the primitives.
+  virtual bool WantsBackgroundWork() { return false; }
+  virtual void BackgroundWork() {}
+
+  // Main window switching. SetMainWindow does not destroy the previous one.
+  void SetMainWindow(Window* window);
+  Window* MainWindow() const { return main_; }
+
+  // Primitives.
+  bool MessagesWaiting() const;     // cheap check for waiting input
+  void DispatchWaiting();           // dispatch every waiting message, never blocks
+  void WaitForMessage(int maxMs);   // block until a message arrives or maxMs pass
+  // One idle pass: IdleAction(idleCount) and the command enablers of every decorated frame.
+  bool Idle(long idleCount = 0);
+  // A local loop (browser, graph windows): idle, wait, dispatch until closed becomes true.
+  void RunLocalLoop(const bool& closed);
+  // Posts a harmless event so that the loop wakes up and idle processing goes on.
+  void NudgeIdle();
+
+  void Quit(int result = 0);
+  bool QuitRequested() const { return quit_; }
+
+  Rect ScreenRect() const;  // the desktop's rectangle
+  // Directory of the executable (argument zero resolved).
+  std::string ProgramPath() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  Window* main_ = nullptr;
+  bool quit_ = false;
+  int result_ = 0;
+};
+
+// Monotonic millisecond clock; differences are taken modulo 2^32.
+uint32_t NowMs();
+
+// The clipboard: text and images (PPM/BMP-like RGB buffers come with the graph windows later).
+void SetClipboardText(const std::string& text);
+
+// Opens the help viewer on the help file at the section of context (our own format: see
+// HelpFile.h). A missing file shows the viewer with a short notice, no message box.
+void ShowHelp(const std::string& helpPath, int context);
+
+// Plays a WAV file when the system can; silently does nothing otherwise.
+void PlaySoundFile(const std::string& path);
+
+}  // namespace kova

@@ -1,0 +1,121 @@
+// Dialogs built from templates in dialog units (x * average char width / 4, y * char height /
+// 8 of the dialog's font), with controls addressed by integer id. Modal dialogs run through the
+// interaction object (Interaction.h), so tests can script them; modeless dialogs and dialogs
+// that are the client of a frame are created like any window.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Window.h"
+
+namespace kova {
+
+enum class ControlKind {
+  PushButton,     // BN_CLICKED -> Dialog::Command(id)
+  DefPushButton,  // the default button (Return)
+  RadioButton,    // automatic; a group runs from a kGroup control to the next kGroup
+  CheckBox,       // automatic
+  Edit,
+  Static,
+  GroupBox,       // a framed, titled group ("shade" with a caption)
+  Shade,          // a plain vertical or horizontal line
+  ListBox,
+  ComboBox,       // drop-down list
+  IconFrame,      // a bordered picture: text names a registered bitmap
+};
+
+// Style flags of a control.
+enum : unsigned {
+  kGroup = 1u << 0,       // starts a group (radio buttons)
+  kCentred = 1u << 1,     // centred text (static)
+  kBorder = 1u << 2,      // bordered static or edit
+  kMultiSelect = 1u << 3, // list box: multiple and extended selection
+  kVScroll = 1u << 4,     // list box: vertical scroll bar
+  kSorted = 1u << 5,      // list or combo box: sorted (default unsorted)
+  kReadOnly = 1u << 6,    // edit
+  kDisabled = 1u << 7,    // initially disabled
+  kRight = 1u << 8,       // right-aligned text
+};
+
+struct ControlTemplate {
+  int id = -1;            // -1: no id (labels, shades)
+  ControlKind kind = ControlKind::Static;
+  std::string text;
+  int x = 0, y = 0, w = 0, h = 0;  // dialog units
+  unsigned style = 0;
+  int limit = 0;          // edit / combo text limit in characters; 0 = none
+};
+
+struct DialogTemplate {
+  std::string name;       // resource name, e.g. "DATAENT_DLG"
+  std::string title;
+  int width = 0, height = 0;  // dialog units
+  std::vector<ControlTemplate> controls;
+  int fontPoints = 9;     // the dialog font (a sans-serif face)
+};
+
+class Dialog : public Window {
+ public:
+  Dialog(Window* parent, const DialogTemplate& tmpl);
+  ~Dialog() override;
+
+  // Runs the dialog modally and returns the id it was closed with (IDOK, IDCANCEL, ...).
+  // Goes through Interaction::Current().ExecuteDialog, so tests can script it.
+  int Execute();
+  // The real modal run (what the default interaction does).
+  int RunModal();
+  // Creates the dialog modeless (shown at once) or as a child (the client of a frame).
+  void CreateModeless();
+  // Closes the dialog: a modal run returns result; a modeless one is destroyed.
+  void CloseDialog(int result);
+  int Result() const { return result_; }
+  bool IsClosed() const { return closed_; }
+
+  // A button was clicked (also radio buttons and check boxes). Default: IDOK -> Ok(),
+  // IDCANCEL -> Cancel(), anything else ignored.
+  virtual void Command(int id);
+  virtual void Ok() { CloseDialog(IDOK); }
+  virtual void Cancel() { CloseDialog(IDCANCEL); }
+
+  // Controls by id.
+  void SetItemText(int id, const std::string& text);
+  std::string GetItemText(int id) const;
+  void CheckItem(int id, bool checked);
+  bool IsItemChecked(int id) const;
+  void EnableItem(int id, bool enabled);
+  bool IsItemEnabled(int id) const;
+  void FocusItem(int id);
+  int FocusedItem() const;  // id of the control with the keyboard focus, or -1
+  bool HasItem(int id) const;
+  // List and combo boxes.
+  void ClearList(int id);
+  void AddString(int id, const std::string& text);
+  int ListCount(int id) const;
+  std::string ListString(int id, int index) const;
+  int GetSelIndex(int id) const;               // -1 when nothing is selected
+  void SetSelIndex(int id, int index);
+  std::vector<int> GetSelIndices(int id) const;  // multiple-selection list boxes
+  void SetSel(int id, int index, bool selected);
+
+  // As if the user clicked control id (a disabled control does nothing). For tests.
+  void Press(int id);
+
+  const DialogTemplate& Template() const { return tmpl_; }
+  // Pixels of a dialog-unit rectangle with this dialog's font.
+  Rect UnitsToPixels(int x, int y, int w, int h) const;
+
+ protected:
+  QWidget* MakeWidget(QWidget* parentWidget) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  DialogTemplate tmpl_;
+  int result_ = 0;
+  bool closed_ = false;
+  bool modal_ = false;
+};
+
+}  // namespace kova

@@ -1,0 +1,114 @@
+// Window: the base of every window Kova shows. It owns a native widget (created by Create),
+// a caption, a parent, default-font metrics for dialog units, and overridable hooks for
+// windows that draw themselves (paint, keys, vertical scroll bar, resize, close request).
+// Only platform code sees the widget; windows above use this interface.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Types.h"
+
+class QWidget;
+
+namespace kova {
+
+class PaintContext;
+class WidgetBridge;
+
+class Window {
+ public:
+  explicit Window(Window* parent = nullptr);
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Builds the native window (and its children) if not built yet, then calls SetupWindow.
+  void Create();
+  bool IsCreated() const;
+  // Called once right after the native window exists (dialogs: controls exist, like
+  // EvInitDialog after the base class).
+  virtual void SetupWindow() {}
+
+  void Show(ShowMode mode = ShowMode::Normal);
+  void Hide();
+  // Destroys the native window (children too). The object stays; a later Create rebuilds it.
+  void Destroy();
+
+  Window* Parent() const { return parent_; }
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+  bool IsIconic() const;  // minimised
+  bool IsVisible() const;
+
+  void MoveTo(int x, int y);
+  void Resize(int width, int height);           // outer size of a top-level window
+  void SetClientSize(int width, int height);
+  Rect WindowRect() const;                      // position and outer size
+  Rect ClientRect() const;                      // 0, 0, client width, client height
+  void Enable(bool enabled);
+  bool IsEnabled() const;
+  void SetFocus();
+  void Invalidate();                            // repaint soon (Paint is called)
+
+  // Metrics of the window's default font, in pixels (dialog units use these).
+  int AvgCharWidth() const;
+  int CharHeight() const;
+  int TextWidth(const std::string& text) const;
+
+  // Vertical scroll bar of a self-drawn window (VirtualList).
+  void ShowVScrollBar(bool show);
+  void SetVScrollRange(int min, int max);
+  void SetVScrollPos(int pos);
+  void SetVScrollPage(int page);
+  int VScrollPos() const;
+
+  // Hooks for self-drawn windows. KeyDown returns true when it handled the key.
+  virtual void Paint(PaintContext& dc) { (void)dc; }
+  virtual bool KeyDown(Key key) { (void)key; return false; }
+  virtual void VScroll(ScrollCode code, int pos) { (void)code; (void)pos; }
+  virtual void Resized() {}
+  // The user asked to close the window (close box, Alt+F4). Default: CanClose() then Destroy().
+  virtual void CloseRequested();
+  virtual bool CanClose() { return true; }
+
+  // Platform use only.
+  QWidget* Widget() const;
+  void AttachWidget(QWidget* widget);  // adopts an externally built widget
+
+ protected:
+  // Builds the native widget for this kind of window; the default is a plain widget that
+  // forwards paint, keys, scroll and resize to the hooks above.
+  virtual QWidget* MakeWidget(QWidget* parentWidget);
+
+ private:
+  friend class WidgetBridge;
+  Window* parent_;
+  QWidget* widget_ = nullptr;
+  std::string caption_;
+  bool setupDone_ = false;
+};
+
+// A single-line static text window placed at a pixel rectangle inside its parent (the rows of
+// the information browser). Text beyond textLimit characters is cut.
+class StaticText : public Window {
+ public:
+  StaticText(Window* parent, Rect rect, int textLimit);
+  void SetText(const std::string& text);
+  std::string Text() const;
+  void UseFixedFont();  // the system's fixed-pitch font
+
+ protected:
+  QWidget* MakeWidget(QWidget* parentWidget) override;
+
+ private:
+  Rect rect_;
+  int textLimit_;
+  std::string text_;
+  bool fixed_ = false;
+};
+
+// The wait cursor over every window of the program (SetWaitCursor(true) / (false)).
+void SetWaitCursor(bool wait);
+
+}  // namespace kova

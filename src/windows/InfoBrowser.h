@@ -1,0 +1,84 @@
+// The information browser: TEditFrame (decorated frame with "INFO_MENU", tool bar and the
+// message bar "Info Browser"), VirtualList (its client, showing a report file with virtual
+// scrolling through 85 TVirtText rows), and TPBPrint (the one-page printout).
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Frame.h"
+#include "platform/Printer.h"
+#include "platform/Window.h"
+
+namespace kova {
+
+class TVirtText : public StaticText {
+ public:
+  TVirtText(Window* parent, Rect rect, int textLimit);
+  void SetupWindow() override;  // the fixed-pitch font
+};
+
+class VirtualList : public Window {
+ public:
+  VirtualList(Printer* printer, const std::string& fileName, int width);
+  ~VirtualList() override;  // closes and deletes the report file
+
+  void SetupWindow() override;
+  void Paint(PaintContext& dc) override;
+  bool KeyDown(Key key) override;
+  void VScroll(ScrollCode code, int pos) override;
+  void Resized() override;
+  void SaveAsText();  // 136
+  void Print();       // 137
+
+  // State, for the frame and tests.
+  long LineCount() const { return lineCount_; }
+  long Top() const { return top_; }
+  int VisibleRows() const { return visibleRows_; }
+  std::string RowText(int i) const;
+
+ private:
+  void LoadRow(int i);
+  void ReloadAll();
+  void SetTop(long top);
+  Printer* printer_;
+  std::string fileName_;
+  std::FILE* stream_ = nullptr;
+  int width_;
+  int charsPerRow_;
+  long lineCount_ = 0;
+  long top_ = 0;
+  int rowHeight_ = 1;
+  int visibleRows_ = 0;
+  int rowsInUse_ = 0;
+  std::vector<TVirtText*> rows_;
+};
+
+class TEditFrame : public DecoratedFrame, private CommandTarget {
+ public:
+  TEditFrame(Window* parent, const std::string& title, std::unique_ptr<VirtualList> list);
+  bool Closed() const { return closed_; }
+  void CloseRequested() override;  // sets the closed flag
+  VirtualList* List() const;
+
+ private:
+  void Command(int id) override;
+  bool closed_ = false;
+};
+
+class TPBPrint : public Printout {
+ public:
+  TPBPrint(std::FILE* report, int width, long lineCount);
+  void SetPrintParams(PaintContext& dc) override;
+  void PrintPage(PaintContext& dc, int page) override;
+
+ private:
+  std::FILE* report_;
+  int width_;
+  long lineCount_;
+  int lineHeight_ = 1;
+};
+
+}  // namespace kova
