@@ -13,12 +13,16 @@
 #include <cstring>
 
 #include "engine/Kernels.h"
+#include "engine/KernelsPortable.h"
 
 namespace kova {
 namespace {
 
-// Signals are formed on the stack this many sources at a time (16 KiB), so no allocation.
-constexpr int32_t kSigChunk = 4096;
+using kernels::KernelSet;
+using kernels::kNarrowWidth;
+
+// Signals are formed on the stack this many sources at a time (1 KiB), so no allocation.
+constexpr int32_t kSigChunk = 256;
 
 void OutputDeltas(NetRecord& net, int32_t r) {
   LayerRec& L = net.OutputLayer();
@@ -28,16 +32,24 @@ void OutputDeltas(NetRecord& net, int32_t r) {
 }
 
 // Delta of layer i from the error terms and weights of layer i + 1.
-void HiddenDeltas(NetRecord& net, int i) {
+void HiddenDeltas(NetRecord& net, int i, const KernelSet& ks) {
   LayerRec& L = net.Layers[i];
   const LayerRec& A = net.Layers[i + 1];
   float* d = L.Delta.Data();
-  kernels::ActiveKernels().BackSums(A.W.Data(), A.W.Stride(), A.nUnits, L.nUnits,
-                                    A.Delta.Data(), d);
+  if (L.nUnits < kNarrowWidth)
+    kernels::portable::BackSums(A.W.Data(), A.W.Stride(), A.nUnits, L.nUnits, A.Delta.Data(), d);
+  else
+    ks.BackSums(A.W.Data(), A.W.Stride(), A.nUnits, L.nUnits, A.Delta.Data(), d);
   for (int32_t k = 0; k < L.nUnits; ++k) d[k] = L.Deriv[k] * d[k];
 }
 
-void AccumulateLayer(NetRecord& net, int i, int32_t r) {
+// Signals of sources k0 .. k0 + width - 1 into sig.
+void Signals(float fp, const float* below, const float* out, int32_t k0, int32_t width,
+             float* sig) {
+  for (int32_t k = 0; k < width; ++k) sig[k] = fp * below[k0 + k] + out[k0 + k];
+}
+
+void AccumulateLayer(NetRecord& net, int i, int32_t r, const KernelSet& ks) {
   LayerRec& L = net.Layers[i];
   const LayerRec& B = net.Layers[i - 1];
   const float* delta = L.Delta.Data();
@@ -45,49 +57,58 @@ void AccumulateLayer(NetRecord& net, int i, int32_t r) {
   const float fp = net.FastProp;
   const float* out = B.Out[r];
   const float* below = B.Delta.Data();
+  if (B.nUnits < kNarrowWidth) {  // signals formed in place: a buffer would cost more
+    for (int32_t j = 0; j < L.nUnits; ++j) {
+      float* g = L.Grad[j];
+      const float d = delta[j];
+      for (int32_t k = 0; k < B.nUnits; ++k) g[k] += (fp * below[k] + out[k]) * d;
+    }
+    return;
+  }
   alignas(64) float sig[kSigChunk];
   for (int32_t k0 = 0; k0 < B.nUnits; k0 += kSigChunk) {
     const int32_t width = std::min(kSigChunk, B.nUnits - k0);
-    for (int32_t k = 0; k < width; ++k) sig[k] = fp * below[k0 + k] + out[k0 + k];
-    kernels::ActiveKernels().Accumulate(L.Grad.Data() + k0, L.Grad.Stride(), L.nUnits, width,
-                                        sig, delta);
+    Signals(fp, below, out, k0, width, sig);
+    ks.Accumulate(L.Grad.Data() + k0, L.Grad.Stride(), L.nUnits, width, sig, delta);
   }
 }
 
-void UpdateLayer(NetRecord& net, int i) {
+void UpdateLayer(NetRecord& net, int i, const KernelSet& ks) {
   LayerRec& L = net.Layers[i];
   const int32_t n = net.Layers[i - 1].nUnits;
-  const float alpha = net.Alpha, eta = net.Eta;
-  const bool masked = net.FullConnect != 1;
-  const auto update = kernels::ActiveKernels().UpdateRow;
-  for (int32_t j = 0; j < L.nUnits; ++j) {
-    float* w = L.W[j];
-    float* dw = L.dW[j];
-    dw[n] = alpha * dw[n] + eta * L.BiasGrad[j];
-    w[n] += dw[n];
-    update(w, dw, L.Grad[j], masked ? L.Mask[j] : nullptr, n, alpha, eta);
-  }
+  const float* mask = net.FullConnect != 1 ? L.Mask.Data() : nullptr;
+  if (n < kNarrowWidth)
+    kernels::portable::Update(L.W.Data(), L.dW.Data(), L.Grad.Data(), mask, L.W.Stride(),
+                              L.nUnits, n, L.BiasGrad.Data(), net.Alpha, net.Eta);
+  else
+    ks.Update(L.W.Data(), L.dW.Data(), L.Grad.Data(), mask, L.W.Stride(), L.nUnits, n,
+              L.BiasGrad.Data(), net.Alpha, net.Eta);
 }
 
 }  // namespace
 
+// Grad is cleared as one block: besides the first nPrev columns this writes the unused bias
+// column and the padding, which are zero already (no kernel writes them).
+// Grad is cleared as one block: besides the first nPrev columns this writes the unused bias
+// column and the padding, which are zero already (no kernel writes them).
 void ClearGradients(NetRecord& net) {
   for (int i = net.nLayers - 1; i >= 1; --i) {
     LayerRec& L = net.Layers[i];
-    const size_t bytes = size_t(net.Layers[i - 1].nUnits) * sizeof(float);
     std::memset(L.BiasGrad.Data(), 0, size_t(L.nUnits) * sizeof(float));
-    for (int32_t j = 0; j < L.nUnits; ++j) std::memset(L.Grad[j], 0, bytes);
+    std::memset(L.Grad.Data(), 0, size_t(L.Grad.Rows()) * size_t(L.Grad.Stride()) * sizeof(float));
   }
 }
 
 void BackPropagate(NetRecord& net, int32_t r) {
+  const KernelSet& ks = kernels::ActiveKernels();
   OutputDeltas(net, r);
-  for (int i = net.nLayers - 2; i >= 1; --i) HiddenDeltas(net, i);
-  for (int i = net.nLayers - 1; i >= 1; --i) AccumulateLayer(net, i, r);
+  for (int i = net.nLayers - 2; i >= 1; --i) HiddenDeltas(net, i, ks);
+  for (int i = net.nLayers - 1; i >= 1; --i) AccumulateLayer(net, i, r, ks);
 }
 
 void UpdateWeights(NetRecord& net) {
-  for (int i = net.nLayers - 1; i >= 1; --i) UpdateLayer(net, i);
+  const KernelSet& ks = kernels::ActiveKernels();
+  for (int i = net.nLayers - 1; i >= 1; --i) UpdateLayer(net, i, ks);
 }
 
 }  // namespace kova

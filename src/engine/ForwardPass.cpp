@@ -3,6 +3,7 @@
 #include "engine/ForwardPass.h"
 
 #include "engine/Kernels.h"
+#include "engine/KernelsPortable.h"
 #include "engine/Transfer.h"
 
 namespace kova {
@@ -33,24 +34,28 @@ void ActivateLayer(int32_t code, float* y, float* deriv, int32_t nodes) {
 
 // Layer i of record r. A layer with an unknown transfer code is left as it was (its outputs and
 // derivatives keep their values), as the transfer function would write nothing.
-void ForwardLayer(NetRecord& net, int i, int32_t r, bool withDeriv) {
+void ForwardLayer(NetRecord& net, int i, int32_t r, bool withDeriv,
+                  const kernels::KernelSet& ks) {
   LayerRec& L = net.Layers[i];
   if (!KnownCode(L.TransFunc)) return;
   const int32_t n = net.Layers[i - 1].nUnits;
+  const bool narrow = L.nUnits < kernels::kNarrowNodes || n < kernels::kNarrowWidth;
+  const auto netInputs = narrow ? kernels::portable::NetInputs : ks.NetInputs;
   float* y = L.Out[r];
-  kernels::ActiveKernels().NetInputs(L.W.Data(), L.W.Stride(), L.nUnits, n,
-                                     net.Layers[i - 1].Out[r], y);
+  netInputs(L.W.Data(), L.W.Stride(), L.nUnits, n, net.Layers[i - 1].Out[r], y);
   ActivateLayer(L.TransFunc, y, withDeriv ? L.Deriv.Data() : nullptr, L.nUnits);
 }
 
 }  // namespace
 
 void ForwardTrain(NetRecord& net, int32_t r) {
-  for (int i = 1; i < net.nLayers; ++i) ForwardLayer(net, i, r, true);
+  const kernels::KernelSet& ks = kernels::ActiveKernels();
+  for (int i = 1; i < net.nLayers; ++i) ForwardLayer(net, i, r, true, ks);
 }
 
 void ForwardEval(NetRecord& net, int32_t r) {
-  for (int i = 1; i < net.nLayers; ++i) ForwardLayer(net, i, r, false);
+  const kernels::KernelSet& ks = kernels::ActiveKernels();
+  for (int i = 1; i < net.nLayers; ++i) ForwardLayer(net, i, r, false, ks);
 }
 
 }  // namespace kova

@@ -12,6 +12,11 @@
 
 namespace kova::kernels {
 
+// Layers whose rows are narrower than this (or, for net inputs, with fewer nodes than
+// kNarrowNodes) run the portable kernels inline: for them the call costs more than the work.
+constexpr int32_t kNarrowWidth = 8;
+constexpr int32_t kNarrowNodes = 4;
+
 struct KernelSet {
   const char* Name;
   // a[j] = -s with s = -W[j][n], then s -= W[j][k] * x[k] for k = 0 .. n-1 (j < nodes).
@@ -23,10 +28,11 @@ struct KernelSet {
   // G[j][k] += sig[k] * delta[j] for j < nodes, k < n.
   void (*Accumulate)(float* G, int32_t stride, int32_t nodes, int32_t n, const float* sig,
                      const float* delta);
-  // For k < n: dW[k] = alpha * dW[k] + eta * G[k]; W[k] += dW[k], or W[k] += dW[k] * mask[k]
-  // when mask is not null.
-  void (*UpdateRow)(float* W, float* dW, const float* G, const float* mask, int32_t n,
-                    float alpha, float eta);
+  // For every row j: the bias dW[j][n] = alpha * dW[j][n] + eta * biasGrad[j], W[j][n] +=
+  // dW[j][n]; then for k < n: dW[j][k] = alpha * dW[j][k] + eta * G[j][k]; W[j][k] += dW[j][k],
+  // or W[j][k] += dW[j][k] * mask[j][k] when mask is not null. W, dW, G, mask share the stride.
+  void (*Update)(float* W, float* dW, const float* G, const float* mask, int32_t stride,
+                 int32_t nodes, int32_t n, const float* biasGrad, float alpha, float eta);
 };
 
 // The portable kernels (plain C++, several independent sums side by side).

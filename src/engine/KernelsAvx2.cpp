@@ -8,6 +8,8 @@
 // of the dependent subtractions. Back sums, gradients and the update run along a row.
 #include "engine/Kernels.h"
 
+#include "engine/KernelsPortable.h"
+
 #include <immintrin.h>
 
 #define KOVA_AVX2 __attribute__((target("avx2")))
@@ -97,12 +99,7 @@ KOVA_AVX2 void NetInputsAvx2(const float* W, int32_t stride, int32_t nodes, int3
   for (; j + 2 * kLanes <= nodes; j += 2 * kLanes) NetInputs8<2>(W + j * st, st, n, x, a + j);
   for (; j + kLanes <= nodes; j += kLanes) NetInputs8<1>(W + j * st, st, n, x, a + j);
   for (; j + 4 <= nodes; j += 4) NetInputs4(W + j * st, st, n, x, a + j);
-  for (; j < nodes; ++j) {
-    const float* w = W + j * st;
-    float s = -w[n];
-    for (int32_t k = 0; k < n; ++k) s -= w[k] * x[k];
-    a[j] = -s;
-  }
+  if (j < nodes) portable::NetInputs(W + j * st, stride, nodes - j, n, x, a + j);
 }
 
 // Sums of kRegs registers of columns from k0 over every row.
@@ -120,6 +117,7 @@ KOVA_AVX2 inline void BackSumStrip(const float* W, int64_t stride, int32_t nodes
 
 KOVA_AVX2 void BackSumsAvx2(const float* W, int32_t stride, int32_t nodes, int32_t n,
                             const float* delta, float* sums) {
+  if (n < kLanes) return portable::BackSums(W, stride, nodes, n, delta, sums);
   // Columns are read in whole registers: the last one may reach into the bias and padding,
   // whose sums are dropped.
   const int32_t regs = (n + kLanes - 1) / kLanes;
@@ -152,6 +150,7 @@ KOVA_AVX2 void BackSumsAvx2(const float* W, int32_t stride, int32_t nodes, int32
 
 KOVA_AVX2 void AccumulateAvx2(float* G, int32_t stride, int32_t nodes, int32_t n,
                               const float* sig, const float* delta) {
+  if (n < kLanes) return portable::Accumulate(G, stride, nodes, n, sig, delta);
   for (int32_t j = 0; j < nodes; ++j) {
     float* g = G + int64_t(j) * stride;
     const __m256 d = _mm256_broadcast_ss(delta + j);
@@ -163,24 +162,56 @@ KOVA_AVX2 void AccumulateAvx2(float* G, int32_t stride, int32_t nodes, int32_t n
   }
 }
 
-KOVA_AVX2 void UpdateRowAvx2(float* W, float* dW, const float* G, const float* mask, int32_t n,
-                             float alpha, float eta) {
-  const __m256 va = _mm256_set1_ps(alpha), ve = _mm256_set1_ps(eta);
+// Two registers of a row at a time, every load before the stores, so that a store to dW or W
+// never stands between a load and the same column of the next array.
+KOVA_AVX2 inline void UpdateRowAvx2(float* w, float* dw, const float* g, const float* mask,
+                                    int32_t n, __m256 va, __m256 ve) {
   int32_t k = 0;
-  for (; k + kLanes <= n; k += kLanes) {
-    const __m256 dw = _mm256_add_ps(_mm256_mul_ps(va, _mm256_loadu_ps(dW + k)),
-                                    _mm256_mul_ps(ve, _mm256_loadu_ps(G + k)));
-    _mm256_storeu_ps(dW + k, dw);
-    const __m256 step = mask ? _mm256_mul_ps(dw, _mm256_loadu_ps(mask + k)) : dw;
-    _mm256_storeu_ps(W + k, _mm256_add_ps(_mm256_loadu_ps(W + k), step));
+  for (; k + 2 * kLanes <= n; k += 2 * kLanes) {
+    const __m256 d0 = _mm256_loadu_ps(dw + k), d1 = _mm256_loadu_ps(dw + k + kLanes);
+    const __m256 g0 = _mm256_loadu_ps(g + k), g1 = _mm256_loadu_ps(g + k + kLanes);
+    __m256 w0 = _mm256_loadu_ps(w + k), w1 = _mm256_loadu_ps(w + k + kLanes);
+    const __m256 n0 = _mm256_add_ps(_mm256_mul_ps(va, d0), _mm256_mul_ps(ve, g0));
+    const __m256 n1 = _mm256_add_ps(_mm256_mul_ps(va, d1), _mm256_mul_ps(ve, g1));
+    if (mask) {
+      w0 = _mm256_add_ps(w0, _mm256_mul_ps(n0, _mm256_loadu_ps(mask + k)));
+      w1 = _mm256_add_ps(w1, _mm256_mul_ps(n1, _mm256_loadu_ps(mask + k + kLanes)));
+    } else {
+      w0 = _mm256_add_ps(w0, n0);
+      w1 = _mm256_add_ps(w1, n1);
+    }
+    _mm256_storeu_ps(dw + k, n0);
+    _mm256_storeu_ps(dw + k + kLanes, n1);
+    _mm256_storeu_ps(w + k, w0);
+    _mm256_storeu_ps(w + k + kLanes, w1);
   }
-  for (; k < n; ++k) {
-    dW[k] = alpha * dW[k] + eta * G[k];
-    W[k] += mask ? dW[k] * mask[k] : dW[k];
+  for (; k + kLanes <= n; k += kLanes) {
+    const __m256 d = _mm256_add_ps(_mm256_mul_ps(va, _mm256_loadu_ps(dw + k)),
+                                   _mm256_mul_ps(ve, _mm256_loadu_ps(g + k)));
+    const __m256 step = mask ? _mm256_mul_ps(d, _mm256_loadu_ps(mask + k)) : d;
+    const __m256 nw = _mm256_add_ps(_mm256_loadu_ps(w + k), step);
+    _mm256_storeu_ps(dw + k, d);
+    _mm256_storeu_ps(w + k, nw);
   }
 }
 
-const KernelSet kAvx2{"avx2", NetInputsAvx2, BackSumsAvx2, AccumulateAvx2, UpdateRowAvx2};
+KOVA_AVX2 void UpdateAvx2(float* W, float* dW, const float* G, const float* mask,
+                          int32_t stride, int32_t nodes, int32_t n, const float* biasGrad,
+                          float alpha, float eta) {
+  if (n < kLanes) return portable::Update(W, dW, G, mask, stride, nodes, n, biasGrad, alpha, eta);
+  const __m256 va = _mm256_set1_ps(alpha), ve = _mm256_set1_ps(eta);
+  const int32_t vec = n / kLanes * kLanes;
+  for (int32_t j = 0; j < nodes; ++j) {
+    const int64_t o = int64_t(j) * stride;
+    const float* m = mask ? mask + o : nullptr;
+    portable::UpdateBias(W + o, dW + o, biasGrad[j], n, alpha, eta);
+    UpdateRowAvx2(W + o, dW + o, G + o, m, vec, va, ve);
+    portable::UpdateRow(W + o + vec, dW + o + vec, G + o + vec, m ? m + vec : nullptr, n - vec,
+                        alpha, eta);
+  }
+}
+
+const KernelSet kAvx2{"avx2", NetInputsAvx2, BackSumsAvx2, AccumulateAvx2, UpdateAvx2};
 
 }  // namespace
 

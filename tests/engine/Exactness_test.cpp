@@ -14,7 +14,9 @@
 #include "engine/Kernels.h"
 #include "engine/LoadSequence.h"
 #include "engine/Reference.h"
+#include "engine/TrainingRun.h"
 #include "engine/Transfer.h"
+#include "model/Paths.h"
 
 namespace kova {
 namespace {
@@ -172,6 +174,48 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Exactness, ::testing::ValuesIn(kSpecs),
                            return std::string(info.param.Name);
                          });
 
+// A host that shows nothing, never has events waiting and runs on a clock of its own.
+class SilentHost : public TrainingHost {
+ public:
+  uint32_t NowMs() override { return ++now_; }
+  void ShowMessage(const std::string&, const std::string&) override {}
+
+ private:
+  uint32_t now_ = 0;
+};
+
+// The real training run, batching included, trains exactly as the reference does (learn-rate
+// control is kept out of reach so that Eta stays fixed).
+TEST(ExactnessRun, TrainingRunMatchesReference) {
+  ASSERT_TRUE(MakePrivateTempDir());
+  const NetSpec specs[] = {
+      {"RunMiddle", {6, 11, 1, 3}, {kTanh, kSigmoid, kSech}, 23, 7, 0.1f, 0.8f, 0.5f, true},
+      {"RunAll", {9, 17, 2}, {kSigmoid}, 15, 0, 0.05f, 0.7f, 0.0f, false},
+  };
+  for (const NetSpec& spec : specs) {
+    SCOPED_TRACE(spec.Name);
+    NetRecord net;
+    MakeNet(net, spec, 31u);
+    net.testPats = 0;
+    net.TestIdx.clear();
+    net.RunMode = kTrainingMode;
+    net.RecTargets = 1;
+    net.MaxIterations = 210;
+    net.LRC = net.MaxIterations + 1;
+    net.ScreenRate = 50;
+    net.SaveRate = 0;
+    RefNet ref = test::CopyNet(net);
+    test::RefTrain(ref, net.MaxIterations);
+    RunState run;
+    SilentHost host;
+    OpenTrainingSession(net, run, host);
+    RunTraining(net, run, host);
+    EXPECT_EQ(net.Iteration, 210);
+    EXPECT_EQ(test::FirstDifference(ref, net), "");
+    CloseNetwork(net, run);
+  }
+}
+
 // A command may change weights and parameters between two patterns of a batch; the next
 // pattern must see the change (nothing may work from a stale copy).
 TEST(ExactnessEdits, ChangesBetweenPatternsTakeEffectAtOnce) {
@@ -251,13 +295,14 @@ TEST(ExactnessKernels, VectorFormMatchesPortableOnAwkwardValues) {
       avx2->Accumulate(g2.data(), stride, nodes, n, x.data(), d.data());
       EXPECT_TRUE(same(g1, g2)) << "Accumulate";
 
-      std::vector<float> w1(W.begin(), W.begin() + n), dw1(x), mask(static_cast<size_t>(n));
+      std::vector<float> w1 = W, dw1(W.size()), mask(W.size());
+      for (float& v : dw1) v = value(allowInf);
       for (float& m : mask) m = gen() % 4 == 0 ? 0.0f : 1.0f;
       std::vector<float> w2 = w1, dw2 = dw1;
       for (const float* m : {static_cast<const float*>(nullptr), static_cast<const float*>(mask.data())}) {
-        plain.UpdateRow(w1.data(), dw1.data(), g1.data(), m, n, 0.8f, 0.3f);
-        avx2->UpdateRow(w2.data(), dw2.data(), g1.data(), m, n, 0.8f, 0.3f);
-        EXPECT_TRUE(same(w1, w2) && same(dw1, dw2)) << "UpdateRow";
+        plain.Update(w1.data(), dw1.data(), g1.data(), m, stride, nodes, n, d.data(), 0.8f, 0.3f);
+        avx2->Update(w2.data(), dw2.data(), g1.data(), m, stride, nodes, n, d.data(), 0.8f, 0.3f);
+        EXPECT_TRUE(same(w1, w2) && same(dw1, dw2)) << "Update";
       }
     }
   }
