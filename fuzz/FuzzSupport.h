@@ -28,6 +28,6 @@ class SilentLoadHost : public LoadHost {
 
 // Storage beyond this many bytes is not allocated: the size check is what stands between a
 // header's node counts and memory, and it is exercised; the allocation itself is not.
-constexpr int64_t kMaxFuzzNetSize = 64 << 20;
+constexpr int64_t kMaxFuzzNetSize = 1 << 20;
 
 }  // namespace kova::fuzz

@@ -39,13 +39,13 @@ void UseFixedData(NetRecord& net) {
 
 // Writes the loaded network and reads its header back: the writer must produce a readable file.
 void CheckRoundTrip(const NetRecord& net) {
-  std::remove(gCopyPath.c_str());
+  FilePtr f(std::fopen(gCopyPath.c_str(), "w+b"), std::fclose);
+  if (!f || !kova::WriteNetwork(f.get(), net)) return;
+  std::rewind(f.get());
   NetRecord copy;
   copy.FileName = gCopyPath;
-  if (!kova::WriteNetwork(gCopyPath, net)) return;
-  FilePtr f(std::fopen(gCopyPath.c_str(), "rb"), std::fclose);
   std::string msg;
-  if (!f || !kova::ReadHeader(copy, f.get(), msg)) std::abort();
+  if (!kova::ReadHeader(copy, f.get(), msg)) std::abort();
 }
 
 void ReadAsAutoSaveStore() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
+#include "cli/CliHosts.h"
 #include "cli/CliOptions.h"
 #include "model/Paths.h"
 
@@ -72,6 +73,7 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     return kExitOk;
   }
   PrivateTempDir tempDir;
+  InterruptGuard interrupts;  // so that an interrupt still removes the temporary directory
   CliStreams io{out, err};
   return options.command == Command::kTrain ? RunTrain(options, io) : RunRecall(options, io);
 }

@@ -15,7 +15,7 @@ namespace kova::cli {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;      // a load, recall or save failed; the message is on err
 constexpr int kExitUsage = 2;       // the command line is wrong
-constexpr int kExitInterrupted = 130;  // SIGINT or SIGTERM ended training (128 + SIGINT)
+constexpr int kExitInterrupted = 130;  // SIGINT or SIGTERM: nothing saved (128 + SIGINT)
 
 struct CliStreams {
   std::FILE* out;  // results

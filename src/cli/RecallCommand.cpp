@@ -71,6 +71,10 @@ int RunRecall(const CliOptions& options, const CliStreams& io) {
 
   RunState run;
   RecallPass(net);
+  if (InterruptGuard::Interrupted()) {
+    CloseNetwork(net, run);
+    return kExitInterrupted;
+  }
   PrintFields(io.out, RecallFields(net));
   std::fflush(io.out);
   bool written = WriteOutputsFile(outPath, net);

@@ -74,13 +74,10 @@ int RunTrain(const CliOptions& options, const CliStreams& io) {
   CliTrainingHost host(net, run, io.out, io.err);
   OpenTrainingSession(net, run, host);
   std::fprintf(io.out, "%s\n", kResultColumns);
-  {
-    InterruptGuard interrupts;
-    RunTraining(net, run, host);
-    if (InterruptGuard::Interrupted()) {
-      ShowOnStream(io.err, "Training interrupted - network not saved", "Kova");
-      return kExitInterrupted;
-    }
+  RunTraining(net, run, host);
+  if (InterruptGuard::Interrupted()) {
+    std::fputs("kova-cli: training interrupted; the network was not saved\n", io.err);
+    return kExitInterrupted;
   }
   PrintPanel(net, run, io.out);
   net.MaxIterations = fileMaxIterations;
