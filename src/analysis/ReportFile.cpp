@@ -1,0 +1,86 @@
+// Report files: every text report writes fixed-width records of W bytes into a unique temporary
+// file, which the information browser reads record by record (line n starts at byte n * W).
+#include "analysis/ReportFile.h"
+
+#include <vector>
+
+#include "model/Paths.h"
+
+namespace kova {
+
+ReportFile::ReportFile(int width) : width_(width) {
+  if (width_ <= 0) return;
+  path_ = MakeUniqueTempFile("Kova");
+  if (path_.empty()) return;
+  f_ = std::fopen(path_.c_str(), "wb");
+}
+
+ReportFile::~ReportFile() { Close(); }
+
+bool ReportFile::Line(const std::string& text) {
+  if (!f_) return false;
+  std::string record = text.substr(0, static_cast<size_t>(width_));
+  record.resize(static_cast<size_t>(width_), ' ');
+  return std::fwrite(record.data(), 1, record.size(), f_) == record.size();
+}
+
+bool ReportFile::Close() {
+  if (!f_) return false;
+  const bool ok = std::ferror(f_) == 0;
+  const bool closed = std::fclose(f_) == 0;
+  f_ = nullptr;
+  return ok && closed;
+}
+
+long ReportLineCount(std::FILE* f, int width) {
+  if (!f || width <= 0) return 0;
+  if (std::fseek(f, 0, SEEK_END) != 0) return 0;
+  const long size = std::ftell(f);
+  return size > 0 ? size / width : 0;
+}
+
+// Reports are C strings: a record is its bytes up to the first NUL, if any.
+static void CutAtNul(std::string* text) {
+  const size_t nul = text->find('\0');
+  if (nul != std::string::npos) text->resize(nul);
+}
+
+bool ReadReportLine(std::FILE* f, int width, long line, int maxChars, std::string* text) {
+  text->clear();
+  if (!f || width <= 0 || line < 0 || maxChars <= 0) return false;
+  const int n = maxChars < width ? maxChars : width;
+  if (std::fseek(f, line * width, SEEK_SET) != 0) return false;
+  text->resize(static_cast<size_t>(n));
+  const size_t got = std::fread(text->data(), 1, static_cast<size_t>(n), f);
+  text->resize(got);
+  CutAtNul(text);
+  return got == static_cast<size_t>(n);
+}
+
+// The record without its trailing spaces; a record of nothing but spaces keeps the first one.
+static std::string TrimmedRecord(const char* data, int width) {
+  std::string text(data, static_cast<size_t>(width));
+  CutAtNul(&text);
+  const size_t last = text.find_last_not_of(' ');
+  if (last == std::string::npos) return text.empty() ? text : std::string(" ");
+  text.resize(last + 1);
+  return text;
+}
+
+bool SaveReportAsText(std::FILE* report, int width, const std::string& outPath) {
+  if (!report || width <= 0) return false;
+  const long count = ReportLineCount(report, width);
+  if (std::fseek(report, 0, SEEK_SET) != 0) return false;
+  SafeFileWriter writer(outPath);
+  std::FILE* out = writer.Open();
+  if (!out) return false;
+  std::vector<char> record(static_cast<size_t>(width));
+  for (long i = 0; i < count; ++i) {
+    if (std::fread(record.data(), 1, record.size(), report) != record.size()) return false;
+    const std::string text = TrimmedRecord(record.data(), width);
+    if (std::fprintf(out, "%s\n", text.c_str()) < 0) return false;
+  }
+  return writer.Commit();
+}
+
+}  // namespace kova
