@@ -1,0 +1,39 @@
+// Entry of the desktop program: settles the paths and the working directory, makes the private
+// temporary directory, runs the application object and cleans up after it.
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/AppPaths.h"
+#include "app/TKovaApp.h"
+#include "model/Paths.h"
+
+int main(int argc, char** argv) {
+  // "--smoke-test" is taken out here so that it is never mistaken for a network file.
+  bool smoke = false;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--smoke-test") == 0) {
+      smoke = true;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  if (smoke) setenv("KOVA_SMOKE_TEST", "1", 1);
+
+  kova::SettleAppPaths(argv[0], argc > 1 ? argv[1] : "");
+  kova::MakePrivateTempDir();
+  int result = 0;
+  {
+    kova::TKovaApp app(argc, argv);
+    // The QApplication exists now and has set the process locale from the environment;
+    // numbers in files are always written and read in the C locale.
+    std::setlocale(LC_NUMERIC, "C");
+    result = app.Run();
+  }  // the destructor writes kova.cfg
+  kova::RemovePrivateTempDir();
+  return result;
+}
