@@ -1,0 +1,154 @@
+// The value commands of the Options menu: one table row per command, a C-locale reader for the
+// answer that behaves like the classic atoi / atof (a leading number or 0), and one range rule
+// per field.
+#include "engine/ParamCommands.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/Metrics.h"
+#include "engine/TrainingRun.h"
+#include "model/CFormat.h"
+
+namespace kova {
+
+namespace {
+
+constexpr ParamCommand kCommands[] = {
+    {kCmdLearnRate, "Set Learn Rate", "Eta (between 0. and 1.):", "Learn Rate Eta Invalid", true},
+    {kCmdEtaMin, "Set LRC Min Learn Rate", "Eta Min (between 0. and 1.):", "LRC Min Eta Invalid",
+     true},
+    {kCmdEtaMax, "Set LRC Max Learn Rate", "Eta Max (between 0. and 1.):", "LRC Max Eta Invalid",
+     true},
+    {kCmdMomentum, "Set Momentum Factor", "Alpha (between 0. and 1.):", "Momentum Factor Invalid",
+     true},
+    {kCmdDoraZodu, "Set Dora-Zodu Coefficient", "Coefficient (between 0. and 3.):",
+     "Dora-Zodu Coef Invalid", true},
+    {kCmdTolerance, "Set Tolerance", "Tolerance Monitor Value:", "Tolerance Monitors", true},
+    {kCmdWeightRate, "Set Patterns per Iteration", "Process ? Patterns per Iteration:",
+     "Pats per Iterations Invalid", false},
+    {kCmdMaxIterations, "Set Max Iterations", "Maximum Iterations:", "Iteration Value Invalid",
+     false},
+    {kCmdSaveRate, "Set AutoSave Rate", "AutoSave Iteration Interval:", "AutoSave Rate Invalid",
+     false},
+    {kCmdScreenRate, "Set Screen Update Rate", "Screen Update Iteration Interval:",
+     "Screen Update Rate Invalid", false},
+};
+
+// Start of the number: past leading white space and one "+" (from_chars takes only "-").
+const char* NumberStart(const std::string& text) {
+  const char* p = text.c_str();
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
+  if (*p == '+' && p[1] != '-') ++p;
+  return p;
+}
+
+double ReadFloat(const std::string& text) {
+  const char* p = NumberStart(text);
+  double v = 0;
+  if (std::from_chars(p, text.c_str() + text.size(), v).ec != std::errc()) return 0;
+  return v;
+}
+
+// A decimal integer; values beyond int32 are held at its limits.
+int32_t ReadInt(const std::string& text) {
+  const char* p = NumberStart(text);
+  int64_t v = 0;
+  const auto r = std::from_chars(p, text.c_str() + text.size(), v);
+  if (r.ec == std::errc::result_out_of_range) return *p == '-' ? INT32_MIN : INT32_MAX;
+  if (r.ec != std::errc()) return 0;
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return int32_t(v);
+}
+
+// The field of each command; Net is NetRecord or const NetRecord.
+template <class Net>
+auto FloatField(Net& net, int id) -> decltype(&net.Eta) {
+  switch (id) {
+    case kCmdLearnRate: return &net.Eta;
+    case kCmdEtaMin: return &net.EtaMin;
+    case kCmdEtaMax: return &net.EtaMax;
+    case kCmdMomentum: return &net.Alpha;
+    case kCmdDoraZodu: return &net.FastProp;
+    case kCmdTolerance: return &net.Tolerance;
+    default: return nullptr;
+  }
+}
+
+template <class Net>
+auto IntField(Net& net, int id) -> decltype(&net.WeightRate) {
+  switch (id) {
+    case kCmdWeightRate: return &net.WeightRate;
+    case kCmdMaxIterations: return &net.MaxIterations;
+    case kCmdSaveRate: return &net.SaveRate;
+    case kCmdScreenRate: return &net.ScreenRate;
+    default: return nullptr;
+  }
+}
+
+// The range of each float field, written so that NaN fails every test.
+bool FloatAccepted(int id, float v) {
+  switch (id) {
+    case kCmdLearnRate:
+    case kCmdEtaMax: return v > 0 && v <= 1;
+    case kCmdEtaMin:
+    case kCmdMomentum: return v >= 0 && v <= 1;
+    case kCmdDoraZodu: return v >= 0 && v <= 3;
+    default: return v >= 0;  // tolerance
+  }
+}
+
+bool IntAccepted(int id, int32_t v) { return id == kCmdScreenRate ? v >= 1 : v >= 0; }
+
+}  // namespace
+
+const ParamCommand* FindParamCommand(int id) {
+  for (const ParamCommand& c : kCommands)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+std::string ParamProposal(const NetRecord& net, int id) {
+  if (const float* f = FloatField(net, id)) return CFormat("%f", double(*f));
+  if (const int32_t* i = IntField(net, id)) return CFormat("%d", *i);
+  return "";
+}
+
+ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, int id, const std::string& text) {
+  ParamOutcome out;
+  const ParamCommand* cmd = FindParamCommand(id);
+  if (!cmd) return out;
+  bool ok;
+  if (cmd->isFloat) {
+    const float v = float(ReadFloat(text));
+    ok = FloatAccepted(id, v);
+    if (ok) *FloatField(net, id) = v;
+  } else {
+    const int32_t v = ReadInt(text);
+    ok = IntAccepted(id, v);
+    if (ok) *IntField(net, id) = v;
+  }
+  if (!ok) {
+    out.errorText = text;
+    out.errorCaption = cmd->errorCaption;
+    return out;
+  }
+  out.accepted = true;
+  if (id == kCmdTolerance) SetToleranceFigures(net, run);
+  if (id == kCmdWeightRate) SettlePatsPerUpdate(net, run);
+  out.refreshResults = id == kCmdLearnRate;
+  return out;
+}
+
+void ToggleLearnRateControl(NetRecord& net, RunState& run) {
+  if (run.LrcOn == 0)
+    net.LRC = 1;
+  else
+    net.LRC = net.MaxIterations == INT32_MAX ? INT32_MAX : net.MaxIterations + 1;
+  run.LrcOn = run.LrcOn ? 0 : 1;
+}
+
+}  // namespace kova

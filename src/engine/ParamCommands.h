@@ -1,0 +1,61 @@
+// The training-parameter commands of the Options menu without their windows: each command's
+// prompt texts, the proposed value, parsing and range check of the answer, the stored value and
+// its side effects, and the learn-rate-control switch. The training window halts the run,
+// prompts with DataEntDlg and shows the rejection this returns.
+#pragma once
+
+#include <string>
+
+#include "engine/RunState.h"
+#include "model/NetRecord.h"
+
+namespace kova {
+
+// Command ids of the value commands (the menu ids of the training window).
+enum ParamCommandId : int {
+  kCmdLearnRate = 106,
+  kCmdEtaMin = 107,
+  kCmdEtaMax = 108,
+  kCmdMomentum = 109,
+  kCmdDoraZodu = 110,
+  kCmdMaxIterations = 111,
+  kCmdSaveRate = 113,
+  kCmdScreenRate = 114,
+  kCmdWeightRate = 142,
+  kCmdTolerance = 147,
+};
+
+struct ParamCommand {
+  int id;
+  const char* title;         // the prompt's caption, e.g. "Set Learn Rate"
+  const char* label;         // the prompt's label, e.g. "Eta (between 0. and 1.):"
+  const char* errorCaption;  // caption of the rejection box, e.g. "Learn Rate Eta Invalid"
+  bool isFloat;              // float field (shown "%f") or integer field ("%d")
+};
+
+// The command with this id, or null when id is not a value command.
+const ParamCommand* FindParamCommand(int id);
+
+// The current value as the prompt shows it: "%d", or "%f" (six decimals), C locale.
+std::string ParamProposal(const NetRecord& net, int id);
+
+struct ParamOutcome {
+  bool accepted = false;
+  std::string errorText;     // rejected: the entered text itself
+  std::string errorCaption;  // rejected: the command's error caption
+  bool refreshResults = false;  // accepted learn rate: the panel's run figures show it
+};
+
+// Parses text (a decimal integer, or a float in the C locale; leading blanks and a "+" are
+// allowed, the number ends at the first character that cannot continue it, and a text without
+// a number - the empty text of a cancelled prompt among them - reads as 0), checks the
+// command's range and stores the value. Side effects: tolerance recomputes TolMonitor and
+// ScaledTolerance; patterns per iteration settles PatsPerUpdate. Out of range (NaN included):
+// nothing changes and the outcome carries the text and caption of the rejection box.
+ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, int id, const std::string& text);
+
+// Learn rate control on/off: switching on sets LRC 1, switching off sets LRC to
+// MaxIterations + 1 (held at the int32 limit); LrcOn follows.
+void ToggleLearnRateControl(NetRecord& net, RunState& run);
+
+}  // namespace kova

@@ -1,0 +1,142 @@
+// The Options-menu value commands: range rules of every field, the cancelled prompt (an empty
+// answer), the six-decimal proposal, and the side effects on tolerance and batch size.
+#include "engine/ParamCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace kova {
+namespace {
+
+struct Entry {
+  int id;
+  const char* text;
+  bool accepted;
+  double stored;  // the field afterwards (unchanged value when rejected)
+};
+
+class ParamCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    net_.trainPats = 10;
+    net_.Eta = 0.25f;
+    net_.EtaMin = 0.125f;
+    net_.EtaMax = 0.5f;
+    net_.Alpha = 0.75f;
+    net_.FastProp = 1.5f;
+    net_.Tolerance = 0.5f;
+    net_.WeightRate = 4;
+    net_.MaxIterations = 1000;
+    net_.SaveRate = 50;
+    net_.ScreenRate = 5;
+  }
+  double Field(int id) const {
+    switch (id) {
+      case kCmdLearnRate: return net_.Eta;
+      case kCmdEtaMin: return net_.EtaMin;
+      case kCmdEtaMax: return net_.EtaMax;
+      case kCmdMomentum: return net_.Alpha;
+      case kCmdDoraZodu: return net_.FastProp;
+      case kCmdTolerance: return net_.Tolerance;
+      case kCmdWeightRate: return net_.WeightRate;
+      case kCmdMaxIterations: return net_.MaxIterations;
+      case kCmdSaveRate: return net_.SaveRate;
+      default: return net_.ScreenRate;
+    }
+  }
+  NetRecord net_;
+  RunState run_;
+};
+
+// "" is what a cancelled prompt leaves: it reads as 0.
+TEST_F(ParamCommandsTest, RangesAndTheCancelledPrompt) {
+  const Entry cases[] = {
+      {kCmdLearnRate, "1.5", false, 0.25},  {kCmdLearnRate, "", false, 0.25},
+      {kCmdLearnRate, "1", true, 1.0},      {kCmdLearnRate, "1e-3", true, 0.001f},
+      {kCmdEtaMax, "", false, 0.5},         {kCmdEtaMax, "0.9", true, 0.9f},
+      {kCmdEtaMin, "", true, 0.0},          {kCmdEtaMin, "1.01", false, 0.125},
+      {kCmdMomentum, "", true, 0.0},        {kCmdMomentum, "-0.1", false, 0.75},
+      {kCmdDoraZodu, "3", true, 3.0},       {kCmdDoraZodu, "3.01", false, 1.5},
+      {kCmdDoraZodu, "", true, 0.0},        {kCmdTolerance, "", true, 0.0},
+      {kCmdTolerance, "-1", false, 0.5},    {kCmdTolerance, "nan", false, 0.5},
+      {kCmdWeightRate, "", true, 0.0},      {kCmdWeightRate, "-1", false, 4},
+      {kCmdMaxIterations, "", true, 0.0},   {kCmdMaxIterations, " +250", true, 250},
+      {kCmdMaxIterations, "12abc", true, 12}, {kCmdMaxIterations, "99999999999", true, INT_MAX},
+      {kCmdSaveRate, "0", true, 0.0},       {kCmdSaveRate, "-5", false, 50},
+      {kCmdScreenRate, "0", false, 5},      {kCmdScreenRate, "", false, 5},
+      {kCmdScreenRate, "1", true, 1},
+  };
+  for (const Entry& c : cases) {
+    SetUp();
+    const ParamOutcome out = ApplyParamEntry(net_, run_, c.id, c.text);
+    SCOPED_TRACE(std::to_string(c.id) + " '" + c.text + "'");
+    EXPECT_EQ(out.accepted, c.accepted);
+    EXPECT_EQ(Field(c.id), c.stored);
+    if (!c.accepted) {
+      EXPECT_EQ(out.errorText, c.text);
+      EXPECT_EQ(out.errorCaption, FindParamCommand(c.id)->errorCaption);
+    }
+  }
+}
+
+TEST_F(ParamCommandsTest, RejectedLearnRateNamesTheTextAndTheCaption) {
+  const ParamOutcome out = ApplyParamEntry(net_, run_, kCmdLearnRate, "1.5");
+  EXPECT_EQ(out.errorText, "1.5");
+  EXPECT_EQ(out.errorCaption, "Learn Rate Eta Invalid");
+  EXPECT_TRUE(ApplyParamEntry(net_, run_, kCmdLearnRate, "0.5").refreshResults);
+  EXPECT_FALSE(ApplyParamEntry(net_, run_, kCmdMomentum, "0.5").refreshResults);
+}
+
+TEST_F(ParamCommandsTest, UnchangedProposalComesBackRoundedToSixDecimals) {
+  net_.Eta = 0.0123456f;
+  const std::string proposal = ParamProposal(net_, kCmdLearnRate);
+  EXPECT_EQ(proposal, "0.012346");
+  ASSERT_TRUE(ApplyParamEntry(net_, run_, kCmdLearnRate, proposal).accepted);
+  EXPECT_EQ(net_.Eta, 0.012346f);
+  EXPECT_EQ(ParamProposal(net_, kCmdSaveRate), "50");
+  EXPECT_EQ(ParamProposal(net_, 999), "");
+}
+
+TEST_F(ParamCommandsTest, ToleranceSwitchesTheMonitorAndRescales) {
+  net_.Tolerance = 0;
+  net_.targ_norm = 1;
+  net_.OutMin.Allocate(1);
+  net_.OutMax.Allocate(1);
+  net_.OutMax[0] = 7;
+  ASSERT_TRUE(ApplyParamEntry(net_, run_, kCmdTolerance, "0.1").accepted);
+  EXPECT_EQ(run_.TolMonitor, 1);
+  EXPECT_FLOAT_EQ(run_.ScaledTolerance, 0.01f);
+  ASSERT_TRUE(ApplyParamEntry(net_, run_, kCmdTolerance, "0").accepted);
+  EXPECT_EQ(run_.TolMonitor, 0);
+}
+
+TEST_F(ParamCommandsTest, PatternsPerIterationSettlesTheBatch) {
+  const struct {
+    const char* text;
+    int32_t weightRate, patsPerUpdate;
+  } cases[] = {{"4", 4, 4}, {"0", 0, 10}, {"25", 10, 10}, {"10", 10, 10}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ApplyParamEntry(net_, run_, kCmdWeightRate, c.text).accepted) << c.text;
+    EXPECT_EQ(net_.WeightRate, c.weightRate) << c.text;
+    EXPECT_EQ(run_.PatsPerUpdate, c.patsPerUpdate) << c.text;
+  }
+}
+
+TEST_F(ParamCommandsTest, LearnRateControlToggledTwiceIsOffForGood) {
+  net_.LRC = 100;
+  ToggleLearnRateControl(net_, run_);
+  EXPECT_EQ(run_.LrcOn, 1);
+  EXPECT_EQ(net_.LRC, 1);
+  ToggleLearnRateControl(net_, run_);
+  EXPECT_EQ(run_.LrcOn, 0);
+  EXPECT_EQ(net_.LRC, 1001);
+  net_.MaxIterations = INT_MAX;  // + 1 would overflow
+  run_.LrcOn = 1;
+  ToggleLearnRateControl(net_, run_);
+  EXPECT_EQ(net_.LRC, INT_MAX);
+}
+
+}  // namespace
+}  // namespace kova
