@@ -30,7 +30,7 @@ constexpr const char* kUsage =
     "  kova-cli train NET [--iterations N] [--save OUT]\n"
     "      Loads NET in training mode with the data files it names and trains it until its\n"
     "      Max Iterations (or N iterations for this run; the saved file keeps its own limit).\n"
-    "      Prints one line at every screen update:\n"
+    "      Prints these column names, then one line of figures at every screen update:\n"
     "        iteration rms_train rms_test corr_train corr_test tol_train tol_test eta\n"
     "      then every field of the training panel, one per line. Saves the trained network\n"
     "      to OUT (default: NET itself); a failed save leaves the old file whole.\n"
