@@ -49,27 +49,34 @@ void Signals(float fp, const float* below, const float* out, int32_t k0, int32_t
   for (int32_t k = 0; k < width; ++k) sig[k] = fp * below[k0 + k] + out[k0 + k];
 }
 
+// Wide layers: signals formed in a stack buffer, a chunk at a time, for the row kernel. Kept out
+// of line so that the narrow path does not pay for the buffer's aligned frame.
+__attribute__((noinline)) void AccumulateWide(LayerRec& L, const LayerRec& B, int32_t r, float fp,
+                                              const KernelSet& ks) {
+  alignas(64) float sig[kSigChunk];
+  const float* out = B.Out[r];
+  const float* below = B.Delta.Data();
+  for (int32_t k0 = 0; k0 < B.nUnits; k0 += kSigChunk) {
+    const int32_t width = std::min(kSigChunk, B.nUnits - k0);
+    Signals(fp, below, out, k0, width, sig);
+    ks.Accumulate(L.Grad.Data() + k0, L.Grad.Stride(), L.nUnits, width, sig, L.Delta.Data());
+  }
+}
+
 void AccumulateLayer(NetRecord& net, int i, int32_t r, const KernelSet& ks) {
   LayerRec& L = net.Layers[i];
   const LayerRec& B = net.Layers[i - 1];
   const float* delta = L.Delta.Data();
   for (int32_t j = 0; j < L.nUnits; ++j) L.BiasGrad[j] += delta[j];
   const float fp = net.FastProp;
-  const float* out = B.Out[r];
-  const float* below = B.Delta.Data();
-  if (B.nUnits < kNarrowWidth) {  // signals formed in place: a buffer would cost more
-    for (int32_t j = 0; j < L.nUnits; ++j) {
-      float* g = L.Grad[j];
-      const float d = delta[j];
-      for (int32_t k = 0; k < B.nUnits; ++k) g[k] += (fp * below[k] + out[k]) * d;
-    }
-    return;
-  }
-  alignas(64) float sig[kSigChunk];
-  for (int32_t k0 = 0; k0 < B.nUnits; k0 += kSigChunk) {
-    const int32_t width = std::min(kSigChunk, B.nUnits - k0);
-    Signals(fp, below, out, k0, width, sig);
-    ks.Accumulate(L.Grad.Data() + k0, L.Grad.Stride(), L.nUnits, width, sig, delta);
+  if (B.nUnits >= kNarrowWidth) return AccumulateWide(L, B, r, fp, ks);
+  // Narrow layers: signals formed in place, a buffer would cost more.
+  const float* __restrict out = B.Out[r];
+  const float* __restrict below = B.Delta.Data();
+  for (int32_t j = 0; j < L.nUnits; ++j) {
+    float* __restrict g = L.Grad[j];
+    const float d = delta[j];
+    for (int32_t k = 0; k < B.nUnits; ++k) g[k] += (fp * below[k] + out[k]) * d;
   }
 }
 
@@ -87,8 +94,6 @@ void UpdateLayer(NetRecord& net, int i, const KernelSet& ks) {
 
 }  // namespace
 
-// Grad is cleared as one block: besides the first nPrev columns this writes the unused bias
-// column and the padding, which are zero already (no kernel writes them).
 // Grad is cleared as one block: besides the first nPrev columns this writes the unused bias
 // column and the padding, which are zero already (no kernel writes them).
 void ClearGradients(NetRecord& net) {
