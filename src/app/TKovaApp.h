@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Hosts.h"
 #include "engine/RunState.h"
@@ -43,6 +44,8 @@ class TKovaApp : public Application, public CommandTarget {
   void CloseNetworkOp();                   // close network (both modes)
   void OpenHelp(int context);
   TrainingHost& DesktopHost();
+  // True once more than 2.5 s have passed since splashStart (the clock wraps modulo 2^32).
+  static bool SplashExpired(uint32_t splashStart, uint32_t now);
 
   bool SplashShowing = false;
   uint32_t SplashStart = 0;
@@ -81,6 +84,9 @@ class TKovaApp : public Application, public CommandTarget {
  private:
   std::unique_ptr<TrainingHost> host_;
   std::unique_ptr<Window> mainOwner_;  // the current main window, owned here
+  // Main windows taken out by CloseMainWindow: hidden at once, deleted at the next idle pass
+  // (the window may be running the command that replaced it).
+  std::vector<std::unique_ptr<Window>> retired_;
   friend class TMain;
 };
 

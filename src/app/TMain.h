@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/NetRecord.h"
 #include "platform/Dialog.h"
@@ -22,21 +23,35 @@ class TMain : public Dialog {
   bool OpenNetworkFile(std::string path);  // false (after its message) when refused
   void RunCommand();
   void UpdateCaption();
+  // The frame whose caption shows the chosen network (the dialog is its client).
+  void AttachFrame(Window* frame) { frame_ = frame; }
 
   int32_t RunRequested = 0;
   int32_t Trained = 0;
 
  private:
+  Window* Owner();  // this dialog once it is on screen, else none (messages at construction)
   NetRecord* net_;
+  Window* frame_ = nullptr;
 };
 
 // The splash picture "StartUp" with a one-pixel margin.
 class TSplashWindow : public Window {
  public:
   TSplashWindow();
+  void SetupWindow() override;  // sizes the window: the picture plus 2 in each direction
   void Paint(PaintContext& dc) override;
   int PictureWidth() const;
   int PictureHeight() const;
+
+ private:
+  // The picture as horizontal runs of one colour (decoded once from its XPM data).
+  struct Run {
+    int x, y, length;
+    uint32_t rgb;  // 0xRRGGBB
+  };
+  std::vector<Run> runs_;
+  int width_ = 0, height_ = 0;
 };
 
 // The modal About box (resource "ABOUT_DLG").

@@ -1,0 +1,62 @@
+// Resources of the application shell: the start-up dialog "KOVA", the About box "ABOUT_DLG",
+// the "KOVA" icon and the "StartUp" splash picture (both our own drawings, made by
+// resources/tools/make-pictures.py).
+#include "resources/Resources.h"
+
+namespace kova::res {
+
+namespace {
+
+#include "resources/KovaIcon.xpm"
+#include "resources/StartUp.xpm"
+
+}  // namespace
+
+const DialogTemplate& KOVA_DLG() {
+  // The group frames come first so that the buttons lie above them.
+  static const DialogTemplate t{
+      "KOVA",
+      "Kova for Windows",
+      177,
+      121,
+      {
+          {-1, ControlKind::GroupBox, "Select Network", 11, 4, 156, 40},
+          {-1, ControlKind::GroupBox, "Run Network", 11, 46, 156, 44},
+          {101, ControlKind::PushButton, "&New", 21, 22, 63, 14, kGroup},
+          {103, ControlKind::PushButton, "&Open...", 95, 22, 63, 14},
+          {102, ControlKind::RadioButton, "Training Mode", 19, 60, 66, 12, kGroup},
+          {106, ControlKind::RadioButton, "Recall Mode", 19, 73, 66, 12},
+          {105, ControlKind::PushButton, "&Run...", 95, 65, 63, 14, kGroup},
+          {108, ControlKind::PushButton, "&Help", 9, 99, 50, 14, kGroup},
+          {109, ControlKind::PushButton, "&About", 64, 99, 50, 14},
+          {110, ControlKind::PushButton, "E&xit", 119, 99, 50, 14},
+      },
+  };
+  return t;
+}
+
+const DialogTemplate& ABOUT_DLG() {
+  static const DialogTemplate t{
+      "ABOUT_DLG",
+      "Kova for Windows",
+      189,
+      48,
+      {
+          {-1, ControlKind::IconFrame, "KOVA", 6, 16, 20, 20},
+          {-1, ControlKind::Static, "Kova for Windows\nVersion 2.1\n32-bit Neural Network Modeling",
+           27, 9, 109, 28, kCentred},
+          {-1, ControlKind::Shade, "", 141, 0, 1, 48},
+          {IDOK, ControlKind::DefPushButton, "OK", 148, 12, 34, 20},
+      },
+  };
+  return t;
+}
+
+const char* const* StartUpPicture() { return StartUp_xpm; }
+
+void RegisterStartupResources() {
+  RegisterBitmap("KOVA", KovaIcon_xpm);
+  RegisterBitmap("StartUp", StartUp_xpm);
+}
+
+}  // namespace kova::res

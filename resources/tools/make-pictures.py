@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Draws Kova's own pictures with ImageMagick and writes them as C++-ready XPM files:
+resources/StartUp.xpm (the 293 x 271 splash picture) and resources/KovaIcon.xpm (the 32 x 32
+"KOVA" icon). Run from anywhere: resources/tools/make-pictures.py (needs `convert`)."""
+
+import os
+import re
+import subprocess
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+RESOURCES = os.path.dirname(HERE)
+FONT_BOLD = "DejaVu-Sans-Bold"
+FONT = "DejaVu-Sans"
+
+# A small layered network: x of each layer and the y of its nodes.
+SPLASH_LAYERS = [
+    (58, [38, 78, 118, 158]),
+    (146, [28, 63, 98, 133, 168]),
+    (234, [78, 118]),
+]
+NODE_COLOURS = ["#5fd3c4", "#f2b84b", "#f07a5a"]
+
+
+def network_draws(layers, radius, line_colour, line_width, ring):
+    draws = [f"stroke {line_colour} stroke-width {line_width} fill none"]
+    for (x0, ys0), (x1, ys1) in zip(layers, layers[1:]):
+        for y0 in ys0:
+            for y1 in ys1:
+                draws.append(f"line {x0},{y0} {x1},{y1}")
+    for (x, ys), colour in zip(layers, NODE_COLOURS):
+        draws.append(f"stroke {ring} stroke-width {max(1, line_width)} fill {colour}")
+        for y in ys:
+            draws.append(f"circle {x},{y} {x + radius},{y}")
+    return draws
+
+
+def to_cxx_xpm(xpm_path, name, out_path):
+    """Rewrites ImageMagick's XPM as a const array named `name` (valid C++)."""
+    with open(xpm_path) as f:
+        text = f.read()
+    text = re.sub(r"static (const )?char \*\w+\[\]", f"static const char* const {name}[]", text)
+    text = text.replace("/* XPM */\n", "/* XPM: drawn by resources/tools/make-pictures.py */\n")
+    with open(out_path, "w") as f:
+        f.write(text)
+
+
+def render(width, height, background, draws, texts, colours, out_name, array_name):
+    with tempfile.TemporaryDirectory() as tmp:
+        xpm = os.path.join(tmp, "picture.xpm")
+        cmd = ["convert", "-size", f"{width}x{height}", background]
+        for d in draws:
+            if d.startswith("stroke"):
+                stroke, colour, _, sw, _, fill = d.split()
+                cmd += ["-stroke", colour, "-strokewidth", sw, "-fill", fill]
+            else:
+                cmd += ["-draw", d]
+        for font, size, colour, y, text in texts:
+            cmd += ["-stroke", "none", "-fill", colour, "-font", font, "-pointsize", str(size),
+                    "-gravity", "north", "-annotate", f"+0+{y}", text, "-gravity", "northwest"]
+        cmd += ["+dither", "-colors", str(colours), "-depth", "8", xpm]
+        subprocess.run(cmd, check=True)
+        to_cxx_xpm(xpm, array_name, os.path.join(RESOURCES, out_name))
+
+
+def main():
+    render(293, 271, "gradient:#10223f-#244a82",
+           network_draws(SPLASH_LAYERS, 9, "#9fc4ff", 1, "#0b1830"),
+           [(FONT_BOLD, 40, "#ffffff", 186, "Kova"),
+            (FONT, 12, "#d6e4ff", 234, "Neural Network Modeling"),
+            (FONT, 10, "#9fb6dc", 252, "Version 2.1")],
+           80, "StartUp.xpm", "StartUp_xpm")
+    icon_layers = [(6, [7, 16, 25]), (16, [11, 21]), (26, [16])]
+    render(32, 32, "xc:#1d3c6e",
+           network_draws(icon_layers, 3, "#9fc4ff", 1, "#0b1830"),
+           [], 32, "KovaIcon.xpm", "KovaIcon_xpm")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,173 @@
+// The desktop program's paths: where the program and its read-only files live, where kova.cfg
+// and the untitled network live, the working directory carried from one run to the next, and
+// the caption rule that shortens a long network path.
+#include "app/AppPaths.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "model/Paths.h"
+#include "model/Scan.h"
+#include "platform/Window.h"
+
+namespace kova {
+
+namespace {
+
+// kova.cfg's one line is read with a 255-byte buffer (at most 254 characters).
+constexpr int kConfigLineSize = 255;
+
+std::string CurrentDir() {
+  std::error_code ec;
+  std::filesystem::path cwd = std::filesystem::current_path(ec);
+  return ec ? std::string() : cwd.string();
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The directory of the running executable: /proc/self/exe, else argument zero resolved.
+std::string FindProgramDir(const std::string& argv0) {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && !exe.empty()) return exe.parent_path().string();
+  if (argv0.find('/') != std::string::npos) {
+    std::filesystem::path p = std::filesystem::weakly_canonical(argv0, ec);
+    if (!ec) return p.parent_path().string();
+  }
+  return CurrentDir();
+}
+
+std::string FindConfigDir() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/kova";
+  const char* home = std::getenv("HOME");
+  std::string base = home && *home ? home : "";
+  if (base.empty()) {
+    const passwd* pw = ::getpwuid(::getuid());
+    base = pw && pw->pw_dir ? pw->pw_dir : "/tmp";
+  }
+  return base + "/.config/kova";
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// KOVA.HLP beside the program; an installed program keeps it in ../share/kova.
+std::string FindHelpPath(const std::string& programDir) {
+  const std::string beside = programDir + "/KOVA.HLP";
+  if (FileExists(beside)) return beside;
+  const std::string shared = DirectoryOf(programDir) + "/share/kova/KOVA.HLP";
+  return FileExists(shared) ? shared : beside;
+}
+
+// A relative argument names a file relative to the directory the program was started in.
+std::string Absolute(const std::string& path, const std::string& startDir) {
+  if (path.empty() || path[0] == '/' || startDir.empty()) return path;
+  return startDir + "/" + path;
+}
+
+void MakeConfigDir() {
+  std::error_code ec;
+  std::filesystem::create_directories(Paths().ConfigDir, ec);
+}
+
+std::string ConfigPath() { return Paths().ConfigDir + "/kova.cfg"; }
+
+// Makes the directory named on kova.cfg's first line current; a missing file, an empty file or
+// a directory that no longer exists leaves the current directory as it is.
+void ReadConfig() {
+  std::FILE* f = std::fopen(ConfigPath().c_str(), "r");
+  if (!f) return;
+  std::string line;
+  if (GetLine(f, &line, kConfigLineSize)) {
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    SetDirectoryFromPath(line);
+  }
+  std::fclose(f);
+}
+
+bool ContainsNoCase(const std::string& text, const std::string& lowerNeedle) {
+  std::string lower(text);
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find(lowerNeedle) != std::string::npos;
+}
+
+int WindowTextWidth(const std::string& text, const void* ctx) {
+  return static_cast<const Window*>(ctx)->TextWidth(text);
+}
+
+}  // namespace
+
+AppPaths& Paths() {
+  static AppPaths paths;
+  return paths;
+}
+
+void SettleAppPaths(const std::string& argv0, const std::string& cmdLineArg) {
+  AppPaths& p = Paths();
+  const std::string startDir = CurrentDir();
+  p.ProgramDir = FindProgramDir(argv0);
+  ::chdir(p.ProgramDir.c_str());
+  p.ConfigDir = FindConfigDir();
+  p.HelpPath = FindHelpPath(p.ProgramDir);
+  p.CompanionPath = p.ProgramDir + "/VELTAB";
+  p.CompanionInfoPath = p.ProgramDir + "/VELTAB.DPI";
+  p.CmdLineNet.clear();
+
+  const std::string arg = Absolute(cmdLineArg, startDir);
+  if (!arg.empty() && IsNetworkFile(arg) && SetDirectoryFromPath(arg)) {
+    p.CmdLineNet = arg;
+    return;
+  }
+  SetDirectoryFromPath(p.ProgramDir);
+  ReadConfig();
+}
+
+void WriteConfig() {
+  const std::string cwd = CurrentDir();
+  if (cwd.empty() || Paths().ConfigDir.empty()) return;
+  MakeConfigDir();
+  SafeFileWriter writer(ConfigPath());
+  std::FILE* f = writer.Open();
+  if (!f) return;
+  std::fprintf(f, "%s\n", cwd.c_str());
+  writer.Commit();
+}
+
+std::string UntitledNetworkPath() {
+  MakeConfigDir();
+  return Paths().ConfigDir + "/untitled.ne_";
+}
+
+std::string MakeCaption(int windowWidth, int (*textWidth)(const std::string&, const void*),
+                        const void* ctx, const std::string& prefix, const std::string& path) {
+  const std::string name = ContainsNoCase(path, "untitled.ne_") ? "UNTITLED" : path;
+  const std::string whole = prefix + name;
+  if (name.empty() || textWidth(whole, ctx) <= windowWidth * 8 / 10) return whole;
+  // Drive-letter names ("C:\...") keep their drive and split at backslashes; the others at "/".
+  const bool drive = name.size() > 1 && name[1] == ':';
+  const size_t last = name.rfind(drive ? '\\' : '/');
+  const std::string tail = last == std::string::npos ? name : name.substr(last);
+  return prefix + name[0] + (drive ? ":\\" : "") + "..." + tail;
+}
+
+std::string MakeCaption(const Window* window, const std::string& prefix, const std::string& path) {
+  if (!window) return MakeCaption(1 << 20, [](const std::string&, const void*) { return 0; },
+                                  nullptr, prefix, path);
+  return MakeCaption(window->WindowRect().w, WindowTextWidth, window, prefix, path);
+}
+
+}  // namespace kova

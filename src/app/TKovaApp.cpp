@@ -1,0 +1,255 @@
+// The application-shell half of TKovaApp: construction and the configuration file, the splash,
+// the start-up window, the change of main window at idle time (load, then the training or
+// recall window), the save prompt on closing, and the desktop host of the training run.
+#include "app/TKovaApp.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/AppPaths.h"
+#include "app/TMain.h"
+#include "dialogs/StatusDlg.h"
+#include "engine/LoadSequence.h"
+#include "engine/TrainingRun.h"
+#include "platform/Frame.h"
+#include "platform/Interaction.h"
+#include "platform/Window.h"
+#include "resources/Resources.h"
+
+namespace kova {
+
+namespace {
+
+// The splash shows until the first idle pass more than 2.5 seconds after it appeared.
+constexpr uint32_t kSplashMs = 2500;
+
+// The load sequence's host: the "Network Load Status" window above the main window while the
+// load runs, and the core's messages as message boxes.
+class DesktopLoadHost : public LoadHost {
+ public:
+  explicit DesktopLoadHost(TKovaApp& app) : app_(app) {}
+  ~DesktopLoadHost() override { CloseStatus(); }
+
+  void ShowStatus(const std::string& text) override {
+    if (!status_) {
+      status_ = std::make_unique<StatusDlg>(app_.MainWindow());
+      status_->CreateModeless();
+    }
+    status_->SetStatus(text);
+  }
+  void CloseStatus() override { status_.reset(); }
+  void ShowMessage(const std::string& text, const std::string& caption) override {
+    kova::ShowMessage(app_.MainWindow(), text, caption, Icon::Exclamation, Buttons::Ok);
+  }
+
+ private:
+  TKovaApp& app_;
+  std::unique_ptr<StatusDlg> status_;
+};
+
+// The training run's host: the application's loop primitives and the training window.
+class DesktopTrainingHost : public TrainingHost {
+ public:
+  explicit DesktopTrainingHost(TKovaApp& app) : app_(app) {}
+
+  uint32_t NowMs() override { return kova::NowMs(); }
+  void Idle() override { app_.Idle(); }
+  void DispatchPending() override { app_.DispatchWaiting(); }
+  void WaitForEvents(int maxMs) override { app_.WaitForMessage(maxMs); }
+  bool QuitRequested() override { return app_.QuitRequested(); }
+  void SetStatusText(const std::string& text) override { app_.SetStatusText(text); }
+  void RefreshResults() override { app_.RefreshResults(); }
+  void SetWaitCursor(bool wait) override { kova::SetWaitCursor(wait); }
+  void ShowMessage(const std::string& text, const std::string& caption) override {
+    kova::ShowMessage(app_.MainWindow(), text, caption, Icon::Exclamation, Buttons::Ok);
+  }
+
+ private:
+  TKovaApp& app_;
+};
+
+// The start-up frame: its close box is the dialog's Exit button.
+class StartupFrameWindow : public FrameWindow {
+ public:
+  explicit StartupFrameWindow(std::unique_ptr<TMain> dlg)
+      : FrameWindow(nullptr, "", std::move(dlg), true) {}
+  void CloseRequested() override { static_cast<TMain*>(Client())->Cancel(); }
+};
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+TKovaApp::TKovaApp(int& argc, char** argv) : Application(argc, argv, "KOVA") {
+  res::RegisterAll();
+  Net.FileName = Paths().CmdLineNet;
+  Net.RecallFiles = DataFiles{"", "", 1, 1};
+  Net.RunMode = kNoMode;
+  Net.StorageReady = 0;
+  Run.NetSaved = 1;
+  host_ = std::make_unique<DesktopTrainingHost>(*this);
+}
+
+TKovaApp::~TKovaApp() {
+  // Stores and storage of a network still open (the program was told to end mid-session).
+  CloseNetworkOp();
+  retired_.clear();
+  mainOwner_.reset();
+  WriteConfig();
+}
+
+bool TKovaApp::SplashExpired(uint32_t splashStart, uint32_t now) {
+  return now - splashStart > kSplashMs;
+}
+
+void TKovaApp::InitMainWindow() {
+  auto splash = std::make_unique<TSplashWindow>();
+  const int pw = splash->PictureWidth();
+  const int ph = splash->PictureHeight();
+  auto frame = std::make_unique<FrameWindow>(nullptr, "", std::move(splash), true);
+  frame->SetIcon("KOVA");
+  frame->SetBareAndDisabled();
+  // The picture, not the window with its margin, is centred; on a small screen the position
+  // is negative and the screen edges clip the picture.
+  const Rect screen = ScreenRect();
+  frame->Create();
+  frame->MoveTo(screen.x + (screen.w - pw) / 2, screen.y + (screen.h - ph) / 2);
+  frame->Show();
+  SplashFrame = frame.get();
+  SetMainWindow(frame.get());
+  mainOwner_ = std::move(frame);
+  SplashShowing = true;
+  SplashStart = NowMs();
+}
+
+bool TKovaApp::IdleAction(long idleCount) {
+  // Windows taken out of service by CloseMainWindow are deleted here, outside their handlers.
+  retired_.clear();
+  bool more = false;
+  if (SplashShowing) {
+    if (!SplashExpired(SplashStart, NowMs())) {
+      NudgeIdle();  // keeps idle processing going until the splash time is up
+      more = true;
+    } else {
+      SplashShowing = false;
+      // The file-sharing check of the old 16-bit host system has nothing to check here.
+      StartUp();
+    }
+  } else if (StartupShown && StartupDlg && StartupDlg->RunRequested) {
+    StartupDlg->RunRequested = 0;
+    const int32_t mode = Net.RunMode;
+    if (mode == kTrainingMode || mode == kRecallMode) {
+      DesktopLoadHost loadHost(*this);
+      const int loaded = Load(Net, loadHost);
+      loadHost.CloseStatus();
+      if (loaded) {
+        if (mode == kTrainingMode) {
+          BuildTrainingWindow();
+        } else {
+          BuildRecallWindow();
+        }
+        StartupShown = false;
+      }
+    }
+  }
+  return Application::IdleAction(idleCount) || more;
+}
+
+bool TKovaApp::WantsBackgroundWork() {
+  return Run.RunActive && !Run.QuitLoop && TrainFrame && Net.RunMode == kTrainingMode &&
+         Net.StorageReady == 1 && !QuitRequested();
+}
+
+void TKovaApp::BackgroundWork() { RunTraining(Net, Run, DesktopHost()); }
+
+void TKovaApp::StartUp() {
+  auto dlg = std::make_unique<TMain>(&Net);
+  TMain* startup = dlg.get();
+  auto frame = std::make_unique<StartupFrameWindow>(std::move(dlg));
+  startup->AttachFrame(frame.get());
+  CloseMainWindow();
+  SetMainWindow(frame.get());
+  frame->SetIcon("KOVA");
+  const Rect screen = ScreenRect();
+  frame->Create();
+  frame->MoveTo(screen.x + screen.w / 8, screen.y + screen.h / 8);
+  frame->Show();
+  StartupFrame = frame.get();
+  StartupDlg = startup;
+  mainOwner_ = std::move(frame);
+  StartupShown = true;
+
+  const std::string sound = Paths().ProgramDir + "/KOWELC.WAV";
+  if (FileExists(sound)) PlaySoundFile(sound);
+
+  if (const char* smoke = std::getenv("KOVA_SMOKE_TEST"); smoke && *smoke) {
+    DispatchWaiting();
+    std::printf("kova: start-up window shown: %s\n", StartupFrame->Caption().c_str());
+    std::fflush(stdout);
+    Quit(0);
+  }
+}
+
+void TKovaApp::CloseMainWindow() {
+  Window* old = MainWindow();
+  SetMainWindow(nullptr);
+  if (old == SplashFrame) SplashFrame = nullptr;
+  if (old == StartupFrame) {
+    StartupFrame = nullptr;
+    StartupDlg = nullptr;
+  }
+  if (old == TrainFrame) {
+    TrainFrame = nullptr;
+    TrainPanel = nullptr;
+  }
+  if (old == RecallFrame) {
+    RecallFrame = nullptr;
+    RecallPanel = nullptr;
+  }
+  if (!mainOwner_) return;
+  // The window may be running the handler that closes it (Restart from its menu): hide it now
+  // and delete it at the next idle pass.
+  mainOwner_->Hide();
+  retired_.push_back(std::move(mainOwner_));
+}
+
+bool TKovaApp::CanClose() {
+  if (Net.RunMode == kTrainingMode && Run.NetSaved == 0 && Net.Iteration >= 2) {
+    const int answer = ShowMessage(MainWindow(), "Save Network File?", "Network File Not Saved!",
+                                   Icon::Question, Buttons::YesNoCancel);
+    if (answer == IDCANCEL) return false;
+    if (answer == IDYES) SaveNetwork();  // its failure message is its own; closing goes on
+  }
+  CloseNetworkOp();
+  return true;
+}
+
+void TKovaApp::HaltTraining() {
+  if (Net.RunMode != kTrainingMode) return;
+  Run.TrainingHalted = 1;
+  SetStatusText("Network Training Halted");
+}
+
+void TKovaApp::OutOfMemory(bool fatal) {
+  ShowMessage(MainWindow(), "Kova has run out of memory!", "Kova Error");
+  if (!fatal) return;
+  ShowMessage(MainWindow(), "FATAL - Aborting Session!", "Kova Error");
+  Quit(1);
+}
+
+void TKovaApp::CloseNetworkOp() {
+  // Both modes: the training stores are closed and deleted, the run-time storage released,
+  // RunMode back to 3 and Iteration to 0; nothing happens when no network is loaded.
+  CloseNetwork(Net, Run);
+}
+
+void TKovaApp::OpenHelp(int context) { ShowHelp(Paths().HelpPath, context); }
+
+TrainingHost& TKovaApp::DesktopHost() { return *host_; }
+
+}  // namespace kova
