@@ -78,6 +78,8 @@ class Dialog : public Window {
   virtual void Command(int id);
   virtual void Ok() { CloseDialog(IDOK); }
   virtual void Cancel() { CloseDialog(IDCANCEL); }
+  // The close box of a dialog of its own is Cancel (Command(IDCANCEL)).
+  void CloseRequested() override;
 
   // Controls by id.
   void SetItemText(int id, const std::string& text);
@@ -110,6 +112,7 @@ class Dialog : public Window {
   QWidget* MakeWidget(QWidget* parentWidget) override;
 
  private:
+  friend class ScriptedInteraction;  // runs dialogs without an event loop
   struct Impl;
   std::unique_ptr<Impl> impl_;
   DialogTemplate tmpl_;

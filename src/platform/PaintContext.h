@@ -17,6 +17,7 @@ class PaintContext {
   ~PaintContext();
 
   void TextOut(int x, int y, const std::string& text);  // y is the top of the text
+  // Colours are 0xRRGGBB.
   void FillRect(const Rect& r, uint32_t rgb);
   void Line(int x1, int y1, int x2, int y2, uint32_t rgb);
   void UseFixedFont();

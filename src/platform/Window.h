@@ -2,10 +2,16 @@
 // a caption, a parent, default-font metrics for dialog units, and overridable hooks for
 // windows that draw themselves (paint, keys, vertical scroll bar, resize, close request).
 // Only platform code sees the widget; windows above use this interface.
+//
+// Ownership: a window made with a parent is a child of it and is deleted with the parent unless
+// it was deleted first (a dialog on the stack simply goes away before its parent). Frames own
+// their client instead (Frame.h). Native widgets are released with deferred deletion, so a
+// window may destroy itself, or be deleted, from inside one of its own handlers.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -23,7 +29,8 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Builds the native window (and its children) if not built yet, then calls SetupWindow.
+  // Builds the native window if not built yet, then its children made so far, then calls
+  // SetupWindow; children made inside SetupWindow are created after it returns.
   void Create();
   bool IsCreated() const;
   // Called once right after the native window exists (dialogs: controls exist, like
@@ -83,10 +90,18 @@ class Window {
 
  private:
   friend class WidgetBridge;
+  void CreateChildren();
   Window* parent_;
   QWidget* widget_ = nullptr;
   std::string caption_;
   bool setupDone_ = false;
+  bool frameClient_ = false;       // adopted as the client of a frame
+  bool ownedByParent_ = false;     // in the parent's children_
+  std::vector<Window*> children_;  // deleted with this window
+  // Geometry asked for before the native window exists (-1: not asked).
+  int pendingX_ = -1, pendingY_ = -1, pendingW_ = -1, pendingH_ = -1;
+  bool pendingClientSize_ = false;
+  bool pendingEnabled_ = true;
 };
 
 // A single-line static text window placed at a pixel rectangle inside its parent (the rows of

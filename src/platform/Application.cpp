@@ -1,0 +1,255 @@
+// The application object over QApplication: the message loop with idle processing, the
+// primitives the training run and the local loops use, and the process-wide services (clock,
+// clipboard, wait cursor, help viewer, sound).
+#include "platform/Application.h"
+
+#include <clocale>
+#include <ctime>
+
+#include "platform/Frame.h"
+#include "platform/HelpFile.h"
+#include "platform/PlatformImpl.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kova {
+
+namespace {
+
+Application* instance = nullptr;
+
+// Counts the messages dispatched, so that the loops know when to restart their idle count.
+// The wake-up timer of WaitForMessage is not a message.
+class DispatchCounter : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o != wakeTimer && e->type() != QEvent::DeferredDelete) ++count;
+    return false;
+  }
+  unsigned long count = 0;
+  QObject* wakeTimer = nullptr;
+};
+
+}  // namespace
+
+struct Application::Impl {
+  std::unique_ptr<QApplication> ownApp;
+  DispatchCounter counter;
+  QTimer wakeTimer;
+  QObject nudgeTarget;
+  uint32_t lastDispatch = 0;
+
+  // Dispatches what is waiting; true when any message was dispatched.
+  bool Dispatch(Application& app) {
+    unsigned long before = counter.count;
+    app.DispatchWaiting();
+    return counter.count != before;
+  }
+};
+
+Application::Application(int& argc, char** argv, const std::string& name)
+    : impl_(std::make_unique<Impl>()) {
+  if (!QApplication::instance()) impl_->ownApp = std::make_unique<QApplication>(argc, argv);
+  instance = this;
+  QCoreApplication::setApplicationName(ToQ(name));
+  // Closing a window never ends the program behind the application's back.
+  QApplication::setQuitOnLastWindowClosed(false);
+  // Qt takes the process locale from the environment; numbers in files stay in the C locale.
+  std::setlocale(LC_NUMERIC, "C");
+  impl_->wakeTimer.setSingleShot(true);
+  impl_->counter.wakeTimer = &impl_->wakeTimer;
+  QCoreApplication::instance()->installEventFilter(&impl_->counter);
+  impl_->lastDispatch = NowMs();
+}
+
+Application::~Application() {
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(&impl_->counter);
+  if (instance == this) instance = nullptr;
+}
+
+Application* Application::Instance() { return instance; }
+
+bool Application::IdleAction(long idleCount) {
+  (void)idleCount;
+  return false;
+}
+
+void Application::SetMainWindow(Window* window) { main_ = window; }
+
+int Application::Run() {
+  InitMainWindow();
+  long idleCount = 0;
+  while (!quit_) {
+    if (WantsBackgroundWork()) {
+      BackgroundWork();
+      idleCount = 0;
+      continue;
+    }
+    // At the top of the loop no handler is running: windows destroyed meanwhile can go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bool more = Idle(idleCount++);
+    if (impl_->Dispatch(*this)) {
+      idleCount = 0;
+      continue;
+    }
+    if (more || quit_ || WantsBackgroundWork()) continue;
+    WaitForMessage(-1);
+    idleCount = 0;
+  }
+  return result_;
+}
+
+bool Application::MessagesWaiting() const {
+  // Qt offers no way to peek at the queue without dispatching it. This answers with a clock
+  // read: true once a few milliseconds have passed since the last dispatch, so a caller that
+  // dispatches on true sees new input within that time and pays nothing in between.
+  return NowMs() - impl_->lastDispatch >= 4;
+}
+
+void Application::DispatchWaiting() {
+  // Everything waiting now, and what its handlers post, bounded to a few milliseconds so a
+  // stream of repaints cannot hold the caller.
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  impl_->lastDispatch = NowMs();
+}
+
+void Application::WaitForMessage(int maxMs) {
+  if (quit_) return;
+  if (maxMs >= 0) impl_->wakeTimer.start(maxMs);
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  impl_->wakeTimer.stop();
+  impl_->lastDispatch = NowMs();
+}
+
+bool Application::Idle(long idleCount) {
+  bool more = IdleAction(idleCount);
+  // The enablers of every visible decorated frame (the list may change while they run).
+  std::vector<DecoratedFrame*> frames = DecoratedFrame::All();
+  for (DecoratedFrame* f : frames) {
+    const auto& all = DecoratedFrame::All();
+    if (std::find(all.begin(), all.end(), f) != all.end() && f->IsVisible()) f->UpdateCommands();
+  }
+  return more;
+}
+
+void Application::RunLocalLoop(const bool& closed) {
+  long idleCount = 0;
+  while (!closed && !quit_) {
+    bool more = Idle(idleCount++);
+    if (impl_->Dispatch(*this)) {
+      idleCount = 0;
+      continue;
+    }
+    if (closed || quit_) break;
+    if (more) continue;
+    WaitForMessage(-1);
+    idleCount = 0;
+  }
+}
+
+void Application::NudgeIdle() {
+  QCoreApplication::postEvent(&impl_->nudgeTarget, new QEvent(QEvent::User));
+}
+
+void Application::Quit(int result) {
+  quit_ = true;
+  result_ = result;
+  NudgeIdle();  // wakes a loop that waits for a message
+}
+
+Rect Application::ScreenRect() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return Rect{0, 0, 1024, 768};
+  QRect r = s->availableGeometry();
+  return Rect{r.x(), r.y(), r.width(), r.height()};
+}
+
+std::string Application::ProgramPath() const {
+  return QCoreApplication::applicationDirPath().toLocal8Bit().toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+uint32_t NowMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+  return static_cast<uint32_t>(ms);
+}
+
+void SetClipboardText(const std::string& text) {
+  if (QClipboard* c = QGuiApplication::clipboard()) c->setText(ToQ(text));
+}
+
+void PlaySoundFile(const std::string& path) {
+  // No sound output without a multimedia library; the welcome sound is optional.
+  (void)path;
+}
+
+namespace {
+
+// The help viewer: one non-modal window, reused for every help request.
+class HelpViewer : public QWidget {
+ public:
+  HelpViewer() {
+    setWindowTitle(QStringLiteral("Kova Help"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    title_ = new QLabel(this);
+    QFont f = title_->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    title_->setFont(f);
+    text_ = new QPlainTextEdit(this);
+    text_->setReadOnly(true);
+    layout->addWidget(title_);
+    layout->addWidget(text_, 1);
+    resize(560, 420);
+  }
+  void ShowSection(const std::string& title, const std::string& text) {
+    title_->setText(ToQ(title));
+    text_->setPlainText(ToQ(text));
+    show();
+    raise();
+    activateWindow();
+  }
+
+ private:
+  QLabel* title_;
+  QPlainTextEdit* text_;
+};
+
+QPointer<HelpViewer>& Viewer() {
+  static QPointer<HelpViewer> viewer;
+  return viewer;
+}
+
+}  // namespace
+
+void ShowHelp(const std::string& helpPath, int context) {
+  if (!Viewer()) Viewer() = new HelpViewer();
+  HelpFile file;
+  if (!ReadHelpFile(helpPath, &file)) {
+    Viewer()->ShowSection("Help not available", "The help file " + helpPath + " could not be opened.");
+    return;
+  }
+  const HelpSection* s = file.Find(context);
+  if (!s) {
+    Viewer()->ShowSection("Help not available", "The help file has no topic for context " +
+                                                     std::to_string(context) + ".");
+    return;
+  }
+  Viewer()->ShowSection(s->title, s->text);
+}
+
+}  // namespace kova

@@ -1,0 +1,168 @@
+// The real interaction object: Qt message boxes, file dialogs and the print dialog.
+#include "platform/Interaction.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <vector>
+
+#include "platform/Dialog.h"
+#include "platform/InteractionImpl.h"
+#include "platform/PlatformImpl.h"
+#include "platform/Printer.h"
+#include "platform/PrinterImpl.h"
+
+#include <QAbstractPrintDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+
+namespace kova {
+
+namespace {
+Interaction* installed = nullptr;
+
+QWidget* OwnerWidget(Window* owner) {
+  QWidget* w = owner ? owner->Widget() : nullptr;
+  return w ? w->window() : nullptr;
+}
+
+std::vector<std::string> SplitPipes(const std::string& s) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : s) {
+    if (c == '|') {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) parts.push_back(cur);
+  return parts;
+}
+}  // namespace
+
+std::string QtNameFilters(const std::string& pipeFilter) {
+  std::vector<std::string> parts = SplitPipes(pipeFilter);
+  std::string out;
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    std::string patterns;
+    std::string p;
+    for (size_t k = 0; k <= parts[i + 1].size(); ++k) {
+      char c = k < parts[i + 1].size() ? parts[i + 1][k] : ';';
+      if (c != ';') {
+        if (c != ' ') p += c;
+        continue;
+      }
+      if (p.empty()) continue;
+      if (p == "*.*") p = "*";
+      patterns += (patterns.empty() ? "" : " ") + p;
+      p.clear();
+    }
+    if (!out.empty()) out += ";;";
+    out += parts[i] + " (" + patterns + ")";
+  }
+  return out;
+}
+
+Interaction& Interaction::Current() {
+  static Interaction real;
+  return installed ? *installed : real;
+}
+
+void Interaction::Install(Interaction* interaction) { installed = interaction; }
+
+int ShowMessage(Window* owner, const std::string& text, const std::string& caption, Icon icon,
+                Buttons buttons) {
+  return Interaction::Current().MessageBox(owner, text, caption, icon, buttons);
+}
+
+int Interaction::MessageBox(Window* owner, const std::string& text, const std::string& caption,
+                            Icon icon, Buttons buttons) {
+  QMessageBox box(OwnerWidget(owner));
+  box.setWindowTitle(ToQ(caption));
+  box.setText(ToQ(text));
+  box.setTextFormat(Qt::PlainText);
+  switch (icon) {
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Stop: box.setIcon(QMessageBox::Critical); break;
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+  }
+  switch (buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+  }
+  // The first button is the default, as in the program's own message boxes.
+  box.setDefaultButton(buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel
+                           ? QMessageBox::Yes
+                           : QMessageBox::Ok);
+  switch (box.exec()) {
+    case QMessageBox::Ok: return IDOK;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return buttons == Buttons::Ok ? IDOK : buttons == Buttons::YesNo ? IDNO : IDCANCEL;
+  }
+}
+
+// A directory that cannot be entered leaves the current one as it was.
+static void ChangeDir(const std::string& dir) {
+  if (chdir(dir.c_str()) != 0) return;
+}
+
+static bool RunFileDialog(Window* owner, const FileDialogSpec& spec, std::string* path, bool save) {
+  char cwd[PATH_MAX];
+  bool haveCwd = getcwd(cwd, sizeof cwd) != nullptr;
+  QFileDialog dlg(OwnerWidget(owner), ToQ(spec.title));
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg.setOption(QFileDialog::HideNameFilterDetails, true);
+  dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg.setFileMode(!save && spec.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dlg.setOption(QFileDialog::DontConfirmOverwrite, !(save && spec.overwritePrompt));
+  dlg.setDirectory(spec.initialDir.empty() ? QString::fromLocal8Bit(haveCwd ? cwd : ".")
+                                           : ToQ(spec.initialDir));
+  if (!spec.filter.empty()) dlg.setNameFilters(ToQ(QtNameFilters(spec.filter)).split(";;"));
+  if (!spec.initialName.empty()) dlg.selectFile(ToQ(spec.initialName));
+  bool ok = false;
+  while (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
+    QString chosen = dlg.selectedFiles().first();
+    QFileInfo info(chosen);
+    if (spec.pathMustExist && !info.absoluteDir().exists()) {
+      QMessageBox::warning(&dlg, ToQ(spec.title), QStringLiteral("The path does not exist."));
+      continue;
+    }
+    *path = chosen.toLocal8Bit().toStdString();
+    ok = true;
+    break;
+  }
+  // The common dialogs change into the chosen file's directory unless told not to.
+  if (ok && !spec.noChangeDir) ChangeDir(QFileInfo(ToQ(*path)).absolutePath().toLocal8Bit().toStdString());
+  else if (haveCwd) ChangeDir(cwd);
+  return ok;
+}
+
+bool Interaction::OpenFile(Window* owner, const FileDialogSpec& spec, std::string* path) {
+  return RunFileDialog(owner, spec, path, false);
+}
+
+bool Interaction::SaveFile(Window* owner, const FileDialogSpec& spec, std::string* path) {
+  return RunFileDialog(owner, spec, path, true);
+}
+
+bool Interaction::PrintDialog(Window* owner, Printer& printer, bool pageRange) {
+  QPrintDialog dlg(&printer.impl()->printer, OwnerWidget(owner));
+  dlg.setOption(QAbstractPrintDialog::PrintPageRange, pageRange);
+  return dlg.exec() == QDialog::Accepted;
+}
+
+int Interaction::ExecuteDialog(Dialog& dialog) { return dialog.RunModal(); }
+
+}  // namespace kova
