@@ -1,0 +1,197 @@
+// Dialogs from templates: dialog-unit layout, controls by id, radio groups, Press, and modal
+// runs through the scripted interaction object.
+#include "platform/Dialog.h"
+
+#include <vector>
+
+#include "platform/PlatformImpl.h"
+#include "platform/ScriptedInteraction.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace kova {
+namespace {
+
+enum { ID_EDIT = 101, ID_R1 = 111, ID_R2, ID_R3, ID_R4, ID_R5, ID_CHECK = 121, ID_LIST = 131,
+       ID_MULTI, ID_COMBO, ID_LABEL, ID_OFF = 141 };
+
+DialogTemplate Sample() {
+  DialogTemplate t;
+  t.name = "SAMPLE_DLG";
+  t.title = "Sample";
+  t.width = 200;
+  t.height = 120;
+  using K = ControlKind;
+  t.controls = {
+      {ID_EDIT, K::Edit, "start", 10, 10, 60, 12, kBorder | kGroup, 5},
+      // Two radio groups: a group runs from one kGroup control to the next.
+      {ID_R1, K::RadioButton, "One", 10, 30, 40, 10, kGroup},
+      {ID_R2, K::RadioButton, "Two", 10, 40, 40, 10},
+      {ID_R3, K::RadioButton, "Three", 10, 50, 40, 10},
+      {ID_R4, K::RadioButton, "Four", 60, 30, 40, 10, kGroup},
+      {ID_R5, K::RadioButton, "Five", 60, 40, 40, 10},
+      {ID_CHECK, K::CheckBox, "Check", 10, 64, 50, 10, kGroup},
+      {ID_LIST, K::ListBox, "", 110, 10, 80, 40, kVScroll},
+      {ID_MULTI, K::ListBox, "", 110, 52, 80, 30, kMultiSelect},
+      {ID_COMBO, K::ComboBox, "", 110, 84, 80, 50, kSorted},
+      {ID_LABEL, K::Static, "Label", 10, 78, 60, 8, kCentred},
+      {-1, K::GroupBox, "Frame", 5, 25, 100, 38},
+      {ID_OFF, K::PushButton, "Off", 10, 100, 40, 14, kDisabled},
+      {IDOK, K::DefPushButton, "OK", 100, 100, 40, 14},
+      {IDCANCEL, K::PushButton, "Cancel", 150, 100, 40, 14},
+  };
+  return t;
+}
+
+// Records the commands it receives.
+class SampleDlg : public Dialog {
+ public:
+  SampleDlg() : Dialog(nullptr, Sample()) {}
+  void Command(int id) override {
+    commands.push_back(id);
+    Dialog::Command(id);
+  }
+  void SetupWindow() override { SetItemText(ID_LABEL, "set up"); }
+  std::vector<int> commands;
+};
+
+TEST(Dialog, LaysOutControlsInDialogUnitsOfItsFont) {
+  SampleDlg dlg;
+  dlg.Create();
+  QFont font = DialogFont(9);
+  int cw = AverageCharWidth(font), ch = QFontMetrics(font).height();
+  EXPECT_EQ(dlg.Widget()->width(), (200 * cw + 2) / 4);
+  EXPECT_EQ(dlg.Widget()->height(), (120 * ch + 4) / 8);
+  QWidget* ok = dlg.Widget()->findChildren<QWidget*>().at(0);
+  for (QWidget* w : dlg.Widget()->findChildren<QWidget*>())
+    if (w->property("kovaId").toInt() == IDOK) ok = w;
+  Rect r = dlg.UnitsToPixels(100, 100, 40, 14);
+  EXPECT_EQ(ok->geometry(), QRect(r.x, r.y, r.w, r.h));
+  EXPECT_EQ(r.x, (100 * cw + 2) / 4);
+  EXPECT_EQ(r.h, (14 * ch + 4) / 8);
+  EXPECT_EQ(dlg.Caption(), "Sample");
+}
+
+TEST(Dialog, ControlsByIdHoldTextsStatesAndLists) {
+  SampleDlg dlg;
+  dlg.Create();
+  EXPECT_EQ(dlg.GetItemText(ID_LABEL), "set up");  // SetupWindow ran with the controls made
+  EXPECT_EQ(dlg.GetItemText(ID_EDIT), "start");
+  dlg.SetItemText(ID_EDIT, "1234567");
+  EXPECT_EQ(dlg.GetItemText(ID_EDIT), "12345");  // the text limit
+  EXPECT_FALSE(dlg.IsItemEnabled(ID_OFF));
+  dlg.EnableItem(ID_OFF, true);
+  EXPECT_TRUE(dlg.IsItemEnabled(ID_OFF));
+  EXPECT_FALSE(dlg.HasItem(999));
+  EXPECT_EQ(dlg.GetItemText(999), "");
+
+  for (const char* s : {"a", "b", "c"}) dlg.AddString(ID_LIST, s);
+  EXPECT_EQ(dlg.ListCount(ID_LIST), 3);
+  EXPECT_EQ(dlg.GetSelIndex(ID_LIST), -1);
+  dlg.SetSelIndex(ID_LIST, 2);
+  EXPECT_EQ(dlg.GetSelIndex(ID_LIST), 2);
+  EXPECT_EQ(dlg.GetItemText(ID_LIST), "c");
+  dlg.SetSelIndex(ID_LIST, -1);
+  EXPECT_EQ(dlg.GetSelIndex(ID_LIST), -1);
+
+  for (const char* s : {"x", "y", "z", "w"}) dlg.AddString(ID_MULTI, s);
+  dlg.SetSel(ID_MULTI, 1, true);
+  dlg.SetSel(ID_MULTI, 3, true);
+  EXPECT_EQ(dlg.GetSelIndices(ID_MULTI), (std::vector<int>{1, 3}));
+  dlg.SetSel(ID_MULTI, 1, false);
+  EXPECT_EQ(dlg.GetSelIndices(ID_MULTI), (std::vector<int>{3}));
+
+  for (const char* s : {"pear", "apple", "fig"}) dlg.AddString(ID_COMBO, s);
+  EXPECT_EQ(dlg.ListString(ID_COMBO, 0), "apple");  // sorted
+  EXPECT_EQ(dlg.ListString(ID_COMBO, 2), "pear");
+  dlg.SetSelIndex(ID_COMBO, 1);
+  EXPECT_EQ(dlg.GetItemText(ID_COMBO), "fig");
+  dlg.ClearList(ID_COMBO);
+  EXPECT_EQ(dlg.ListCount(ID_COMBO), 0);
+}
+
+TEST(Dialog, RadioGroupsRunFromGroupToGroupAndPressClicks) {
+  SampleDlg dlg;
+  dlg.Create();
+  dlg.Press(ID_R2);
+  dlg.Press(ID_R4);
+  EXPECT_TRUE(dlg.IsItemChecked(ID_R2));  // the second group leaves the first alone
+  EXPECT_TRUE(dlg.IsItemChecked(ID_R4));
+  dlg.Press(ID_R3);
+  EXPECT_FALSE(dlg.IsItemChecked(ID_R2));
+  EXPECT_TRUE(dlg.IsItemChecked(ID_R3));
+  EXPECT_TRUE(dlg.IsItemChecked(ID_R4));
+  // The program may uncheck a radio button of an exclusive group, and check another.
+  dlg.CheckItem(ID_R3, false);
+  EXPECT_FALSE(dlg.IsItemChecked(ID_R3));
+  dlg.CheckItem(ID_R1, true);
+  EXPECT_TRUE(dlg.IsItemChecked(ID_R1));
+
+  dlg.Press(ID_CHECK);
+  EXPECT_TRUE(dlg.IsItemChecked(ID_CHECK));
+  dlg.Press(ID_CHECK);
+  EXPECT_FALSE(dlg.IsItemChecked(ID_CHECK));
+  dlg.Press(ID_OFF);  // disabled: nothing
+  EXPECT_EQ(dlg.commands, (std::vector<int>{ID_R2, ID_R4, ID_R3, ID_CHECK, ID_CHECK}));
+}
+
+TEST(Dialog, ExecuteRunsThroughTheScriptAndKeepsTheControls) {
+  ScriptedInteraction script;
+  script.AnswerDialog([](Dialog& d) {
+    EXPECT_TRUE(d.IsCreated());
+    d.SetItemText(ID_EDIT, "42");
+    d.Press(IDOK);
+  });
+  SampleDlg dlg;
+  EXPECT_EQ(dlg.Execute(), IDOK);
+  EXPECT_TRUE(dlg.IsClosed());
+  EXPECT_EQ(dlg.GetItemText(ID_EDIT), "42");
+  ASSERT_EQ(script.Log().size(), 1u);
+  EXPECT_EQ(script.Last().kind, "dialog");
+  EXPECT_EQ(script.Last().text, "Sample");
+  EXPECT_EQ(script.Last().caption, "SAMPLE_DLG");
+
+  // A second run starts afresh; with no script queued the dialog is cancelled.
+  EXPECT_EQ(dlg.Execute(), IDCANCEL);
+  EXPECT_EQ(dlg.GetItemText(ID_EDIT), "start");
+  EXPECT_TRUE(script.AllAnswersUsed());
+}
+
+TEST(Dialog, ModalRunEndsWithTheResultOfCloseDialog) {
+  // The real modal run: a queued press closes it from inside its own event loop.
+  SampleDlg dlg;
+  QMetaObject::invokeMethod(
+      qApp, [&dlg]() { dlg.Press(IDCANCEL); }, Qt::QueuedConnection);
+  EXPECT_EQ(dlg.RunModal(), IDCANCEL);
+  EXPECT_EQ(dlg.commands, std::vector<int>{IDCANCEL});
+}
+
+TEST(Dialog, ModelessDialogIsDestroyedWhenClosed) {
+  SampleDlg dlg;
+  dlg.CreateModeless();
+  EXPECT_TRUE(dlg.IsVisible());
+  dlg.Press(IDOK);
+  EXPECT_TRUE(dlg.IsClosed());
+  EXPECT_EQ(dlg.Result(), IDOK);
+  EXPECT_FALSE(dlg.IsCreated());
+}
+
+TEST(Dialog, FocusedItemNamesTheControlWithTheFocus) {
+  SampleDlg dlg;
+  dlg.Create();
+  dlg.FocusItem(ID_EDIT);
+  EXPECT_EQ(dlg.FocusedItem(), ID_EDIT);
+  dlg.FocusItem(ID_LIST);
+  EXPECT_EQ(dlg.FocusedItem(), ID_LIST);
+}
+
+}  // namespace
+}  // namespace kova
