@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "model/NetRecord.h"
 #include "platform/Dialog.h"
 
 namespace kova {
+
+struct FileDialogSpec;
 
 class RecDataDlg : public Dialog {
  public:
@@ -17,8 +20,20 @@ class RecDataDlg : public Dialog {
   void Ok() override;
 
  private:
+  // A file dialog for a data file; on confirmation the name is replaced and shown with prefix.
+  void ChooseFile(const FileDialogSpec& spec, std::string* name, int staticId,
+                  const char* prefix);
+  void LoadCompanionInfo();  // "Load Veltab Info"
   int32_t* runFlag_;
   NetRecord* net_;
 };
+
+// The companion information file: the first line (a data file's path, cut at its line end) and
+// the integer after it (the target start column, 0 without targets). The file is deleted after
+// reading. False when it does not open.
+bool ReadCompanionInfo(const std::string& infoPath, std::string* name, int32_t* column);
+// Starts the companion data program detached when path is an executable regular file; false
+// when it is not (or cannot be started).
+bool StartCompanionProgram(const std::string& path);
 
 }  // namespace kova

@@ -1,0 +1,68 @@
+// The AutoSave iteration selection: lists the iterations held in the AutoSave store and writes
+// the chosen snapshot out as a network file of its own.
+#include "dialogs/AutoSaveDlg.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "app/AppPaths.h"
+#include "model/AutoSave.h"
+#include "platform/Application.h"
+#include "platform/Interaction.h"
+#include "resources/Resources.h"
+
+namespace kova {
+
+namespace {
+constexpr int kListId = 101;
+constexpr char kCaption[] = "AutoSave Error";
+// The dialog is opened from the training window only, so its Help shows that window's topic.
+constexpr int kHelpContext = 67;
+}  // namespace
+
+AutoSaveDlg::AutoSaveDlg(Window* parent, const std::string& storePath, const std::string& outPath,
+                         int32_t* result)
+    : Dialog(parent, res::AUTOSAVE_DLG()), store_(storePath), out_(outPath), result_(result) {
+  *result_ = 0;
+}
+
+void AutoSaveDlg::SetupWindow() {
+  std::vector<std::string> iterations;
+  std::string msg;
+  if (!ListSnapshots(store_, iterations, msg)) {
+    ShowMessage(this, msg, kCaption);
+    CloseDialog(IDCANCEL);
+    return;
+  }
+  for (const std::string& it : iterations) AddString(kListId, it);
+}
+
+void AutoSaveDlg::Ok() {
+  const int index = GetSelIndex(kListId);
+  const std::string text = index >= 0 ? ListString(kListId, index) : std::string();
+  const long n = std::strtol(text.c_str(), nullptr, 10);
+  *result_ = n > 0 && n <= INT32_MAX ? static_cast<int32_t>(n) : 0;
+  if (*result_ <= 0) {
+    CloseDialog(IDOK);
+    return;
+  }
+  std::string msg;
+  SetWaitCursor(true);
+  const bool copied = CopySnapshot(store_, *result_, out_, msg);
+  SetWaitCursor(false);
+  if (!copied) {
+    *result_ = 0;
+    if (!msg.empty()) ShowMessage(this, msg, kCaption);
+  }
+  CloseDialog(IDOK);
+}
+
+void AutoSaveDlg::Command(int id) {
+  if (id == IDHELP)
+    ShowHelp(Paths().HelpPath, kHelpContext);
+  else
+    Dialog::Command(id);
+}
+
+}  // namespace kova

@@ -1,0 +1,18 @@
+// The modeless load-status window: one centred line that the load sequence rewrites per stage.
+#include "dialogs/StatusDlg.h"
+
+#include "resources/Resources.h"
+
+namespace kova {
+
+namespace {
+constexpr int kStatusId = 101;
+}  // namespace
+
+StatusDlg::StatusDlg(Window* parent) : Dialog(parent, res::STATUS_DLG()) {}
+
+void StatusDlg::SetStatus(const std::string& text) {
+  SetItemText(kStatusId, text);
+}
+
+}  // namespace kova

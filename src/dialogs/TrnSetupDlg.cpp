@@ -1,0 +1,94 @@
+// The Training Setup dialog: the hub that opens the design, data and parameter dialogs on the
+// one network record, saves the setup under a new name, and sets the run flag on OK. Every
+// opening starts again from the network file on disk.
+#include "dialogs/TrnSetupDlg.h"
+
+#include "app/AppPaths.h"
+#include "model/NetFile.h"
+#include "model/Paths.h"
+#include "platform/Application.h"
+#include "platform/Interaction.h"
+#include "resources/Resources.h"
+
+namespace kova {
+
+namespace {
+constexpr int kNetworkDesignId = 101;
+constexpr int kTrainingDataId = 102;
+constexpr int kTrainingParamsId = 103;
+constexpr int kSaveSetupId = 104;
+constexpr int kHelpContext = 65;
+}  // namespace
+
+TrnSetupDlg::TrnSetupDlg(Window* parent, int32_t* runFlag, NetRecord* net)
+    : Dialog(parent, res::TSETUP_DLG()), runFlag_(runFlag), net_(net) {
+  *runFlag_ = 0;
+}
+
+bool TrnSetupDlg::RefreshFromFile(NetRecord& net, std::string& msg) {
+  if (!ReadHeader(net, msg)) return false;
+  DeletePendingConnectionFiles(net);
+  return true;
+}
+
+void TrnSetupDlg::SetupWindow() {
+  std::string msg;
+  if (RefreshFromFile(*net_, msg)) return;
+  ShowMessage(this, msg, "Network Error");
+  CloseDialog(IDCANCEL);
+}
+
+void TrnSetupDlg::Command(int id) {
+  switch (id) {
+    case kNetworkDesignId:
+    case kTrainingDataId:
+    case kTrainingParamsId:
+      // The design, data and parameter dialogs open here once they are part of the program.
+      break;
+    case kSaveSetupId:
+      SaveNetworkSetup();
+      break;
+    case IDHELP:
+      ShowHelp(Paths().HelpPath, kHelpContext);
+      break;
+    default:
+      Dialog::Command(id);
+  }
+}
+
+void TrnSetupDlg::Ok() {
+  *runFlag_ = 1;
+  CloseDialog(IDOK);
+}
+
+void TrnSetupDlg::SaveNetworkSetup() {
+  FileDialogSpec spec;
+  spec.title = "Save Network As...";
+  spec.filter = "Kova Files (*.net)|*.net|All Files(*.*)|*.*|";
+  spec.overwritePrompt = true;
+  spec.hideReadOnly = true;
+  spec.pathMustExist = true;
+  std::string path;
+  if (!Interaction::Current().SaveFile(this, spec, &path)) return;
+
+  SetDirectoryFromPath(net_->FileName);
+  std::string msg;
+  // A failed merge leaves the record naming the old file: re-reading a file that was never
+  // written would put the new-network template in its place.
+  if (!MergeNetworkAs(*net_, path, msg)) {
+    ShowMessage(this, msg, "Network Error");
+    return;
+  }
+  net_->FileName = path;
+  if (!RefreshFromFile(*net_, msg)) {
+    SetDirectoryFromPath(net_->FileName);
+    ShowMessage(this, msg, "Kova Network File Error Detected");
+    return;
+  }
+  Window* startup = Parent();
+  if (startup && startup->Parent())
+    startup->Parent()->SetCaption(MakeCaption(this, "Kova - ", net_->FileName));
+  SetDirectoryFromPath(net_->FileName);
+}
+
+}  // namespace kova

@@ -1,0 +1,235 @@
+// The Recall Setup dialog: re-reading the network file, the file buttons, every message of OK
+// in its order, the targets switch, the companion information file and the companion program.
+#include "dialogs/RecDataDlg.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "app/AppPaths.h"
+#include "model/NetFile.h"
+#include "platform/ScriptedInteraction.h"
+#include "support/TestSupport.h"
+
+namespace kova {
+namespace {
+
+using test::DataPath;
+using test::FileExists;
+using test::ScratchDir;
+using test::WriteFile;
+
+constexpr char kInCol[] = "Invalid start column specified for inputs";
+constexpr char kInFile[] = "Input node data file not found";
+constexpr char kTargFile[] = "Target node data file not found";
+constexpr char kTargCol[] = "Invalid start column specified for targets";
+
+class RecDataDlgTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    net.FileName = dir.File("net.net");
+    ASSERT_TRUE(WriteNewNetworkTemplate(net.FileName));
+    WriteFile(data, "1 2 3\n");
+    savedInfo = Paths().CompanionInfoPath;
+    savedCompanion = Paths().CompanionPath;
+    Paths().CompanionInfoPath = dir.File("VELTAB.DPI");
+    Paths().CompanionPath = dir.File("VELTAB");
+  }
+  void TearDown() override {
+    Paths().CompanionInfoPath = savedInfo;
+    Paths().CompanionPath = savedCompanion;
+  }
+
+  // Runs the dialog with `script` while it is open; the script closes it unless OK does.
+  int Run(ScriptedInteraction::DialogScript script) {
+    RecDataDlg dlg(nullptr, &runFlag, &net);
+    ui.AnswerDialog([script](Dialog& d) {
+      script(d);
+      if (!d.IsClosed()) d.Press(IDCANCEL);
+    });
+    return dlg.Execute();
+  }
+
+  std::vector<std::string> MessageTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& m : ui.Messages()) texts.push_back(m.text);
+    return texts;
+  }
+
+  ScratchDir dir;
+  std::string data = dir.File("recall.dat");
+  NetRecord net;
+  int32_t runFlag = 0;
+  ScriptedInteraction ui;
+  std::string savedInfo, savedCompanion;
+};
+
+TEST_F(RecDataDlgTest, OpeningShowsTheRecallFiles) {
+  net.RecallFiles = {data, "", 3, 0};
+  std::string inCol, targCol, inName, targName;
+  bool loadEnabled = true;
+  Run([&](Dialog& d) {
+    inCol = d.GetItemText(111);
+    targCol = d.GetItemText(112);
+    inName = d.GetItemText(113);
+    targName = d.GetItemText(114);
+    loadEnabled = d.IsItemEnabled(103);
+  });
+  EXPECT_EQ(inCol, "3");
+  EXPECT_EQ(targCol, "");
+  EXPECT_EQ(inName, "Input Node Data File: " + data);
+  EXPECT_EQ(targName, "Target File Name:");
+  EXPECT_FALSE(loadEnabled);
+  EXPECT_EQ(net.NetName, "NO NAME");  // the header was read from the file
+}
+
+TEST_F(RecDataDlgTest, UnreadableNetworkFileClosesAsCancelled) {
+  net.FileName = DataPath("net/TruncatedHeader.net");
+  RecDataDlg dlg(nullptr, &runFlag, &net);
+  EXPECT_EQ(dlg.Execute(), IDCANCEL);
+  EXPECT_EQ(runFlag, 0);
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(ui.Messages()[0].text, "Input error reading NET file - LRC!");
+  EXPECT_EQ(ui.Messages()[0].caption, "Network Error");
+}
+
+TEST_F(RecDataDlgTest, FileButtonsWriteTheRecordAtOnce) {
+  const std::string targets = dir.File("targets.dat");
+  ui.AnswerFile(data);
+  ui.AnswerFile(targets);
+  ui.AnswerFile("");  // a cancelled dialog keeps the name
+  std::string inName, targName;
+  Run([&](Dialog& d) {
+    d.Press(101);
+    d.Press(102);
+    d.Press(101);
+    inName = d.GetItemText(113);
+    targName = d.GetItemText(114);
+  });
+  EXPECT_EQ(net.RecallFiles.PatName, data);
+  EXPECT_EQ(net.RecallFiles.TargName, targets);
+  EXPECT_EQ(inName, "Input Node Data File: " + data);
+  EXPECT_EQ(targName, "Target Data File: " + targets);
+  EXPECT_EQ(runFlag, 0);
+  const auto& log = ui.Log();
+  EXPECT_EQ(log.at(1).kind, "open");
+  EXPECT_EQ(log.at(1).text, "Select Input Node Data");
+  EXPECT_EQ(log.at(1).caption, "All Files (*.*)|*.*|");
+  EXPECT_EQ(log.at(2).text, "Select Target Data");
+}
+
+struct OkCase {
+  const char* name;
+  DataFiles stored;     // RecallFiles before the dialog opens ("@" stands for the data file)
+  std::string inCol, targCol;  // what the fields hold when OK is pressed
+  std::vector<std::string> messages;
+  int32_t patCol, targCol2, recTargets;  // the record afterwards (when no message)
+};
+
+class RecDataOkTest : public RecDataDlgTest, public testing::WithParamInterface<OkCase> {};
+
+TEST_P(RecDataOkTest, ChecksInOrder) {
+  const OkCase& c = GetParam();
+  auto real = [&](const std::string& n) { return n == "@" ? data : n.empty() ? n : dir.File(n); };
+  net.RecallFiles = {real(c.stored.PatName), real(c.stored.TargName), c.stored.PatCol,
+                     c.stored.TargCol};
+  net.RecTargets = 1;
+  const int result = Run([&](Dialog& d) {
+    d.SetItemText(111, c.inCol);
+    d.SetItemText(112, c.targCol);
+    d.Press(IDOK);
+  });
+  EXPECT_EQ(MessageTexts(), c.messages);
+  for (const auto& m : ui.Messages()) EXPECT_EQ(m.caption, "Recall Data Error");
+  if (c.messages.empty()) {
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(runFlag, 1);
+    EXPECT_EQ(net.RecallFiles.PatCol, c.patCol);
+    EXPECT_EQ(net.RecallFiles.TargCol, c.targCol2);
+    EXPECT_EQ(net.RecTargets, c.recTargets);
+  } else {
+    EXPECT_EQ(result, IDCANCEL);  // the dialog stayed open until the script cancelled it
+    EXPECT_EQ(runFlag, 0);
+  }
+}
+
+const std::string k39(39, '4');
+
+INSTANTIATE_TEST_SUITE_P(
+    RecDataDlg, RecDataOkTest,
+    testing::Values(
+        OkCase{"EveryCheckFails", {"none.dat", "gone.dat", 1, 1}, "0", "2",
+               {kInCol, kInFile, kTargFile}, 0, 0, 0},
+        OkCase{"MissingInputOnly", {"none.dat", "", 1, 1}, "1", "", {kInFile}, 0, 0, 0},
+        OkCase{"NoDigitsIsColumnZero", {"@", "", 1, 1}, "abc", "", {kInCol}, 0, 0, 0},
+        OkCase{"TargetColumnEmptyNoneStored", {"@", "@", 1, 0}, "1", "", {kTargCol}, 0, 0, 0},
+        OkCase{"TargetColumnZeroNoneStored", {"@", "@", 1, 0}, "1", "0", {kTargCol}, 0, 0, 0},
+        OkCase{"TargetColumnZeroKeepsStored", {"@", "@", 1, 4}, "2", "0", {}, 2, 4, 1},
+        OkCase{"TargetsTaken", {"@", "@", 1, 1}, "2", "5", {}, 2, 5, 1},
+        OkCase{"NoTargetFileIgnoresItsColumn", {"@", "", 1, 0}, "1", "0", {}, 1, 0, 0},
+        OkCase{"LongFieldKeepsStoredValue", {"@", "", 3, 1}, k39, k39, {}, 3, 1, 0}),
+    [](const testing::TestParamInfo<OkCase>& i) { return std::string(i.param.name); });
+
+TEST_F(RecDataDlgTest, LoadVeltabInfo) {
+  struct Case {
+    const char* info;  // nullptr: no information file
+    std::vector<std::string> messages;
+    std::string patName, targName, inCol, targCol;
+  };
+  const std::string from = dir.File("from-companion.dat");
+  const Case cases[] = {
+      {nullptr, {"No file saved durring Veltab session!"}, "", "keep.dat", "3", "4"},
+      {"%s\n0\n", {}, from, "keep.dat", "1", "4"},
+      {"%s\r\n7\n", {}, from, from, "1", "7"},
+      {"\n7\n", {}, "", "keep.dat", "3", "4"},
+  };
+  for (const Case& c : cases) {
+    ui.ClearLog();
+    if (c.info) {
+      std::string text = c.info;
+      if (text.find("%s") != std::string::npos) text.replace(text.find("%s"), 2, from);
+      WriteFile(Paths().CompanionInfoPath, text);
+    }
+    net.RecallFiles = {"", "keep.dat", 3, 4};
+    std::string inCol, targCol;
+    bool enabledAfter = true;
+    Run([&](Dialog& d) {
+      d.EnableItem(103, true);  // as the companion program's return would
+      d.Press(103);
+      enabledAfter = d.IsItemEnabled(103);
+      inCol = d.GetItemText(111);
+      targCol = d.GetItemText(112);
+    });
+    SCOPED_TRACE(c.info ? c.info : "no information file");
+    EXPECT_EQ(MessageTexts(), c.messages);
+    if (!c.messages.empty()) {
+      EXPECT_EQ(ui.Messages()[0].caption, "Invalid Kova Request");
+    }
+    EXPECT_EQ(net.RecallFiles.PatName, c.patName);
+    EXPECT_EQ(net.RecallFiles.TargName, c.targName);
+    EXPECT_EQ(inCol, c.inCol);
+    EXPECT_EQ(targCol, c.targCol);
+    EXPECT_FALSE(enabledAfter);
+    EXPECT_FALSE(FileExists(Paths().CompanionInfoPath));
+  }
+}
+
+TEST_F(RecDataDlgTest, VeltabStartsTheCompanionProgramWhenExecutable) {
+  const std::string marker = dir.File("started");
+  WriteFile(Paths().CompanionPath, "#!/bin/sh\ntouch '" + marker + "'\n");
+  Run([](Dialog& d) { d.Press(115); });  // not executable yet: nothing happens
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(FileExists(marker));
+  ::chmod(Paths().CompanionPath.c_str(), 0755);
+  Run([](Dialog& d) { d.Press(115); });
+  for (int i = 0; i < 200 && !FileExists(marker); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(FileExists(marker));
+  EXPECT_TRUE(ui.Messages().empty());
+}
+
+}  // namespace
+}  // namespace kova
