@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     // The QApplication exists now and has set the process locale from the environment;
     // numbers in files are always written and read in the C locale.
     std::setlocale(LC_NUMERIC, "C");
-    result = app.Run();
+    result = app.Application::Run();  // "Run" alone is the run state
   }  // the destructor writes kova.cfg
   kova::RemovePrivateTempDir();
   return result;
