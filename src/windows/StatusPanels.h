@@ -6,6 +6,7 @@
 #include "engine/RunState.h"
 #include "model/NetRecord.h"
 #include "platform/Dialog.h"
+#include "platform/Frame.h"
 
 namespace kova {
 
@@ -25,5 +26,11 @@ class RecallRunDlg : public Dialog {
  private:
   const NetRecord* net_;
 };
+
+// Sizes a main window from the metrics of its font (widthUnits / 4 average character widths by
+// heightUnits / 8 character heights), grows it where the panel would be clipped, and centres
+// it on screen. The frame must be shown (its bars laid out).
+void SizeMainFrame(FrameWindow& frame, const Dialog& panel, int widthUnits, int heightUnits,
+                   Rect screen);
 
 }  // namespace kova

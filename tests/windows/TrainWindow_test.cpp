@@ -1,0 +1,497 @@
+// The training window: its build, the enabling rules over the window states, the save prompt
+// of Exit and Restart, the save commands and their dialogs, the Options prompts, Reset Weights,
+// Divergence Checking, the minimised caption, and training that stays live under Stop / Start.
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/TKovaApp.h"
+#include "platform/Frame.h"
+#include "platform/ScriptedInteraction.h"
+#include "support/TestSupport.h"
+#include "windows/MainWindowTestSupport.h"
+#include "windows/StatusPanels.h"
+
+namespace kova {
+namespace {
+
+using test::FileExists;
+using test::NetSpec;
+using test::ReadFile;
+
+size_t LineCount(const std::string& text) {
+  size_t n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+class TrainWindowTest : public test::AppTest {
+ protected:
+  // Loads spec's network and builds the training window over it.
+  void Open(const NetSpec& spec = NetSpec()) {
+    path_ = test::WriteNetwork(dir_, spec);
+    ASSERT_TRUE(test::LoadNetwork(app_->Net, path_, kTrainingMode));
+    app_->BuildTrainingWindow();
+    frame_ = app_->TrainFrame;
+    ASSERT_NE(frame_, nullptr);
+  }
+  // Trains until the run completes at spec.maxIterations.
+  void TrainToCompletion() {
+    QTimer::singleShot(20000, [this] { app_->Run.RunActive = 0; });  // a safety net
+    app_->BackgroundWork();
+    ASSERT_EQ(app_->Net.Iteration, app_->Net.MaxIterations);
+  }
+  std::string Field(int id) const { return app_->TrainPanel->GetItemText(id); }
+  std::vector<float> Weights() const {
+    std::vector<float> w;
+    const NetRecord& net = app_->Net;
+    for (int l = 1; l < net.nLayers; ++l)
+      for (int j = 0; j < net.Layers[l].nUnits; ++j)
+        for (int k = 0; k <= net.Layers[l - 1].nUnits; ++k) w.push_back(net.Layers[l].W[j][k]);
+    return w;
+  }
+  // Answers the next one-value prompt with text (OK), or cancels it; records its proposal.
+  void AnswerPrompt(const std::string& text, bool ok = true) {
+    script_.AnswerDialog([this, text, ok](Dialog& d) {
+      proposal_ = d.GetItemText(101);
+      d.SetItemText(101, text);
+      d.Press(ok ? IDOK : IDCANCEL);
+    });
+  }
+
+  std::string path_;
+  std::string proposal_;
+  DecoratedFrame* frame_ = nullptr;
+};
+
+TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
+  NetSpec spec;
+  spec.units = {3, 4, 2};
+  spec.funcs = {kTanh, kTanh};
+  Open(spec);
+  EXPECT_EQ(app_->MainWindow(), frame_);
+  EXPECT_EQ(frame_->Caption(), "Kova - " + path_);
+  EXPECT_EQ(frame_->Bar().Text(), "Network Training");
+  EXPECT_FALSE(frame_->CloseEnabled());
+  EXPECT_EQ(frame_->ToolBarGadgets(), (std::vector<int>{101, 130, 0, 106, 105, 107, 108, 0, 116,
+                                                         121, 119, 118, 0, 133, 125, 126, 128, 0,
+                                                         135, 134, 0, 24341}));
+  EXPECT_EQ(app_->Run.RunActive, 1);
+  EXPECT_EQ(app_->Run.TrainingHalted, 0);
+  EXPECT_EQ(app_->Run.NetSaved, 0);
+  EXPECT_EQ(app_->Net.StorageReady, 1);
+  EXPECT_TRUE(FileExists(app_->Run.HistoryName));
+  EXPECT_TRUE(FileExists(app_->Run.AutoSaveName));
+  EXPECT_TRUE(script_.Messages().empty());
+  // The panel: definition, controls, and results without a test set.
+  EXPECT_EQ(Field(101), "Test network");
+  EXPECT_EQ(Field(102), "3");
+  EXPECT_EQ(Field(106), "4");
+  EXPECT_EQ(Field(130), "Tanh");
+  EXPECT_EQ(Field(107), "20");  // 3 x 4 + 4 x 2, bias weights not counted
+  EXPECT_EQ(Field(103), "8");   // WeightRate 0: every training pattern
+  EXPECT_EQ(Field(127), "0.100000");
+  EXPECT_EQ(Field(125), "  0.0%");
+  EXPECT_EQ(Field(122), "");
+  EXPECT_EQ(Field(126), "");
+  EXPECT_EQ(Field(124), "");
+  // The whole panel is visible inside the frame.
+  const Dialog& panel = *app_->TrainPanel;
+  const Rect need = panel.UnitsToPixels(0, 0, 270, 208);
+  EXPECT_GE(panel.ClientRect().w, need.w);
+  EXPECT_GE(panel.ClientRect().h, need.h);
+}
+
+TEST_F(TrainWindowTest, MixedTransferFunctionsShowHybrid) {
+  NetSpec spec;
+  spec.funcs = {kSigmoid, kTanh};
+  Open(spec);
+  EXPECT_EQ(Field(130), "Hybrid");
+}
+
+TEST_F(TrainWindowTest, EveryCommandHasItsHint) {
+  Open();
+  for (const MenuPopup& popup : frame_->Menu())
+    for (const MenuItem& item : popup.items) {
+      if (item.separator) continue;
+      const bool none = item.id == 102 || item.id == 142;
+      EXPECT_EQ(LoadString(item.id).empty(), none) << item.id << " " << item.text;
+    }
+}
+
+// Every rule of the command table over the states a window goes through.
+TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
+  NetSpec spec;
+  spec.maxIterations = 5;
+  Open(spec);
+  TrainToCompletion();  // the history store is open from now on
+  const std::vector<int> ids = {101, 112, 102, 103, 104, 129, 130, 105, 106, 115,
+                                116, 121, 119, 118, 122, 133, 128, 135, 134, 24341};
+  struct State {
+    const char* name;
+    int32_t iteration, active, halted, graph, browser, snapshot, testPats;
+    bool history;
+    const char* enabled;  // one digit per id above
+  } states[] = {
+      {"just opened", 0, 1, 0, 0, 0, 0, 0, false, "00000111110000100011"},
+      {"running, iteration 2", 2, 1, 0, 0, 0, 0, 0, true, "11100111110011111011"},
+      {"halted with test set and snapshot", 3, 1, 1, 0, 0, 1, 2, true, "11111111111111111101"},
+      {"halted, no history store", 3, 1, 1, 0, 0, 0, 0, false, "11100111111011111101"},
+      {"run complete", 5, 0, 0, 0, 0, 0, 0, true, "11110110001011111001"},
+      {"browser open", 5, 1, 1, 0, 1, 0, 0, true, "11110001111011100001"},
+      {"graph open", 5, 1, 1, 1, 0, 0, 0, true, "11110001110000011001"},
+  };
+  RunState& run = app_->Run;
+  std::FILE* history = run.History;
+  for (const State& s : states) {
+    app_->Net.Iteration = s.iteration;
+    app_->Net.testPats = s.testPats;
+    run.RunActive = s.active;
+    run.TrainingHalted = s.halted;
+    run.GraphOpen = s.graph;
+    run.BrowserOpen = s.browser;
+    run.SnapshotTaken = s.snapshot;
+    run.History = s.history ? history : nullptr;
+    frame_->UpdateCommands();
+    std::string got;
+    for (int id : ids) got += frame_->IsCommandEnabled(id) ? '1' : '0';
+    EXPECT_EQ(got, s.enabled) << s.name;
+  }
+  run.History = history;
+  run.LrcOn = 1;
+  frame_->UpdateCommands();
+  EXPECT_TRUE(frame_->IsCommandChecked(105));
+}
+
+TEST_F(TrainWindowTest, LearnRateControlToggledTwice) {
+  Open();
+  frame_->Trigger(105);
+  frame_->UpdateCommands();
+  EXPECT_TRUE(frame_->IsCommandChecked(105));
+  EXPECT_EQ(app_->Net.LRC, 1);
+  EXPECT_EQ(Field(113), "1");
+  frame_->Trigger(105);
+  frame_->UpdateCommands();
+  EXPECT_FALSE(frame_->IsCommandChecked(105));
+  EXPECT_EQ(app_->Net.LRC, 10001);
+  EXPECT_EQ(Field(113), "10001");
+}
+
+// Exit and Restart ask to save only in training with unsaved results after two iterations.
+TEST_F(TrainWindowTest, SavePromptOfExitAndRestart) {
+  struct Case {
+    const char* name;
+    int command;
+    int32_t iteration;
+    int answer;  // 0: no answer queued
+    bool asked, closed, saved;
+  } cases[] = {
+      {"exit after one iteration", 130, 1, 0, false, true, false},
+      {"exit, cancel", 130, 3, IDCANCEL, true, false, false},
+      {"exit, yes", 130, 3, IDYES, true, true, true},
+      {"exit, no", 130, 3, IDNO, true, true, false},
+      {"restart, cancel", 129, 3, IDCANCEL, true, false, false},
+      {"restart, no", 129, 3, IDNO, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    script_.ClearLog();
+    Open();
+    app_->Net.Iteration = c.iteration;
+    if (c.answer) script_.AnswerMessage(c.answer);
+    const std::string history = app_->Run.HistoryName;
+    frame_->Trigger(c.command);
+    const auto shown = script_.Messages();
+    ASSERT_EQ(shown.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(shown[0].text, "Save Network File?");
+      EXPECT_EQ(shown[0].caption, "Network File Not Saved!");
+      EXPECT_EQ(shown[0].icon, Icon::Question);
+      EXPECT_EQ(shown[0].buttons, Buttons::YesNoCancel);
+    }
+    EXPECT_EQ(ReadFile(path_).find("WEIGHTS:READ") != std::string::npos, c.saved);
+    if (!c.closed) {
+      EXPECT_EQ(app_->TrainFrame, frame_);
+      EXPECT_EQ(app_->Run.TrainingHalted, 1);
+      EXPECT_EQ(frame_->Bar().Text(), "Network Training Halted");
+      EXPECT_EQ(app_->Net.RunMode, kTrainingMode);
+      continue;
+    }
+    EXPECT_EQ(app_->TrainFrame, nullptr);
+    EXPECT_EQ(app_->Net.RunMode, kNoMode);
+    EXPECT_EQ(app_->Net.StorageReady, 0);
+    EXPECT_FALSE(FileExists(history));
+    if (c.command == 130) {
+      EXPECT_TRUE(app_->QuitRequested());
+    } else {
+      EXPECT_NE(app_->StartupFrame, nullptr);
+    }
+  }
+}
+
+TEST_F(TrainWindowTest, SaveNetworkOfANewNetworkGoesToSaveAs) {
+  NetSpec spec;
+  spec.file = "untitled.ne_";
+  Open(spec);
+  app_->Net.Iteration = 1;
+  const std::string saved = dir_.File("named.net");
+  script_.AnswerFile(saved);
+  frame_->Trigger(101);
+  ASSERT_EQ(script_.Log().size(), 1u);
+  EXPECT_EQ(script_.Last().kind, "save");
+  EXPECT_EQ(script_.Last().text, "Save Network As...");
+  EXPECT_EQ(script_.Last().caption, "Kova Files (*.net)|*.net|All Files(*.*)|*.*|");
+  EXPECT_EQ(app_->Net.FileName, saved);
+  EXPECT_EQ(frame_->Caption(), "Kova - " + saved);
+  EXPECT_EQ(ReadFile(saved).rfind("KOVAV2.1\n", 0), 0u);
+  EXPECT_EQ(app_->Run.NetSaved, 1);
+  EXPECT_EQ(app_->Run.TrainingHalted, 1);
+
+  // Save Network now writes to the new name without asking.
+  script_.ClearLog();
+  app_->Run.NetSaved = 0;
+  frame_->Trigger(101);
+  EXPECT_TRUE(script_.Log().empty());
+  EXPECT_EQ(app_->Run.NetSaved, 1);
+}
+
+TEST_F(TrainWindowTest, SaveFailuresAndCancelLeaveTheNetworkUnsaved) {
+  Open();
+  app_->Net.Iteration = 1;
+  frame_->Trigger(112);  // Save As, cancelled
+  EXPECT_EQ(app_->Net.FileName, path_);
+  EXPECT_EQ(app_->Run.NetSaved, 0);
+
+  app_->Net.FileName = dir_.File("missing/net.net");
+  frame_->Trigger(101);
+  const auto shown = script_.Messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Cannot Write to Network File");
+  EXPECT_EQ(shown[0].caption, "File Save Error - FILE NOT SAVED!");
+  EXPECT_EQ(shown[0].icon, Icon::Exclamation);
+  EXPECT_EQ(app_->Run.NetSaved, 0);
+}
+
+TEST_F(TrainWindowTest, ExportsWriteTheirFilesOrSayWhy) {
+  NetSpec spec;
+  spec.maxIterations = 4;
+  spec.testPats = 2;
+  Open(spec);
+  TrainToCompletion();
+  script_.AnswerFile(dir_.File("run.out"));
+  frame_->Trigger(102);
+  EXPECT_EQ(script_.Last().text, "Save Net Outputs/Targets As ASCII File...");
+  EXPECT_EQ(script_.Last().caption, "Kova Output File (*.out)|*.out|All Files(*.*)|*.*|");
+  EXPECT_EQ(LineCount(ReadFile(dir_.File("run.out"))), 8u);
+
+  script_.AnswerFile(dir_.File("run.err"));
+  frame_->Trigger(103);
+  EXPECT_EQ(script_.Last().text, "Save Error Data As ASCII File...");
+  EXPECT_EQ(script_.Last().caption, "Kova Error File (*.err)|*.err|All Files(*.*)|*.*|");
+  EXPECT_EQ(LineCount(ReadFile(dir_.File("run.err"))), 4u);  // one per screen update
+
+  script_.AnswerFile(dir_.File("missing/run.out"));
+  frame_->Trigger(102);
+  ASSERT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(script_.Last().text, "File Error Writting Outputs");
+  EXPECT_EQ(script_.Last().caption, "Output/Target Save Aborted");
+}
+
+TEST_F(TrainWindowTest, SaveAutoSaveNetworkWritesTheChosenSnapshot) {
+  NetSpec spec;
+  spec.maxIterations = 4;
+  spec.saveRate = 2;
+  Open(spec);
+  TrainToCompletion();
+  frame_->UpdateCommands();
+  EXPECT_TRUE(frame_->IsCommandEnabled(104));
+
+  const std::string out = dir_.File("snapshot.net");
+  script_.AnswerFile(out);
+  script_.AnswerDialog([](Dialog& d) {
+    d.SetSelIndex(101, 0);
+    d.Press(IDOK);
+  });
+  app_->Run.NetSaved = 0;
+  frame_->Trigger(104);
+  EXPECT_EQ(script_.Log().front().text, "Save Kova Network As...");
+  EXPECT_TRUE(script_.Messages().empty());
+  EXPECT_EQ(ReadFile(out).rfind("KOVAV2.1\n", 0), 0u);
+  EXPECT_EQ(app_->Run.NetSaved, 1);
+
+  script_.ClearLog();
+  app_->Run.NetSaved = 0;
+  script_.AnswerFile(dir_.File("other.net"));
+  script_.AnswerDialog([](Dialog& d) { d.Press(IDCANCEL); });
+  frame_->Trigger(104);
+  ASSERT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(script_.Last().text, "File Not Saved");
+  EXPECT_EQ(script_.Last().caption, "Network AutoSave Aborted");
+  EXPECT_EQ(app_->Run.NetSaved, 0);
+}
+
+TEST_F(TrainWindowTest, ParameterPromptsCheckStoreAndRefresh) {
+  Open();
+  // Rejected: the box reads the entered text; nothing changes.
+  AnswerPrompt("1.5");
+  frame_->Trigger(106);
+  EXPECT_EQ(script_.Log().front().kind, "dialog");
+  EXPECT_EQ(proposal_, "0.100000");
+  ASSERT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(script_.Last().text, "1.5");
+  EXPECT_EQ(script_.Last().caption, "Learn Rate Eta Invalid");
+  EXPECT_EQ(script_.Last().icon, Icon::Exclamation);
+  EXPECT_EQ(app_->Net.Eta, 0.1f);
+  EXPECT_EQ(app_->Run.TrainingHalted, 1);
+  EXPECT_EQ(frame_->Bar().Text(), "Network Training Halted");
+
+  // Cancel empties the answer: the screen rate rejects 0 with an empty text.
+  script_.ClearLog();
+  AnswerPrompt("", false);
+  frame_->Trigger(114);
+  ASSERT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(script_.Last().text, "");
+  EXPECT_EQ(script_.Last().caption, "Screen Update Rate Invalid");
+  EXPECT_EQ(app_->Net.ScreenRate, 1);
+
+  // OK on the unchanged proposal rounds to six decimals; the run figures show it.
+  script_.ClearLog();
+  app_->Net.Eta = 0.0123456f;
+  script_.AnswerDialog([](Dialog& d) { d.Press(IDOK); });
+  frame_->Trigger(106);
+  EXPECT_TRUE(script_.Messages().empty());
+  EXPECT_EQ(app_->Net.Eta, 0.012346f);
+  EXPECT_EQ(Field(127), "0.012346");
+
+  // AutoSave 0 is accepted (AutoSave off); the tolerance switches the monitor on.
+  AnswerPrompt("0");
+  frame_->Trigger(113);
+  EXPECT_EQ(app_->Net.SaveRate, 0);
+  EXPECT_EQ(Field(136), "0");
+  AnswerPrompt("0.05");
+  frame_->Trigger(147);
+  EXPECT_EQ(app_->Run.TolMonitor, 1);
+  EXPECT_EQ(Field(129), "0.05000");
+  AnswerPrompt("100");
+  frame_->Trigger(142);
+  EXPECT_EQ(app_->Net.WeightRate, 8);
+  EXPECT_EQ(Field(103), "8");
+  EXPECT_TRUE(script_.Messages().empty());
+}
+
+TEST_F(TrainWindowTest, ResetWeightsAsksFirst) {
+  Open();
+  NetRecord& net = app_->Net;
+  for (int l = 1; l < net.nLayers; ++l)
+    for (int j = 0; j < net.Layers[l].nUnits; ++j)
+      for (int k = 0; k <= net.Layers[l - 1].nUnits; ++k) {
+        net.Layers[l].W[j][k] = 5.0f;  // beyond the random range of +-0.3
+        net.Layers[l].dW[j][k] = 1.0f;
+      }
+  const std::vector<float> before = Weights();
+  script_.AnswerMessage(IDNO);
+  frame_->Trigger(115);
+  ASSERT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(script_.Last().text, "Reset Network to Untrained State?");
+  EXPECT_EQ(script_.Last().caption, "Are You Sure?");
+  EXPECT_EQ(script_.Last().icon, Icon::Question);
+  EXPECT_EQ(script_.Last().buttons, Buttons::YesNo);
+  EXPECT_EQ(Weights(), before);
+  script_.AnswerMessage(IDYES);
+  frame_->Trigger(115);
+  for (float w : Weights()) EXPECT_LE(std::abs(w), 0.3f);
+  EXPECT_EQ(net.Layers[1].dW[0][0], 0.0f);
+  EXPECT_EQ(app_->Run.TrainingHalted, 1);
+}
+
+TEST_F(TrainWindowTest, DivergenceCheckingNamesPinnedOutputs) {
+  NetSpec spec;
+  spec.units = {2, 3, 2};
+  Open(spec);
+  app_->Net.Iteration = 2;
+  LayerRec& out = app_->Net.OutputLayer();
+  for (int r = 0; r < app_->Net.nPats; ++r) {
+    out.Out[r][0] = 0.5f;
+    out.Out[r][1] = 0.99999f;
+  }
+  frame_->Trigger(128);
+  ASSERT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(script_.Last().text, "Diverged Output Nodes - 2");
+  EXPECT_EQ(script_.Last().caption, "Training Divergences Found");
+  EXPECT_EQ(script_.Last().icon, Icon::Exclamation);
+  EXPECT_EQ(app_->Run.TrainingHalted, 1);
+
+  out.Out[3][1] = 0.5f;
+  frame_->Trigger(128);
+  EXPECT_EQ(script_.Last().text, "Network Training OK - No Divergences Found");
+  EXPECT_EQ(script_.Last().caption, "No Training Divergences Found");
+  EXPECT_EQ(script_.Last().icon, Icon::None);
+}
+
+TEST_F(TrainWindowTest, MinimisedWindowShowsIterationAndError) {
+  Open();
+  app_->Net.Iteration = 12;
+  app_->Net.RmsTrain = 0.125f;
+  frame_->Show(ShowMode::Minimized);
+  if (!frame_->IsIconic()) GTEST_SKIP() << "the platform cannot minimise windows here";
+  app_->RefreshResults();
+  EXPECT_EQ(frame_->Caption(), "Kova: Iteration - 12; Error 0.12500");
+  EXPECT_TRUE(app_->IconCaption);
+  frame_->Show(ShowMode::Normal);
+  app_->RefreshResults();
+  EXPECT_EQ(frame_->Caption(), "Kova - " + path_);
+  EXPECT_FALSE(app_->IconCaption);
+}
+
+// Stop from the event loop halts the run between two patterns (weights still while halted),
+// the message bar alternates, Start resumes, and the run then completes.
+TEST_F(TrainWindowTest, TrainingStaysLiveUnderStopAndStart) {
+  NetSpec spec;
+  spec.nPats = 40;
+  spec.weightRate = 1;  // every pattern changes the weights
+  spec.screenRate = 50;
+  spec.maxIterations = 1000000;
+  Open(spec);
+  std::vector<float> atStop;
+  std::vector<std::string> texts;
+  bool resumed = false;
+  QTimer::singleShot(200, [&] {
+    EXPECT_GT(app_->Net.Iteration, 0);
+    frame_->Trigger(134);
+    atStop = Weights();
+    frame_->UpdateCommands();
+    EXPECT_TRUE(frame_->IsCommandEnabled(135));
+    EXPECT_FALSE(frame_->IsCommandEnabled(134));
+    const int32_t halted = app_->Net.Iteration;
+    for (int ms : {300, 1750, 3250})
+      QTimer::singleShot(ms, [&, halted] {
+        texts.push_back(frame_->Bar().Text());
+        EXPECT_EQ(Weights(), atStop);
+        EXPECT_EQ(app_->Net.Iteration, halted);
+      });
+    QTimer::singleShot(3400, [&] {
+      frame_->Trigger(135);
+      EXPECT_EQ(frame_->Bar().Text(), "Network Training");
+      QTimer::singleShot(200, [&] {
+        resumed = Weights() != atStop;
+        app_->Net.MaxIterations = app_->Net.Iteration;  // complete at the next iteration
+      });
+    });
+  });
+  QTimer::singleShot(20000, [&] { app_->Run.RunActive = 0; });  // a safety net
+  app_->BackgroundWork();
+  EXPECT_EQ(texts, (std::vector<std::string>{"Network Training Halted", "NOTICE!",
+                                             "Network Training Halted"}));
+  EXPECT_TRUE(resumed);
+  EXPECT_EQ(app_->Run.RunActive, 0);
+  EXPECT_EQ(frame_->Bar().Text(), "Training Run Complete!");
+}
+
+}  // namespace
+}  // namespace kova
