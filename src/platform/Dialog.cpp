@@ -28,8 +28,10 @@ namespace kova {
 // DialogWidget
 
 DialogWidget::DialogWidget(Window* owner, QWidget* parent, bool child)
-    : QDialog(parent, child ? Qt::Widget : Qt::Dialog), Bridge(owner) {
-  if (!child) setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    : QDialog(parent), Bridge(owner) {
+  // QDialog makes itself a window whatever it is given; a frame's client is a plain child.
+  if (child) setWindowFlags(Qt::Widget);
+  else setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
 QSize DialogWidget::sizeHint() const {

@@ -1,0 +1,90 @@
+// The scripted interaction object's answers, defaults and log, and the conversion of the
+// program's file filters to Qt's form.
+#include "platform/ScriptedInteraction.h"
+
+#include "platform/InteractionImpl.h"
+#include "platform/Printer.h"
+
+#include <gtest/gtest.h>
+
+namespace kova {
+namespace {
+
+TEST(ScriptedInteraction, DefaultsWhenNothingIsQueued) {
+  ScriptedInteraction script;
+  struct Case {
+    Buttons buttons;
+    int answer;
+  };
+  for (Case c : {Case{Buttons::Ok, IDOK}, Case{Buttons::OkCancel, IDCANCEL},
+                 Case{Buttons::YesNo, IDNO}, Case{Buttons::YesNoCancel, IDCANCEL}})
+    EXPECT_EQ(ShowMessage(nullptr, "t", "c", Icon::Question, c.buttons), c.answer);
+  std::string path = "unchanged";
+  EXPECT_FALSE(script.OpenFile(nullptr, FileDialogSpec{}, &path));
+  EXPECT_FALSE(script.SaveFile(nullptr, FileDialogSpec{}, &path));
+  EXPECT_EQ(path, "unchanged");
+  Printer printer;
+  EXPECT_FALSE(script.PrintDialog(nullptr, printer, false));
+  EXPECT_TRUE(script.AllAnswersUsed());
+}
+
+TEST(ScriptedInteraction, AnswersInOrderAndRecordsWhatWasShown) {
+  ScriptedInteraction script;
+  script.AnswerMessage(IDYES);
+  script.AnswerMessage(IDNO);
+  script.AnswerFile("/tmp/a.net");
+  script.AnswerFile("");  // cancelled
+  EXPECT_FALSE(script.AllAnswersUsed());
+
+  EXPECT_EQ(ShowMessage(nullptr, "Save Network File?", "Kova", Icon::Question,
+                        Buttons::YesNoCancel), IDYES);
+  FileDialogSpec spec;
+  spec.title = "Open Network File";
+  spec.filter = "Kova Files (*.net)|*.net|";
+  std::string path;
+  EXPECT_TRUE(Interaction::Current().OpenFile(nullptr, spec, &path));
+  EXPECT_EQ(path, "/tmp/a.net");
+  EXPECT_EQ(ShowMessage(nullptr, "Bad value", "Kova Error"), IDNO);
+  EXPECT_FALSE(Interaction::Current().SaveFile(nullptr, spec, &path));
+  EXPECT_TRUE(script.AllAnswersUsed());
+
+  ASSERT_EQ(script.Log().size(), 4u);
+  EXPECT_EQ(script.Log()[1].kind, "open");
+  EXPECT_EQ(script.Log()[1].text, "Open Network File");
+  EXPECT_EQ(script.Log()[1].caption, "Kova Files (*.net)|*.net|");
+  auto messages = script.Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].text, "Save Network File?");
+  EXPECT_EQ(messages[0].icon, Icon::Question);
+  EXPECT_EQ(messages[0].buttons, Buttons::YesNoCancel);
+  EXPECT_EQ(messages[1].caption, "Kova Error");
+  EXPECT_EQ(messages[1].icon, Icon::Exclamation);  // ShowMessage's defaults
+  EXPECT_EQ(messages[1].buttons, Buttons::Ok);
+}
+
+TEST(ScriptedInteraction, InstallsItselfAndRestoresTheRealOne) {
+  Interaction* real = &Interaction::Current();
+  {
+    ScriptedInteraction script;
+    EXPECT_EQ(&Interaction::Current(), &script);
+  }
+  EXPECT_EQ(&Interaction::Current(), real);
+}
+
+TEST(FileFilters, PipeFormBecomesQtNameFilters) {
+  struct Case {
+    const char* pipe;
+    const char* qt;
+  };
+  for (Case c : {
+           Case{"Kova Files (*.net)|*.net|All Files(*.*)|*.*|",
+                "Kova Files (*.net) (*.net);;All Files(*.*) (*)"},
+           Case{"Data (*.dat;*.txt)|*.dat;*.txt", "Data (*.dat;*.txt) (*.dat *.txt)"},
+           Case{"", ""},
+           Case{"Lonely description|", ""},
+       })
+    EXPECT_EQ(QtNameFilters(c.pipe), c.qt) << c.pipe;
+}
+
+}  // namespace
+}  // namespace kova
