@@ -45,18 +45,19 @@ const DialogTemplate& RDATA_DLG() {
       290,
       126,
       {
-          {113, K::Static, "Input Node File Name:", 7, 6, 222, 10},
+          {113, K::Static, "Input Node File Name:", 7, 6, 230, 10},
           {101, K::PushButton, "Input Node Data FIle", 6, 20, 89, 14},
-          {-1, K::Static, "Data Start Column:", 98, 21, 62, 12},
-          {111, K::Edit, "", 164, 20, 38, 14, kBorder},
+          {-1, K::Static, "Data Start Column:", 98, 21, 70, 12},
+          {111, K::Edit, "", 170, 20, 38, 14, kBorder},
           {-1, K::Static, "(Targets Optional for Recall Mode)", 8, 46, 221, 10, kCentred},
-          {114, K::Static, "Target File Name:", 8, 64, 221, 10},
+          {114, K::Static, "Target File Name:", 8, 64, 229, 10},
           {102, K::PushButton, "Target Data File", 7, 78, 89, 14},
-          {-1, K::Static, "Data Start Column:", 99, 80, 62, 12},
-          {112, K::Edit, "", 165, 79, 38, 14, kBorder},
+          {-1, K::Static, "Data Start Column:", 99, 80, 70, 12},
+          {112, K::Edit, "", 171, 79, 38, 14, kBorder},
           {115, K::PushButton, "Veltab", 53, 103, 72, 16},
           {103, K::PushButton, "Load Veltab Info", 126, 103, 72, 16, kDisabled},
-          // The file-name lines hold full paths: the shade of the buttons sits right of them.
+          // The file-name lines hold full paths and run up to the shade; the column labels are
+          // wider than 62 units so that the 9-point font fits, their edits moved right by 6.
           OkButton(248, 5),
           CancelButton(248, 32),
           HelpButton(248, 59),
@@ -71,8 +72,10 @@ const DialogTemplate& DATAENT_DLG() {
                                 197,
                                 63,
                                 {
-                                    {102, K::Static, "Enter Value:", 21, 12, 109, 10},
-                                    {101, K::Edit, "", 21, 33, 109, 13, kBorder},
+                                    // Label and edit start at 10 rather than 21 so that
+                                    // the longest prompts fit in the 9-point font.
+                                    {102, K::Static, "Enter Value:", 10, 12, 132, 10},
+                                    {101, K::Edit, "", 10, 33, 120, 13, kBorder},
                                     OkButton(152, 6),
                                     CancelButton(152, 33),
                                     {-1, K::Shade, "", 145, 0, 1, 64},
