@@ -36,17 +36,19 @@ const DialogTemplate& KOVA_DLG() {
 }
 
 const DialogTemplate& ABOUT_DLG() {
+  // Widened from 189 units so that "32-bit Neural Network Modeling" fits in the 9-point
+  // desktop font beside the icon: the text, the shade and the OK button move 18 units right.
   static const DialogTemplate t{
       "ABOUT_DLG",
       "Kova for Windows",
-      189,
+      207,
       48,
       {
           {-1, ControlKind::IconFrame, "KOVA", 6, 16, 20, 20},
           {-1, ControlKind::Static, "Kova for Windows\nVersion 2.1\n32-bit Neural Network Modeling",
-           27, 9, 109, 28, kCentred},
-          {-1, ControlKind::Shade, "", 141, 0, 1, 48},
-          {IDOK, ControlKind::DefPushButton, "OK", 148, 12, 34, 20},
+           30, 9, 124, 28, kCentred},
+          {-1, ControlKind::Shade, "", 159, 0, 1, 48},
+          {IDOK, ControlKind::DefPushButton, "OK", 166, 12, 34, 20},
       },
   };
   return t;

@@ -157,6 +157,7 @@ bool TKovaApp::IdleAction(long idleCount) {
       }
     }
   }
+  retired_.clear();  // the splash or start-up window this pass replaced
   return Application::IdleAction(idleCount) || more;
 }
 
