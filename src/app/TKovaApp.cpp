@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,6 +25,8 @@ namespace {
 
 // The splash shows until the first idle pass more than 2.5 seconds after it appeared.
 constexpr uint32_t kSplashMs = 2500;
+// While the splash shows, each idle pass waits at most this long for input.
+constexpr uint32_t kSplashPollMs = 20;
 
 // The load sequence's host: the "Network Load Status" window above the main window while the
 // load runs, and the core's messages as message boxes.
@@ -132,8 +135,11 @@ bool TKovaApp::IdleAction(long idleCount) {
   retired_.clear();
   bool more = false;
   if (SplashShowing) {
-    if (!SplashExpired(SplashStart, NowMs())) {
-      NudgeIdle();  // keeps idle processing going until the splash time is up
+    const uint32_t shown = NowMs() - SplashStart;
+    if (!SplashExpired(SplashStart, SplashStart + shown)) {
+      // Idle processing must go on until the splash time is up; waiting for input meanwhile
+      // (a few milliseconds at a time) keeps the loop from spinning.
+      WaitForMessage(int(std::min<uint32_t>(kSplashMs + 1 - shown, kSplashPollMs)));
       more = true;
     } else {
       SplashShowing = false;
