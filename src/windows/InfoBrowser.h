@@ -43,6 +43,8 @@ class VirtualList : public Window {
   void LoadRow(int i);
   void ReloadAll();
   void SetTop(long top);
+  void RecountRows();    // visible rows and rows in use from the client height
+  int PageSize() const;  // the visible rows, at least 1
   Printer* printer_;
   std::string fileName_;
   std::FILE* stream_ = nullptr;
@@ -59,7 +61,8 @@ class VirtualList : public Window {
 class TEditFrame : public DecoratedFrame, private CommandTarget {
  public:
   TEditFrame(Window* parent, const std::string& title, std::unique_ptr<VirtualList> list);
-  bool Closed() const { return closed_; }
+  // The closed flag; a reference, so that a local loop can watch it.
+  const bool& Closed() const { return closed_; }
   void CloseRequested() override;  // sets the closed flag
   VirtualList* List() const;
 

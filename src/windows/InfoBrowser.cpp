@@ -1,0 +1,273 @@
+// The information browser: a decorated frame over a list that shows a report file with virtual
+// scrolling. The list never holds the report; it keeps up to 85 one-line rows and reads only the
+// records those rows show, seeking to line * W, so a report of any length opens at once.
+#include "windows/InfoBrowser.h"
+
+#include <algorithm>
+
+#include "analysis/ReportFile.h"
+#include "app/AppPaths.h"
+#include "app/TKovaApp.h"
+#include "platform/Application.h"
+#include "platform/Interaction.h"
+#include "platform/PaintContext.h"
+#include "resources/Resources.h"
+
+namespace kova {
+
+namespace {
+
+constexpr int kRowCount = 85;        // row windows made by the list
+constexpr int kMaxRowChars = 512;    // size of a row's text buffer
+constexpr int kBrowserHelp = 13;     // help context of the browser
+
+// Command ids of the browser.
+enum : int { CM_SAVEAS = 136, CM_PRINT = 137, CM_EXIT = 143, CM_HELP = 24341 };
+
+int DesktopWidth() {
+  Application* app = Application::Instance();
+  return app ? app->ScreenRect().w : 1920;
+}
+
+}  // namespace
+
+// --- TVirtText ---
+
+TVirtText::TVirtText(Window* parent, Rect rect, int textLimit)
+    : StaticText(parent, rect, textLimit) {}
+
+void TVirtText::SetupWindow() { UseFixedFont(); }
+
+// --- VirtualList ---
+
+VirtualList::VirtualList(Printer* printer, const std::string& fileName, int width)
+    : printer_(printer), fileName_(fileName), width_(width) {
+  stream_ = std::fopen(fileName_.c_str(), "rb");
+  lineCount_ = ReportLineCount(stream_, width_);
+  charsPerRow_ = std::min(width_, kMaxRowChars);
+  rowHeight_ = std::max(1, CharHeight());
+  const int rowWidth = DesktopWidth() + 1;
+  rows_.reserve(kRowCount);
+  for (int i = 0; i < kRowCount; ++i)
+    rows_.push_back(new TVirtText(this, Rect{0, i * rowHeight_, rowWidth, rowHeight_}, width_ + 5));
+}
+
+// The rows are child windows: the window tree deletes them with the list.
+VirtualList::~VirtualList() {
+  if (stream_) std::fclose(stream_);
+  std::remove(fileName_.c_str());
+}
+
+void VirtualList::SetupWindow() {
+  // Rows are one line of the default font high; where the fixed-pitch font of the rows is
+  // taller, they grow to its height so that no text is clipped.
+  const int fixedHeight = rows_.empty() ? 0 : rows_.front()->CharHeight();
+  if (fixedHeight > rowHeight_) {
+    rowHeight_ = fixedHeight;
+    const int rowWidth = DesktopWidth() + 1;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      rows_[i]->MoveTo(0, static_cast<int>(i) * rowHeight_);
+      rows_[i]->Resize(rowWidth, rowHeight_);
+    }
+  }
+  top_ = 0;
+  ShowVScrollBar(true);
+  SetVScrollRange(0, static_cast<int>(std::max(0L, lineCount_ - 1)));
+  SetVScrollPos(0);
+  RecountRows();
+}
+
+void VirtualList::Paint(PaintContext& dc) {
+  (void)dc;
+  RecountRows();
+}
+
+// Visible rows are whole rows of the client area; two more are kept filled so that a partly
+// shown row at the bottom has its text. A very tall window pages by the rows that exist, so
+// Page Down never skips lines that no row showed.
+void VirtualList::RecountRows() {
+  visibleRows_ = std::min(kRowCount, ClientRect().h / rowHeight_);
+  SetVScrollPage(std::max(1, visibleRows_));
+  const int inUse = std::min(kRowCount, visibleRows_ + 2);
+  if (inUse == rowsInUse_) return;
+  rowsInUse_ = inUse;
+  ReloadAll();
+}
+
+int VirtualList::PageSize() const { return std::max(1, visibleRows_); }
+
+std::string VirtualList::RowText(int i) const {
+  if (i < 0 || i >= static_cast<int>(rows_.size())) return std::string();
+  return rows_[static_cast<size_t>(i)]->Text();
+}
+
+void VirtualList::LoadRow(int i) {
+  const long line = top_ + i;
+  std::string text;
+  if (line <= lineCount_ - 1) ReadReportLine(stream_, width_, line, charsPerRow_ - 1, &text);
+  rows_[static_cast<size_t>(i)]->SetText(text);
+}
+
+void VirtualList::ReloadAll() {
+  for (int i = 0; i < rowsInUse_; ++i) LoadRow(i);
+}
+
+void VirtualList::SetTop(long top) {
+  top_ = top;
+  SetVScrollPos(static_cast<int>(top_));
+}
+
+bool VirtualList::KeyDown(Key key) {
+  const long last = std::max(0L, lineCount_ - 1);
+  switch (key) {
+    case Key::PageUp:
+      SetTop(std::max(0L, top_ - PageSize()));
+      ReloadAll();
+      return true;
+    case Key::PageDown:
+      if (top_ < last) {
+        SetTop(std::min(last, top_ + PageSize()));
+        ReloadAll();
+      }
+      return true;
+    case Key::Home:
+      if (top_ != 0) {
+        SetTop(0);
+        ReloadAll();
+      }
+      return true;
+    case Key::End:
+      SetTop(last);
+      ReloadAll();
+      return true;
+    case Key::Up:
+      if (top_ > 0 && rowsInUse_ > 0) {
+        SetTop(top_ - 1);
+        for (int i = rowsInUse_ - 1; i > 0; --i)
+          rows_[static_cast<size_t>(i)]->SetText(rows_[static_cast<size_t>(i - 1)]->Text());
+        LoadRow(0);
+      }
+      return true;
+    case Key::Down:
+      if (top_ < last && rowsInUse_ > 0) {
+        SetTop(top_ + 1);
+        for (int i = 0; i < rowsInUse_ - 1; ++i)
+          rows_[static_cast<size_t>(i)]->SetText(rows_[static_cast<size_t>(i + 1)]->Text());
+        LoadRow(rowsInUse_ - 1);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+void VirtualList::VScroll(ScrollCode code, int pos) {
+  switch (code) {
+    case ScrollCode::LineUp: KeyDown(Key::Up); break;
+    case ScrollCode::LineDown: KeyDown(Key::Down); break;
+    case ScrollCode::PageUp: KeyDown(Key::PageUp); break;
+    case ScrollCode::PageDown: KeyDown(Key::PageDown); break;
+    case ScrollCode::Top: KeyDown(Key::Home); break;
+    case ScrollCode::Bottom: KeyDown(Key::End); break;
+    case ScrollCode::ThumbPosition:
+      SetTop(std::clamp(static_cast<long>(pos), 0L, std::max(0L, lineCount_ - 1)));
+      ReloadAll();
+      break;
+  }
+}
+
+void VirtualList::Resized() {
+  Invalidate();
+  RecountRows();
+}
+
+void VirtualList::SaveAsText() {
+  FileDialogSpec spec;
+  spec.title = "Save Information as...";
+  spec.filter = "bitmap (*.txt)|*.txt";
+  spec.overwritePrompt = true;
+  spec.hideReadOnly = true;
+  spec.noChangeDir = true;
+  spec.pathMustExist = true;
+  std::string path;
+  if (!Interaction::Current().SaveFile(this, spec, &path) || path.empty()) return;
+  // A file that cannot be written is left alone without a message.
+  SaveReportAsText(stream_, width_, path);
+}
+
+void VirtualList::Print() {
+  if (!printer_ || !stream_) return;
+  TPBPrint printout(stream_, width_, lineCount_);
+  printer_->Print(this, printout, true);
+}
+
+// --- TPBPrint ---
+
+TPBPrint::TPBPrint(std::FILE* report, int width, long lineCount)
+    : Printout("Kova Print"), report_(report), width_(width), lineCount_(lineCount) {}
+
+// Reports line up in columns, so they are printed in the fixed-pitch font.
+void TPBPrint::SetPrintParams(PaintContext& dc) {
+  dc.UseFixedFont();
+  lineHeight_ = std::max(1, dc.CharHeight() + dc.ExternalLeading());
+}
+
+// One page: line i at y = (i + 1) * line height while it fits; the rest is not printed.
+void TPBPrint::PrintPage(PaintContext& dc, int page) {
+  if (page != 1) return;
+  dc.UseFixedFont();
+  std::string text;
+  for (long i = 0; i < lineCount_; ++i) {
+    const long y = (i + 1) * lineHeight_;
+    if (y + lineHeight_ > dc.Height()) break;
+    if (!ReadReportLine(report_, width_, i, width_ - 1, &text)) break;
+    dc.TextOut(0, static_cast<int>(y), text);
+  }
+}
+
+// --- TEditFrame ---
+
+TEditFrame::TEditFrame(Window* parent, const std::string& title,
+                       std::unique_ptr<VirtualList> list)
+    : DecoratedFrame(parent, title, std::move(list), true) {
+  SetCommandTarget(this);
+  SetMenu(res::INFO_MENU());
+  SetToolBar({CM_SAVEAS, CM_PRINT, CM_EXIT, 0, CM_HELP});
+  SetIcon("KOVA");
+  Bar().SetText("Info Browser");
+}
+
+VirtualList* TEditFrame::List() const { return static_cast<VirtualList*>(Client()); }
+
+// The frame is destroyed by ShowReport once its loop sees the flag, never here.
+void TEditFrame::CloseRequested() { closed_ = true; }
+
+void TEditFrame::Command(int id) {
+  switch (id) {
+    case CM_SAVEAS: List()->SaveAsText(); break;
+    case CM_PRINT: List()->Print(); break;
+    case CM_EXIT: closed_ = true; break;
+    case CM_HELP: ShowHelp(Paths().HelpPath, kBrowserHelp); break;
+    default: break;
+  }
+}
+
+// --- TKovaApp::ShowReport ---
+
+void TKovaApp::ShowReport(const std::string& fileName, const std::string& title, int width) {
+  Run.BrowserOpen = 1;
+  auto printer = std::make_unique<Printer>();
+  auto list = std::make_unique<VirtualList>(printer.get(), fileName, width);
+  auto frame = std::make_unique<TEditFrame>(MainWindow(), title, std::move(list));
+  frame->Create();
+  frame->Show(ShowMode::Maximized);
+  frame->List()->SetFocus();
+  RunLocalLoop(frame->Closed());
+  frame->Destroy();
+  frame.reset();  // deletes the list, which closes and deletes the report file
+  printer.reset();
+  if (MainWindow()) MainWindow()->SetFocus();
+  Run.BrowserOpen = 0;
+}
+
+}  // namespace kova
