@@ -34,10 +34,15 @@ TEST(KovaProgram, StartsOnANetworkFileAndEndsCleanly) {
   const std::string out = scratch.File("out.txt");
   const std::string tmp = scratch.File("tmp");
   std::filesystem::create_directories(tmp);
+  // Under the leak checker: the session bus library keeps a buffer to the end of the process.
+  const std::string suppressions = scratch.File("lsan.supp");
+  test::WriteFile(suppressions, "leak:libdbus-1.so\n");
 
-  const std::string command = "cd / && timeout 60 xvfb-run -a env -u QT_QPA_PLATFORM TMPDIR=" + tmp +
-                              " XDG_CONFIG_HOME=" + scratch.File("config") + " " + KovaPath() +
-                              " --smoke-test " + nets + "/xor.net >" + out + " 2>&1";
+  const std::string command = "cd / && timeout 60 xvfb-run -a env -u QT_QPA_PLATFORM" +
+                              (" LSAN_OPTIONS=suppressions=" + suppressions) +
+                              (" TMPDIR=" + tmp) + (" XDG_CONFIG_HOME=" + scratch.File("config")) +
+                              (" " + KovaPath() + " --smoke-test " + nets + "/xor.net") +
+                              (" >" + out + " 2>&1");
   const int status = std::system(command.c_str());
   const std::string output = test::ReadFile(out);
   ASSERT_TRUE(WIFEXITED(status)) << output;
