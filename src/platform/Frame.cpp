@@ -183,6 +183,18 @@ struct DecoratedFrame::Impl {
   std::vector<QMenu*> menus;
   QMenuBar* corner = nullptr;
   QToolBar* toolBar = nullptr;
+  std::vector<QPointer<HintFilter>> filters;
+
+  // Cuts every link from the native widgets back to this object (they may outlive it while
+  // their deletion is deferred).
+  void Unhook() {
+    if (!frame) return;
+    for (auto& [id, a] : actions) QObject::disconnect(a, nullptr, frame, nullptr);
+    for (QMenu* m : menus) QObject::disconnect(m, nullptr, frame, nullptr);
+    for (auto& f : filters) delete f.data();
+    filters.clear();
+    bar.SetLabel(nullptr);
+  }
 
   void Note(int id, bool grayed) {
     if (id == 0 || std::find(ids.begin(), ids.end(), id) != ids.end()) return;
@@ -208,6 +220,7 @@ struct DecoratedFrame::Impl {
       return it->second;
     }
     auto* a = new QAction(ToQ(text), frame);
+    a->setIconVisibleInMenu(false);  // tool-bar pictures stay on the tool bar
     QObject::connect(a, &QAction::triggered, frame, [this, id]() {
       if (Alive() && self->Target()) self->Target()->Command(id);
     });
@@ -285,7 +298,9 @@ struct DecoratedFrame::Impl {
       toolBar->addAction(a);
       if (QWidget* button = toolBar->widgetForAction(a)) {
         button->setToolTip(QString());
-        button->installEventFilter(new HintFilter(button, &bar, id));
+        auto* filter = new HintFilter(button, &bar, id);
+        button->installEventFilter(filter);
+        filters.push_back(filter);
       }
     }
   }
@@ -303,8 +318,8 @@ DecoratedFrame::DecoratedFrame(Window* parent, const std::string& title,
 DecoratedFrame::~DecoratedFrame() {
   auto& all = Registry();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
-  Destroy();  // the widget's handlers must not reach impl_ any more
-  impl_->bar.SetLabel(nullptr);
+  impl_->Unhook();
+  Destroy();
 }
 
 const std::vector<DecoratedFrame*>& DecoratedFrame::All() { return Registry(); }
@@ -327,6 +342,7 @@ void DecoratedFrame::SetToolBar(const std::vector<int>& gadgets) {
 
 QWidget* DecoratedFrame::MakeWidget(QWidget* parentWidget) {
   auto* f = static_cast<FrameWidget*>(FrameWindow::MakeWidget(parentWidget));
+  impl_->Unhook();  // a widget built before (Destroy, then Create again)
   impl_->frame = f;
   impl_->actions.clear();
   impl_->menus.clear();
