@@ -68,6 +68,8 @@ class DecoratedFrame : public FrameWindow {
 
   // For tests and scripting: the state after the last UpdateCommands, triggering as the user
   // would (a disabled command does nothing), and the hint shown for a highlighted id.
+  // Trigger runs the enablers first, as opening the menu does; Highlight of an id that is not
+  // a command of this frame (0, say) ends the hint, as the pointer leaving the item.
   bool IsCommandEnabled(int id) const;
   bool IsCommandChecked(int id) const;
   bool HasCommand(int id) const;
