@@ -230,9 +230,10 @@ TEST_F(BrowserTest, SaveAsWritesPlainText) {
 }
 
 // The numbers of the report lines " line N" found in a PDF, read back with Ghostscript's text
-// device (which turns runs of spaces into tabs); false when Ghostscript is not installed.
+// device (which turns runs of spaces into tabs); false when Ghostscript is not installed (or
+// does not finish within a minute).
 bool PrintedLines(const std::string& pdf, const std::string& txt, std::vector<long>* lines) {
-  const std::string cmd = "gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile='" + txt +
+  const std::string cmd = "timeout 60 gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile='" + txt +
                           "' '" + pdf + "' >/dev/null 2>&1";
   if (std::system(cmd.c_str()) != 0) return false;
   std::istringstream in(ReadFile(txt));
@@ -244,7 +245,7 @@ bool PrintedLines(const std::string& pdf, const std::string& txt, std::vector<lo
 
 // Pages of a PDF by Ghostscript, or -1.
 int PdfPageCount(const std::string& pdf, const std::string& out) {
-  const std::string cmd = "gs -q -dNODISPLAY -dNOSAFER -c '(" + pdf +
+  const std::string cmd = "timeout 60 gs -q -dNODISPLAY -dNOSAFER -c '(" + pdf +
                           ") (r) file runpdfbegin pdfpagecount = quit' > '" + out +
                           "' 2>/dev/null";
   if (std::system(cmd.c_str()) != 0) return -1;
