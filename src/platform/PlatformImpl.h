@@ -77,9 +77,11 @@ class PlainWidget : public QWidget, public Bridge {
   void keyPressEvent(QKeyEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   void PlaceBar();
+  int wheelRest_ = 0;  // eighths of a degree not yet turned into line steps
   QScrollBar* vbar_ = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
@@ -147,6 +148,22 @@ void PlainWidget::resizeEvent(QResizeEvent* e) {
 }
 
 void PlainWidget::closeEvent(QCloseEvent* e) { CloseHook(e); }
+
+// The wheel scrolls a window that shows a scroll bar by three lines a notch (120 eighths of a
+// degree, the step of a common mouse wheel), as Line Up / Line Down from the bar would.
+void PlainWidget::wheelEvent(QWheelEvent* e) {
+  Window* w = Owner();
+  if (!w || !vbar_ || vbar_->isHidden()) return QWidget::wheelEvent(e);
+  constexpr int kNotch = 120, kLinesPerNotch = 3;
+  wheelRest_ += e->angleDelta().y();
+  while (wheelRest_ >= kNotch || wheelRest_ <= -kNotch) {
+    const bool up = wheelRest_ > 0;
+    wheelRest_ += up ? -kNotch : kNotch;
+    for (int i = 0; i < kLinesPerNotch; ++i)
+      w->VScroll(up ? ScrollCode::LineUp : ScrollCode::LineDown, 0);
+  }
+  e->accept();
+}
 
 // ---------------------------------------------------------------------------------------------
 // WidgetBridge

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,26 @@ TEST(Window, ScrollBarStepsReachVScrollButDraggingWaitsForTheRelease) {
   EXPECT_EQ(w.scrolls[0].first, ScrollCode::LineDown);
   EXPECT_EQ(w.scrolls[1].first, ScrollCode::PageUp);
   EXPECT_EQ(w.scrolls[2], std::make_pair(ScrollCode::ThumbPosition, 30));
+}
+
+TEST(Window, TheWheelScrollsThreeLinesANotchOnlyWhileTheBarShows) {
+  Drawn w;
+  w.Create();
+  w.Resize(200, 100);
+  auto turn = [&](int eighths) {
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, eighths),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w.Widget(), &wheel);
+  };
+  turn(-120);
+  EXPECT_TRUE(w.scrolls.empty());  // no bar, nothing to scroll
+  w.ShowVScrollBar(true);
+  turn(-120);
+  turn(60);  // half a notch waits for the other half
+  turn(60);
+  ASSERT_EQ(w.scrolls.size(), 6u);
+  EXPECT_EQ(w.scrolls[0].first, ScrollCode::LineDown);
+  EXPECT_EQ(w.scrolls[5].first, ScrollCode::LineUp);
 }
 
 TEST(Window, ChildrenAreCreatedAndDeletedWithTheirParent) {
