@@ -13,6 +13,7 @@ StatusDlg::StatusDlg(Window* parent) : Dialog(parent, res::STATUS_DLG()) {}
 
 void StatusDlg::SetStatus(const std::string& text) {
   SetItemText(kStatusId, text);
+  UpdateNow();  // the load runs on the UI thread: paint the stage before it starts
 }
 
 }  // namespace kova

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -362,6 +364,14 @@ void Window::SetFocus() {
 
 void Window::Invalidate() {
   if (widget_) widget_->update();
+}
+
+void Window::UpdateNow() {
+  if (!widget_) return;
+  // Window-system events (mapping, exposure, paint) only: no user input is dispatched, so no
+  // command can run in the middle of the work that asked for the update.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (widget_ && widget_->isVisible()) widget_->repaint();
 }
 
 static QFont FontOf(const QWidget* w) { return w ? w->font() : QApplication::font(); }

@@ -57,6 +57,9 @@ class Window {
   bool IsEnabled() const;
   void SetFocus();
   void Invalidate();                            // repaint soon (Paint is called)
+  // Shows the window's current state on screen now, during long work on the UI thread (the
+  // load-status window): window-system events are processed, user input is not.
+  void UpdateNow();
 
   // Metrics of the window's default font, in pixels (dialog units use these).
   int AvgCharWidth() const;
