@@ -443,10 +443,10 @@ struct Row {
   int x, y;
 };
 
-void AddRows(DialogTemplate& t, int labelX, std::initializer_list<Row> rows) {
+void AddRows(DialogTemplate& t, int labelX, std::initializer_list<Row> rows, int fieldWidth = 44) {
   for (const Row& r : rows) {
     t.controls.push_back(Label(r.label, labelX, r.x, r.y));
-    t.controls.push_back(Field(r.id, r.x, r.y));
+    t.controls.push_back(Field(r.id, r.x, r.y, fieldWidth));
   }
 }
 
@@ -460,34 +460,41 @@ DialogTemplate MakeTrainDlg() {
   t.controls.push_back(Group("Training Controls", 138, 1, 125, 124));
   t.controls.push_back(Group("Training Results", 6, 126, 257, 72));
   t.controls.push_back(Field(101, 13, 13, 114, kCentred));
-  AddRows(t, 11, {{102, "Network Layers:", 83, 30},
-                  {104, "Input Nodes:", 83, 40},
-                  {105, "Output Nodes:", 83, 50},
-                  {106, "Hidden Nodes:", 83, 60},
-                  {130, "Transfer Functions:", 83, 70},
-                  {107, "Connections:", 83, 80},
-                  {108, "Training Patterns:", 83, 90},
-                  {109, "Test Patterns:", 83, 100},
-                  {111, "Network Size (Bytes):", 83, 110}});
-  AddRows(t, 142, {{112, "Max Iterations:", 215, 12},
-                   {113, "Learn Control Start:", 215, 22},
-                   {127, "Learn Rate:", 215, 32},
-                   {115, "Learn Rate Max:", 215, 42},
-                   {116, "Learn Rate Min:", 215, 52},
-                   {117, "Momentum:", 215, 62},
-                   {103, "Patterns per Update:", 215, 72},
-                   {118, "DORA-Zodu:", 215, 82},
-                   {110, "Screen Update:", 215, 92},
-                   {136, "AutoSave Rate:", 215, 102},
-                   {129, "Tolerance:", 215, 112}});
-  AddRows(t, 11, {{120, "Iteration:", 83, 138}, {125, "Percent Complete:", 83, 148}});
-  AddRows(t, 142, {{123, "Training Speed (CPS):", 215, 138}, {124, "Time Remaining:", 215, 148}});
+  // The value fields of the two upper groups sit 4 units right of their documented place and
+  // are 4 units narrower, so that the longest labels ("Network Size (Bytes):", "Training Speed
+  // (CPS):") fit in front of them in a 9-point sans-serif font; the speed and time fields of
+  // the results follow the column above them.
+  AddRows(t, 9, {{102, "Network Layers:", 87, 30},
+                 {104, "Input Nodes:", 87, 40},
+                 {105, "Output Nodes:", 87, 50},
+                 {106, "Hidden Nodes:", 87, 60},
+                 {130, "Transfer Functions:", 87, 70},
+                 {107, "Connections:", 87, 80},
+                 {108, "Training Patterns:", 87, 90},
+                 {109, "Test Patterns:", 87, 100},
+                 {111, "Network Size (Bytes):", 87, 110}},
+          40);
+  AddRows(t, 140, {{112, "Max Iterations:", 219, 12},
+                   {113, "Learn Control Start:", 219, 22},
+                   {127, "Learn Rate:", 219, 32},
+                   {115, "Learn Rate Max:", 219, 42},
+                   {116, "Learn Rate Min:", 219, 52},
+                   {117, "Momentum:", 219, 62},
+                   {103, "Patterns per Update:", 219, 72},
+                   {118, "DORA-Zodu:", 219, 82},
+                   {110, "Screen Update:", 219, 92},
+                   {136, "AutoSave Rate:", 219, 102},
+                   {129, "Tolerance:", 219, 112}},
+          40);
+  AddRows(t, 9, {{120, "Iteration:", 83, 138}, {125, "Percent Complete:", 83, 148}});
+  AddRows(t, 140, {{123, "Training Speed (CPS):", 219, 138}, {124, "Time Remaining:", 219, 148}},
+          40);
   // The results table: column headings over the three columns, a row label per set.
   t.controls.push_back(Heading("RMS Error", 83, 164, 44));
   t.controls.push_back(Heading("Correlation", 127, 164, 44));
   t.controls.push_back(Heading("Tol. Correct", 171, 164, 44));
-  t.controls.push_back(Label("Training Set:", 11, 83, 174));
-  t.controls.push_back(Label("Test Set:", 11, 83, 184));
+  t.controls.push_back(Label("Training Set:", 9, 83, 174));
+  t.controls.push_back(Label("Test Set:", 9, 83, 184));
   const int table[2][3] = {{121, 119, 114}, {122, 126, 128}};
   for (int row = 0; row < 2; ++row)
     for (int col = 0; col < 3; ++col)
