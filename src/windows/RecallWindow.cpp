@@ -47,10 +47,8 @@ void TKovaApp::BuildRecallWindow() {
   SizeMainFrame(*f, *panelPtr, kFrameWidthUnits, kFrameHeightUnits, ScreenRect());
   f->SetCaption(MakeCaption(f, "Kova - ", Net.FileName));
 
-  // Let the window paint with its "Processing" text before the pass, which does not yield. A
-  // command dispatched here may have closed the window already; then there is nothing to run.
-  DispatchWaiting();
-  if (RecallFrame != f) return;
+  // The window shows its "Processing" text before the pass, which does not yield.
+  f->UpdateNow();
   RecallPass(Net);
   SetStatusText("Recall Complete");
 }

@@ -410,6 +410,15 @@ TEST_F(TrainWindowTest, ResetWeightsAsksFirst) {
   EXPECT_EQ(app_->Run.TrainingHalted, 1);
 }
 
+TEST_F(TrainWindowTest, AboutHaltsAndShowsTheAboutBox) {
+  Open();
+  frame_->Trigger(24346);
+  ASSERT_EQ(script_.Log().size(), 1u);
+  EXPECT_EQ(script_.Last().kind, "dialog");
+  EXPECT_EQ(script_.Last().caption, "ABOUT_DLG");
+  EXPECT_EQ(app_->Run.TrainingHalted, 1);
+}
+
 TEST_F(TrainWindowTest, DivergenceCheckingNamesPinnedOutputs) {
   NetSpec spec;
   spec.units = {2, 3, 2};
