@@ -67,7 +67,7 @@ enum : int {
 constexpr int kTrainingHelp = 67;
 constexpr int kRecallHelp = 40;
 
-// The panel in dialog units (TRAIN_DLG) and the frame in the font's character units.
+// The frame in the font's character units (the panel TRAIN_DLG is 270 x 208 dialog units).
 constexpr int kFrameWidthUnits = 278, kFrameHeightUnits = 206;
 
 const char* const kNetFilter = "Kova Files (*.net)|*.net|All Files(*.*)|*.*|";
@@ -96,15 +96,15 @@ bool IsUntitled(const std::string& path) {
   return lower.find("untitled.ne_") != std::string::npos;
 }
 
-FileDialogSpec SaveSpec(const char* title, const char* filter, bool noChangeDir) {
-  FileDialogSpec spec;
-  spec.title = title;
-  spec.filter = filter;
-  spec.overwritePrompt = true;
-  spec.hideReadOnly = true;
-  spec.noChangeDir = noChangeDir;
-  spec.pathMustExist = true;
-  return spec;
+FileDialogSpec SaveDialog(const char* title, const char* filter, bool noChangeDir) {
+  FileDialogSpec dialog;
+  dialog.title = title;
+  dialog.filter = filter;
+  dialog.overwritePrompt = true;
+  dialog.hideReadOnly = true;
+  dialog.noChangeDir = noChangeDir;
+  dialog.pathMustExist = true;
+  return dialog;
 }
 
 // The training window's save prompt. False when the user cancelled.
@@ -121,9 +121,9 @@ bool OfferToSave(TKovaApp& app) {
 void SaveOutputs(TKovaApp& app) {
   app.HaltTraining();
   std::string path;
-  const FileDialogSpec spec = SaveSpec("Save Net Outputs/Targets As ASCII File...",
+  const FileDialogSpec dialog = SaveDialog("Save Net Outputs/Targets As ASCII File...",
                                        "Kova Output File (*.out)|*.out|All Files(*.*)|*.*|", true);
-  if (!Interaction::Current().SaveFile(app.MainWindow(), spec, &path)) return;
+  if (!Interaction::Current().SaveFile(app.MainWindow(), dialog, &path)) return;
   if (!WriteOutputsFile(path, app.Net))
     ShowMessage(app.MainWindow(), "File Error Writting Outputs", "Output/Target Save Aborted");
 }
@@ -132,9 +132,9 @@ void SaveErrorHistory(TKovaApp& app) {
   if (!app.Run.History) return;
   app.HaltTraining();
   std::string path;
-  const FileDialogSpec spec = SaveSpec("Save Error Data As ASCII File...",
+  const FileDialogSpec dialog = SaveDialog("Save Error Data As ASCII File...",
                                        "Kova Error File (*.err)|*.err|All Files(*.*)|*.*|", true);
-  if (!Interaction::Current().SaveFile(app.MainWindow(), spec, &path)) return;
+  if (!Interaction::Current().SaveFile(app.MainWindow(), dialog, &path)) return;
   std::string msg;
   if (!ExportErrorHistory(app.Run, path, msg))
     ShowMessage(app.MainWindow(), msg, "Error History Save Aborted");
@@ -143,8 +143,8 @@ void SaveErrorHistory(TKovaApp& app) {
 void SaveAutoSaveNetwork(TKovaApp& app) {
   app.HaltTraining();
   std::string path;
-  const FileDialogSpec spec = SaveSpec("Save Kova Network As...", kNetFilter, true);
-  if (!Interaction::Current().SaveFile(app.MainWindow(), spec, &path)) return;
+  const FileDialogSpec dialog = SaveDialog("Save Kova Network As...", kNetFilter, true);
+  if (!Interaction::Current().SaveFile(app.MainWindow(), dialog, &path)) return;
   int32_t result = 0;
   AutoSaveDlg dlg(app.MainWindow(), app.Run.AutoSaveName, path, &result);
   dlg.Execute();
@@ -352,8 +352,8 @@ bool TKovaApp::SaveNetwork() {
 bool TKovaApp::SaveNetworkAs() {
   HaltTraining();
   std::string path;
-  const FileDialogSpec spec = SaveSpec("Save Network As...", kNetFilter, false);
-  if (!Interaction::Current().SaveFile(MainWindow(), spec, &path)) return false;
+  const FileDialogSpec dialog = SaveDialog("Save Network As...", kNetFilter, false);
+  if (!Interaction::Current().SaveFile(MainWindow(), dialog, &path)) return false;
   Net.FileName = path;
   SetDirectoryFromPath(path);
   if (TrainFrame) TrainFrame->SetCaption(MakeCaption(TrainFrame, "Kova - ", Net.FileName));

@@ -20,7 +20,7 @@
 
 namespace kova::test {
 
-struct NetSpec {
+struct NetShape {
   std::vector<int> units = {2, 3, 1};
   std::vector<int> funcs = {kSigmoid, kSigmoid};  // layers 1 .. nLayers-1
   int nPats = 8;
@@ -35,28 +35,28 @@ struct NetSpec {
   std::string file = "net.net";
 };
 
-// Writes spec's network (random weights, full connection, no scaling) and its data file, values
+// Writes the network of that shape (random weights, full connection, no scaling) and its data file, values
 // in the 0.15 .. 0.85 band; returns the network file's path.
-inline std::string WriteNetwork(const ScratchDir& dir, const NetSpec& spec) {
-  const int nIn = spec.units.front(), nOut = spec.units.back();
+inline std::string WriteNetwork(const ScratchDir& dir, const NetShape& shape) {
+  const int nIn = shape.units.front(), nOut = shape.units.back();
   const std::string data = dir.File("data.dat");
   std::string rows;
-  for (int r = 0; r < spec.nPats; ++r) {
+  for (int r = 0; r < shape.nPats; ++r) {
     for (int k = 0; k < nIn + nOut; ++k)
       rows += CFormat("%f ", 0.15 + 0.7 * ((r * 7 + k * 3) % 11) / 10.0);
     rows += "\n";
   }
   WriteFile(data, rows);
-  std::string net = "KOVAV2.1\nTest network\n" + std::to_string(spec.units.size()) + "\n";
-  for (int u : spec.units) net += std::to_string(u) + " ";
-  for (int f : spec.funcs) net += std::to_string(f) + " ";
-  net += "\n" + CFormat("%f %f %f %f %f %f\n", 0.0, spec.eta, 0.001, 0.3, 0.8, spec.tolerance);
-  net += CFormat("%d\n%d %d\n%d %d\n", spec.maxIterations, spec.lrc, spec.screenRate,
-                 spec.saveRate, spec.weightRate);
+  std::string net = "KOVAV2.1\nTest network\n" + std::to_string(shape.units.size()) + "\n";
+  for (int u : shape.units) net += std::to_string(u) + " ";
+  for (int f : shape.funcs) net += std::to_string(f) + " ";
+  net += "\n" + CFormat("%f %f %f %f %f %f\n", 0.0, shape.eta, 0.001, 0.3, 0.8, shape.tolerance);
+  net += CFormat("%d\n%d %d\n%d %d\n", shape.maxIterations, shape.lrc, shape.screenRate,
+                 shape.saveRate, shape.weightRate);
   net += data + "\n1\n0 0\n" + data + "\n" + std::to_string(nIn + 1) + "\n";
-  net += CFormat("%d %d\n", spec.testPats > 0 ? kTestEnd : kTestNone, spec.testPats);
+  net += CFormat("%d %d\n", shape.testPats > 0 ? kTestEnd : kTestNone, shape.testPats);
   net += "WEIGHTS:RANDOM\nCONNECTIONS:FULL\nTESTPATTERNS:COMPUTE\nNORMALIZE:NONE\n";
-  const std::string path = dir.File(spec.file);
+  const std::string path = dir.File(shape.file);
   WriteFile(path, net);
   return path;
 }

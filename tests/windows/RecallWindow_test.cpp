@@ -21,7 +21,7 @@ namespace {
 class RecallWindowTest : public test::AppTest {
  protected:
   void Open(bool targets) {
-    path_ = test::WriteNetwork(dir_, test::NetSpec());
+    path_ = test::WriteNetwork(dir_, test::NetShape());
     ASSERT_TRUE(test::LoadNetwork(app_->Net, path_, kRecallMode, targets));
     // A zero timer runs while the window is up and the pass has not begun.
     QTimer::singleShot(0, [this] {
@@ -83,7 +83,8 @@ TEST_F(RecallWindowTest, RulesFollowTheTargetsAndTheOpenViews) {
   EXPECT_EQ(EnabledDigits(ids), "111010111000");
   for (const MenuPopup& popup : frame_->Menu()) {
     for (const MenuItem& item : popup.items) {
-      if (!item.separator) EXPECT_FALSE(LoadString(item.id).empty()) << item.id;
+      if (item.separator) continue;
+      EXPECT_FALSE(LoadString(item.id).empty()) << item.id;
     }
   }
 }

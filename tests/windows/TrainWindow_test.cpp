@@ -20,7 +20,7 @@ namespace kova {
 namespace {
 
 using test::FileExists;
-using test::NetSpec;
+using test::NetShape;
 using test::ReadFile;
 
 size_t LineCount(const std::string& text) {
@@ -31,15 +31,15 @@ size_t LineCount(const std::string& text) {
 
 class TrainWindowTest : public test::AppTest {
  protected:
-  // Loads spec's network and builds the training window over it.
-  void Open(const NetSpec& spec = NetSpec()) {
-    path_ = test::WriteNetwork(dir_, spec);
+  // Loads the network of that shape and builds the training window over it.
+  void Open(const NetShape& shape = NetShape()) {
+    path_ = test::WriteNetwork(dir_, shape);
     ASSERT_TRUE(test::LoadNetwork(app_->Net, path_, kTrainingMode));
     app_->BuildTrainingWindow();
     frame_ = app_->TrainFrame;
     ASSERT_NE(frame_, nullptr);
   }
-  // Trains until the run completes at spec.maxIterations.
+  // Trains until the run completes at shape.maxIterations.
   void TrainToCompletion() {
     QTimer::singleShot(20000, [this] { app_->Run.RunActive = 0; });  // a safety net
     app_->BackgroundWork();
@@ -69,10 +69,10 @@ class TrainWindowTest : public test::AppTest {
 };
 
 TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
-  NetSpec spec;
-  spec.units = {3, 4, 2};
-  spec.funcs = {kTanh, kTanh};
-  Open(spec);
+  NetShape shape;
+  shape.units = {3, 4, 2};
+  shape.funcs = {kTanh, kTanh};
+  Open(shape);
   EXPECT_EQ(app_->MainWindow(), frame_);
   EXPECT_EQ(frame_->Caption(), "Kova - " + path_);
   EXPECT_EQ(frame_->Bar().Text(), "Network Training");
@@ -107,9 +107,9 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
 }
 
 TEST_F(TrainWindowTest, MixedTransferFunctionsShowHybrid) {
-  NetSpec spec;
-  spec.funcs = {kSigmoid, kTanh};
-  Open(spec);
+  NetShape shape;
+  shape.funcs = {kSigmoid, kTanh};
+  Open(shape);
   EXPECT_EQ(Field(130), "Hybrid");
 }
 
@@ -125,9 +125,9 @@ TEST_F(TrainWindowTest, EveryCommandHasItsHint) {
 
 // Every rule of the command table over the states a window goes through.
 TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
-  NetSpec spec;
-  spec.maxIterations = 5;
-  Open(spec);
+  NetShape shape;
+  shape.maxIterations = 5;
+  Open(shape);
   TrainToCompletion();  // the history store is open from now on
   const std::vector<int> ids = {101, 112, 102, 103, 104, 129, 130, 105, 106, 115,
                                 116, 121, 119, 118, 122, 133, 128, 135, 134, 24341};
@@ -236,9 +236,9 @@ TEST_F(TrainWindowTest, SavePromptOfExitAndRestart) {
 }
 
 TEST_F(TrainWindowTest, SaveNetworkOfANewNetworkGoesToSaveAs) {
-  NetSpec spec;
-  spec.file = "untitled.ne_";
-  Open(spec);
+  NetShape shape;
+  shape.file = "untitled.ne_";
+  Open(shape);
   app_->Net.Iteration = 1;
   const std::string saved = dir_.File("named.net");
   script_.AnswerFile(saved);
@@ -279,10 +279,10 @@ TEST_F(TrainWindowTest, SaveFailuresAndCancelLeaveTheNetworkUnsaved) {
 }
 
 TEST_F(TrainWindowTest, ExportsWriteTheirFilesOrSayWhy) {
-  NetSpec spec;
-  spec.maxIterations = 4;
-  spec.testPats = 2;
-  Open(spec);
+  NetShape shape;
+  shape.maxIterations = 4;
+  shape.testPats = 2;
+  Open(shape);
   TrainToCompletion();
   script_.AnswerFile(dir_.File("run.out"));
   frame_->Trigger(102);
@@ -304,10 +304,10 @@ TEST_F(TrainWindowTest, ExportsWriteTheirFilesOrSayWhy) {
 }
 
 TEST_F(TrainWindowTest, SaveAutoSaveNetworkWritesTheChosenSnapshot) {
-  NetSpec spec;
-  spec.maxIterations = 4;
-  spec.saveRate = 2;
-  Open(spec);
+  NetShape shape;
+  shape.maxIterations = 4;
+  shape.saveRate = 2;
+  Open(shape);
   TrainToCompletion();
   frame_->UpdateCommands();
   EXPECT_TRUE(frame_->IsCommandEnabled(104));
@@ -420,9 +420,9 @@ TEST_F(TrainWindowTest, AboutHaltsAndShowsTheAboutBox) {
 }
 
 TEST_F(TrainWindowTest, DivergenceCheckingNamesPinnedOutputs) {
-  NetSpec spec;
-  spec.units = {2, 3, 2};
-  Open(spec);
+  NetShape shape;
+  shape.units = {2, 3, 2};
+  Open(shape);
   app_->Net.Iteration = 2;
   LayerRec& out = app_->Net.OutputLayer();
   for (int r = 0; r < app_->Net.nPats; ++r) {
@@ -461,12 +461,12 @@ TEST_F(TrainWindowTest, MinimisedWindowShowsIterationAndError) {
 // Stop from the event loop halts the run between two patterns (weights still while halted),
 // the message bar alternates, Start resumes, and the run then completes.
 TEST_F(TrainWindowTest, TrainingStaysLiveUnderStopAndStart) {
-  NetSpec spec;
-  spec.nPats = 40;
-  spec.weightRate = 1;  // every pattern changes the weights
-  spec.screenRate = 50;
-  spec.maxIterations = 1000000;
-  Open(spec);
+  NetShape shape;
+  shape.nPats = 40;
+  shape.weightRate = 1;  // every pattern changes the weights
+  shape.screenRate = 50;
+  shape.maxIterations = 1000000;
+  Open(shape);
   std::vector<float> atStop;
   std::vector<std::string> texts;
   bool resumed = false;
