@@ -127,7 +127,8 @@ TEST_F(Session, TrainingSessionAndRestart) {
   ASSERT_NE(app_->StartupFrame, nullptr);
   // The last network is offered again.
   EXPECT_EQ(app_->Net.FileName, net);
-  EXPECT_EQ(app_->StartupFrame->Caption(), "Kova - " + net);
+  EXPECT_TRUE(test::CaptionShows(app_->StartupFrame->Caption(), "Kova - ", net))
+      << app_->StartupFrame->Caption();
   app_->IdleAction(0);  // the old training window is deleted here
   EXPECT_EQ(app_->MainWindow(), app_->StartupFrame);
 }

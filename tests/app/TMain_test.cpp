@@ -60,8 +60,8 @@ TEST_F(StartupDialog, OpenNetworkFileTakesTheVersionFromTheFirstLine) {
     int version;
   };
   const Case cases[] = {
-      {"KOVAV1.0", true, 0}, {"KOVAV1.5", true, 1}, {"KOVAV1", true, 0},
-      {"KOVAV2.0", true, 2}, {"KOVAV2.1", true, 2}, {"KOVAV2.1 trailing", true, 2},
+      {"KOVAV1.0", true, 0}, {"KOVAV1.5", true, 1},  {"KOVAV1", true, 0},
+      {"KOVAV2.0", true, 2}, {"KOVAV2.1", true, 2},  {"KOVAV2.1 trailing", true, 2},
       {"KOVAV3", false, 0},  {"kovav2.1", false, 0}, {"", false, 0},
   };
   TMain dlg(&net_);
@@ -126,7 +126,7 @@ TEST_F(StartupDialog, NewDeletesTheUntitledNetworkAndOpensTrainingSetup) {
   WriteFile(untitled, "KOVAV2.1\nold untitled network\n");
   net_.FileName = Network("t.net", "KOVAV2.1\nx\nWEIGHTS:READ\n");
   TMain& dlg = Show();
-  EXPECT_EQ(frame_->Caption(), "Kova - " + net_.FileName);
+  EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", net_.FileName)) << frame_->Caption();
   std::string setupName;
   ui_.AnswerDialog([&](Dialog& setup) {
     setupName = setup.Template().name;
@@ -166,7 +166,7 @@ TEST_F(StartupDialog, OpenUsesTheNetworkFileDialogAndFallsBackToNew) {
   EXPECT_EQ(ui_.Log()[0].text, "Open Kova Network");
   EXPECT_EQ(ui_.Log()[0].caption, "Kova Files (*.net)|*.net|All Files(*.*)|*.*|");
   EXPECT_EQ(net_.FileName, good);
-  EXPECT_EQ(frame_->Caption(), "Kova - " + good);
+  EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", good)) << frame_->Caption();
   EXPECT_EQ(dlg.FocusedItem(), kOpen);
 
   // Choosing the untitled network starts a new one with Training Setup, without a message.

@@ -75,6 +75,13 @@ std::FILE* FailingStream(size_t limit, std::string* sink) {
   return fopencookie(new FailCookie{limit, 0, sink}, "w", io);
 }
 
+bool CaptionShows(const std::string& caption, const std::string& prefix, const std::string& path) {
+  if (caption == prefix + path) return true;
+  const size_t slash = path.rfind('/');
+  if (path.empty() || slash == std::string::npos) return false;
+  return caption == prefix + path.substr(0, 1) + "..." + path.substr(slash);
+}
+
 std::string DataPath(const std::string& name) { return std::string(KOVA_TEST_DATA) + "/" + name; }
 
 }  // namespace kova::test

@@ -28,6 +28,11 @@ std::FILE* StringStream(const std::string& text);
 // A write stream whose writes fail once `limit` bytes have been written (fopencookie).
 std::FILE* FailingStream(size_t limit, std::string* sink = nullptr);
 
+// True when caption is prefix + path, or its shortened form (prefix, the path's first character,
+// "...", the name from its last "/") that a window too narrow for the whole path shows. Window
+// captions of scratch paths may take either form, depending on the random directory name.
+bool CaptionShows(const std::string& caption, const std::string& prefix, const std::string& path);
+
 // Path of a fixture under tests/data.
 std::string DataPath(const std::string& name);
 

@@ -47,7 +47,7 @@ TEST_F(RecallWindowTest, BuildRunsThePassAndFillsThePanel) {
   EXPECT_EQ(duringPass_, "Processing Recall Inputs...");
   EXPECT_EQ(frame_->Bar().Text(), "Recall Complete");
   EXPECT_EQ(app_->MainWindow(), frame_);
-  EXPECT_EQ(frame_->Caption(), "Kova - " + path_);
+  EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", path_)) << frame_->Caption();
   EXPECT_FALSE(frame_->CloseEnabled());
   EXPECT_EQ(frame_->ToolBarGadgets(),
             (std::vector<int>{230, 0, 0, 219, 218, 0, 233, 223, 225, 226, 0, 24341}));

@@ -74,12 +74,12 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
   shape.funcs = {kTanh, kTanh};
   Open(shape);
   EXPECT_EQ(app_->MainWindow(), frame_);
-  EXPECT_EQ(frame_->Caption(), "Kova - " + path_);
+  EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", path_)) << frame_->Caption();
   EXPECT_EQ(frame_->Bar().Text(), "Network Training");
   EXPECT_FALSE(frame_->CloseEnabled());
-  EXPECT_EQ(frame_->ToolBarGadgets(), (std::vector<int>{101, 130, 0, 106, 105, 107, 108, 0, 116,
-                                                         121, 119, 118, 0, 133, 125, 126, 128, 0,
-                                                         135, 134, 0, 24341}));
+  EXPECT_EQ(frame_->ToolBarGadgets(),
+            (std::vector<int>{101, 130, 0,   106, 105, 107, 108, 0,   116, 121, 119,
+                              118, 0,   133, 125, 126, 128, 0,   135, 134, 0,   24341}));
   EXPECT_EQ(app_->Run.RunActive, 1);
   EXPECT_EQ(app_->Run.TrainingHalted, 0);
   EXPECT_EQ(app_->Run.NetSaved, 0);
@@ -248,7 +248,7 @@ TEST_F(TrainWindowTest, SaveNetworkOfANewNetworkGoesToSaveAs) {
   EXPECT_EQ(script_.Last().text, "Save Network As...");
   EXPECT_EQ(script_.Last().caption, "Kova Files (*.net)|*.net|All Files(*.*)|*.*|");
   EXPECT_EQ(app_->Net.FileName, saved);
-  EXPECT_EQ(frame_->Caption(), "Kova - " + saved);
+  EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", saved)) << frame_->Caption();
   EXPECT_EQ(ReadFile(saved).rfind("KOVAV2.1\n", 0), 0u);
   EXPECT_EQ(app_->Run.NetSaved, 1);
   EXPECT_EQ(app_->Run.TrainingHalted, 1);
@@ -454,7 +454,7 @@ TEST_F(TrainWindowTest, MinimisedWindowShowsIterationAndError) {
   EXPECT_TRUE(app_->IconCaption);
   frame_->Show(ShowMode::Normal);
   app_->RefreshResults();
-  EXPECT_EQ(frame_->Caption(), "Kova - " + path_);
+  EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", path_)) << frame_->Caption();
   EXPECT_FALSE(app_->IconCaption);
 }
 
