@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVariant>
 
 namespace kova {
 
@@ -274,10 +276,37 @@ void Dialog::Command(int id) {
 
 // --- controls ---
 
+namespace {
+
+// A one-line static text wider than its field shows its beginning and an ellipsis, with the whole
+// text as its tooltip (a long network name or path), instead of being cut at both ends; the
+// control keeps the whole text for GetItemText.
+constexpr char kFullText[] = "kovaFullText";
+
+void SetLabelText(QLabel* l, const QString& text) {
+  l->setProperty(kFullText, text);
+  const int room = l->contentsRect().width() - 2 * l->margin() - 2;
+  const QFontMetrics fm(l->font());
+  if (l->wordWrap() || text.contains('\n') || room <= 0 || fm.horizontalAdvance(text) <= room) {
+    l->setText(text);
+    l->setToolTip(QString());
+    return;
+  }
+  l->setText(fm.elidedText(text, Qt::ElideRight, room));
+  l->setToolTip(text);
+}
+
+QString LabelText(const QLabel* l) {
+  const QVariant full = l->property(kFullText);
+  return full.isValid() ? full.toString() : l->text();
+}
+
+}  // namespace
+
 void Dialog::SetItemText(int id, const std::string& text) {
   QWidget* w = impl_->Get(id);
   if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(ToQ(text));
-  else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(ToQ(text));
+  else if (auto* l = qobject_cast<QLabel*>(w)) SetLabelText(l, ToQ(text));
   else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(ToQ(text));
   else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(ToQ(text));
   else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentIndex(c->findText(ToQ(text)));
@@ -286,7 +315,7 @@ void Dialog::SetItemText(int id, const std::string& text) {
 std::string Dialog::GetItemText(int id) const {
   QWidget* w = impl_->Get(id);
   if (auto* e = qobject_cast<QLineEdit*>(w)) return FromQ(e->text());
-  if (auto* l = qobject_cast<QLabel*>(w)) return FromQ(l->text());
+  if (auto* l = qobject_cast<QLabel*>(w)) return FromQ(LabelText(l));
   if (auto* b = qobject_cast<QAbstractButton*>(w)) return FromQ(b->text());
   if (auto* g = qobject_cast<QGroupBox*>(w)) return FromQ(g->title());
   if (auto* c = qobject_cast<QComboBox*>(w)) return FromQ(c->currentText());

@@ -118,6 +118,23 @@ TEST(Dialog, ControlsByIdHoldTextsStatesAndLists) {
   EXPECT_EQ(dlg.ListCount(ID_COMBO), 0);
 }
 
+TEST(Dialog, AStaticTextTooLongForItsFieldShowsItsStartAndKeepsTheWholeText) {
+  SampleDlg dlg;
+  dlg.Create();
+  const std::string name = "A network name far too long for a sixty-unit field";
+  dlg.SetItemText(ID_LABEL, name);
+  EXPECT_EQ(dlg.GetItemText(ID_LABEL), name);
+  auto* label = dlg.Widget()->findChild<QLabel*>();  // the only static text of the sample
+  ASSERT_NE(label, nullptr);
+  const QString shown = label->text();
+  EXPECT_TRUE(shown.startsWith("A network")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_EQ(label->toolTip().toStdString(), name);
+  dlg.SetItemText(ID_LABEL, "Short");
+  EXPECT_EQ(label->text(), "Short");
+  EXPECT_TRUE(label->toolTip().isEmpty());
+}
+
 TEST(Dialog, RadioGroupsRunFromGroupToGroupAndPressClicks) {
   SampleDlg dlg;
   dlg.Create();
