@@ -40,11 +40,12 @@ bool ReadNetworkForRecall(const std::string& path, NetRecord& net, std::FILE* er
   return false;
 }
 
-// The recall setup's checks: the data files and columns, and RecTargets.
-bool SetRecallFiles(const CliOptions& o, NetRecord& net, std::FILE* err) {
+// The recall setup's checks: the data files (absolute paths) and columns, and RecTargets.
+bool SetRecallFiles(const CliOptions& o, const std::string& input, const std::string& targets,
+                    NetRecord& net, std::FILE* err) {
   DataFiles& files = net.RecallFiles;
-  files.PatName = AbsolutePath(o.input);
-  files.TargName = AbsolutePath(o.targets);
+  files.PatName = input;
+  files.TargName = targets;
   files.PatCol = o.inputCol;
   files.TargCol = o.hasTargetCol ? o.targetCol : 0;
   const char* problem = nullptr;
@@ -63,9 +64,13 @@ bool SetRecallFiles(const CliOptions& o, NetRecord& net, std::FILE* err) {
 
 int RunRecall(const CliOptions& options, const CliStreams& io) {
   NetRecord net;
+  // Command-line paths are relative to the directory kova-cli started in; reading the network
+  // makes the network's directory current, so they are resolved first.
   const std::string outPath = AbsolutePath(options.out);
+  const std::string input = AbsolutePath(options.input);
+  const std::string targets = AbsolutePath(options.targets);
   if (!ReadNetworkForRecall(AbsolutePath(options.net), net, io.err)) return kExitFailed;
-  if (!SetRecallFiles(options, net, io.err)) return kExitFailed;
+  if (!SetRecallFiles(options, input, targets, net, io.err)) return kExitFailed;
   CliLoadHost loadHost(io.err);
   if (!Load(net, loadHost)) return kExitFailed;
 

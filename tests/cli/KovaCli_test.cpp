@@ -267,5 +267,17 @@ TEST_F(KovaCliTest, RecallWithoutTargetsWritesOutputsOnly) {
   }
 }
 
+TEST_F(KovaCliTest, RecallPathsAreRelativeToTheStartingDirectoryNotTheNetworks) {
+  Train();
+  std::filesystem::create_directory(dir.File("nets"));
+  std::filesystem::rename(dir.File("net.net"), dir.File("nets/net.net"));
+  WriteFile(dir.File("inputs.dat"), "0.1 0.2 0.3\n0.3 0.4 0.5\n");  // targets: columns 2, 3
+  CliResult r = Run({"recall", "nets/net.net", "--input", "inputs.dat", "--targets",
+                     "inputs.dat", "--target-col", "2", "--out", "net.out"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(ReadFile(dir.File("net.out"))).size(), 2u);
+  EXPECT_FALSE(FileExists(dir.File("nets/net.out")));
+}
+
 }  // namespace
 }  // namespace kova::test
