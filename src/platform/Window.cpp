@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QWheelEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -345,6 +346,9 @@ Rect Window::ClientRect() const {
   int w = widget_->width();
   if (auto* plain = dynamic_cast<PlainWidget*>(widget_)) w = plain->ClientWidth();
   if (auto* frame = dynamic_cast<QMainWindow*>(widget_); frame && frame->centralWidget()) {
+    // Before the frame is first shown its layout has not placed the client yet: place it now,
+    // so the client size reflects the menu, tool and message bars around it.
+    if (frame->layout()) frame->layout()->activate();
     QSize c = frame->centralWidget()->size();
     return Rect{0, 0, c.width(), c.height()};
   }
