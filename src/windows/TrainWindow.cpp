@@ -335,18 +335,25 @@ void TKovaApp::EnableCommand(CommandEnabler& ce) {
   }
 }
 
+// Writes the network to FileName (replaced safely) with the wait cursor; NetSaved on success,
+// the failure message otherwise.
+static bool WriteToFileName(TKovaApp& app) {
+  SetWaitCursor(true);
+  const int written = WriteNetwork(app.Net.FileName, app.Net);
+  SetWaitCursor(false);
+  if (!written) {
+    ShowMessage(app.MainWindow(), "Cannot Write to Network File",
+                "File Save Error - FILE NOT SAVED!");
+    return false;
+  }
+  app.Run.NetSaved = 1;
+  return true;
+}
+
 bool TKovaApp::SaveNetwork() {
   HaltTraining();
   if (IsUntitled(Net.FileName)) return SaveNetworkAs();
-  SetWaitCursor(true);
-  const int written = WriteNetwork(Net.FileName, Net);
-  SetWaitCursor(false);
-  if (!written) {
-    ShowMessage(MainWindow(), "Cannot Write to Network File", "File Save Error - FILE NOT SAVED!");
-    return false;
-  }
-  Run.NetSaved = 1;
-  return true;
+  return WriteToFileName(*this);
 }
 
 bool TKovaApp::SaveNetworkAs() {
@@ -358,15 +365,7 @@ bool TKovaApp::SaveNetworkAs() {
   SetDirectoryFromPath(path);
   if (TrainFrame) TrainFrame->SetCaption(MakeCaption(TrainFrame, "Kova - ", Net.FileName));
   // The name is the record's FileName now, so the writer replaces the file safely.
-  SetWaitCursor(true);
-  const int written = WriteNetwork(Net.FileName, Net);
-  SetWaitCursor(false);
-  if (!written) {
-    ShowMessage(MainWindow(), "Cannot Write to Network File", "File Save Error - FILE NOT SAVED!");
-    return false;
-  }
-  Run.NetSaved = 1;
-  return true;
+  return WriteToFileName(*this);
 }
 
 void TKovaApp::ExitCommand() {
