@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 #include "engine/HistoryStore.h"
 #include "engine/LoadSequence.h"
@@ -100,15 +98,11 @@ TEST_F(OutputsTest, FailedWritesReportFailureAndKeepTheOldFile) {
   // A file-size limit makes every write beyond 20 bytes fail with EFBIG.
   const std::string path = dir_.File("old.out");
   WriteFile(path, "old contents\n");
-  rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 20;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const bool ok = WriteOutputsFile(path, net_);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, handler);
+  bool ok;
+  {
+    test::FileSizeLimit limit(20);
+    ok = WriteOutputsFile(path, net_);
+  }
   EXPECT_FALSE(ok);
   EXPECT_EQ(ReadFile(path), "old contents\n");
 }
@@ -177,16 +171,12 @@ TEST_F(HistoryExportTest, UncreatableFileIsSkippedQuietly) {
 TEST_F(HistoryExportTest, WriteErrorReportsTheMessage) {
   for (int i = 1; i <= 50; ++i) Append(i);
   std::fflush(run_.History);
-  rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 2000;  // the store (1600 bytes) fits, the export does not
-  setrlimit(RLIMIT_FSIZE, &small);
   std::string msg;
-  const bool ok = ExportErrorHistory(run_, dir_.File("a.err"), msg);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, handler);
+  bool ok;
+  {
+    test::FileSizeLimit limit(2000);  // the store (1600 bytes) fits, the export does not
+    ok = ExportErrorHistory(run_, dir_.File("a.err"), msg);
+  }
   EXPECT_FALSE(ok);
   EXPECT_EQ(msg, "File Error Writting Error History");
   EXPECT_FALSE(test::FileExists(dir_.File("a.err")));

@@ -2,10 +2,8 @@
 #include "model/AutoSave.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <climits>
-#include <csignal>
 
 #include "engine/LoadSequence.h"
 #include "model/NetFile.h"
@@ -15,28 +13,9 @@ namespace kova {
 namespace {
 
 using test::FileExists;
+using test::FileSizeLimit;
 using test::ReadFile;
 using test::WriteFile;
-
-// Limits the size of files this process writes while it lives (binds root too).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, handler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*handler_)(int) = nullptr;
-};
 
 // A 2-2-1 network with storage; SetWeights gives every weight one value.
 class AutoSaveTest : public ::testing::Test {

@@ -3,12 +3,10 @@
 #include "model/NetFile.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -23,6 +21,7 @@ namespace kova {
 namespace {
 
 using test::FileExists;
+using test::FileSizeLimit;
 using test::ReadFile;
 using test::WriteFile;
 
@@ -57,27 +56,6 @@ class CwdGuard {
 
  private:
   std::filesystem::path cwd_;
-};
-
-// Limits the size of files this process writes while it lives: a write past the limit fails
-// with EFBIG, for root as well.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, handler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*handler_)(int) = nullptr;
 };
 
 TEST(NetFileHeader, EveryMalformedHeaderGivesItsMessage) {

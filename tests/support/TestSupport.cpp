@@ -1,12 +1,15 @@
 // Shared test helpers.
 #include "support/TestSupport.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include <sys/resource.h>
 
 namespace kova::test {
 
@@ -80,6 +83,23 @@ bool CaptionShows(const std::string& caption, const std::string& prefix, const s
   const size_t slash = path.rfind('/');
   if (path.empty() || slash == std::string::npos) return false;
   return caption == prefix + path.substr(0, 1) + "..." + path.substr(slash);
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+  rlimit lim{};
+  getrlimit(RLIMIT_FSIZE, &lim);
+  oldCur_ = lim.rlim_cur;
+  handler_ = std::signal(SIGXFSZ, SIG_IGN);
+  lim.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  rlimit lim{};
+  getrlimit(RLIMIT_FSIZE, &lim);
+  lim.rlim_cur = oldCur_;
+  setrlimit(RLIMIT_FSIZE, &lim);
+  std::signal(SIGXFSZ, handler_);
 }
 
 std::string DataPath(const std::string& name) { return std::string(KOVA_TEST_DATA) + "/" + name; }

@@ -33,6 +33,20 @@ std::FILE* FailingStream(size_t limit, std::string* sink = nullptr);
 // captions of scratch paths may take either form, depending on the random directory name.
 bool CaptionShows(const std::string& caption, const std::string& prefix, const std::string& path);
 
+// Limits the size of files this process writes while it lives: a write past the limit fails
+// with EFBIG, for root as well (permission bits do not stop root).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long oldCur_ = 0;
+  void (*handler_)(int) = nullptr;
+};
+
 // Path of a fixture under tests/data.
 std::string DataPath(const std::string& name);
 
