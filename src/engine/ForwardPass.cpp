@@ -40,9 +40,12 @@ void ForwardLayer(NetRecord& net, int i, int32_t r, bool withDeriv,
   if (!KnownCode(L.TransFunc)) return;
   const int32_t n = net.Layers[i - 1].nUnits;
   const bool narrow = L.nUnits < kernels::kNarrowNodes || n < kernels::kNarrowWidth;
-  const auto netInputs = narrow ? kernels::portable::NetInputs : ks.NetInputs;
   float* y = L.Out[r];
-  netInputs(L.W.Data(), L.W.Stride(), L.nUnits, n, net.Layers[i - 1].Out[r], y);
+  const float* x = net.Layers[i - 1].Out[r];
+  if (narrow)  // inline: a call through the kernel table costs more than a narrow layer's sums
+    kernels::portable::NetInputs(L.W.Data(), L.W.Stride(), L.nUnits, n, x, y);
+  else
+    ks.NetInputs(L.W.Data(), L.W.Stride(), L.nUnits, n, x, y);
   ActivateLayer(L.TransFunc, y, withDeriv ? L.Deriv.Data() : nullptr, L.nUnits);
 }
 
