@@ -54,19 +54,31 @@ int32_t CountHiddenNodes(const NetRecord& net) {
   return count;
 }
 
-std::vector<PanelField> DefinitionFields(const NetRecord& net) {
+namespace {
+
+// The name and the layer and node counts, which open both panels (fields 101 to 106).
+std::vector<PanelField> ShapeFields(const NetRecord& net) {
   return {
       {101, "", net.NetName},
       Int(102, "Network Layers:", net.nLayers),
       Int(104, "Input Nodes:", net.nInputs()),
       Int(105, "Output Nodes:", net.nOutputs()),
       Int(106, "Hidden Nodes:", CountHiddenNodes(net)),
-      {130, "Transfer Functions:", TransSummary(net)},
-      Int(107, "Connections:", CountConnections(net)),
-      Int(108, "Training Patterns:", net.trainPats),
-      Int(109, "Test Patterns:", net.testPats),
-      Int(111, "Network Size (Bytes):", net.NetSize),
   };
+}
+
+}  // namespace
+
+std::vector<PanelField> DefinitionFields(const NetRecord& net) {
+  std::vector<PanelField> f = ShapeFields(net);
+  f.insert(f.end(), {
+                        {130, "Transfer Functions:", TransSummary(net)},
+                        Int(107, "Connections:", CountConnections(net)),
+                        Int(108, "Training Patterns:", net.trainPats),
+                        Int(109, "Test Patterns:", net.testPats),
+                        Int(111, "Network Size (Bytes):", net.NetSize),
+                    });
+  return f;
 }
 
 std::vector<PanelField> ControlFields(NetRecord& net, RunState& run) {
@@ -105,15 +117,10 @@ std::vector<PanelField> ResultFields(const NetRecord& net, const RunState& run) 
 }
 
 std::vector<PanelField> RecallFields(const NetRecord& net) {
-  return {
-      {101, "", net.NetName},
-      Int(102, "Network Layers:", net.nLayers),
-      Int(104, "Input Nodes:", net.nInputs()),
-      Int(105, "Output Nodes:", net.nOutputs()),
-      Int(106, "Hidden Nodes:", CountHiddenNodes(net)),
-      Int(107, "Connections:", CountConnections(net)),
-      Int(108, "Recall Patterns:", net.trainPats),
-  };
+  std::vector<PanelField> f = ShapeFields(net);
+  f.push_back(Int(107, "Connections:", CountConnections(net)));
+  f.push_back(Int(108, "Recall Patterns:", net.trainPats));
+  return f;
 }
 
 std::string MinimisedCaption(const NetRecord& net) {
