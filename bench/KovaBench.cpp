@@ -39,8 +39,8 @@ const Shape kShapes[] = {
     {64, 128, 10, 500}, {256, 256, 10, 200}, {784, 128, 10, 200},
 };
 
-constexpr float kEta = 0.01f;     // small steps keep the weights well inside float range
-constexpr float kAlpha = 0.8f;    // Kova's default momentum; FANN gets the same
+constexpr float kEta = 0.01f;        // small steps keep the weights well inside float range
+constexpr float kAlpha = 0.8f;       // Kova's default momentum; FANN gets the same
 constexpr int32_t kNever = 1 << 30;  // screen-update and learn-rate-control iteration: never
 
 struct Data {
@@ -66,9 +66,9 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
 class SilentHost : public kova::TrainingHost {
  public:
   uint32_t NowMs() override {
-    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                        Clock::now().time_since_epoch())
-                        .count());
+    return uint32_t(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+            .count());
   }
   void ShowMessage(const std::string&, const std::string&) override {}
 };
@@ -172,9 +172,7 @@ double MeasureCps(const Shape& s, double target, Trainer train) {
   return best;
 }
 
-std::string ShapeName(const Shape& s) {
-  return kova::CFormat("%d-%d-%d", s.In, s.Hidden, s.Out);
-}
+std::string ShapeName(const Shape& s) { return kova::CFormat("%d-%d-%d", s.In, s.Hidden, s.Out); }
 
 }  // namespace
 
@@ -186,8 +184,8 @@ int main(int argc, char** argv) {
   kova::CPrintf(stdout,
                 "Kova kernels: %s; best of %d measurements of %.2f s each; CPS in millions\n\n",
                 kova::kernels::ActiveKernels().Name, kRepeats, target);
-  kova::CPrintf(stdout, "| %-11s | %-18s | %9s | %9s | %6s |\n", "shape", "mode", "Kova",
-                "FANN", "ratio");
+  kova::CPrintf(stdout, "| %-11s | %-18s | %9s | %9s | %6s |\n", "shape", "mode", "Kova", "FANN",
+                "ratio");
   kova::CPrintf(stdout, "|-------------|--------------------|----------:|----------:|-------:|\n");
   for (const Shape& s : kShapes) {
     const std::string name = ShapeName(s);

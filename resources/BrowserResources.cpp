@@ -8,84 +8,34 @@ namespace {
 
 // 16 x 16 pictures on a transparent background.
 const char* const kSaveXpm[] = {
-    "16 16 5 1",
-    "  c None",
-    "k c #000000",
-    "b c #1f4fa0",
-    "w c #ffffff",
-    "g c #a0a0a0",
-    "                ",
-    " kkkkkkkkkkkkkk ",
-    " kbkwwwwwwwwkbk ",
-    " kbkwwwwwwwwkbk ",
-    " kbkwwwwwwwwkbk ",
-    " kbkwwwwwwwwkbk ",
-    " kbkwwwwwwwwkbk ",
-    " kbbkkkkkkkkbbk ",
-    " kbbbbbbbbbbbbk ",
-    " kbbkkkkkkkkbbk ",
-    " kbbkggkkkkkbbk ",
-    " kbbkggkkkkkbbk ",
-    " kbbkggkkkkkbbk ",
-    " kbbkggkkkkkbbk ",
-    "  kkkkkkkkkkkkk ",
-    "                "};
+    "16 16 5 1",        "  c None",         "k c #000000",      "b c #1f4fa0",
+    "w c #ffffff",      "g c #a0a0a0",      "                ", " kkkkkkkkkkkkkk ",
+    " kbkwwwwwwwwkbk ", " kbkwwwwwwwwkbk ", " kbkwwwwwwwwkbk ", " kbkwwwwwwwwkbk ",
+    " kbkwwwwwwwwkbk ", " kbbkkkkkkkkbbk ", " kbbbbbbbbbbbbk ", " kbbkkkkkkkkbbk ",
+    " kbbkggkkkkkbbk ", " kbbkggkkkkkbbk ", " kbbkggkkkkkbbk ", " kbbkggkkkkkbbk ",
+    "  kkkkkkkkkkkkk ", "                "};
 
 const char* const kPrintXpm[] = {
-    "16 16 5 1",
-    "  c None",
-    "k c #000000",
-    "w c #ffffff",
-    "g c #c0c0c0",
-    "d c #707070",
-    "                ",
-    "    kkkkkkkk    ",
-    "    kwwwwwwk    ",
-    "    kwkkkkwk    ",
-    "    kwwwwwwk    ",
-    "    kwkkkwwk    ",
-    "  kkkkkkkkkkkk  ",
-    " kggggggggggggk ",
-    " kggggggggggdgk ",
-    " kggggggggggggk ",
-    " kddddddddddddk ",
-    " kgkwwwwwwwwkgk ",
-    " kkkwkkkkkwwkkk ",
-    "    kwwwwwwwk   ",
-    "    kkkkkkkkk   ",
-    "                "};
+    "16 16 5 1",        "  c None",         "k c #000000",      "w c #ffffff",
+    "g c #c0c0c0",      "d c #707070",      "                ", "    kkkkkkkk    ",
+    "    kwwwwwwk    ", "    kwkkkkwk    ", "    kwwwwwwk    ", "    kwkkkwwk    ",
+    "  kkkkkkkkkkkk  ", " kggggggggggggk ", " kggggggggggdgk ", " kggggggggggggk ",
+    " kddddddddddddk ", " kgkwwwwwwwwkgk ", " kkkwkkkkkwwkkk ", "    kwwwwwwwk   ",
+    "    kkkkkkkkk   ", "                "};
 
 const char* const kExitXpm[] = {
-    "16 16 5 1",
-    "  c None",
-    "k c #000000",
-    "o c #a06020",
-    "y c #ffd040",
-    "r c #c00000",
-    "                ",
-    " kkkkkkkk       ",
-    " kooooook       ",
-    " kooooook       ",
-    " kooooook   r   ",
-    " kooooook   rr  ",
-    " kooooookrrrrrr ",
-    " kooyoookrrrrrrr",
-    " kooooookrrrrrr ",
-    " kooooook   rr  ",
-    " kooooook   r   ",
-    " kooooook       ",
-    " kooooook       ",
-    " kooooook       ",
-    " kkkkkkkk       ",
-    "                "};
+    "16 16 5 1",        "  c None",         "k c #000000",      "o c #a06020",
+    "y c #ffd040",      "r c #c00000",      "                ", " kkkkkkkk       ",
+    " kooooook       ", " kooooook       ", " kooooook   r   ", " kooooook   rr  ",
+    " kooooookrrrrrr ", " kooyoookrrrrrrr", " kooooookrrrrrr ", " kooooook   rr  ",
+    " kooooook   r   ", " kooooook       ", " kooooook       ", " kooooook       ",
+    " kkkkkkkk       ", "                "};
 
 }  // namespace
 
 const MenuTemplate& INFO_MENU() {
   static const MenuTemplate menu = {
-      {"&File",
-       {{136, "&Save As..."}, {137, "&Print..."}, {0, "", true}, {143, "E&xit"}},
-       false},
+      {"&File", {{136, "&Save As..."}, {137, "&Print..."}, {0, "", true}, {143, "E&xit"}}, false},
       {"&Help", {{24341, "&Help"}}, true},
   };
   return menu;

@@ -9,13 +9,13 @@
 namespace kova::res {
 
 // Start-up (StartupResources.cpp)
-const DialogTemplate& KOVA_DLG();       // the start-up dialog TMain
+const DialogTemplate& KOVA_DLG();  // the start-up dialog TMain
 const DialogTemplate& ABOUT_DLG();
 // The XPM data of the "StartUp" splash picture (also registered under that name).
 const char* const* StartUpPicture();
 // Training and recall windows (MainWindowResources.cpp)
-const DialogTemplate& TRAIN_DLG();      // training status panel
-const DialogTemplate& RECALL_DLG();     // recall status panel
+const DialogTemplate& TRAIN_DLG();   // training status panel
+const DialogTemplate& RECALL_DLG();  // recall status panel
 const MenuTemplate& TRAIN_MENU();
 const MenuTemplate& RECALL_MENU();
 // Information browser (BrowserResources.cpp)

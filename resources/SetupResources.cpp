@@ -96,19 +96,18 @@ const DialogTemplate& STATUS_DLG() {
 
 const DialogTemplate& AUTOSAVE_DLG() {
   // The drop-down's rectangle includes its opened list.
-  static const DialogTemplate t{
-      "AUTOSAVE_DLG",
-      "AutoSave Iteration Selection",
-      197,
-      81,
-      {
-          {-1, K::Static, "Select Stored Iteration", 21, 12, 109, 10},
-          {101, K::ComboBox, "", 21, 28, 109, 80, kVScroll, 20},
-          OkButton(152, 6),
-          CancelButton(152, 30),
-          HelpButton(152, 54),
-          {-1, K::Shade, "", 145, 0, 1, 82},
-      }};
+  static const DialogTemplate t{"AUTOSAVE_DLG",
+                                "AutoSave Iteration Selection",
+                                197,
+                                81,
+                                {
+                                    {-1, K::Static, "Select Stored Iteration", 21, 12, 109, 10},
+                                    {101, K::ComboBox, "", 21, 28, 109, 80, kVScroll, 20},
+                                    OkButton(152, 6),
+                                    CancelButton(152, 30),
+                                    HelpButton(152, 54),
+                                    {-1, K::Shade, "", 145, 0, 1, 82},
+                                }};
   return t;
 }
 

@@ -165,8 +165,9 @@ std::string MakeCaption(int windowWidth, int (*textWidth)(const std::string&, co
 }
 
 std::string MakeCaption(const Window* window, const std::string& prefix, const std::string& path) {
-  if (!window) return MakeCaption(1 << 20, [](const std::string&, const void*) { return 0; },
-                                  nullptr, prefix, path);
+  if (!window)
+    return MakeCaption(
+        1 << 20, [](const std::string&, const void*) { return 0; }, nullptr, prefix, path);
   return MakeCaption(window->WindowRect().w, WindowTextWidth, window, prefix, path);
 }
 

@@ -32,16 +32,16 @@ class TKovaApp : public Application, public CommandTarget {
   RunState Run;   // RunActive, TrainingHalted, LrcOn, NetSaved, ..., GraphOpen, BrowserOpen
 
   // --- application shell (app/TKovaApp.cpp) ---
-  void InitMainWindow() override;          // splash
+  void InitMainWindow() override;  // splash
   bool IdleAction(long idleCount) override;
-  bool WantsBackgroundWork() override;     // RunActive and the training window is up
-  void BackgroundWork() override;          // RunTraining with the desktop host
-  void StartUp();                          // the start-up dialog as main window
-  void CloseMainWindow();                  // destroys the current main window
-  bool CanClose();                         // the save prompt, then close network
-  void HaltTraining();                     // RunMode 1: TrainingHalted, "Network Training Halted"
+  bool WantsBackgroundWork() override;  // RunActive and the training window is up
+  void BackgroundWork() override;       // RunTraining with the desktop host
+  void StartUp();                       // the start-up dialog as main window
+  void CloseMainWindow();               // destroys the current main window
+  bool CanClose();                      // the save prompt, then close network
+  void HaltTraining();                  // RunMode 1: TrainingHalted, "Network Training Halted"
   void OutOfMemory(bool fatal);
-  void CloseNetworkOp();                   // close network (both modes)
+  void CloseNetworkOp();  // close network (both modes)
   void OpenHelp(int context);
   TrainingHost& DesktopHost();
   // True once more than 2.5 s have passed since splashStart (the clock wraps modulo 2^32).
@@ -58,7 +58,7 @@ class TKovaApp : public Application, public CommandTarget {
   void BuildRecallWindow();
   void Command(int id) override;
   void EnableCommand(CommandEnabler& ce) override;
-  bool SaveNetwork();                      // false when not saved
+  bool SaveNetwork();  // false when not saved
   bool SaveNetworkAs();
   void ExitCommand();
   void RestartCommand();

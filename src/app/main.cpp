@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     // numbers in files are always written and read in the C locale.
     std::setlocale(LC_NUMERIC, "C");
     result = app.Application::Run();  // "Run" alone is the run state
-  }  // the destructor writes kova.cfg
+  }                                   // the destructor writes kova.cfg
   kova::RemovePrivateTempDir();
   return result;
 }

@@ -13,8 +13,8 @@ namespace kova::cli {
 
 // Exit statuses of kova-cli.
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;      // a load, recall or save failed; the message is on err
-constexpr int kExitUsage = 2;       // the command line is wrong
+constexpr int kExitFailed = 1;         // a load, recall or save failed; the message is on err
+constexpr int kExitUsage = 2;          // the command line is wrong
 constexpr int kExitInterrupted = 130;  // SIGINT or SIGTERM: nothing saved (128 + SIGINT)
 
 struct CliStreams {

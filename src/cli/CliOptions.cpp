@@ -44,17 +44,24 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
 
 // Required parts of each command.
 bool CheckComplete(const CliOptions& o, std::string& error) {
-  if (o.net.empty()) error = "missing the network file";
-  else if (o.command == Command::kRecall && o.input.empty()) error = "recall needs --input FILE";
-  else if (o.command == Command::kRecall && o.out.empty()) error = "recall needs --out OUT";
+  if (o.net.empty())
+    error = "missing the network file";
+  else if (o.command == Command::kRecall && o.input.empty())
+    error = "recall needs --input FILE";
+  else if (o.command == Command::kRecall && o.out.empty())
+    error = "recall needs --out OUT";
   return error.empty();
 }
 
 bool ParseCommand(const std::string& word, CliOptions& o, std::string& error) {
-  if (word == "train") o.command = Command::kTrain;
-  else if (word == "recall") o.command = Command::kRecall;
-  else if (word == "--help" || word == "-h" || word == "help") o.command = Command::kHelp;
-  else error = "unknown command '" + word + "'";
+  if (word == "train")
+    o.command = Command::kTrain;
+  else if (word == "recall")
+    o.command = Command::kRecall;
+  else if (word == "--help" || word == "-h" || word == "help")
+    o.command = Command::kHelp;
+  else
+    error = "unknown command '" + word + "'";
   return error.empty();
 }
 
@@ -72,9 +79,12 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
       size_t eq = a.find('=');
       std::string name = a.substr(0, eq);
       std::string value;
-      if (eq != std::string::npos) value = a.substr(eq + 1);
-      else if (i + 1 < args.size()) value = args[++i];
-      else return error = "option " + name + " needs a value", false;
+      if (eq != std::string::npos)
+        value = a.substr(eq + 1);
+      else if (i + 1 < args.size())
+        value = args[++i];
+      else
+        return error = "option " + name + " needs a value", false;
       if (!SetOption(name, value, o, error)) return false;
     } else if (o.net.empty() && !a.empty()) {
       o.net = a;

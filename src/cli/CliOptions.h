@@ -11,21 +11,20 @@ enum class Command { kHelp, kTrain, kRecall };
 
 struct CliOptions {
   Command command = Command::kHelp;
-  std::string net;              // the network file, as given
-  bool hasIterations = false;   // train: --iterations given
-  int32_t iterations = 0;       // train: replaces MaxIterations for this run, at least 0
-  std::string save;             // train: where to save; empty = the network file itself
-  std::string input;            // recall: input data file
-  int32_t inputCol = 1;         // recall: one-based column of the first input value
-  std::string targets;          // recall: target data file; empty = no targets
-  bool hasTargetCol = false;    // recall: --target-col given
-  int32_t targetCol = 0;        // recall: one-based column of the first target value
-  std::string out;              // recall: the outputs file to write
+  std::string net;             // the network file, as given
+  bool hasIterations = false;  // train: --iterations given
+  int32_t iterations = 0;      // train: replaces MaxIterations for this run, at least 0
+  std::string save;            // train: where to save; empty = the network file itself
+  std::string input;           // recall: input data file
+  int32_t inputCol = 1;        // recall: one-based column of the first input value
+  std::string targets;         // recall: target data file; empty = no targets
+  bool hasTargetCol = false;   // recall: --target-col given
+  int32_t targetCol = 0;       // recall: one-based column of the first target value
+  std::string out;             // recall: the outputs file to write
 };
 
 // Parses the arguments after the program name. Returns true with the options filled, or false
 // with a one-line reason in error (a usage error).
-bool ParseArguments(const std::vector<std::string>& args, CliOptions& options,
-                    std::string& error);
+bool ParseArguments(const std::vector<std::string>& args, CliOptions& options, std::string& error);
 
 }  // namespace kova::cli

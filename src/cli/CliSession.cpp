@@ -54,9 +54,12 @@ bool OpenNetworkFile(const std::string& path, NetRecord& net, bool& trained, std
 void PrintFields(std::FILE* out, const std::vector<PanelField>& fields) {
   for (const PanelField& field : fields) {
     const std::string& label = field.label;
-    if (label.empty()) std::fprintf(out, "%s\n", field.text.c_str());
-    else if (label.back() == ':') std::fprintf(out, "%s %s\n", label.c_str(), field.text.c_str());
-    else std::fprintf(out, "%s: %s\n", label.c_str(), field.text.c_str());
+    if (label.empty())
+      std::fprintf(out, "%s\n", field.text.c_str());
+    else if (label.back() == ':')
+      std::fprintf(out, "%s %s\n", label.c_str(), field.text.c_str());
+    else
+      std::fprintf(out, "%s: %s\n", label.c_str(), field.text.c_str());
   }
 }
 

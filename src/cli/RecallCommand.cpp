@@ -49,8 +49,10 @@ bool SetRecallFiles(const CliOptions& o, const std::string& input, const std::st
   files.PatCol = o.inputCol;
   files.TargCol = o.hasTargetCol ? o.targetCol : 0;
   const char* problem = nullptr;
-  if (files.PatCol < 1) problem = "Invalid start column specified for inputs";
-  else if (!CanOpen(files.PatName)) problem = "Input node data file not found";
+  if (files.PatCol < 1)
+    problem = "Invalid start column specified for inputs";
+  else if (!CanOpen(files.PatName))
+    problem = "Input node data file not found";
   else if (!files.TargName.empty() && !CanOpen(files.TargName))
     problem = "Target node data file not found";
   else if (!files.TargName.empty() && files.TargCol < 1)

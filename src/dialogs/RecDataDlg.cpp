@@ -134,8 +134,8 @@ void RecDataDlg::SetupWindow() {
 void RecDataDlg::Command(int id) {
   switch (id) {
     case kInputFileId:
-      ChooseFile(DataFileSpec("Select Input Node Data"), &net_->RecallFiles.PatName,
-                 kInputNameId, kInputPrefix);
+      ChooseFile(DataFileSpec("Select Input Node Data"), &net_->RecallFiles.PatName, kInputNameId,
+                 kInputPrefix);
       break;
     case kTargetFileId:
       ChooseFile(DataFileSpec("Select Target Data"), &net_->RecallFiles.TargName, kTargetNameId,

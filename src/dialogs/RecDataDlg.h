@@ -21,8 +21,7 @@ class RecDataDlg : public Dialog {
 
  private:
   // A file dialog for a data file; on confirmation the name is replaced and shown with prefix.
-  void ChooseFile(const FileDialogSpec& spec, std::string* name, int staticId,
-                  const char* prefix);
+  void ChooseFile(const FileDialogSpec& spec, std::string* name, int staticId, const char* prefix);
   void LoadCompanionInfo();  // "Load Veltab Info"
   int32_t* runFlag_;
   NetRecord* net_;

@@ -85,8 +85,8 @@ void UpdateLayer(NetRecord& net, int i, const KernelSet& ks) {
   const int32_t n = net.Layers[i - 1].nUnits;
   const float* mask = net.FullConnect != 1 ? L.Mask.Data() : nullptr;
   if (n < kNarrowWidth)
-    kernels::portable::Update(L.W.Data(), L.dW.Data(), L.Grad.Data(), mask, L.W.Stride(),
-                              L.nUnits, n, L.BiasGrad.Data(), net.Alpha, net.Eta);
+    kernels::portable::Update(L.W.Data(), L.dW.Data(), L.Grad.Data(), mask, L.W.Stride(), L.nUnits,
+                              n, L.BiasGrad.Data(), net.Alpha, net.Eta);
   else
     ks.Update(L.W.Data(), L.dW.Data(), L.Grad.Data(), mask, L.W.Stride(), L.nUnits, n,
               L.BiasGrad.Data(), net.Alpha, net.Eta);

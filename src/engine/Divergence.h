@@ -10,8 +10,9 @@
 namespace kova {
 
 struct DivergenceReport {
-  std::string text;     // "Network Training OK - No Divergences Found" or "Diverged Output Nodes - 2,5"
-  std::string caption;  // "No Training Divergences Found" / "Training Divergences Found"
+  std::string
+      text;  // "Network Training OK - No Divergences Found" or "Diverged Output Nodes - 2,5"
+  std::string caption;       // "No Training Divergences Found" / "Training Divergences Found"
   bool exclamation = false;  // the exclamation icon (divergences found); otherwise no icon
   bool outOfMemory = false;  // the counters could not be allocated: nothing else is set
 };

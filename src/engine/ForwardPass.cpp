@@ -24,18 +24,26 @@ void ActivateLayer(float* y, float* deriv, int32_t nodes) {
 
 void ActivateLayer(int32_t code, float* y, float* deriv, int32_t nodes) {
   switch (code) {
-    case kSigmoid: ActivateLayer<kSigmoid>(y, deriv, nodes); break;
-    case kGaussian: ActivateLayer<kGaussian>(y, deriv, nodes); break;
-    case kTanh: ActivateLayer<kTanh>(y, deriv, nodes); break;
-    case kSech: ActivateLayer<kSech>(y, deriv, nodes); break;
-    default: break;
+    case kSigmoid:
+      ActivateLayer<kSigmoid>(y, deriv, nodes);
+      break;
+    case kGaussian:
+      ActivateLayer<kGaussian>(y, deriv, nodes);
+      break;
+    case kTanh:
+      ActivateLayer<kTanh>(y, deriv, nodes);
+      break;
+    case kSech:
+      ActivateLayer<kSech>(y, deriv, nodes);
+      break;
+    default:
+      break;
   }
 }
 
 // Layer i of record r. A layer with an unknown transfer code is left as it was (its outputs and
 // derivatives keep their values), as the transfer function would write nothing.
-void ForwardLayer(NetRecord& net, int i, int32_t r, bool withDeriv,
-                  const kernels::KernelSet& ks) {
+void ForwardLayer(NetRecord& net, int i, int32_t r, bool withDeriv, const kernels::KernelSet& ks) {
   LayerRec& L = net.Layers[i];
   if (!KnownCode(L.TransFunc)) return;
   const int32_t n = net.Layers[i - 1].nUnits;

@@ -11,8 +11,7 @@ namespace kova {
 
 struct HistoryRecord {
   int32_t Iteration = 0;
-  float RmsTrain = 0, RmsTest = 0, Eta = 0, CorrTrain = 0, CorrTest = 0, TolTrain = 0,
-        TolTest = 0;
+  float RmsTrain = 0, RmsTest = 0, Eta = 0, CorrTrain = 0, CorrTest = 0, TolTrain = 0, TolTest = 0;
 };
 
 bool AppendHistory(std::FILE* f, const HistoryRecord& rec);

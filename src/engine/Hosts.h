@@ -24,13 +24,13 @@ class LoadHost : public MessageSink {
 // The user interface as the training run sees it. All calls come from the one thread.
 class TrainingHost : public MessageSink {
  public:
-  virtual uint32_t NowMs() = 0;          // millisecond clock; differences are taken mod 2^32
-  virtual void Idle() {}                 // one pass of idle processing (command enablers ...)
-  virtual void DispatchPending() {}      // dispatch every waiting event; user commands run here
+  virtual uint32_t NowMs() = 0;      // millisecond clock; differences are taken mod 2^32
+  virtual void Idle() {}             // one pass of idle processing (command enablers ...)
+  virtual void DispatchPending() {}  // dispatch every waiting event; user commands run here
   virtual void WaitForEvents(int maxMs) { (void)maxMs; }  // halted: block until an event or maxMs
   virtual bool QuitRequested() { return false; }          // the message loop was told to end
   virtual void SetStatusText(const std::string& text) { (void)text; }
-  virtual void RefreshResults() {}       // the panel's results refresh, at every screen update
+  virtual void RefreshResults() {}  // the panel's results refresh, at every screen update
   virtual void SetWaitCursor(bool wait) { (void)wait; }
   // True: every Yield dispatches (tests). False: dispatch at most every few milliseconds, so a
   // Yield with nothing to do costs a counter decrement.

@@ -8,8 +8,8 @@
 namespace kova::kernels {
 namespace {
 
-const KernelSet kPortable{"portable", portable::NetInputs, portable::BackSums,
-                          portable::Accumulate, portable::Update};
+const KernelSet kPortable{"portable", portable::NetInputs, portable::BackSums, portable::Accumulate,
+                          portable::Update};
 
 std::atomic<const KernelSet*> gForced{nullptr};
 

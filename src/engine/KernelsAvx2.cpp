@@ -126,14 +126,30 @@ KOVA_AVX2 void BackSumsAvx2(const float* W, int32_t stride, int32_t nodes, int32
     const int32_t count = regs - r0 < kSumRegs ? regs - r0 : kSumRegs;
     const int32_t k0 = r0 * kLanes;
     switch (count) {
-      case 1: BackSumStrip<1>(W, stride, nodes, delta, k0, acc); break;
-      case 2: BackSumStrip<2>(W, stride, nodes, delta, k0, acc); break;
-      case 3: BackSumStrip<3>(W, stride, nodes, delta, k0, acc); break;
-      case 4: BackSumStrip<4>(W, stride, nodes, delta, k0, acc); break;
-      case 5: BackSumStrip<5>(W, stride, nodes, delta, k0, acc); break;
-      case 6: BackSumStrip<6>(W, stride, nodes, delta, k0, acc); break;
-      case 7: BackSumStrip<7>(W, stride, nodes, delta, k0, acc); break;
-      default: BackSumStrip<8>(W, stride, nodes, delta, k0, acc); break;
+      case 1:
+        BackSumStrip<1>(W, stride, nodes, delta, k0, acc);
+        break;
+      case 2:
+        BackSumStrip<2>(W, stride, nodes, delta, k0, acc);
+        break;
+      case 3:
+        BackSumStrip<3>(W, stride, nodes, delta, k0, acc);
+        break;
+      case 4:
+        BackSumStrip<4>(W, stride, nodes, delta, k0, acc);
+        break;
+      case 5:
+        BackSumStrip<5>(W, stride, nodes, delta, k0, acc);
+        break;
+      case 6:
+        BackSumStrip<6>(W, stride, nodes, delta, k0, acc);
+        break;
+      case 7:
+        BackSumStrip<7>(W, stride, nodes, delta, k0, acc);
+        break;
+      default:
+        BackSumStrip<8>(W, stride, nodes, delta, k0, acc);
+        break;
     }
     for (int32_t q = 0; q < count; ++q) {
       const int32_t k = k0 + q * kLanes;
@@ -148,16 +164,16 @@ KOVA_AVX2 void BackSumsAvx2(const float* W, int32_t stride, int32_t nodes, int32
   }
 }
 
-KOVA_AVX2 void AccumulateAvx2(float* G, int32_t stride, int32_t nodes, int32_t n,
-                              const float* sig, const float* delta) {
+KOVA_AVX2 void AccumulateAvx2(float* G, int32_t stride, int32_t nodes, int32_t n, const float* sig,
+                              const float* delta) {
   if (n < kLanes) return portable::Accumulate(G, stride, nodes, n, sig, delta);
   for (int32_t j = 0; j < nodes; ++j) {
     float* g = G + int64_t(j) * stride;
     const __m256 d = _mm256_broadcast_ss(delta + j);
     int32_t k = 0;
     for (; k + kLanes <= n; k += kLanes)
-      _mm256_storeu_ps(g + k, _mm256_add_ps(_mm256_loadu_ps(g + k),
-                                            _mm256_mul_ps(_mm256_loadu_ps(sig + k), d)));
+      _mm256_storeu_ps(
+          g + k, _mm256_add_ps(_mm256_loadu_ps(g + k), _mm256_mul_ps(_mm256_loadu_ps(sig + k), d)));
     for (; k < n; ++k) g[k] += sig[k] * delta[j];
   }
 }
@@ -195,9 +211,8 @@ KOVA_AVX2 inline void UpdateRowAvx2(float* w, float* dw, const float* g, const f
   }
 }
 
-KOVA_AVX2 void UpdateAvx2(float* W, float* dW, const float* G, const float* mask,
-                          int32_t stride, int32_t nodes, int32_t n, const float* biasGrad,
-                          float alpha, float eta) {
+KOVA_AVX2 void UpdateAvx2(float* W, float* dW, const float* G, const float* mask, int32_t stride,
+                          int32_t nodes, int32_t n, const float* biasGrad, float alpha, float eta) {
   if (n < kLanes) return portable::Update(W, dW, G, mask, stride, nodes, n, biasGrad, alpha, eta);
   const __m256 va = _mm256_set1_ps(alpha), ve = _mm256_set1_ps(eta);
   const int32_t vec = n / kLanes * kLanes;

@@ -19,8 +19,9 @@ constexpr double kMaxTestFraction = 0.6;
 
 void SetLayerTypes(NetRecord& net) {
   for (int i = 0; i < net.nLayers && i < kMaxLayers; ++i)
-    net.Layers[i].LayerType = i == 0 ? kInputLayer : i == net.nLayers - 1 ? kOutputLayer
-                                                                           : kHiddenLayer;
+    net.Layers[i].LayerType = i == 0                 ? kInputLayer
+                              : i == net.nLayers - 1 ? kOutputLayer
+                                                     : kHiddenLayer;
 }
 
 // Training: the test set is at most 60 % of the records and at most 19660 records.

@@ -24,17 +24,17 @@ constexpr ParamCommand kCommands[] = {
      true},
     {kCmdMomentum, "Set Momentum Factor", "Alpha (between 0. and 1.):", "Momentum Factor Invalid",
      true},
-    {kCmdDoraZodu, "Set Dora-Zodu Coefficient", "Coefficient (between 0. and 3.):",
-     "Dora-Zodu Coef Invalid", true},
+    {kCmdDoraZodu, "Set Dora-Zodu Coefficient",
+     "Coefficient (between 0. and 3.):", "Dora-Zodu Coef Invalid", true},
     {kCmdTolerance, "Set Tolerance", "Tolerance Monitor Value:", "Tolerance Monitors", true},
-    {kCmdWeightRate, "Set Patterns per Iteration", "Process ? Patterns per Iteration:",
-     "Pats per Iterations Invalid", false},
+    {kCmdWeightRate, "Set Patterns per Iteration",
+     "Process ? Patterns per Iteration:", "Pats per Iterations Invalid", false},
     {kCmdMaxIterations, "Set Max Iterations", "Maximum Iterations:", "Iteration Value Invalid",
      false},
     {kCmdSaveRate, "Set AutoSave Rate", "AutoSave Iteration Interval:", "AutoSave Rate Invalid",
      false},
-    {kCmdScreenRate, "Set Screen Update Rate", "Screen Update Iteration Interval:",
-     "Screen Update Rate Invalid", false},
+    {kCmdScreenRate, "Set Screen Update Rate",
+     "Screen Update Iteration Interval:", "Screen Update Rate Invalid", false},
 };
 
 // Start of the number: past leading white space and one "+" (from_chars takes only "-").
@@ -68,24 +68,36 @@ int32_t ReadInt(const std::string& text) {
 template <class Net>
 auto FloatField(Net& net, int id) -> decltype(&net.Eta) {
   switch (id) {
-    case kCmdLearnRate: return &net.Eta;
-    case kCmdEtaMin: return &net.EtaMin;
-    case kCmdEtaMax: return &net.EtaMax;
-    case kCmdMomentum: return &net.Alpha;
-    case kCmdDoraZodu: return &net.FastProp;
-    case kCmdTolerance: return &net.Tolerance;
-    default: return nullptr;
+    case kCmdLearnRate:
+      return &net.Eta;
+    case kCmdEtaMin:
+      return &net.EtaMin;
+    case kCmdEtaMax:
+      return &net.EtaMax;
+    case kCmdMomentum:
+      return &net.Alpha;
+    case kCmdDoraZodu:
+      return &net.FastProp;
+    case kCmdTolerance:
+      return &net.Tolerance;
+    default:
+      return nullptr;
   }
 }
 
 template <class Net>
 auto IntField(Net& net, int id) -> decltype(&net.WeightRate) {
   switch (id) {
-    case kCmdWeightRate: return &net.WeightRate;
-    case kCmdMaxIterations: return &net.MaxIterations;
-    case kCmdSaveRate: return &net.SaveRate;
-    case kCmdScreenRate: return &net.ScreenRate;
-    default: return nullptr;
+    case kCmdWeightRate:
+      return &net.WeightRate;
+    case kCmdMaxIterations:
+      return &net.MaxIterations;
+    case kCmdSaveRate:
+      return &net.SaveRate;
+    case kCmdScreenRate:
+      return &net.ScreenRate;
+    default:
+      return nullptr;
   }
 }
 
@@ -93,11 +105,15 @@ auto IntField(Net& net, int id) -> decltype(&net.WeightRate) {
 bool FloatAccepted(int id, float v) {
   switch (id) {
     case kCmdLearnRate:
-    case kCmdEtaMax: return v > 0 && v <= 1;
+    case kCmdEtaMax:
+      return v > 0 && v <= 1;
     case kCmdEtaMin:
-    case kCmdMomentum: return v >= 0 && v <= 1;
-    case kCmdDoraZodu: return v >= 0 && v <= 3;
-    default: return v >= 0;  // tolerance
+    case kCmdMomentum:
+      return v >= 0 && v <= 1;
+    case kCmdDoraZodu:
+      return v >= 0 && v <= 3;
+    default:
+      return v >= 0;  // tolerance
   }
 }
 

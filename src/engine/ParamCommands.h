@@ -41,8 +41,8 @@ std::string ParamProposal(const NetRecord& net, int id);
 
 struct ParamOutcome {
   bool accepted = false;
-  std::string errorText;     // rejected: the entered text itself
-  std::string errorCaption;  // rejected: the command's error caption
+  std::string errorText;        // rejected: the entered text itself
+  std::string errorCaption;     // rejected: the command's error caption
   bool refreshResults = false;  // accepted learn rate: the panel's run figures show it
 };
 

@@ -10,8 +10,8 @@ namespace kova {
 
 // Running sums of the training figures of the current iteration (Metrics.h).
 struct TrainSums {
-  float SumSq = 0;            // squared errors, single precision
-  int32_t Hits = 0;           // outputs within tolerance
+  float SumSq = 0;                                   // squared errors, single precision
+  int32_t Hits = 0;                                  // outputs within tolerance
   double Sxy = 0, Sx = 0, Sy = 0, Sxx = 0, Syy = 0;  // output*target, output, target, ...
   // The figures of the last closed iteration, kept until the batch that closed it ends.
   float ClosedSumSq = 0;
@@ -27,25 +27,25 @@ struct RunState {
   int32_t SnapshotTaken = 0;   // at least one AutoSave snapshot exists
   int32_t GraphOpen = 0;
   int32_t BrowserOpen = 0;
-  int32_t PatsPerUpdate = 0;   // patterns per batch (SettlePatsPerUpdate)
-  int32_t WeightCount = 0;     // weights including biases
-  uint32_t RunStart = 0;       // millisecond clock at the start of the run
-  double PumpTime = 0;         // seconds handed to the user interface, pauses included
-  double PausedTime = 0;       // seconds halted
-  float FractionDone = 0;      // Iteration / MaxIterations at the last screen update
-  double TimeLeft = 0;         // seconds, never negative
-  std::string TimeLeftText;    // "%ld:%ld:%ld"
-  double SpeedK = 0;           // thousands of connection updates per second
+  int32_t PatsPerUpdate = 0;  // patterns per batch (SettlePatsPerUpdate)
+  int32_t WeightCount = 0;    // weights including biases
+  uint32_t RunStart = 0;      // millisecond clock at the start of the run
+  double PumpTime = 0;        // seconds handed to the user interface, pauses included
+  double PausedTime = 0;      // seconds halted
+  float FractionDone = 0;     // Iteration / MaxIterations at the last screen update
+  double TimeLeft = 0;        // seconds, never negative
+  std::string TimeLeftText;   // "%ld:%ld:%ld"
+  double SpeedK = 0;          // thousands of connection updates per second
   float CurMse = 0, PrevMse = 0;
-  int32_t TolMonitor = 0;      // 1 when Tolerance > 0
-  float ScaledTolerance = 0;   // Tolerance in scaled output units
-  int32_t RoundedPats = 0;     // R = PatsPerUpdate * ceil(trainPats / PatsPerUpdate) at run start
+  int32_t TolMonitor = 0;     // 1 when Tolerance > 0
+  float ScaledTolerance = 0;  // Tolerance in scaled output units
+  int32_t RoundedPats = 0;    // R = PatsPerUpdate * ceil(trainPats / PatsPerUpdate) at run start
   TrainSums Sums;
-  bool QuitLoop = false;       // the application is ending
+  bool QuitLoop = false;  // the application is ending
 
-  std::string HistoryName;     // history store path (empty when it could not be made)
+  std::string HistoryName;       // history store path (empty when it could not be made)
   std::FILE* History = nullptr;  // its open stream, owned here
-  std::string AutoSaveName;    // AutoSave store path (empty when it could not be made)
+  std::string AutoSaveName;      // AutoSave store path (empty when it could not be made)
 
   // Yield bookkeeping: countdown to the next clock read and the time of the last dispatch.
   int32_t YieldCountdown = 0;

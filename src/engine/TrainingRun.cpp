@@ -23,10 +23,10 @@ namespace kova {
 
 namespace {
 
-constexpr uint32_t kDispatchIntervalMs = 2;  // a cheap Yield dispatches after this long
+constexpr uint32_t kDispatchIntervalMs = 2;   // a cheap Yield dispatches after this long
 constexpr int32_t kMaxYieldStride = 1 << 20;  // calls between two clock reads, at most
-constexpr uint32_t kHaltTextMs = 1500;       // halted: the status text alternates this often
-constexpr int32_t kEarlyIterations = 4;      // iterations whose batches end with idle processing
+constexpr uint32_t kHaltTextMs = 1500;        // halted: the status text alternates this often
+constexpr int32_t kEarlyIterations = 4;       // iterations whose batches end with idle processing
 
 double Seconds(uint32_t ms) { return ms * 0.001; }
 
@@ -87,8 +87,7 @@ bool FullYield(RunState& run, TrainingHost& host, bool withIdle) {
   return true;
 }
 
-bool CreateStore(std::string& name, const char* mode, MessageSink& messages,
-                 const char* failure) {
+bool CreateStore(std::string& name, const char* mode, MessageSink& messages, const char* failure) {
   name = MakeUniqueTempFile("Kova");
   std::FILE* f = name.empty() ? nullptr : std::fopen(name.c_str(), mode);
   if (f && std::fclose(f) == 0) return true;
@@ -139,9 +138,8 @@ void SetTimingFigures(const NetRecord& net, RunState& run, TrainingHost& host) {
   const long t = long(run.TimeLeft);
   run.TimeLeftText = CFormat("%ld:%ld:%ld", t / 3600, t % 3600 / 60, t % 60);
   const double busy = elapsed - run.PumpTime;
-  run.SpeedK = busy > 0
-                   ? double(run.WeightCount) * net.Iteration * run.RoundedPats / (busy * 1000)
-                   : 0;
+  run.SpeedK =
+      busy > 0 ? double(run.WeightCount) * net.Iteration * run.RoundedPats / (busy * 1000) : 0;
 }
 
 bool ScreenUpdate(NetRecord& net, RunState& run, TrainingHost& host) {
@@ -308,8 +306,7 @@ double LearnRateFactor(float rho) {
 
 bool Yield(NetRecord& net, RunState& run, TrainingHost& host, bool withIdle) {
   (void)net;
-  if (!withIdle && !run.TrainingHalted && !host.DispatchEveryYield() &&
-      !DispatchDue(run, host))
+  if (!withIdle && !run.TrainingHalted && !host.DispatchEveryYield() && !DispatchDue(run, host))
     return true;
   return FullYield(run, host, withIdle);
 }

@@ -5,11 +5,16 @@ namespace kova {
 
 const char* TransFuncName(int32_t code) {
   switch (code) {
-    case kSigmoid: return "Sigmoid";
-    case kGaussian: return "Gaussian";
-    case kTanh: return "Tanh";
-    case kSech: return "Sech";
-    default: return "";
+    case kSigmoid:
+      return "Sigmoid";
+    case kGaussian:
+      return "Gaussian";
+    case kTanh:
+      return "Tanh";
+    case kSech:
+      return "Sech";
+    default:
+      return "";
   }
 }
 

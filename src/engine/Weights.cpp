@@ -43,24 +43,20 @@ File OpenFile(const std::string& path, const char* mode) {
 bool LayerReady(const NetRecord& net, int i) {
   const LayerRec& L = net.Layers[i];
   const int32_t m = net.Layers[i - 1].nUnits + 1;
-  return L.W.Rows() >= L.nUnits && L.W.Cols() >= m && L.dW.Rows() >= L.nUnits &&
-         L.dW.Cols() >= m && L.Mask.Rows() >= L.nUnits && L.Mask.Cols() >= m;
+  return L.W.Rows() >= L.nUnits && L.W.Cols() >= m && L.dW.Rows() >= L.nUnits && L.dW.Cols() >= m &&
+         L.Mask.Rows() >= L.nUnits && L.Mask.Cols() >= m;
 }
 
-int LayerCount(const NetRecord& net) {
-  return net.nLayers > kMaxLayers ? kMaxLayers : net.nLayers;
-}
+int LayerCount(const NetRecord& net) { return net.nLayers > kMaxLayers ? kMaxLayers : net.nLayers; }
 
-std::string PendingFilePath(int layer) {
-  return TempFilePath(CFormat("~kova%d.cnx", layer));
-}
+std::string PendingFilePath(int layer) { return TempFilePath(CFormat("~kova%d.cnx", layer)); }
 
 // Reads one little-endian int32; false at end of file.
 bool ReadInt32LE(std::FILE* f, int32_t* out) {
   unsigned char b[4];
   if (std::fread(b, 1, 4, f) != 4) return false;
-  *out = int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                 uint32_t(b[3]) << 24);
+  *out =
+      int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
   return true;
 }
 
@@ -179,8 +175,7 @@ void MarkRemovedFromFile(const NetRecord& net, int i, std::vector<int32_t>& grid
   if (!ScanInt(f.get(), &count)) return;
   for (int32_t n = 0; n < count; ++n) {
     int32_t layer, node, source;
-    if (!ScanInt(f.get(), &layer) || !ScanInt(f.get(), &node) || !ScanInt(f.get(), &source))
-      return;
+    if (!ScanInt(f.get(), &layer) || !ScanInt(f.get(), &node) || !ScanInt(f.get(), &source)) return;
     if (layer == i && node >= 0 && node < nUnits && source >= 0 && source < nPrev)
       grid[size_t(node) * size_t(nPrev) + size_t(source)] = 0;
   }
@@ -218,8 +213,7 @@ int ReadWeights(NetRecord& net, std::FILE* f, std::string& msg) {
   }
   if (value != "READ" || !ReadWeightValues(net, f)) return FailWeights(net, msg);
   std::string word;
-  if (!ScanWord(f, &word) || word.compare(0, 12, "WEIGHTS:STOP") != 0)
-    return FailWeights(net, msg);
+  if (!ScanWord(f, &word) || word.compare(0, 12, "WEIGHTS:STOP") != 0) return FailWeights(net, msg);
   return 1;
 }
 

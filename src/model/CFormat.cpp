@@ -2,9 +2,9 @@
 // settings never turn "%f" into "0,5".
 #include "model/CFormat.h"
 
+#include <locale.h>
 #include <clocale>
 #include <cstdarg>
-#include <locale.h>
 
 namespace kova {
 

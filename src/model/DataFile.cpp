@@ -57,9 +57,7 @@ struct Measure {
 // Whether a finished line of `chars` characters (line feed excluded) breaks the length limit.
 // A carriage return right before the line feed belongs to the line end, so a CRLF file
 // measures like its LF form.
-bool TooLong(int64_t chars, bool endsWithCr) {
-  return chars - (endsWithCr ? 1 : 0) > kMaxDataLine;
-}
+bool TooLong(int64_t chars, bool endsWithCr) { return chars - (endsWithCr ? 1 : 0) > kMaxDataLine; }
 
 // Reads the whole file once: counts record lines ended by a line feed and notes the longest
 // line. Stops at the first over-long line.
@@ -254,8 +252,9 @@ int ReadInputFile(NetRecord& net, std::vector<char>& buffer, std::string& msg) {
     return 0;
   }
   const bool samePass = TargetsInSamePass(net);
-  RecordLayout lay{files.PatCol, &net.Layers[0].Out, net.nInputs(), "input",
-                   samePass ? &net.Targets : nullptr, files.TargCol, net.nOutputs()};
+  RecordLayout lay{
+      files.PatCol,  &net.Layers[0].Out, net.nInputs(), "input", samePass ? &net.Targets : nullptr,
+      files.TargCol, net.nOutputs()};
   if (!ReadRecords(in, buffer, net, lay, kInputTooLong, msg)) return 0;
   net.InLabelsOK = LabelsFromStart(in, files.PatCol, net.nInputs(), net.InLabels);
   if (samePass) net.OutLabelsOK = LabelsFromStart(in, files.TargCol, net.nOutputs(), net.OutLabels);

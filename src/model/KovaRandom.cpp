@@ -9,9 +9,7 @@ namespace {
 uint32_t (*g_clock)() = nullptr;
 }
 
-void KovaRandom::SeedWithTime() {
-  state_ = g_clock ? g_clock() : uint32_t(std::time(nullptr));
-}
+void KovaRandom::SeedWithTime() { state_ = g_clock ? g_clock() : uint32_t(std::time(nullptr)); }
 
 KovaRandom& TheRandom() {
   static KovaRandom generator;

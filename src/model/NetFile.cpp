@@ -254,8 +254,7 @@ bool HasStorage(const NetRecord& net) {
     const LayerRec& layer = net.Layers[i];
     const int32_t n = layer.nUnits, m = net.Layers[i - 1].nUnits + 1;
     if (n < 1 || m < 2) return false;
-    if (layer.W.Rows() < n || layer.W.Cols() < m || layer.Mask.Rows() < n ||
-        layer.Mask.Cols() < m)
+    if (layer.W.Rows() < n || layer.W.Cols() < m || layer.Mask.Rows() < n || layer.Mask.Cols() < m)
       return false;
   }
   const int32_t nIn = net.nInputs(), nOut = net.nOutputs();
@@ -273,17 +272,16 @@ bool WriteHeader(std::FILE* f, const NetRecord& net, int32_t lrc) {
   const DataFiles& files = net.TrainFiles;
   bool ok = CPrintf(f, "KOVAV2.1\n%s\n%d\n", net.NetName.c_str(), net.nLayers) >= 0;
   for (int i = 0; ok && i < net.nLayers; ++i) ok = CPrintf(f, "%d ", net.Layers[i].nUnits) >= 0;
-  for (int i = 1; ok && i < net.nLayers; ++i)
-    ok = CPrintf(f, "%d ", net.Layers[i].TransFunc) >= 0;
+  for (int i = 1; ok && i < net.nLayers; ++i) ok = CPrintf(f, "%d ", net.Layers[i].TransFunc) >= 0;
   return ok &&
          CPrintf(f, "\n%f %f %f %f %f %f\n", double(net.FastProp), double(net.Eta),
                  double(net.EtaMin), double(net.EtaMax), double(net.Alpha),
                  double(net.Tolerance)) >= 0 &&
-         CPrintf(f, "%ld\n%ld %d\n%ld %ld\n", long(net.MaxIterations), long(lrc),
-                 net.ScreenRate, long(net.SaveRate), long(net.WeightRate)) >= 0 &&
+         CPrintf(f, "%ld\n%ld %d\n%ld %ld\n", long(net.MaxIterations), long(lrc), net.ScreenRate,
+                 long(net.SaveRate), long(net.WeightRate)) >= 0 &&
          CPrintf(f, "%s\n%d\n%d %d\n%s\n%d\n%d %d\n", files.PatName.c_str(), files.PatCol,
-                 net.pat_norm, net.targ_norm, files.TargName.c_str(), files.TargCol,
-                 net.overMeth, net.testPats) >= 0;
+                 net.pat_norm, net.targ_norm, files.TargName.c_str(), files.TargCol, net.overMeth,
+                 net.testPats) >= 0;
 }
 
 // Each node's row (bias last) starts a line; a line holds at most 7 values.
@@ -446,8 +444,8 @@ bool WritePendingGrid(std::FILE* out, const NetRecord& net, int layer, int64_t* 
   unsigned char b[4];
   bool ok = true;
   for (int64_t idx = 0; ok && idx < total && std::fread(b, 1, 4, grid) == 4; ++idx) {
-    const uint32_t v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                       uint32_t(b[3]) << 24;
+    const uint32_t v =
+        uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
     if (v != 0) continue;
     ok = CPrintf(out, "%d %lld %lld\n", layer, static_cast<long long>(idx / nPrev),
                  static_cast<long long>(idx % nPrev)) >= 0;

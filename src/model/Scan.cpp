@@ -87,22 +87,32 @@ bool ScanNumberText(std::FILE* f, std::string* text) {
     bool take = false;
     switch (state) {
       case kSign:
-        if (c == '+' || c == '-') take = true, state = kInt;
-        else if (IsDigit(c)) take = true, state = kInt;
-        else if (kFloat && c == '.') take = true, state = kFrac;
+        if (c == '+' || c == '-')
+          take = true, state = kInt;
+        else if (IsDigit(c))
+          take = true, state = kInt;
+        else if (kFloat && c == '.')
+          take = true, state = kFrac;
         break;
       case kInt:
-        if (IsDigit(c)) take = true;
-        else if (kFloat && c == '.') take = true, state = kFrac;
-        else if (kFloat && (c == 'e' || c == 'E')) take = true, state = kExp;
+        if (IsDigit(c))
+          take = true;
+        else if (kFloat && c == '.')
+          take = true, state = kFrac;
+        else if (kFloat && (c == 'e' || c == 'E'))
+          take = true, state = kExp;
         break;
       case kFrac:
-        if (IsDigit(c)) take = true;
-        else if (c == 'e' || c == 'E') take = true, state = kExp;
+        if (IsDigit(c))
+          take = true;
+        else if (c == 'e' || c == 'E')
+          take = true, state = kExp;
         break;
       case kExp:
-        if (c == '+' || c == '-') take = true, state = kExpSign;
-        else if (IsDigit(c)) take = true, state = kExpDigits;
+        if (c == '+' || c == '-')
+          take = true, state = kExpSign;
+        else if (IsDigit(c))
+          take = true, state = kExpDigits;
         break;
       case kExpSign:
       case kExpDigits:

@@ -73,7 +73,8 @@ Application::Application(int& argc, char** argv, const std::string& name)
 }
 
 Application::~Application() {
-  if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(&impl_->counter);
+  if (QCoreApplication::instance())
+    QCoreApplication::instance()->removeEventFilter(&impl_->counter);
   if (instance == this) instance = nullptr;
 }
 
@@ -183,7 +184,8 @@ std::string Application::ProgramPath() const {
 uint32_t NowMs() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+  uint64_t ms =
+      static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
   return static_cast<uint32_t>(ms);
 }
 
@@ -240,13 +242,14 @@ void ShowHelp(const std::string& helpPath, int context) {
   if (!Viewer()) Viewer() = new HelpViewer();
   HelpFile file;
   if (!ReadHelpFile(helpPath, &file)) {
-    Viewer()->ShowSection("Help not available", "The help file " + helpPath + " could not be opened.");
+    Viewer()->ShowSection("Help not available",
+                          "The help file " + helpPath + " could not be opened.");
     return;
   }
   const HelpSection* s = file.Find(context);
   if (!s) {
     Viewer()->ShowSection("Help not available", "The help file has no topic for context " +
-                                                     std::to_string(context) + ".");
+                                                    std::to_string(context) + ".");
     return;
   }
   Viewer()->ShowSection(s->title, s->text);

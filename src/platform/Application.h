@@ -36,9 +36,9 @@ class Application {
   Window* MainWindow() const { return main_; }
 
   // Primitives.
-  bool MessagesWaiting() const;     // cheap check for waiting input
-  void DispatchWaiting();           // dispatch every waiting message, never blocks
-  void WaitForMessage(int maxMs);   // block until a message arrives or maxMs pass
+  bool MessagesWaiting() const;    // cheap check for waiting input
+  void DispatchWaiting();          // dispatch every waiting message, never blocks
+  void WaitForMessage(int maxMs);  // block until a message arrives or maxMs pass
   // One idle pass: IdleAction(idleCount) and the command enablers of every decorated frame.
   bool Idle(long idleCount = 0);
   // A local loop (browser, graph windows): idle, wait, dispatch until closed becomes true.

@@ -34,7 +34,9 @@ std::string LoadString(int id) {
 }
 
 void RegisterBitmap(int id, const char* const* xpm) { BitmapsById()[id] = xpm; }
-void RegisterBitmap(const std::string& name, const char* const* xpm) { BitmapsByName()[name] = xpm; }
+void RegisterBitmap(const std::string& name, const char* const* xpm) {
+  BitmapsByName()[name] = xpm;
+}
 
 QPixmap BitmapFor(int id) {
   auto it = BitmapsById().find(id);

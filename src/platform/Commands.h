@@ -9,10 +9,10 @@
 namespace kova {
 
 struct MenuItem {
-  int id = 0;            // 0 with separator set: a separator line
-  std::string text;      // "&" marks the access key
+  int id = 0;        // 0 with separator set: a separator line
+  std::string text;  // "&" marks the access key
   bool separator = false;
-  bool grayed = false;   // state in the menu resource before the first enabler pass
+  bool grayed = false;  // state in the menu resource before the first enabler pass
 };
 
 struct MenuPopup {

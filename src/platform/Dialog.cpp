@@ -32,8 +32,10 @@ namespace kova {
 DialogWidget::DialogWidget(Window* owner, QWidget* parent, bool child)
     : QDialog(parent), Bridge(owner) {
   // QDialog makes itself a window whatever it is given; a frame's client is a plain child.
-  if (child) setWindowFlags(Qt::Widget);
-  else setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  if (child)
+    setWindowFlags(Qt::Widget);
+  else
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
 QSize DialogWidget::sizeHint() const {
@@ -52,7 +54,8 @@ void DialogWidget::keyPressEvent(QKeyEvent* e) {
   auto* dlg = dynamic_cast<Dialog*>(Owner());
   if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
     // Escape is Cancel; a dialog inside a frame only reacts when it has a Cancel button.
-    if (dlg && (!WidgetBridge::IsFrameClient(*dlg) || dlg->HasItem(IDCANCEL))) dlg->Command(IDCANCEL);
+    if (dlg && (!WidgetBridge::IsFrameClient(*dlg) || dlg->HasItem(IDCANCEL)))
+      dlg->Command(IDCANCEL);
     return;
   }
   QDialog::keyPressEvent(e);
@@ -97,8 +100,9 @@ Rect Dialog::UnitsToPixels(int x, int y, int w, int h) const {
 }
 
 static Qt::Alignment TextAlign(unsigned style) {
-  Qt::Alignment h = (style & kCentred) ? Qt::AlignHCenter : (style & kRight) ? Qt::AlignRight
-                                                                               : Qt::AlignLeft;
+  Qt::Alignment h = (style & kCentred) ? Qt::AlignHCenter
+                    : (style & kRight) ? Qt::AlignRight
+                                       : Qt::AlignLeft;
   return h;
 }
 
@@ -109,8 +113,10 @@ QWidget* Dialog::MakeWidget(QWidget* parentWidget) {
   if (!Caption().empty()) d->setWindowTitle(ToQ(Caption()));
   Rect size = UnitsToPixels(0, 0, tmpl_.width, tmpl_.height);
   d->preferred = QSize(size.w, size.h);
-  if (child) d->resize(size.w, size.h);
-  else d->setFixedSize(size.w, size.h);
+  if (child)
+    d->resize(size.w, size.h);
+  else
+    d->setFixedSize(size.w, size.h);
 
   impl_->controls.clear();
   QButtonGroup* group = nullptr;
@@ -270,8 +276,10 @@ void Dialog::CloseDialog(int result) {
 void Dialog::CloseRequested() { Command(IDCANCEL); }
 
 void Dialog::Command(int id) {
-  if (id == IDOK) Ok();
-  else if (id == IDCANCEL) Cancel();
+  if (id == IDOK)
+    Ok();
+  else if (id == IDCANCEL)
+    Cancel();
 }
 
 // --- controls ---
@@ -305,11 +313,16 @@ QString LabelText(const QLabel* l) {
 
 void Dialog::SetItemText(int id, const std::string& text) {
   QWidget* w = impl_->Get(id);
-  if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(ToQ(text));
-  else if (auto* l = qobject_cast<QLabel*>(w)) SetLabelText(l, ToQ(text));
-  else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(ToQ(text));
-  else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(ToQ(text));
-  else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentIndex(c->findText(ToQ(text)));
+  if (auto* e = qobject_cast<QLineEdit*>(w))
+    e->setText(ToQ(text));
+  else if (auto* l = qobject_cast<QLabel*>(w))
+    SetLabelText(l, ToQ(text));
+  else if (auto* b = qobject_cast<QAbstractButton*>(w))
+    b->setText(ToQ(text));
+  else if (auto* g = qobject_cast<QGroupBox*>(w))
+    g->setTitle(ToQ(text));
+  else if (auto* c = qobject_cast<QComboBox*>(w))
+    c->setCurrentIndex(c->findText(ToQ(text)));
 }
 
 std::string Dialog::GetItemText(int id) const {
@@ -368,8 +381,10 @@ bool Dialog::HasItem(int id) const {
 }
 
 void Dialog::ClearList(int id) {
-  if (auto* l = impl_->As<QListWidget>(id)) l->clear();
-  else if (auto* c = impl_->As<QComboBox>(id)) c->clear();
+  if (auto* l = impl_->As<QListWidget>(id))
+    l->clear();
+  else if (auto* c = impl_->As<QComboBox>(id))
+    c->clear();
 }
 
 void Dialog::AddString(int id, const std::string& text) {
@@ -439,8 +454,10 @@ void Dialog::SetSel(int id, int index, bool selected) {
 void Dialog::Press(int id) {
   QWidget* w = impl_->Get(id);
   if (!w || !w->isEnabled()) return;
-  if (auto* b = qobject_cast<QAbstractButton*>(w)) b->click();  // toggles as a click would
-  else Command(id);
+  if (auto* b = qobject_cast<QAbstractButton*>(w))
+    b->click();  // toggles as a click would
+  else
+    Command(id);
 }
 
 }  // namespace kova

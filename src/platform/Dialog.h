@@ -19,41 +19,41 @@ enum class ControlKind {
   CheckBox,       // automatic
   Edit,
   Static,
-  GroupBox,       // a framed, titled group ("shade" with a caption)
-  Shade,          // a plain vertical or horizontal line
+  GroupBox,  // a framed, titled group ("shade" with a caption)
+  Shade,     // a plain vertical or horizontal line
   ListBox,
-  ComboBox,       // drop-down list
-  IconFrame,      // a bordered picture: text names a registered bitmap
+  ComboBox,   // drop-down list
+  IconFrame,  // a bordered picture: text names a registered bitmap
 };
 
 // Style flags of a control.
 enum : unsigned {
-  kGroup = 1u << 0,       // starts a group (radio buttons)
-  kCentred = 1u << 1,     // centred text (static)
-  kBorder = 1u << 2,      // bordered static or edit
-  kMultiSelect = 1u << 3, // list box: multiple and extended selection
-  kVScroll = 1u << 4,     // list box: vertical scroll bar
-  kSorted = 1u << 5,      // list or combo box: sorted (default unsorted)
-  kReadOnly = 1u << 6,    // edit
-  kDisabled = 1u << 7,    // initially disabled
-  kRight = 1u << 8,       // right-aligned text
+  kGroup = 1u << 0,        // starts a group (radio buttons)
+  kCentred = 1u << 1,      // centred text (static)
+  kBorder = 1u << 2,       // bordered static or edit
+  kMultiSelect = 1u << 3,  // list box: multiple and extended selection
+  kVScroll = 1u << 4,      // list box: vertical scroll bar
+  kSorted = 1u << 5,       // list or combo box: sorted (default unsorted)
+  kReadOnly = 1u << 6,     // edit
+  kDisabled = 1u << 7,     // initially disabled
+  kRight = 1u << 8,        // right-aligned text
 };
 
 struct ControlTemplate {
-  int id = -1;            // -1: no id (labels, shades)
+  int id = -1;  // -1: no id (labels, shades)
   ControlKind kind = ControlKind::Static;
   std::string text;
   int x = 0, y = 0, w = 0, h = 0;  // dialog units
   unsigned style = 0;
-  int limit = 0;          // edit / combo text limit in characters; 0 = none
+  int limit = 0;  // edit / combo text limit in characters; 0 = none
 };
 
 struct DialogTemplate {
-  std::string name;       // resource name, e.g. "DATAENT_DLG"
+  std::string name;  // resource name, e.g. "DATAENT_DLG"
   std::string title;
   int width = 0, height = 0;  // dialog units
   std::vector<ControlTemplate> controls;
-  int fontPoints = 9;     // the dialog font (a sans-serif face)
+  int fontPoints = 9;  // the dialog font (a sans-serif face)
 };
 
 class Dialog : public Window {
@@ -96,7 +96,7 @@ class Dialog : public Window {
   void AddString(int id, const std::string& text);
   int ListCount(int id) const;
   std::string ListString(int id, int index) const;
-  int GetSelIndex(int id) const;               // -1 when nothing is selected
+  int GetSelIndex(int id) const;  // -1 when nothing is selected
   void SetSelIndex(int id, int index);
   std::vector<int> GetSelIndices(int id) const;  // multiple-selection list boxes
   void SetSel(int id, int index, bool selected);

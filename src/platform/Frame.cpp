@@ -60,9 +60,8 @@ static void ApplyFrameFlags(QWidget* w, bool closeEnabled, bool bare) {
   if (bare) {
     flags = Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowTransparentForInput;
   } else if (!closeEnabled) {
-    flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-            Qt::WindowMaximizeButtonHint;
+    flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+            Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
   } else {
     flags = Qt::Window;
   }
@@ -86,8 +85,10 @@ QWidget* FrameWindow::MakeWidget(QWidget* parentWidget) {
     client_->Widget()->show();
   }
   QSize hint = client_ && client_->Widget() ? client_->Widget()->sizeHint() : QSize();
-  if (hint.isValid() || shrink_) f->resize(f->sizeHint());
-  else f->resize(640, 480);
+  if (hint.isValid() || shrink_)
+    f->resize(f->sizeHint());
+  else
+    f->resize(640, 480);
   return f;
 }
 
@@ -159,8 +160,10 @@ class HintFilter : public QObject {
  public:
   HintFilter(QObject* parent, HintBar* bar, int id) : QObject(parent), bar_(bar), id_(id) {}
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Enter) bar_->ShowHint(LoadString(id_));
-    else if (e->type() == QEvent::Leave) bar_->Restore();
+    if (e->type() == QEvent::Enter)
+      bar_->ShowHint(LoadString(id_));
+    else if (e->type() == QEvent::Leave)
+      bar_->Restore();
     return QObject::eventFilter(o, e);
   }
 
@@ -174,8 +177,8 @@ class HintFilter : public QObject {
 struct DecoratedFrame::Impl {
   DecoratedFrame* self = nullptr;
   HintBar bar;
-  std::vector<int> ids;            // every command of the menu and the tool bar, once
-  std::map<int, bool> enabled;     // state after the last enabler pass
+  std::vector<int> ids;         // every command of the menu and the tool bar, once
+  std::map<int, bool> enabled;  // state after the last enabler pass
   std::map<int, bool> checked;
   // While the native window exists:
   QPointer<FrameWidget> frame;
@@ -265,8 +268,10 @@ struct DecoratedFrame::Impl {
           if (act == a) bar.ShowHint(LoadString(id));
       });
       for (const MenuItem& item : p.items) {
-        if (item.separator || item.id == 0) m->addSeparator();
-        else m->addAction(ActionFor(item.id, item.text));
+        if (item.separator || item.id == 0)
+          m->addSeparator();
+        else
+          m->addAction(ActionFor(item.id, item.text));
       }
     }
     if (corner) corner->adjustSize();
@@ -395,8 +400,10 @@ void DecoratedFrame::Trigger(int id) {
 }
 
 void DecoratedFrame::Highlight(int id) {
-  if (HasCommand(id)) impl_->bar.ShowHint(LoadString(id));
-  else impl_->bar.Restore();
+  if (HasCommand(id))
+    impl_->bar.ShowHint(LoadString(id));
+  else
+    impl_->bar.Restore();
 }
 
 std::vector<int> DecoratedFrame::ToolBarGadgets() const { return gadgets_; }

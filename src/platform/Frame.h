@@ -21,7 +21,7 @@ class FrameWindow : public Window {
               bool shrinkToClient);
   ~FrameWindow() override;
   Window* Client() const { return client_.get(); }
-  void SetIcon(const std::string& name);          // a registered bitmap, e.g. "KOVA"
+  void SetIcon(const std::string& name);  // a registered bitmap, e.g. "KOVA"
   // Grays the Close item of the system menu: the close box does nothing, Alt+F4 neither.
   void SetCloseEnabled(bool enabled);
   bool CloseEnabled() const { return closeEnabled_; }

@@ -87,16 +87,32 @@ int Interaction::MessageBox(Window* owner, const std::string& text, const std::s
   box.setText(ToQ(text));
   box.setTextFormat(Qt::PlainText);
   switch (icon) {
-    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Stop: box.setIcon(QMessageBox::Critical); break;
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Exclamation:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case Icon::Question:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case Icon::Information:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case Icon::Stop:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case Icon::None:
+      box.setIcon(QMessageBox::NoIcon);
+      break;
   }
   switch (buttons) {
-    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case Buttons::OkCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      break;
+    case Buttons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
     case Buttons::YesNoCancel:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
@@ -106,10 +122,14 @@ int Interaction::MessageBox(Window* owner, const std::string& text, const std::s
                            ? QMessageBox::Yes
                            : QMessageBox::Ok);
   switch (box.exec()) {
-    case QMessageBox::Ok: return IDOK;
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    default: return buttons == Buttons::Ok ? IDOK : buttons == Buttons::YesNo ? IDNO : IDCANCEL;
+    case QMessageBox::Ok:
+      return IDOK;
+    case QMessageBox::Yes:
+      return IDYES;
+    case QMessageBox::No:
+      return IDNO;
+    default:
+      return buttons == Buttons::Ok ? IDOK : buttons == Buttons::YesNo ? IDNO : IDCANCEL;
   }
 }
 
@@ -144,8 +164,10 @@ static bool RunFileDialog(Window* owner, const FileDialogSpec& spec, std::string
     break;
   }
   // The common dialogs change into the chosen file's directory unless told not to.
-  if (ok && !spec.noChangeDir) ChangeDir(QFileInfo(ToQ(*path)).absolutePath().toLocal8Bit().toStdString());
-  else if (haveCwd) ChangeDir(cwd);
+  if (ok && !spec.noChangeDir)
+    ChangeDir(QFileInfo(ToQ(*path)).absolutePath().toLocal8Bit().toStdString());
+  else if (haveCwd)
+    ChangeDir(cwd);
   return ok;
 }
 

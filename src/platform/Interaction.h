@@ -22,9 +22,9 @@ struct FileDialogSpec {
   std::string initialDir;        // empty: the current directory
   bool overwritePrompt = false;  // save: ask before replacing an existing file
   bool hideReadOnly = true;
-  bool noChangeDir = false;      // leave the current directory as it was
+  bool noChangeDir = false;  // leave the current directory as it was
   bool pathMustExist = false;
-  bool fileMustExist = false;    // open: only existing files
+  bool fileMustExist = false;  // open: only existing files
 };
 
 class Interaction {

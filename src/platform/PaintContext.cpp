@@ -49,7 +49,8 @@ int PaintContext::ExternalLeading() const {
 
 int PaintContext::AvgCharWidth() const {
   QFontMetrics fm(painter_->font(), painter_->device());
-  int total = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  int total =
+      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return total > 0 ? (total + 26) / 52 : 1;
 }
 

@@ -21,11 +21,11 @@ class PaintContext {
   void FillRect(const Rect& r, uint32_t rgb);
   void Line(int x1, int y1, int x2, int y2, uint32_t rgb);
   void UseFixedFont();
-  int CharHeight() const;        // height of the current font
-  int ExternalLeading() const;   // extra space between lines the font recommends
+  int CharHeight() const;       // height of the current font
+  int ExternalLeading() const;  // extra space between lines the font recommends
   int AvgCharWidth() const;
   int TextWidth(const std::string& text) const;
-  int Width() const;             // of the device (page or window), in pixels
+  int Width() const;  // of the device (page or window), in pixels
   int Height() const;
 
   QPainter* Painter() const { return painter_; }

@@ -35,7 +35,10 @@ QFont DialogFont(int points);
 // Reaches into Window for the widget classes below (friend of Window).
 class WidgetBridge {
  public:
-  static void Detach(Window& w) { w.widget_ = nullptr; w.setupDone_ = false; }
+  static void Detach(Window& w) {
+    w.widget_ = nullptr;
+    w.setupDone_ = false;
+  }
   static void SetFrameClient(Window& w, Window* frame);
   static void CreateIn(Window& w, QWidget* parentWidget);
   static bool IsFrameClient(const Window& w) { return w.frameClient_; }

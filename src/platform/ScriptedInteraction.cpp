@@ -14,7 +14,9 @@ ScriptedInteraction::~ScriptedInteraction() {
 void ScriptedInteraction::AnswerMessage(int answer) { messages_.push_back(answer); }
 void ScriptedInteraction::AnswerFile(const std::string& path) { files_.push_back(path); }
 void ScriptedInteraction::AnswerPrint(bool print) { prints_.push_back(print); }
-void ScriptedInteraction::AnswerDialog(DialogScript script) { dialogs_.push_back(std::move(script)); }
+void ScriptedInteraction::AnswerDialog(DialogScript script) {
+  dialogs_.push_back(std::move(script));
+}
 
 std::vector<ScriptedInteraction::Shown> ScriptedInteraction::Messages() const {
   std::vector<Shown> out;
@@ -36,9 +38,12 @@ int ScriptedInteraction::MessageBox(Window*, const std::string& text, const std:
     return answer;
   }
   switch (buttons) {
-    case Buttons::Ok: return IDOK;
-    case Buttons::YesNo: return IDNO;
-    default: return IDCANCEL;
+    case Buttons::Ok:
+      return IDOK;
+    case Buttons::YesNo:
+      return IDNO;
+    default:
+      return IDCANCEL;
   }
 }
 

@@ -25,19 +25,19 @@ class ScriptedInteraction : public Interaction {
   // queued the dialog is closed with IDCANCEL.
   using DialogScript = std::function<void(Dialog&)>;
 
-  ScriptedInteraction();   // installs itself
+  ScriptedInteraction();            // installs itself
   ~ScriptedInteraction() override;  // restores the real interaction
 
   // Answers are used in order. With none queued a message box returns IDOK (Ok), IDCANCEL
   // (OkCancel, YesNoCancel) or IDNO (YesNo), a file or print dialog is cancelled.
-  void AnswerMessage(int answer);                 // next message box returns answer
-  void AnswerFile(const std::string& path);       // next file dialog returns path ("" = cancel)
+  void AnswerMessage(int answer);            // next message box returns answer
+  void AnswerFile(const std::string& path);  // next file dialog returns path ("" = cancel)
   void AnswerPrint(bool print);
   void AnswerDialog(DialogScript script);
 
   const std::vector<Shown>& Log() const { return log_; }
   const Shown& Last() const { return log_.back(); }
-  std::vector<Shown> Messages() const;            // only the message boxes
+  std::vector<Shown> Messages() const;  // only the message boxes
   void ClearLog() { log_.clear(); }
   bool AllAnswersUsed() const;
 

@@ -9,18 +9,18 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLayout>
-#include <QWheelEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace kova {
 
@@ -30,7 +30,8 @@ namespace kova {
 int AverageCharWidth(const QFont& font) {
   // The average over the 26 capital and 26 small letters, rounded: the base of dialog units.
   QFontMetrics fm(font);
-  int total = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  int total =
+      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return std::max(1, (total + 26) / 52);
 }
 
@@ -45,18 +46,29 @@ QFont DialogFont(int points) {
 
 Key KeyFromQt(int qtKey) {
   switch (qtKey) {
-    case Qt::Key_PageUp: return Key::PageUp;
-    case Qt::Key_PageDown: return Key::PageDown;
-    case Qt::Key_Home: return Key::Home;
-    case Qt::Key_End: return Key::End;
-    case Qt::Key_Up: return Key::Up;
-    case Qt::Key_Down: return Key::Down;
-    case Qt::Key_Left: return Key::Left;
-    case Qt::Key_Right: return Key::Right;
+    case Qt::Key_PageUp:
+      return Key::PageUp;
+    case Qt::Key_PageDown:
+      return Key::PageDown;
+    case Qt::Key_Home:
+      return Key::Home;
+    case Qt::Key_End:
+      return Key::End;
+    case Qt::Key_Up:
+      return Key::Up;
+    case Qt::Key_Down:
+      return Key::Down;
+    case Qt::Key_Left:
+      return Key::Left;
+    case Qt::Key_Right:
+      return Key::Right;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return Key::Return;
-    case Qt::Key_Escape: return Key::Escape;
-    default: return Key::Other;
+    case Qt::Key_Enter:
+      return Key::Return;
+    case Qt::Key_Escape:
+      return Key::Escape;
+    default:
+      return Key::Other;
   }
 }
 
@@ -112,13 +124,26 @@ QScrollBar* PlainWidget::VBar() {
     Window* w = Owner();
     if (!w) return;
     switch (action) {
-      case QAbstractSlider::SliderSingleStepAdd: w->VScroll(ScrollCode::LineDown, 0); break;
-      case QAbstractSlider::SliderSingleStepSub: w->VScroll(ScrollCode::LineUp, 0); break;
-      case QAbstractSlider::SliderPageStepAdd: w->VScroll(ScrollCode::PageDown, 0); break;
-      case QAbstractSlider::SliderPageStepSub: w->VScroll(ScrollCode::PageUp, 0); break;
-      case QAbstractSlider::SliderToMinimum: w->VScroll(ScrollCode::Top, 0); break;
-      case QAbstractSlider::SliderToMaximum: w->VScroll(ScrollCode::Bottom, 0); break;
-      default: break;
+      case QAbstractSlider::SliderSingleStepAdd:
+        w->VScroll(ScrollCode::LineDown, 0);
+        break;
+      case QAbstractSlider::SliderSingleStepSub:
+        w->VScroll(ScrollCode::LineUp, 0);
+        break;
+      case QAbstractSlider::SliderPageStepAdd:
+        w->VScroll(ScrollCode::PageDown, 0);
+        break;
+      case QAbstractSlider::SliderPageStepSub:
+        w->VScroll(ScrollCode::PageUp, 0);
+        break;
+      case QAbstractSlider::SliderToMinimum:
+        w->VScroll(ScrollCode::Top, 0);
+        break;
+      case QAbstractSlider::SliderToMaximum:
+        w->VScroll(ScrollCode::Bottom, 0);
+        break;
+      default:
+        break;
     }
   });
   connect(vbar_, &QAbstractSlider::sliderReleased, this, [this]() {
@@ -199,7 +224,8 @@ void WidgetBridge::ApplyPending(Window& w) {
   if (!w.caption_.empty()) q->setWindowTitle(ToQ(w.caption_));
   if (w.pendingW_ >= 0) {
     q->resize(w.pendingW_, w.pendingH_);
-    if (Bridge* b = BridgeOf(q); b && w.pendingClientSize_) b->preferred = QSize(w.pendingW_, w.pendingH_);
+    if (Bridge* b = BridgeOf(q); b && w.pendingClientSize_)
+      b->preferred = QSize(w.pendingW_, w.pendingH_);
   }
   if (w.pendingX_ >= 0) q->move(w.pendingX_, w.pendingY_);
   if (!w.pendingEnabled_) q->setEnabled(false);
@@ -261,11 +287,17 @@ void Window::AttachWidget(QWidget* widget) {
 void Window::Show(ShowMode mode) {
   if (!widget_) Create();
   switch (mode) {
-    case ShowMode::Maximized: widget_->showMaximized(); break;
-    case ShowMode::Minimized: widget_->showMinimized(); break;
+    case ShowMode::Maximized:
+      widget_->showMaximized();
+      break;
+    case ShowMode::Minimized:
+      widget_->showMinimized();
+      break;
     default:
-      if (widget_->isMinimized() || widget_->isMaximized()) widget_->showNormal();
-      else widget_->show();
+      if (widget_->isMinimized() || widget_->isMaximized())
+        widget_->showNormal();
+      else
+        widget_->show();
       break;
   }
   if (widget_->isWindow()) {
@@ -468,8 +500,10 @@ void SetWaitCursor(bool wait) {
   static bool waiting = false;
   if (wait == waiting) return;
   waiting = wait;
-  if (wait) QApplication::setOverrideCursor(Qt::WaitCursor);
-  else QApplication::restoreOverrideCursor();
+  if (wait)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace kova

@@ -49,14 +49,14 @@ class Window {
   bool IsVisible() const;
 
   void MoveTo(int x, int y);
-  void Resize(int width, int height);           // outer size of a top-level window
+  void Resize(int width, int height);  // outer size of a top-level window
   void SetClientSize(int width, int height);
-  Rect WindowRect() const;                      // position and outer size
-  Rect ClientRect() const;                      // 0, 0, client width, client height
+  Rect WindowRect() const;  // position and outer size
+  Rect ClientRect() const;  // 0, 0, client width, client height
   void Enable(bool enabled);
   bool IsEnabled() const;
   void SetFocus();
-  void Invalidate();                            // repaint soon (Paint is called)
+  void Invalidate();  // repaint soon (Paint is called)
   // Shows the window's current state on screen now, during long work on the UI thread (the
   // load-status window): window-system events are processed, user input is not.
   void UpdateNow();
@@ -75,8 +75,14 @@ class Window {
 
   // Hooks for self-drawn windows. KeyDown returns true when it handled the key.
   virtual void Paint(PaintContext& dc) { (void)dc; }
-  virtual bool KeyDown(Key key) { (void)key; return false; }
-  virtual void VScroll(ScrollCode code, int pos) { (void)code; (void)pos; }
+  virtual bool KeyDown(Key key) {
+    (void)key;
+    return false;
+  }
+  virtual void VScroll(ScrollCode code, int pos) {
+    (void)code;
+    (void)pos;
+  }
   virtual void Resized() {}
   // The user asked to close the window (close box, Alt+F4). Default: CanClose() then Destroy().
   virtual void CloseRequested();

@@ -17,9 +17,9 @@ namespace kova {
 
 namespace {
 
-constexpr int kRowCount = 85;        // row windows made by the list
-constexpr int kMaxRowChars = 512;    // size of a row's text buffer
-constexpr int kBrowserHelp = 13;     // help context of the browser
+constexpr int kRowCount = 85;      // row windows made by the list
+constexpr int kMaxRowChars = 512;  // size of a row's text buffer
+constexpr int kBrowserHelp = 13;   // help context of the browser
 
 // Command ids of the browser.
 enum : int { CM_SAVEAS = 136, CM_PRINT = 137, CM_EXIT = 143, CM_HELP = 24341 };
@@ -163,12 +163,24 @@ bool VirtualList::KeyDown(Key key) {
 
 void VirtualList::VScroll(ScrollCode code, int pos) {
   switch (code) {
-    case ScrollCode::LineUp: KeyDown(Key::Up); break;
-    case ScrollCode::LineDown: KeyDown(Key::Down); break;
-    case ScrollCode::PageUp: KeyDown(Key::PageUp); break;
-    case ScrollCode::PageDown: KeyDown(Key::PageDown); break;
-    case ScrollCode::Top: KeyDown(Key::Home); break;
-    case ScrollCode::Bottom: KeyDown(Key::End); break;
+    case ScrollCode::LineUp:
+      KeyDown(Key::Up);
+      break;
+    case ScrollCode::LineDown:
+      KeyDown(Key::Down);
+      break;
+    case ScrollCode::PageUp:
+      KeyDown(Key::PageUp);
+      break;
+    case ScrollCode::PageDown:
+      KeyDown(Key::PageDown);
+      break;
+    case ScrollCode::Top:
+      KeyDown(Key::Home);
+      break;
+    case ScrollCode::Bottom:
+      KeyDown(Key::End);
+      break;
     case ScrollCode::ThumbPosition:
       SetTop(std::clamp(static_cast<long>(pos), 0L, std::max(0L, lineCount_ - 1)));
       ReloadAll();
@@ -227,8 +239,7 @@ void TPBPrint::PrintPage(PaintContext& dc, int page) {
 
 // --- TEditFrame ---
 
-TEditFrame::TEditFrame(Window* parent, const std::string& title,
-                       std::unique_ptr<VirtualList> list)
+TEditFrame::TEditFrame(Window* parent, const std::string& title, std::unique_ptr<VirtualList> list)
     : DecoratedFrame(parent, title, std::move(list), true) {
   SetCommandTarget(this);
   SetMenu(res::INFO_MENU());
@@ -244,11 +255,20 @@ void TEditFrame::CloseRequested() { closed_ = true; }
 
 void TEditFrame::Command(int id) {
   switch (id) {
-    case CM_SAVEAS: List()->SaveAsText(); break;
-    case CM_PRINT: List()->Print(); break;
-    case CM_EXIT: closed_ = true; break;
-    case CM_HELP: ShowHelp(Paths().HelpPath, kBrowserHelp); break;
-    default: break;
+    case CM_SAVEAS:
+      List()->SaveAsText();
+      break;
+    case CM_PRINT:
+      List()->Print();
+      break;
+    case CM_EXIT:
+      closed_ = true;
+      break;
+    case CM_HELP:
+      ShowHelp(Paths().HelpPath, kBrowserHelp);
+      break;
+    default:
+      break;
   }
 }
 

@@ -22,7 +22,9 @@ void WriteFields(Dialog& panel, const std::vector<PanelField>& fields) {
 
 TrainRunDlg::TrainRunDlg() : Dialog(nullptr, res::TRAIN_DLG()) {}
 
-void TrainRunDlg::RefreshDefinition(const NetRecord& net) { WriteFields(*this, DefinitionFields(net)); }
+void TrainRunDlg::RefreshDefinition(const NetRecord& net) {
+  WriteFields(*this, DefinitionFields(net));
+}
 
 void TrainRunDlg::RefreshControls(NetRecord& net, RunState& run) {
   WriteFields(*this, ControlFields(net, run));
@@ -49,7 +51,8 @@ void SizeMainFrame(FrameWindow& frame, const Dialog& panel, int widthUnits, int 
   const Rect client = frame.ClientRect();
   Rect outer = frame.WindowRect();
   if (client.w < need.w || client.h < need.h) {
-    frame.Resize(outer.w + std::max(0, need.w - client.w), outer.h + std::max(0, need.h - client.h));
+    frame.Resize(outer.w + std::max(0, need.w - client.w),
+                 outer.h + std::max(0, need.h - client.h));
     outer = frame.WindowRect();
   }
   frame.MoveTo(screen.x + (screen.w - outer.w) / 2, screen.y + (screen.h - outer.h) / 2);

@@ -73,9 +73,10 @@ constexpr int kFrameWidthUnits = 278, kFrameHeightUnits = 206;
 const char* const kNetFilter = "Kova Files (*.net)|*.net|All Files(*.*)|*.*|";
 
 // The training window's tool bar, left to right; 0 is a separator.
-const std::vector<int> kTrainTools = {kSaveNetwork, kExit, 0, 106, kLrcToggle, 107, 108, 0,
-                                      116, 121, 119, 118, 0, kNetworkInfo, kStatistics,
-                                      kToleranceCheck, kDivergence, 0, kStart, kStop, 0, kHelp};
+const std::vector<int> kTrainTools = {
+    kSaveNetwork, kExit, 0,      106,   kLrcToggle, 107,          108,         0,
+    116,          121,   119,    118,   0,          kNetworkInfo, kStatistics, kToleranceCheck,
+    kDivergence,  0,     kStart, kStop, 0,          kHelp};
 
 // The core's messages while the session opens: message boxes over the training window.
 class WindowMessages : public MessageSink {
@@ -121,8 +122,9 @@ bool OfferToSave(TKovaApp& app) {
 void SaveOutputs(TKovaApp& app) {
   app.HaltTraining();
   std::string path;
-  const FileDialogSpec dialog = SaveDialog("Save Net Outputs/Targets As ASCII File...",
-                                       "Kova Output File (*.out)|*.out|All Files(*.*)|*.*|", true);
+  const FileDialogSpec dialog =
+      SaveDialog("Save Net Outputs/Targets As ASCII File...",
+                 "Kova Output File (*.out)|*.out|All Files(*.*)|*.*|", true);
   if (!Interaction::Current().SaveFile(app.MainWindow(), dialog, &path)) return;
   if (!WriteOutputsFile(path, app.Net))
     ShowMessage(app.MainWindow(), "File Error Writting Outputs", "Output/Target Save Aborted");
@@ -132,8 +134,9 @@ void SaveErrorHistory(TKovaApp& app) {
   if (!app.Run.History) return;
   app.HaltTraining();
   std::string path;
-  const FileDialogSpec dialog = SaveDialog("Save Error Data As ASCII File...",
-                                       "Kova Error File (*.err)|*.err|All Files(*.*)|*.*|", true);
+  const FileDialogSpec dialog =
+      SaveDialog("Save Error Data As ASCII File...",
+                 "Kova Error File (*.err)|*.err|All Files(*.*)|*.*|", true);
   if (!Interaction::Current().SaveFile(app.MainWindow(), dialog, &path)) return;
   std::string msg;
   if (!ExportErrorHistory(app.Run, path, msg))
@@ -204,12 +207,36 @@ bool GraphRule(const TKovaApp& app, int id, bool& enabled) {
   const int32_t it = app.Net.Iteration;
   const bool targets = app.Run.RunActive != 0 || app.Net.RecTargets != 0;
   switch (id) {
-    case 116: case 144: case 148: case 117: enabled = it >= 3; break;
-    case 121: case 145: case 149: enabled = it >= 3 && app.Net.testPats > 0; break;
-    case 119: case 219: case 131: case 146: case 132: enabled = it >= 2; break;
-    case 118: case 218: case 120: case 220: enabled = it >= 2 && targets; break;
-    case 122: case 222: enabled = true; break;
-    default: return false;
+    case 116:
+    case 144:
+    case 148:
+    case 117:
+      enabled = it >= 3;
+      break;
+    case 121:
+    case 145:
+    case 149:
+      enabled = it >= 3 && app.Net.testPats > 0;
+      break;
+    case 119:
+    case 219:
+    case 131:
+    case 146:
+    case 132:
+      enabled = it >= 2;
+      break;
+    case 118:
+    case 218:
+    case 120:
+    case 220:
+      enabled = it >= 2 && targets;
+      break;
+    case 122:
+    case 222:
+      enabled = true;
+      break;
+    default:
+      return false;
   }
   enabled = enabled && !app.Run.GraphOpen;
   return true;
@@ -256,21 +283,45 @@ void TKovaApp::Command(int id) {
     return;
   }
   switch (id) {
-    case kSaveNetwork: SaveNetwork(); break;
-    case kSaveNetworkAs: SaveNetworkAs(); break;
+    case kSaveNetwork:
+      SaveNetwork();
+      break;
+    case kSaveNetworkAs:
+      SaveNetworkAs();
+      break;
     case kSaveOutputs:
-    case kRecallSaveOutputs: SaveOutputs(*this); break;
-    case kSaveErrorHistory: SaveErrorHistory(*this); break;
-    case kSaveAutoSave: SaveAutoSaveNetwork(*this); break;
+    case kRecallSaveOutputs:
+      SaveOutputs(*this);
+      break;
+    case kSaveErrorHistory:
+      SaveErrorHistory(*this);
+      break;
+    case kSaveAutoSave:
+      SaveAutoSaveNetwork(*this);
+      break;
     case kRestart:
-    case kRecallRestart: RestartCommand(); break;
+    case kRecallRestart:
+      RestartCommand();
+      break;
     case kExit:
-    case kRecallExit: ExitCommand(); break;
-    case kLrcToggle: ToggleLrc(*this); break;
-    case kResetWeights: ResetWeights(*this); break;
-    case kDivergence: CheckDivergenceCommand(*this); break;
-    case kStart: StartCommand(*this); break;
-    case kStop: HaltTraining(); break;
+    case kRecallExit:
+      ExitCommand();
+      break;
+    case kLrcToggle:
+      ToggleLrc(*this);
+      break;
+    case kResetWeights:
+      ResetWeights(*this);
+      break;
+    case kDivergence:
+      CheckDivergenceCommand(*this);
+      break;
+    case kStart:
+      StartCommand(*this);
+      break;
+    case kStop:
+      HaltTraining();
+      break;
     case kHelp:
       HaltTraining();
       OpenHelp(Net.RunMode == kTrainingMode ? kTrainingHelp : kRecallHelp);
@@ -304,14 +355,24 @@ void TKovaApp::EnableCommand(CommandEnabler& ce) {
   }
   switch (id) {
     case kSaveNetwork:
-    case kSaveNetworkAs: ce.Enable(it > 0); break;
-    case kSaveOutputs: ce.Enable(it > 1); break;
-    case kSaveErrorHistory: ce.Enable(it > 2 && Run.History != nullptr); break;
-    case kSaveAutoSave: ce.Enable(Run.SnapshotTaken != 0); break;
+    case kSaveNetworkAs:
+      ce.Enable(it > 0);
+      break;
+    case kSaveOutputs:
+      ce.Enable(it > 1);
+      break;
+    case kSaveErrorHistory:
+      ce.Enable(it > 2 && Run.History != nullptr);
+      break;
+    case kSaveAutoSave:
+      ce.Enable(Run.SnapshotTaken != 0);
+      break;
     case kRestart:
     case kExit:
     case kRecallRestart:
-    case kRecallExit: ce.Enable(!views); break;
+    case kRecallExit:
+      ce.Enable(!views);
+      break;
     case kLrcToggle:
       ce.Enable(active);
       ce.SetCheck(Run.LrcOn != 0);
@@ -322,16 +383,30 @@ void TKovaApp::EnableCommand(CommandEnabler& ce) {
     case kStatistics:
     case kToleranceCheck:
     case kThresholdCheck:
-    case kDivergence: ce.Enable(it > 1 && !browser); break;
-    case kStart: ce.Enable(halted && active && !views); break;
-    case kStop: ce.Enable(!halted && active && !views); break;
-    case kRecallSaveOutputs: ce.Enable(true); break;
+    case kDivergence:
+      ce.Enable(it > 1 && !browser);
+      break;
+    case kStart:
+      ce.Enable(halted && active && !views);
+      break;
+    case kStop:
+      ce.Enable(!halted && active && !views);
+      break;
+    case kRecallSaveOutputs:
+      ce.Enable(true);
+      break;
     case kRecallInfo:
-    case kRecallOutputs: ce.Enable(!browser); break;
+    case kRecallOutputs:
+      ce.Enable(!browser);
+      break;
     case kRecallStatistics:
     case kRecallTolerance:
-    case kRecallThreshold: ce.Enable(!browser && Net.RecTargets != 0); break;
-    default: ce.Enable(true); break;  // Help, About
+    case kRecallThreshold:
+      ce.Enable(!browser && Net.RecTargets != 0);
+      break;
+    default:
+      ce.Enable(true);
+      break;  // Help, About
   }
 }
 

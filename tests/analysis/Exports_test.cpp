@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "engine/HistoryStore.h"
 #include "engine/LoadSequence.h"
 #include "support/TestSupport.h"

@@ -21,10 +21,14 @@ float Reference(const NetRecord& net, int l, int j, const float* x) {
   for (int i = 0; i < nPrev; ++i) s = s + L.W[j][i] * x[i];
   const double a = s;
   switch (L.TransFunc) {
-    case kSigmoid: return float(1.0 / (1.0 + std::exp(-a)));
-    case kGaussian: return float(std::exp(-a * a));
-    case kTanh: return float((std::tanh(a) + 1.0) * 0.5);
-    default: return float(1.0 / std::cosh(a));
+    case kSigmoid:
+      return float(1.0 / (1.0 + std::exp(-a)));
+    case kGaussian:
+      return float(std::exp(-a * a));
+    case kTanh:
+      return float((std::tanh(a) + 1.0) * 0.5);
+    default:
+      return float(1.0 / std::cosh(a));
   }
 }
 

@@ -31,7 +31,11 @@ TEST(ReportFileTest, WritesFixedWidthRecordsInTheTempDirectory) {
   ASSERT_EQ(path.compare(0, dir.size(), dir), 0) << path;
   EXPECT_EQ(path.compare(dir.size(), 4, "Kova"), 0) << path;
   // Padded to 6, cut at 6, an empty text is six spaces, an exact fit stays as it is.
-  EXPECT_EQ(ReadFile(path), " ab   " " abcde" "      " " full!");
+  EXPECT_EQ(ReadFile(path),
+            " ab   "
+            " abcde"
+            "      "
+            " full!");
   std::remove(path.c_str());
 }
 
@@ -64,8 +68,7 @@ TEST(ReportFileTest, ReadsRecordsByNumberAndCountsWholeRecords) {
 
 TEST(ReportFileTest, SavesAsTextWithoutTrailingSpaces) {
   ScratchDir dir;
-  const std::string report =
-      MakeReport(8, {" Title", "", "        ", " a  b", " 1234567890", "x"});
+  const std::string report = MakeReport(8, {" Title", "", "        ", " a  b", " 1234567890", "x"});
   std::FILE* f = std::fopen(report.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(SaveReportAsText(f, 8, dir.File("out.txt")));

@@ -57,11 +57,10 @@ TEST_F(TrainPanelTest, ResultFormats) {
   run.TolMonitor = 1;
   run.TimeLeftText = "1:2:3";
   const std::vector<PanelField> fields = ResultFields(net, run);
-  EXPECT_EQ(Ids(fields),
-            (std::vector<int>{120, 121, 122, 127, 125, 123, 114, 128, 119, 126, 124}));
+  EXPECT_EQ(Ids(fields), (std::vector<int>{120, 121, 122, 127, 125, 123, 114, 128, 119, 126, 124}));
   const std::map<int, std::string> expected = {
-      {120, "6"},        {121, "0.123457"}, {122, "1.500000"}, {127, "0.010000"},
-      {125, " 12.5%"},   {123, "1234K"},    {114, " 12.5%"},   {128, "100.0%"},
+      {120, "6"},         {121, "0.123457"}, {122, "1.500000"}, {127, "0.010000"},
+      {125, " 12.5%"},    {123, "1234K"},    {114, " 12.5%"},   {128, "100.0%"},
       {119, "-0.250000"}, {126, "1.000000"}, {124, "1:2:3"},
   };
   EXPECT_EQ(Texts(fields), expected);
@@ -120,13 +119,13 @@ TEST_F(TrainPanelTest, DefinitionAndRecallFields) {
   net.Layers[2].TransFunc = kTanh;
   EXPECT_EQ(CountConnections(net), 20);  // 3 x 4 + 4 x 2, biases not counted
   net.Layers[2].Mask[1][3] = 0.0f;
-  net.Layers[1].Mask[0][3] = 0.0f;       // a bias column entry does not count either way
+  net.Layers[1].Mask[0][3] = 0.0f;  // a bias column entry does not count either way
   EXPECT_EQ(CountConnections(net), 19);
   EXPECT_EQ(CountHiddenNodes(net), 4);
 
   const std::map<int, std::string> definition = {
-      {101, "XOR net"}, {102, "3"},  {104, "3"},  {105, "2"},  {106, "4"},
-      {130, "Hybrid"},  {107, "19"}, {108, "10"}, {109, "2"},  {111, "4321"},
+      {101, "XOR net"}, {102, "3"},  {104, "3"},  {105, "2"}, {106, "4"},
+      {130, "Hybrid"},  {107, "19"}, {108, "10"}, {109, "2"}, {111, "4321"},
   };
   const std::vector<PanelField> fields = DefinitionFields(net);
   EXPECT_EQ(Ids(fields), (std::vector<int>{101, 102, 104, 105, 106, 130, 107, 108, 109, 111}));

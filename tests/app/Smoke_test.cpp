@@ -39,8 +39,8 @@ TEST(KovaProgram, StartsOnANetworkFileAndEndsCleanly) {
   test::WriteFile(suppressions, "leak:libdbus-1.so\n");
 
   const std::string command = "cd / && timeout 60 xvfb-run -a env -u QT_QPA_PLATFORM" +
-                              (" LSAN_OPTIONS=suppressions=" + suppressions) +
-                              (" TMPDIR=" + tmp) + (" XDG_CONFIG_HOME=" + scratch.File("config")) +
+                              (" LSAN_OPTIONS=suppressions=" + suppressions) + (" TMPDIR=" + tmp) +
+                              (" XDG_CONFIG_HOME=" + scratch.File("config")) +
                               (" " + KovaPath() + " --smoke-test " + nets + "/xor.net") +
                               (" >" + out + " 2>&1");
   const int status = std::system(command.c_str());

@@ -77,16 +77,34 @@ TEST_F(KovaCliTest, TrainPrintsEveryScreenUpdateThenThePanelAndSavesInPlace) {
     EXPECT_EQ(f[0], iterations[i]);
     for (const std::string& value : f) EXPECT_TRUE(IsNumber(value)) << lines[1 + i];
   }
-  for (const char* field :
-       {"\ncli fixture\n", "\nNetwork Layers: 3\n", "\nInput Nodes: 2\n", "\nOutput Nodes: 2\n",
-        "\nHidden Nodes: 3\n", "\nTransfer Functions: Sigmoid\n", "\nConnections: 12\n",
-        "\nTraining Patterns: 9\n", "\nTest Patterns: 3\n", "\nNetwork Size (Bytes): ",
-        "\nMax Iterations: 20\n", "\nLearn Control Start: 100\n", "\nLearn Rate Max: 0.50000\n",
-        "\nMomentum: 0.800\n", "\nPatterns per Update: 9\n", "\nAutoSave Rate: 10\n",
-        "\nTolerance: 0.10000\n", "\nIteration: 20\n", "\nPercent Complete: 100.0%\n",
-        "\nTraining Speed (CPS): ", "\nTraining Set, RMS Error: ", "\nTest Set, RMS Error: ",
-        "\nLearn Rate: ", "\nTraining Set, Tol. Correct: ", "\nTest Set, Tol. Correct: ",
-        "\nTraining Set, Correlation: ", "\nTest Set, Correlation: ", "\nTime Remaining: "})
+  for (const char* field : {"\ncli fixture\n",
+                            "\nNetwork Layers: 3\n",
+                            "\nInput Nodes: 2\n",
+                            "\nOutput Nodes: 2\n",
+                            "\nHidden Nodes: 3\n",
+                            "\nTransfer Functions: Sigmoid\n",
+                            "\nConnections: 12\n",
+                            "\nTraining Patterns: 9\n",
+                            "\nTest Patterns: 3\n",
+                            "\nNetwork Size (Bytes): ",
+                            "\nMax Iterations: 20\n",
+                            "\nLearn Control Start: 100\n",
+                            "\nLearn Rate Max: 0.50000\n",
+                            "\nMomentum: 0.800\n",
+                            "\nPatterns per Update: 9\n",
+                            "\nAutoSave Rate: 10\n",
+                            "\nTolerance: 0.10000\n",
+                            "\nIteration: 20\n",
+                            "\nPercent Complete: 100.0%\n",
+                            "\nTraining Speed (CPS): ",
+                            "\nTraining Set, RMS Error: ",
+                            "\nTest Set, RMS Error: ",
+                            "\nLearn Rate: ",
+                            "\nTraining Set, Tol. Correct: ",
+                            "\nTest Set, Tol. Correct: ",
+                            "\nTraining Set, Correlation: ",
+                            "\nTest Set, Correlation: ",
+                            "\nTime Remaining: "})
     EXPECT_TRUE(Contains(r.out, field)) << field;
 
   std::string saved = ReadFile(dir.File("net.net"));
@@ -272,8 +290,8 @@ TEST_F(KovaCliTest, RecallPathsAreRelativeToTheStartingDirectoryNotTheNetworks) 
   std::filesystem::create_directory(dir.File("nets"));
   std::filesystem::rename(dir.File("net.net"), dir.File("nets/net.net"));
   WriteFile(dir.File("inputs.dat"), "0.1 0.2 0.3\n0.3 0.4 0.5\n");  // targets: columns 2, 3
-  CliResult r = Run({"recall", "nets/net.net", "--input", "inputs.dat", "--targets",
-                     "inputs.dat", "--target-col", "2", "--out", "net.out"});
+  CliResult r = Run({"recall", "nets/net.net", "--input", "inputs.dat", "--targets", "inputs.dat",
+                     "--target-col", "2", "--out", "net.out"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Lines(ReadFile(dir.File("net.out"))).size(), 2u);
   EXPECT_FALSE(FileExists(dir.File("nets/net.out")));

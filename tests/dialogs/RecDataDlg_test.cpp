@@ -123,7 +123,7 @@ TEST_F(RecDataDlgTest, FileButtonsWriteTheRecordAtOnce) {
 
 struct OkCase {
   const char* name;
-  DataFiles stored;     // RecallFiles before the dialog opens ("@" stands for the data file)
+  DataFiles stored;            // RecallFiles before the dialog opens ("@" stands for the data file)
   std::string inCol, targCol;  // what the fields hold when OK is pressed
   std::vector<std::string> messages;
   int32_t patCol, targCol2, recTargets;  // the record afterwards (when no message)
@@ -161,8 +161,14 @@ const std::string k39(39, '4');
 INSTANTIATE_TEST_SUITE_P(
     RecDataDlg, RecDataOkTest,
     testing::Values(
-        OkCase{"EveryCheckFails", {"none.dat", "gone.dat", 1, 1}, "0", "2",
-               {kInCol, kInFile, kTargFile}, 0, 0, 0},
+        OkCase{"EveryCheckFails",
+               {"none.dat", "gone.dat", 1, 1},
+               "0",
+               "2",
+               {kInCol, kInFile, kTargFile},
+               0,
+               0,
+               0},
         OkCase{"MissingInputOnly", {"none.dat", "", 1, 1}, "1", "", {kInFile}, 0, 0, 0},
         OkCase{"NoDigitsIsColumnZero", {"@", "", 1, 1}, "abc", "", {kInCol}, 0, 0, 0},
         OkCase{"TargetColumnEmptyNoneStored", {"@", "@", 1, 0}, "1", "", {kTargCol}, 0, 0, 0},

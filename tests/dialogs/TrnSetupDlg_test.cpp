@@ -61,9 +61,9 @@ TEST_F(TrnSetupDlgTest, UnreadableFileClosesAsCancelled) {
   struct Case {
     std::string file, text;
   };
-  for (const Case& c : {Case{dir.File("gone/net.net"), "Kova Network File Not Found"},
-                        Case{DataPath("net/TruncatedHeader.net"),
-                             "Input error reading NET file - LRC!"}}) {
+  for (const Case& c :
+       {Case{dir.File("gone/net.net"), "Kova Network File Not Found"},
+        Case{DataPath("net/TruncatedHeader.net"), "Input error reading NET file - LRC!"}}) {
     ui.ClearLog();
     net.FileName = c.file;
     EXPECT_EQ(Run(nullptr), IDCANCEL);
@@ -142,8 +142,8 @@ TEST_F(TrnSetupDlgTest, FailedOrCancelledSaveKeepsTheOldFile) {
   net.FileName = dir.File("old.net");
   ASSERT_TRUE(WriteNewNetworkTemplate(net.FileName));
   const std::string before = ReadFile(net.FileName);
-  ui.AnswerFile("");                              // the save dialog cancelled
-  ui.AnswerFile(dir.File("missing/new.net"));     // a directory that does not exist
+  ui.AnswerFile("");                           // the save dialog cancelled
+  ui.AnswerFile(dir.File("missing/new.net"));  // a directory that does not exist
   Run(nullptr, [&](Dialog& d) {
     d.Press(104);
     EXPECT_TRUE(ui.Messages().empty());

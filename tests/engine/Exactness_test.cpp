@@ -25,12 +25,12 @@ using test::RefNet;
 
 struct NetSpec {
   const char* Name;
-  std::vector<int32_t> Units;   // nodes per layer, input first
-  std::vector<int32_t> Codes;   // transfer function of layers 1 ..
+  std::vector<int32_t> Units;  // nodes per layer, input first
+  std::vector<int32_t> Codes;  // transfer function of layers 1 ..
   int32_t nPats;
   int32_t WeightRate;
   float Eta, Alpha, FastProp;
-  bool Masked;                  // about one connection in five removed, FullConnect 0
+  bool Masked;  // about one connection in five removed, FullConnect 0
 };
 
 // Builds a loaded network in memory: inputs and targets in the scaling band, weights uniform
@@ -134,16 +134,51 @@ struct KernelChoice {
 const NetSpec kSpecs[] = {
     {"Tiny_OnePattern", {2, 2, 1}, {kSigmoid}, 9, 1, 0.3f, 0.8f, 0.0f, false},
     {"Tanh_MiddleBatch_Masked", {5, 9, 3}, {kTanh}, 21, 5, 0.1f, 0.8f, 0.0f, true},
-    {"OneNodeLayer_AllPatterns_Dora", {13, 1, 7, 2}, {kGaussian, kSigmoid, kTanh}, 24, 0, 0.05f,
-     0.5f, 1.5f, false},
-    {"Sech_Mixed_Batch4", {3, 8, 16, 17, 1}, {kSech, kSigmoid, kTanh, kSigmoid}, 19, 4, 0.1f,
-     0.8f, 0.4f, true},
-    {"TenLayers_AllCodes", {4, 7, 1, 9, 8, 3, 11, 5, 2, 6},
-     {kSigmoid, kTanh, kGaussian, kSech}, 16, 3, 0.2f, 0.6f, 0.7f, true},
-    {"Wide_AllPatterns_Masked", {37, 23, 19, 10}, {kSigmoid, kTanh, kSigmoid}, 30, 0, 0.02f,
-     0.9f, 0.3f, true},
-    {"Blocks_OnePattern", {64, 40, 24, 9}, {kTanh, kSigmoid, kSigmoid}, 12, 1, 0.05f, 0.8f,
-     2.0f, false},
+    {"OneNodeLayer_AllPatterns_Dora",
+     {13, 1, 7, 2},
+     {kGaussian, kSigmoid, kTanh},
+     24,
+     0,
+     0.05f,
+     0.5f,
+     1.5f,
+     false},
+    {"Sech_Mixed_Batch4",
+     {3, 8, 16, 17, 1},
+     {kSech, kSigmoid, kTanh, kSigmoid},
+     19,
+     4,
+     0.1f,
+     0.8f,
+     0.4f,
+     true},
+    {"TenLayers_AllCodes",
+     {4, 7, 1, 9, 8, 3, 11, 5, 2, 6},
+     {kSigmoid, kTanh, kGaussian, kSech},
+     16,
+     3,
+     0.2f,
+     0.6f,
+     0.7f,
+     true},
+    {"Wide_AllPatterns_Masked",
+     {37, 23, 19, 10},
+     {kSigmoid, kTanh, kSigmoid},
+     30,
+     0,
+     0.02f,
+     0.9f,
+     0.3f,
+     true},
+    {"Blocks_OnePattern",
+     {64, 40, 24, 9},
+     {kTanh, kSigmoid, kSigmoid},
+     12,
+     1,
+     0.05f,
+     0.8f,
+     2.0f,
+     false},
 };
 
 void PrintTo(const NetSpec& s, std::ostream* os) { *os << s.Name; }
@@ -257,8 +292,19 @@ TEST(ExactnessKernels, VectorFormMatchesPortableOnAwkwardValues) {
   const kernels::KernelSet* avx2 = kernels::Avx2Kernels();
   if (!avx2) GTEST_SKIP() << "no AVX2 on this processor";
   const kernels::KernelSet& plain = kernels::PortableKernels();
-  const float specials[] = {0.0f, -0.0f, 1e-40f, -1e-40f, 3e38f, -3e38f, 1e-30f, 1.0f,
-                            -1.0f, 0.3f, 7e6f, -7e6f, std::numeric_limits<float>::infinity()};
+  const float specials[] = {0.0f,
+                            -0.0f,
+                            1e-40f,
+                            -1e-40f,
+                            3e38f,
+                            -3e38f,
+                            1e-30f,
+                            1.0f,
+                            -1.0f,
+                            0.3f,
+                            7e6f,
+                            -7e6f,
+                            std::numeric_limits<float>::infinity()};
   std::mt19937 gen(11);
   auto value = [&](bool allowInf) {
     const size_t n = std::size(specials) - (allowInf ? 0 : 1);
@@ -274,7 +320,8 @@ TEST(ExactnessKernels, VectorFormMatchesPortableOnAwkwardValues) {
       SCOPED_TRACE(testing::Message() << "n " << n << " nodes " << nodes);
       const int32_t stride = (n + 1 + 7) / 8 * 8;
       const bool allowInf = (n + nodes) % 4 == 0;
-      std::vector<float> W(static_cast<size_t>(nodes) * stride, 0.0f), x(static_cast<size_t>(n)), d(static_cast<size_t>(nodes));
+      std::vector<float> W(static_cast<size_t>(nodes) * stride, 0.0f), x(static_cast<size_t>(n)),
+          d(static_cast<size_t>(nodes));
       for (int32_t j = 0; j < nodes; ++j)
         for (int32_t k = 0; k <= n; ++k) W[size_t(j) * stride + k] = value(allowInf);
       for (float& v : x) v = value(allowInf);
@@ -299,7 +346,8 @@ TEST(ExactnessKernels, VectorFormMatchesPortableOnAwkwardValues) {
       for (float& v : dw1) v = value(allowInf);
       for (float& m : mask) m = gen() % 4 == 0 ? 0.0f : 1.0f;
       std::vector<float> w2 = w1, dw2 = dw1;
-      for (const float* m : {static_cast<const float*>(nullptr), static_cast<const float*>(mask.data())}) {
+      for (const float* m :
+           {static_cast<const float*>(nullptr), static_cast<const float*>(mask.data())}) {
         plain.Update(w1.data(), dw1.data(), g1.data(), m, stride, nodes, n, d.data(), 0.8f, 0.3f);
         avx2->Update(w2.data(), dw2.data(), g1.data(), m, stride, nodes, n, d.data(), 0.8f, 0.3f);
         EXPECT_TRUE(same(w1, w2) && same(dw1, dw2)) << "Update";
@@ -311,8 +359,8 @@ TEST(ExactnessKernels, VectorFormMatchesPortableOnAwkwardValues) {
 // Grad is minus the derivative of E = 1/2 sum (target - output)^2 with respect to each weight
 // (and BiasGrad to each bias): checked against central differences of ForwardEval.
 TEST(ExactnessGradient, MatchesNumericDerivative) {
-  const NetSpec spec{"Numeric", {3, 4, 5, 2}, {kSigmoid, kTanh, kSech}, 3, 1, 0.1f, 0.0f, 0.0f,
-                     false};
+  const NetSpec spec{"Numeric", {3, 4, 5, 2}, {kSigmoid, kTanh, kSech}, 3, 1, 0.1f, 0.0f,
+                     0.0f,      false};
   for (int32_t outCode : {kSigmoid, kGaussian, kTanh, kSech}) {
     SCOPED_TRACE(TransFuncName(outCode));
     NetRecord net;
@@ -366,7 +414,8 @@ TEST(ExactnessGradient, DoraZoduActsAboveTheFirstLayerOnly) {
     BackPropagate(*net, 2);
   }
   for (int32_t j = 0; j < 6; ++j)
-    for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(plain.Layers[1].Grad[j][k], dora.Layers[1].Grad[j][k]);
+    for (int32_t k = 0; k < 4; ++k)
+      EXPECT_EQ(plain.Layers[1].Grad[j][k], dora.Layers[1].Grad[j][k]);
   for (int i = 2; i <= 3; ++i) {
     const int32_t n = plain.Layers[i - 1].nUnits;
     const float* bias = plain.Layers[i].BiasGrad.Data();
@@ -383,16 +432,21 @@ TEST(ExactnessGradient, DoraZoduActsAboveTheFirstLayerOnly) {
 }
 
 TEST(Transfer, EdgeValues) {
-  struct Case { int32_t code; float a; float y; float deriv; };
+  struct Case {
+    int32_t code;
+    float a;
+    float y;
+    float deriv;
+  };
   const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {kSigmoid, 0.0f, 0.5f, 0.25f},   {kGaussian, 0.0f, 1.0f, 0.0f},
-      {kTanh, 0.0f, 0.5f, 0.5f},       {kSech, 0.0f, 1.0f, 0.0f},
+      {kSigmoid, 0.0f, 0.5f, 0.25f},    {kGaussian, 0.0f, 1.0f, 0.0f},
+      {kTanh, 0.0f, 0.5f, 0.5f},        {kSech, 0.0f, 1.0f, 0.0f},
       {kSigmoid, -1000.0f, 0.0f, 0.0f}, {kSigmoid, 1000.0f, 1.0f, 0.0f},
-      {kSigmoid, -inf, 0.0f, 0.0f},    {kGaussian, 40.0f, 0.0f, 0.0f},
-      {kTanh, -1000.0f, 0.0f, 0.0f},   {kTanh, 1000.0f, 1.0f, 0.0f},
-      {kSech, 800.0f, 0.0f, 0.0f},     {kSech, -800.0f, 0.0f, 0.0f},
-      {kSech, inf, 0.0f, 0.0f},        {kSech, 700.0f, 0.0f, -0.0f},
+      {kSigmoid, -inf, 0.0f, 0.0f},     {kGaussian, 40.0f, 0.0f, 0.0f},
+      {kTanh, -1000.0f, 0.0f, 0.0f},    {kTanh, 1000.0f, 1.0f, 0.0f},
+      {kSech, 800.0f, 0.0f, 0.0f},      {kSech, -800.0f, 0.0f, 0.0f},
+      {kSech, inf, 0.0f, 0.0f},         {kSech, 700.0f, 0.0f, -0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << TransFuncName(c.code) << " at " << c.a);
@@ -444,7 +498,8 @@ TEST(ForwardPass, BiasAloneAndUnknownCodes) {
   EXPECT_EQ(net.Layers[1].Out[1][1], 0.5f);
   RefNet ref = test::CopyNet(net);
   test::RefForward(ref, 1, false);
-  EXPECT_EQ(ref.Layers[2].Out[1], std::vector<float>(net.Layers[2].Out[1], net.Layers[2].Out[1] + 2));
+  EXPECT_EQ(ref.Layers[2].Out[1],
+            std::vector<float>(net.Layers[2].Out[1], net.Layers[2].Out[1] + 2));
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ TEST(HistoryStore, RecordLayoutAndRoundTrip) {
   unsigned char bytes[64];
   std::rewind(f);
   ASSERT_EQ(std::fread(bytes, 1, sizeof bytes + 1, f), sizeof bytes);
-  const unsigned char first[32] = {0x02, 0x01, 0, 0,    0, 0, 0x80, 0x3f, 0, 0, 0,    0xc0,
-                                   0,    0,    0, 0x3f, 0, 0, 0x80, 0x3e, 0, 0, 0,    0,
-                                   0,    0,    0xc8, 0x42, 0, 0, 0x48, 0x41};
+  const unsigned char first[32] = {0x02, 0x01, 0, 0, 0,    0,    0x80, 0x3f, 0,    0,   0,
+                                   0xc0, 0,    0, 0, 0x3f, 0,    0,    0x80, 0x3e, 0,   0,
+                                   0,    0,    0, 0, 0xc8, 0x42, 0,    0,    0x48, 0x41};
   for (int i = 0; i < 32; ++i) EXPECT_EQ(bytes[i], first[i]) << "byte " << i;
 
   // A record cut short by a failed write is not read.

@@ -109,7 +109,7 @@ TEST_F(LoadSequenceTest, TemplateLoadsThroughEveryStepQuietly) {
   EXPECT_EQ(net_.Layers[2].LayerType, kOutputLayer);
   EXPECT_EQ(net_.FullConnect, 1);
   EXPECT_EQ(net_.Layers[1].Mask[0][2], 1.0f);
-  EXPECT_NE(net_.Layers[1].W[0][0], 0.0f);  // random weights in place
+  EXPECT_NE(net_.Layers[1].W[0][0], 0.0f);     // random weights in place
   EXPECT_EQ(net_.Layers[0].Out[3][1], 0.85f);  // 3 is the largest second input: scaled
 }
 
@@ -121,13 +121,13 @@ TEST_F(LoadSequenceTest, RecoverableFailuresWarnAndTheLoadGoesOn) {
       "TESTPATTERNS:BOGUS\nNORMALIZE:NONE\n",
       6);
   ASSERT_EQ(Load(net_, host_), 1);
-  EXPECT_EQ(host_.events,
-            (std::vector<std::string>{
-                kAllSteps[0], kAllSteps[1], kAllSteps[2],
-                "[Kova Weights] Error reading weights - Random initialization", kAllSteps[3],
-                "[Kova Connections] Error Reading Connections - Fully Connecting Network",
-                kAllSteps[4], "[Kova Test Patterns] Kova setting random test set cases!",
-                kAllSteps[5], "close"}));
+  EXPECT_EQ(
+      host_.events,
+      (std::vector<std::string>{
+          kAllSteps[0], kAllSteps[1], kAllSteps[2],
+          "[Kova Weights] Error reading weights - Random initialization", kAllSteps[3],
+          "[Kova Connections] Error Reading Connections - Fully Connecting Network", kAllSteps[4],
+          "[Kova Test Patterns] Kova setting random test set cases!", kAllSteps[5], "close"}));
   EXPECT_EQ(net_.RandomWeights, 1);
   EXPECT_EQ(net_.FullConnect, 1);
   EXPECT_EQ(net_.TestIdx.size(), 2u);
@@ -151,7 +151,7 @@ TEST_F(LoadSequenceTest, FatalFailuresLeaveNoStorage) {
   struct Case {
     std::string data;  // data file contents; "" = no data file
     int32_t inputs;
-    size_t steps;      // status texts shown before the failure
+    size_t steps;  // status texts shown before the failure
     std::string message;
   };
   const Case cases[] = {
@@ -223,11 +223,11 @@ TEST_F(LoadSequenceTest, TestSetSizeRules) {
     int32_t records, mode, overMeth, testPats, wantTest, wantTrain;
   };
   const Case cases[] = {
-      {10, kTrainingMode, kTestBeginning, 8, 6, 4},      // 60 % of the records
+      {10, kTrainingMode, kTestBeginning, 8, 6, 4},  // 60 % of the records
       {10, kTrainingMode, kTestNone, 8, 0, 10},
-      {5, kTrainingMode, kTestEnd, 5, 3, 2},             // nPats - 1 = 4, then 60 %
+      {5, kTrainingMode, kTestEnd, 5, 3, 2},  // nPats - 1 = 4, then 60 %
       {10, kTrainingMode, kTestEnd, 3, 3, 7},
-      {10, kTrainingMode, kTestBeginning, -5, 0, 10},    // a negative count is no test set
+      {10, kTrainingMode, kTestBeginning, -5, 0, 10},  // a negative count is no test set
       {40000, kTrainingMode, kTestRandom, 30000, 19660, 20340},
       {10, kRecallMode, kTestEnd, 3, 10, 10},
       {10, kRecallMode, kTestNone, -4, 10, 10},

@@ -34,16 +34,26 @@ class ParamCommandsTest : public ::testing::Test {
   }
   double Field(int id) const {
     switch (id) {
-      case kCmdLearnRate: return net_.Eta;
-      case kCmdEtaMin: return net_.EtaMin;
-      case kCmdEtaMax: return net_.EtaMax;
-      case kCmdMomentum: return net_.Alpha;
-      case kCmdDoraZodu: return net_.FastProp;
-      case kCmdTolerance: return net_.Tolerance;
-      case kCmdWeightRate: return net_.WeightRate;
-      case kCmdMaxIterations: return net_.MaxIterations;
-      case kCmdSaveRate: return net_.SaveRate;
-      default: return net_.ScreenRate;
+      case kCmdLearnRate:
+        return net_.Eta;
+      case kCmdEtaMin:
+        return net_.EtaMin;
+      case kCmdEtaMax:
+        return net_.EtaMax;
+      case kCmdMomentum:
+        return net_.Alpha;
+      case kCmdDoraZodu:
+        return net_.FastProp;
+      case kCmdTolerance:
+        return net_.Tolerance;
+      case kCmdWeightRate:
+        return net_.WeightRate;
+      case kCmdMaxIterations:
+        return net_.MaxIterations;
+      case kCmdSaveRate:
+        return net_.SaveRate;
+      default:
+        return net_.ScreenRate;
     }
   }
   NetRecord net_;
@@ -53,19 +63,32 @@ class ParamCommandsTest : public ::testing::Test {
 // "" is what a cancelled prompt leaves: it reads as 0.
 TEST_F(ParamCommandsTest, RangesAndTheCancelledPrompt) {
   const Entry cases[] = {
-      {kCmdLearnRate, "1.5", false, 0.25},  {kCmdLearnRate, "", false, 0.25},
-      {kCmdLearnRate, "1", true, 1.0},      {kCmdLearnRate, "1e-3", true, 0.001f},
-      {kCmdEtaMax, "", false, 0.5},         {kCmdEtaMax, "0.9", true, 0.9f},
-      {kCmdEtaMin, "", true, 0.0},          {kCmdEtaMin, "1.01", false, 0.125},
-      {kCmdMomentum, "", true, 0.0},        {kCmdMomentum, "-0.1", false, 0.75},
-      {kCmdDoraZodu, "3", true, 3.0},       {kCmdDoraZodu, "3.01", false, 1.5},
-      {kCmdDoraZodu, "", true, 0.0},        {kCmdTolerance, "", true, 0.0},
-      {kCmdTolerance, "-1", false, 0.5},    {kCmdTolerance, "nan", false, 0.5},
-      {kCmdWeightRate, "", true, 0.0},      {kCmdWeightRate, "-1", false, 4},
-      {kCmdMaxIterations, "", true, 0.0},   {kCmdMaxIterations, " +250", true, 250},
-      {kCmdMaxIterations, "12abc", true, 12}, {kCmdMaxIterations, "99999999999", true, INT_MAX},
-      {kCmdSaveRate, "0", true, 0.0},       {kCmdSaveRate, "-5", false, 50},
-      {kCmdScreenRate, "0", false, 5},      {kCmdScreenRate, "", false, 5},
+      {kCmdLearnRate, "1.5", false, 0.25},
+      {kCmdLearnRate, "", false, 0.25},
+      {kCmdLearnRate, "1", true, 1.0},
+      {kCmdLearnRate, "1e-3", true, 0.001f},
+      {kCmdEtaMax, "", false, 0.5},
+      {kCmdEtaMax, "0.9", true, 0.9f},
+      {kCmdEtaMin, "", true, 0.0},
+      {kCmdEtaMin, "1.01", false, 0.125},
+      {kCmdMomentum, "", true, 0.0},
+      {kCmdMomentum, "-0.1", false, 0.75},
+      {kCmdDoraZodu, "3", true, 3.0},
+      {kCmdDoraZodu, "3.01", false, 1.5},
+      {kCmdDoraZodu, "", true, 0.0},
+      {kCmdTolerance, "", true, 0.0},
+      {kCmdTolerance, "-1", false, 0.5},
+      {kCmdTolerance, "nan", false, 0.5},
+      {kCmdWeightRate, "", true, 0.0},
+      {kCmdWeightRate, "-1", false, 4},
+      {kCmdMaxIterations, "", true, 0.0},
+      {kCmdMaxIterations, " +250", true, 250},
+      {kCmdMaxIterations, "12abc", true, 12},
+      {kCmdMaxIterations, "99999999999", true, INT_MAX},
+      {kCmdSaveRate, "0", true, 0.0},
+      {kCmdSaveRate, "-5", false, 50},
+      {kCmdScreenRate, "0", false, 5},
+      {kCmdScreenRate, "", false, 5},
       {kCmdScreenRate, "1", true, 1},
   };
   for (const Entry& c : cases) {

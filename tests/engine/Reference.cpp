@@ -24,8 +24,7 @@ std::vector<float> CopyArray(const FloatArray& a, int32_t n) {
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-std::string Describe(const char* what, int layer, int32_t row, int32_t col, float want,
-                     float got) {
+std::string Describe(const char* what, int layer, int32_t row, int32_t col, float want, float got) {
   return CFormat("%s of layer %d [%d][%d]: reference %.9g, engine %.9g", what, layer, row, col,
                  double(want), double(got));
 }
@@ -34,7 +33,8 @@ std::string CompareRows(const char* what, int layer, const Rows& want, const Flo
   for (size_t r = 0; r < want.size(); ++r)
     for (size_t c = 0; c < want[r].size(); ++c)
       if (!SameBits(want[r][c], got[int32_t(r)][int32_t(c)]))
-        return Describe(what, layer, int32_t(r), int32_t(c), want[r][c], got[int32_t(r)][int32_t(c)]);
+        return Describe(what, layer, int32_t(r), int32_t(c), want[r][c],
+                        got[int32_t(r)][int32_t(c)]);
   return "";
 }
 

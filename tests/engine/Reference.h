@@ -16,9 +16,9 @@ using Rows = std::vector<std::vector<float>>;
 struct RefLayer {
   int32_t nUnits = 0;
   int32_t TransFunc = 0;
-  Rows Out;                  // nPats rows x nUnits
+  Rows Out;  // nPats rows x nUnits
   std::vector<float> Deriv, Delta, BiasGrad;
-  Rows W, dW, Mask, Grad;    // nUnits rows x nPrev + 1 (layers >= 1)
+  Rows W, dW, Mask, Grad;  // nUnits rows x nPrev + 1 (layers >= 1)
 };
 
 struct RefNet {
@@ -30,7 +30,7 @@ struct RefNet {
   float Eta = 0, Alpha = 0, FastProp = 0;
   int32_t FullConnect = 1;
   int32_t Iteration = 0;
-  int32_t Position = 0;      // p: the next position in TrainIdx
+  int32_t Position = 0;  // p: the next position in TrainIdx
 };
 
 // A copy of everything the engine reads and writes.

@@ -170,11 +170,10 @@ struct BatchCase {
 
 TEST_F(TrainingRunTest, BatchesRunOverTheEndOfTheTrainingOrder) {
   const BatchCase cases[] = {
-      {4, 1, {4, 4, 4}, 12},           // first iteration closes at positions 8, 9, 0, 1
-      {4, 2, {4, 4, 4, 4, 4}, 12},     // the second pass goes on from position 2
-      {0, 2, {10, 10}, 10},            // one batch per iteration from position 0
-      {3, 1, {3, 3, 3, 3}, 12},
-      {25, 1, {10}, 10},               // cut to trainPats
+      {4, 1, {4, 4, 4}, 12},        // first iteration closes at positions 8, 9, 0, 1
+      {4, 2, {4, 4, 4, 4, 4}, 12},  // the second pass goes on from position 2
+      {0, 2, {10, 10}, 10},         // one batch per iteration from position 0
+      {3, 1, {3, 3, 3, 3}, 12},    {25, 1, {10}, 10},  // cut to trainPats
   };
   for (const BatchCase& c : cases) {
     SCOPED_TRACE(c.weightRate * 100 + c.maxIterations);
@@ -337,11 +336,10 @@ TEST(LearnRateFactor, Table) {
     float rho;
     double factor;
   } cases[] = {
-      {-1.0f, 0.8},      {-0.0006f, 0.8},   {-0.0005f, 0.8},   {-0.00049f, 0.995},
-      {-1e-7f, 0.995},   {0.0f, 1.02},      {1e-5f, 1.02},     {1.1e-5f, 1.008},
-      {2e-5f, 1.008},    {2.1e-5f, 1.002},  {5e-5f, 1.002},    {5.1e-5f, 1.001},
-      {0.0009f, 1.001},  {0.001f, 1.0},     {0.0022f, 1.0},    {0.00221f, 0.98},
-      {0.5f, 0.98},
+      {-1.0f, 0.8},     {-0.0006f, 0.8},  {-0.0005f, 0.8},  {-0.00049f, 0.995}, {-1e-7f, 0.995},
+      {0.0f, 1.02},     {1e-5f, 1.02},    {1.1e-5f, 1.008}, {2e-5f, 1.008},     {2.1e-5f, 1.002},
+      {5e-5f, 1.002},   {5.1e-5f, 1.001}, {0.0009f, 1.001}, {0.001f, 1.0},      {0.0022f, 1.0},
+      {0.00221f, 0.98}, {0.5f, 0.98},
   };
   for (const auto& c : cases) EXPECT_EQ(LearnRateFactor(c.rho), c.factor) << c.rho;
 }

@@ -156,13 +156,13 @@ TEST_F(WeightsTest, RandomSectionOrFlagRandomisesWithoutMessage) {
 
 TEST_F(WeightsTest, UnreadableWeightSectionsFallBackToRandom) {
   const char* cases[] = {
-      "WEIGHTS:READ\n0.1 0.2 0.3\n0.4 0.5 0.6\n0.7 0.8\nWEIGHTS:STOP\n",      // one short
+      "WEIGHTS:READ\n0.1 0.2 0.3\n0.4 0.5 0.6\n0.7 0.8\nWEIGHTS:STOP\n",          // one short
       "WEIGHTS:READ\n0.1 0.2 0.3\n0.4 0.5 0.6\n0.7 0.8 0.9 1.0\nWEIGHTS:STOP\n",  // one over
-      "WEIGHTS:READ\n0.1 0.2 0.3\n0.4 0.5 0.6\n0.7 0.8 0.9\n",                 // no STOP
-      "WEIGHTS:READ\n0.1 0.2 0.3\n0.4 nan 0.6\n0.7 0.8 0.9\nWEIGHTS:STOP\n",   // not a number
-      "WEIGHTS:READ\n0.1 0.2 0.3\n0.4 1e99 0.6\n0.7 0.8 0.9\nWEIGHTS:STOP\n",  // overflows float
-      "WEIGHTS:LOADED\n",                                                      // unknown value
-      "CONNECTIONS:FULL\n",                                                    // no section
+      "WEIGHTS:READ\n0.1 0.2 0.3\n0.4 0.5 0.6\n0.7 0.8 0.9\n",                    // no STOP
+      "WEIGHTS:READ\n0.1 0.2 0.3\n0.4 nan 0.6\n0.7 0.8 0.9\nWEIGHTS:STOP\n",      // not a number
+      "WEIGHTS:READ\n0.1 0.2 0.3\n0.4 1e99 0.6\n0.7 0.8 0.9\nWEIGHTS:STOP\n",     // overflows float
+      "WEIGHTS:LOADED\n",                                                         // unknown value
+      "CONNECTIONS:FULL\n",                                                       // no section
   };
   for (const char* sections : cases) {
     NetRecord net;
@@ -380,8 +380,8 @@ TEST_F(WeightsTest, ShortPendingFileConnectsFullyWithMessage) {
 TEST_F(WeightsTest, RemovedConnectionStaysExactlyZeroThroughTraining) {
   NetRecord net;
   MakeNet(net, {3, 3, 1}, 4);
-  net.FileName = WriteNet("WEIGHTS:RANDOM\nCONNECTIONS:READ\n1\n1 0 2\nCONNECTIONS:STOP\n",
-                          "3 3 1 0 0");
+  net.FileName =
+      WriteNet("WEIGHTS:RANDOM\nCONNECTIONS:READ\n1\n1 0 2\nCONNECTIONS:STOP\n", "3 3 1 0 0");
   std::string msg;
   ASSERT_EQ(ReadWeights(net, msg), 1);
   ASSERT_EQ(ReadConnections(net, msg), 1);

@@ -56,13 +56,16 @@ class DataFileTest : public ::testing::Test {
 };
 
 TEST_F(DataFileTest, CountsOnlyRecordLinesEndedByALineFeed) {
-  struct Case { const char* text; int32_t records; };
+  struct Case {
+    const char* text;
+    int32_t records;
+  };
   const Case cases[] = {
-      {"1 2\n3 4\n5 6", 2},                 // last line without a line feed
+      {"1 2\n3 4\n5 6", 2},                   // last line without a line feed
       {"# c\n\n  \t\n1 2\n  # c\n3 4\n", 2},  // comments and blank lines
-      {"1 2\r\n\r\n3 4\r\n", 2},            // CRLF: the blank CRLF line is blank
-      {"\v\f\n1 2\n", 1},                   // vertical tab and form feed are white space
-      {"x\n", 1},                           // any non-comment text is a record
+      {"1 2\r\n\r\n3 4\r\n", 2},              // CRLF: the blank CRLF line is blank
+      {"\v\f\n1 2\n", 1},                     // vertical tab and form feed are white space
+      {"x\n", 1},                             // any non-comment text is a record
   };
   for (const Case& c : cases) {
     WriteFile(dir_.File("d.dat"), c.text);
@@ -84,9 +87,12 @@ TEST_F(DataFileTest, LineBufferIsTheLongestLineOfBothFilesPlusFive) {
 
 TEST_F(DataFileTest, MeasuringMessages) {
   const std::string in = DataPath("data/Inputs.dat");
-  struct Case { std::string pat, targ, msg; };
+  struct Case {
+    std::string pat, targ, msg;
+  };
   const Case cases[] = {
-      {dir_.File("missing.dat"), in, "Invalid Input Node Training File - " + dir_.File("missing.dat")},
+      {dir_.File("missing.dat"), in,
+       "Invalid Input Node Training File - " + dir_.File("missing.dat")},
       {dir_.Path(), in, "Invalid Input Node Training File - " + dir_.Path()},  // unreadable
       {in, dir_.File("missing.dat"), "Invalid Target/Output Node Training File"},
       {in, DataPath("data/TargetsOneMore.dat"), "Number Inputs and Targets are Not Equal"},
@@ -109,7 +115,10 @@ TEST_F(DataFileTest, TargetFileIsNotMeasuredWhenNoTargetsAreRead) {
 
 TEST_F(DataFileTest, LineLengthLimitCountsNeitherLineFeedNorCarriageReturn) {
   const std::string atLimit(kMaxDataLine, '1');
-  struct Case { std::string text; bool ok; };
+  struct Case {
+    std::string text;
+    bool ok;
+  };
   const Case cases[] = {
       {atLimit + "\n", true},
       {atLimit + "\r\n", true},
@@ -197,7 +206,11 @@ TEST_F(DataFileTest, NoTargetsAreReadInRecallWithoutATargetFile) {
 }
 
 TEST_F(DataFileTest, ShortOrUnreadableRecordsNameTheirRecord) {
-  struct Case { std::string pat, targ; int32_t patCol, targCol, inputs; std::string msg; };
+  struct Case {
+    std::string pat, targ;
+    int32_t patCol, targCol, inputs;
+    std::string msg;
+  };
   const std::string in = DataPath("data/Inputs.dat");
   const Case cases[] = {
       {DataPath("data/ShortRecord7.dat"), DataPath("data/ShortRecord7.dat"), 2, 3, 2,
@@ -221,11 +234,15 @@ TEST_F(DataFileTest, ShortOrUnreadableRecordsNameTheirRecord) {
 }
 
 TEST_F(DataFileTest, OnlyDecimalNumbersAreValues) {
-  struct Case { const char* field; bool ok; float value; };
+  struct Case {
+    const char* field;
+    bool ok;
+    float value;
+  };
   const Case cases[] = {
-      {"inf", false, 0},   {"nan", false, 0},    {"-inf", false, 0},  {"1e39", false, 0},
-      {"abc", false, 0},   {"0x10", true, 0.0f}, {"+.5", true, 0.5f}, {"1e-3x", true, 0.001f},
-      {"-2.5e1", true, -25.0f},
+      {"inf", false, 0},   {"nan", false, 0},       {"-inf", false, 0},
+      {"1e39", false, 0},  {"abc", false, 0},       {"0x10", true, 0.0f},
+      {"+.5", true, 0.5f}, {"1e-3x", true, 0.001f}, {"-2.5e1", true, -25.0f},
   };
   net_.Layers[0].nUnits = 1;
   for (const Case& c : cases) {
@@ -303,14 +320,18 @@ TEST_F(DataFileTest, TrainingReadsTrainFilesAndScales) {
 
 // Label scans of a stream, each from the start of the text.
 TEST(DataFileLabels, ScanRules) {
-  struct Case { const char* text; int32_t startCol, want, found; std::vector<std::string> labels; };
+  struct Case {
+    const char* text;
+    int32_t startCol, want, found;
+    std::vector<std::string> labels;
+  };
   const std::string thirty(30, 'L');
   const std::string withLong = "# \"" + thirty + "\"\n";
   const Case cases[] = {
       {"# \"a\" \"b\"\n1 2\n", 2, 2, 1, {"b"}},
       {"# \"a\" \"b\" \"c\"\n", 1, 2, 2, {"a", "b"}},
       {withLong.c_str(), 1, 1, 1, {std::string(25, 'L')}},
-      {"# \"a\"\n# \"b\" \"c\"\n", 2, 2, 2, {"b", "c"}},         // numbered across lines
+      {"# \"a\"\n# \"b\" \"c\"\n", 2, 2, 2, {"b", "c"}},        // numbered across lines
       {"# \"a\"\n\n  # \"b\"\n", 1, 2, 1, {"a"}},               // stops after a labelled line
       {"# none here\n# \"a\" x \"b\"\n", 1, 2, 2, {"a", "b"}},  // text between strings ignored
       {"1 2\n# \"a\"\n", 1, 1, 0, {}},                          // stops at the first record

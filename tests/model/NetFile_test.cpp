@@ -27,10 +27,24 @@ using test::WriteFile;
 
 // A valid version 2.1 network file; Lines() replaces lines by number (from 1).
 const std::vector<std::string> kBaseLines = {
-    "KOVAV2.1", "Test Net", "3", "2 3 1 0 2 ",
-    "0.500000 0.100000 0.010000 0.900000 0.700000 0.050000", "2000", "200 10", "100 4",
-    "in.dat", "2", "1 0", "targ.dat", "3", "3 4", "WEIGHTS:RANDOM", "CONNECTIONS:FULL",
-    "TESTPATTERNS:COMPUTE", "NORMALIZE:NONE"};
+    "KOVAV2.1",
+    "Test Net",
+    "3",
+    "2 3 1 0 2 ",
+    "0.500000 0.100000 0.010000 0.900000 0.700000 0.050000",
+    "2000",
+    "200 10",
+    "100 4",
+    "in.dat",
+    "2",
+    "1 0",
+    "targ.dat",
+    "3",
+    "3 4",
+    "WEIGHTS:RANDOM",
+    "CONNECTIONS:FULL",
+    "TESTPATTERNS:COMPUTE",
+    "NORMALIZE:NONE"};
 
 std::string Lines(const std::map<int, std::string>& changes = {}, const char* eol = "\n") {
   std::string text;
@@ -154,11 +168,11 @@ TEST(NetFileHeader, VersionDecidesWhichValuesAreRead) {
     int32_t weightRate, transFunc2, overMeth, testPats, randomWeights;
   };
   const Case cases[] = {
-      {"KOVAV2.1", 3, 0.05f, 4, 2, 3, 4, 1},   {"KOVAV2.1beta", 3, 0.05f, 4, 2, 3, 4, 1},
-      {"KOVAV2.0", 2, 0.0f, 4, 2, 3, 4, 1},    {"KOVAV2.", 2, 0.0f, 4, 2, 3, 4, 1},
-      {"KOVAV1.5", 1, 0.0f, 0, 2, 3, 4, 1},    {"KOVAV1.0", 0, 0.0f, 0, 0, 2, 2, 0},
-      {"KOVAV1.2", -1, 0, 0, 0, 0, 0, 0},       {"kovav2.1", -1, 0, 0, 0, 0, 0, 0},
-      {"KOVA", -1, 0, 0, 0, 0, 0, 0},           {"", -1, 0, 0, 0, 0, 0, 0},
+      {"KOVAV2.1", 3, 0.05f, 4, 2, 3, 4, 1}, {"KOVAV2.1beta", 3, 0.05f, 4, 2, 3, 4, 1},
+      {"KOVAV2.0", 2, 0.0f, 4, 2, 3, 4, 1},  {"KOVAV2.", 2, 0.0f, 4, 2, 3, 4, 1},
+      {"KOVAV1.5", 1, 0.0f, 0, 2, 3, 4, 1},  {"KOVAV1.0", 0, 0.0f, 0, 0, 2, 2, 0},
+      {"KOVAV1.2", -1, 0, 0, 0, 0, 0, 0},    {"kovav2.1", -1, 0, 0, 0, 0, 0, 0},
+      {"KOVA", -1, 0, 0, 0, 0, 0, 0},        {"", -1, 0, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     NetRecord net;
@@ -181,10 +195,18 @@ TEST(NetFileHeader, VersionDecidesWhichValuesAreRead) {
 }
 
 TEST(NetFileHeader, OldestVersionConvertsItsTestRange) {
-  struct Case { const char* line14; int32_t overMeth, testPats; };
+  struct Case {
+    const char* line14;
+    int32_t overMeth, testPats;
+  };
   const Case cases[] = {
-      {"5 9", 2, 5}, {"1 4", 1, 4}, {"0 0", 0, 0}, {"0 3", 0, 0},
-      {"1 0", 0, 0}, {"6 5", 0, 0}, {"-2147483648 2147483647", 0, 0},
+      {"5 9", 2, 5},
+      {"1 4", 1, 4},
+      {"0 0", 0, 0},
+      {"0 3", 0, 0},
+      {"1 0", 0, 0},
+      {"6 5", 0, 0},
+      {"-2147483648 2147483647", 0, 0},
   };
   for (const Case& c : cases) {
     NetRecord net;
@@ -231,8 +253,8 @@ TEST(NetFileHeader, LinesAreReadAsFgetsReadsThemIntoTheLineBuffer) {
   EXPECT_EQ(ReadText(Lines({{2, name253 + "n"}}), net, msg), 0);
   EXPECT_EQ(msg, "Input error reading NET file - nLayers!");
   // A NUL byte ends a line's text.
-  const std::string withNul = Lines({{1, std::string("KOVAV2.1\0x", 10)},
-                                     {2, std::string("ab\0cd", 5)}});
+  const std::string withNul =
+      Lines({{1, std::string("KOVAV2.1\0x", 10)}, {2, std::string("ab\0cd", 5)}});
   ASSERT_EQ(ReadText(withNul, net, msg), 1) << msg;
   EXPECT_EQ(net.Version, 3);
   EXPECT_EQ(net.NetName, "ab");
@@ -346,9 +368,12 @@ TEST(NetFileWriter, WritesTheDocumentedText) {
 }
 
 TEST(NetFileWriter, LineSevenAndListBreaks) {
-  struct Case { int32_t iteration, lrc; const char* line7; };
-  for (const Case& c : {Case{150, 100, "\n1 5\n"}, Case{100, 100, "\n100 5\n"},
-                        Case{0, 100, "\n100 5\n"}}) {
+  struct Case {
+    int32_t iteration, lrc;
+    const char* line7;
+  };
+  for (const Case& c :
+       {Case{150, 100, "\n1 5\n"}, Case{100, 100, "\n100 5\n"}, Case{0, 100, "\n100 5\n"}}) {
     NetRecord net;
     MakeNet(net, {7, 2, 1});
     net.Iteration = c.iteration;

@@ -92,13 +92,15 @@ TEST_F(ScalingTest, HugeConstantColumnStillGetsARangeAboveItsMinimum) {
 }
 
 TEST_F(ScalingTest, TrainingSwitchesScalingOnOnlyForDataOutsideZeroToOne) {
-  struct Case { float x, t; int patNorm, targNorm; int wantPat, wantTarg; };
+  struct Case {
+    float x, t;
+    int patNorm, targNorm;
+    int wantPat, wantTarg;
+  };
   const Case cases[] = {
       {0.9f, 0.9f, 0, 0, 0, 0},  // inside 0 .. 1: used unscaled
       {1.2f, 0.9f, 0, 0, 1, 0},  // one input above 1
-      {-0.1f, 0.9f, 0, 0, 1, 0},
-      {0.9f, 1.5f, 0, 0, 0, 1},
-      {5.0f, 0.9f, 0, 1, 1, 1},
+      {-0.1f, 0.9f, 0, 0, 1, 0}, {0.9f, 1.5f, 0, 0, 0, 1}, {5.0f, 0.9f, 0, 1, 1, 1},
   };
   for (const Case& c : cases) {
     Make(2, kTrainingMode);
@@ -145,7 +147,10 @@ TEST_F(ScalingTest, RecallUsesTheStoredRangesAndKeepsTheFlags) {
 }
 
 TEST_F(ScalingTest, RecallMessagesForBadRanges) {
-  struct Case { const char* file; const char* msg; };
+  struct Case {
+    const char* file;
+    const char* msg;
+  };
   const Case cases[] = {
       {"net/normalise/EqualInputRange.net", "Bad or missing pattern normalization data"},
       {"net/normalise/EqualOutputRange.net", "Bad or missing target normalization data"},
@@ -168,18 +173,21 @@ TEST_F(ScalingTest, RangeReadersAcceptOnlyACompleteValidList) {
     for (int i = 0; i < 14; ++i) h += "h\n";
     return h;
   }();
-  struct Case { std::string section; int inputs, outputs; };
+  struct Case {
+    std::string section;
+    int inputs, outputs;
+  };
   const Case cases[] = {
       {"NORMALIZE:READ\nINPUTS\n1 2\n3 4\nOUTPUTS\n0\n1\nNORMALIZE:STOP\n", 1, 1},
       {"NORMALIZE:READ\r\nINPUTS\r\n1 2\r\n3 4\r\nOUTPUTS\r\n0\r\n1\r\n", 1, 1},
-      {"NORMALIZE:READ\nOUTPUTS\n0\n1\n", 0, 1},        // no INPUTS list
-      {"NORMALIZE:READ\nINPUTS\n1\n2 3\n4\n", 1, 0},    // lists may span lines
+      {"NORMALIZE:READ\nOUTPUTS\n0\n1\n", 0, 1},      // no INPUTS list
+      {"NORMALIZE:READ\nINPUTS\n1\n2 3\n4\n", 1, 0},  // lists may span lines
       {"NORMALIZE:NONE\nINPUTS\n1 2\n3 4\n", 0, 0},
       {"NORMALIZE:READY\nINPUTS\n1 2\n3 4\n", 0, 0},
       {"WEIGHTS:RANDOM\n", 0, 0},
-      {"NORMALIZE:READ\nINPUTS\n1 2\n3\n", 0, 0},        // a number short
-      {"NORMALIZE:READ\nINPUTS\n1 2\n3 2\n", 0, 0},      // max equal to min
-      {"NORMALIZE:READ\nINPUTS\n1 2\n0 4\n", 0, 0},      // max below min
+      {"NORMALIZE:READ\nINPUTS\n1 2\n3\n", 0, 0},    // a number short
+      {"NORMALIZE:READ\nINPUTS\n1 2\n3 2\n", 0, 0},  // max equal to min
+      {"NORMALIZE:READ\nINPUTS\n1 2\n0 4\n", 0, 0},  // max below min
       {"NORMALIZE:READ\nINPUTS\n1 nan\n3 4\n", 0, 0},
       {"NORMALIZE:READ\nINPUTS\n1 2\n3 inf\n", 0, 0},
       {"NORMALIZE:READ\nINPUTS\n1 2\n3 1e39\n", 0, 0},

@@ -50,7 +50,7 @@ TEST(Paths, TemporaryFilesLiveInAPrivateDirectory) {
 TEST(Paths, NetworkFilesAreRecognisedByTheirFirstLine) {
   test::ScratchDir dir;
   const std::pair<const char*, bool> cases[] = {
-      {"KOVAV2.1\nrest\n", true}, {"KOVA", true},  {"KOV\n", false},
+      {"KOVAV2.1\nrest\n", true}, {"KOVA", true},    {"KOV\n", false},
       {"xKOVAV2.1\n", false},     {"kova\n", false}, {"", false},
   };
   for (const auto& [text, expected] : cases) {
@@ -68,13 +68,15 @@ TEST(Paths, WorkingDirectoryFollowsThePath) {
   fs::create_directory(real + "/sub");
   WriteFile(real + "/sub/a.net", "KOVAV2.1\n");
   WriteFile(real + "/plain", "x");
-  struct Case { std::string path, expectedCwd; };
+  struct Case {
+    std::string path, expectedCwd;
+  };
   const Case cases[] = {
-      {real + "/sub", real + "/sub"},               // a directory becomes current
-      {real + "/sub/a.net", real + "/sub"},         // a file: its directory
-      {real + "/nodir/a.net", real},                // cannot be inspected: no change
-      {real + "/plain/a.net", real},                // a file in the way: no change
-      {"a-name-only", real},                        // no directory part: no change
+      {real + "/sub", real + "/sub"},        // a directory becomes current
+      {real + "/sub/a.net", real + "/sub"},  // a file: its directory
+      {real + "/nodir/a.net", real},         // cannot be inspected: no change
+      {real + "/plain/a.net", real},         // a file in the way: no change
+      {"a-name-only", real},                 // no directory part: no change
   };
   for (const Case& c : cases) {
     fs::current_path(real);

@@ -9,13 +9,18 @@ namespace kova {
 namespace {
 
 TEST(Scan, ParsesDecimalFormsAndRefusesOthers) {
-  struct Case { const char* text; bool ok; float value; size_t used; };
+  struct Case {
+    const char* text;
+    bool ok;
+    float value;
+    size_t used;
+  };
   const Case cases[] = {
-      {"1.5", true, 1.5f, 3},      {"-2e3x", true, -2000.0f, 4}, {"+.25", true, 0.25f, 4},
-      {"7.", true, 7.0f, 2},       {"1e", true, 1.0f, 1},         {"1e+", true, 1.0f, 1},
-      {"inf", false, 0, 0},        {"nan", false, 0, 0},          {"0x10", true, 0.0f, 1},
-      {"-", false, 0, 0},          {".", false, 0, 0},            {"1e50", false, 0, 0},
-      {"1e-50", true, 0.0f, 5},    {"0.1", true, 0.1f, 3},        {"abc", false, 0, 0},
+      {"1.5", true, 1.5f, 3},   {"-2e3x", true, -2000.0f, 4}, {"+.25", true, 0.25f, 4},
+      {"7.", true, 7.0f, 2},    {"1e", true, 1.0f, 1},        {"1e+", true, 1.0f, 1},
+      {"inf", false, 0, 0},     {"nan", false, 0, 0},         {"0x10", true, 0.0f, 1},
+      {"-", false, 0, 0},       {".", false, 0, 0},           {"1e50", false, 0, 0},
+      {"1e-50", true, 0.0f, 5}, {"0.1", true, 0.1f, 3},       {"abc", false, 0, 0},
   };
   for (const Case& c : cases) {
     float v = -99;

@@ -70,7 +70,7 @@ TEST_F(TestSetTest, FixedMethodsAndRecall) {
   const Case cases[] = {
       {kTrainingMode, kTestBeginning, 10, 3, Range(3, 10), {0, 1, 2}, kTestBeginning},
       {kTrainingMode, kTestEnd, 10, 3, Range(0, 7), {7, 8, 9}, kTestEnd},
-      {kTrainingMode, 7, 10, 3, Range(0, 7), {7, 8, 9}, kTestEnd},   // unknown: End, stored 2
+      {kTrainingMode, 7, 10, 3, Range(0, 7), {7, 8, 9}, kTestEnd},  // unknown: End, stored 2
       {kTrainingMode, -1, 10, 2, Range(0, 8), {8, 9}, kTestEnd},
       {kTrainingMode, kTestNone, 5, 0, Range(0, 5), {}, kTestNone},
       {kTrainingMode, kTestBeginning, 5, 0, Range(0, 5), {}, kTestBeginning},
@@ -97,7 +97,12 @@ TEST_F(TestSetTest, SavedRandomSelectionIsReadBack) {
 }
 
 TEST_F(TestSetTest, UnusableSavedSelectionsFallBackToAFreshOne) {
-  struct Case { std::string file; int32_t nPats; int result; std::string msg; };
+  struct Case {
+    std::string file;
+    int32_t nPats;
+    int result;
+    std::string msg;
+  };
   const Case cases[] = {
       {"net/testsets/Changed100.net", 101, 0, "Train set has changed - resetting test cases!"},
       {"net/testsets/Saved10.net", 11, 0, "Train set has changed - resetting test cases!"},
@@ -121,7 +126,12 @@ TEST_F(TestSetTest, UnusableSavedSelectionsFallBackToAFreshOne) {
 TEST_F(TestSetTest, SavedSectionForms) {
   std::string header;
   for (int i = 0; i < 14; ++i) header += "h\n";
-  struct Case { std::string section; int result; std::string msg; bool stored; };
+  struct Case {
+    std::string section;
+    int result;
+    std::string msg;
+    bool stored;
+  };
   const std::string changed = "Train set has changed - resetting test cases!";
   const std::string invalid = "Test set information invalid - resetting test cases!";
   const Case cases[] = {

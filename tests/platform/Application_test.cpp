@@ -59,8 +59,10 @@ TEST(Application, QuitEndsALocalLoopAndNudgeKeepsIdleGoing) {
   TestApp app;
   int nudges = 0;
   app.onIdle = [&](long) {
-    if (++nudges < 5) app.NudgeIdle();
-    else app.Quit();
+    if (++nudges < 5)
+      app.NudgeIdle();
+    else
+      app.Quit();
   };
   bool closed = false;
   app.RunLocalLoop(closed);

@@ -20,8 +20,20 @@
 namespace kova {
 namespace {
 
-enum { ID_EDIT = 101, ID_R1 = 111, ID_R2, ID_R3, ID_R4, ID_R5, ID_CHECK = 121, ID_LIST = 131,
-       ID_MULTI, ID_COMBO, ID_LABEL, ID_OFF = 141 };
+enum {
+  ID_EDIT = 101,
+  ID_R1 = 111,
+  ID_R2,
+  ID_R3,
+  ID_R4,
+  ID_R5,
+  ID_CHECK = 121,
+  ID_LIST = 131,
+  ID_MULTI,
+  ID_COMBO,
+  ID_LABEL,
+  ID_OFF = 141
+};
 
 DialogTemplate Sample() {
   DialogTemplate t;

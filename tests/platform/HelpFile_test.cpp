@@ -34,8 +34,7 @@ TEST(HelpFile, SectionsRunToTheNextContextLine) {
   EXPECT_EQ(s->text, "Welcome to Kova.\n  Indented line.\n@context is not a section line");
   s = file.Find(120);
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->text,
-            "The training window.\n@contextual 7 not a section\n@context x Bad number");
+  EXPECT_EQ(s->text, "The training window.\n@contextual 7 not a section\n@context x Bad number");
   s = file.Find(-5);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->title, "");

@@ -36,8 +36,9 @@ TEST(ScriptedInteraction, AnswersInOrderAndRecordsWhatWasShown) {
   script.AnswerFile("");  // cancelled
   EXPECT_FALSE(script.AllAnswersUsed());
 
-  EXPECT_EQ(ShowMessage(nullptr, "Save Network File?", "Kova", Icon::Question,
-                        Buttons::YesNoCancel), IDYES);
+  EXPECT_EQ(
+      ShowMessage(nullptr, "Save Network File?", "Kova", Icon::Question, Buttons::YesNoCancel),
+      IDYES);
   FileDialogSpec spec;
   spec.title = "Open Network File";
   spec.filter = "Kova Files (*.net)|*.net|";

@@ -85,8 +85,8 @@ TEST(Window, TheWheelScrollsThreeLinesANotchOnlyWhileTheBarShows) {
   w.Create();
   w.Resize(200, 100);
   auto turn = [&](int eighths) {
-    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, eighths),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, eighths), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(w.Widget(), &wheel);
   };
   turn(-120);

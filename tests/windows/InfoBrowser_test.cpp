@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QWidget>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -205,8 +205,8 @@ TEST_F(BrowserTest, SaveAsWritesPlainText) {
     report.Close();
     return report.Path();
   }();
-  frame_ = std::make_unique<TEditFrame>(
-      nullptr, "Statistics", std::make_unique<VirtualList>(nullptr, path_, 12));
+  frame_ = std::make_unique<TEditFrame>(nullptr, "Statistics",
+                                        std::make_unique<VirtualList>(nullptr, path_, 12));
   frame_->Create();
   frame_->Show();
 
@@ -233,8 +233,8 @@ TEST_F(BrowserTest, SaveAsWritesPlainText) {
 // device (which turns runs of spaces into tabs); false when Ghostscript is not installed (or
 // does not finish within a minute).
 bool PrintedLines(const std::string& pdf, const std::string& txt, std::vector<long>* lines) {
-  const std::string cmd = "timeout 60 gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile='" + txt +
-                          "' '" + pdf + "' >/dev/null 2>&1";
+  const std::string cmd = "timeout 60 gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile='" +
+                          txt + "' '" + pdf + "' >/dev/null 2>&1";
   if (std::system(cmd.c_str()) != 0) return false;
   std::istringstream in(ReadFile(txt));
   std::string word;
@@ -246,8 +246,7 @@ bool PrintedLines(const std::string& pdf, const std::string& txt, std::vector<lo
 // Pages of a PDF by Ghostscript, or -1.
 int PdfPageCount(const std::string& pdf, const std::string& out) {
   const std::string cmd = "timeout 60 gs -q -dNODISPLAY -dNOSAFER -c '(" + pdf +
-                          ") (r) file runpdfbegin pdfpagecount = quit' > '" + out +
-                          "' 2>/dev/null";
+                          ") (r) file runpdfbegin pdfpagecount = quit' > '" + out + "' 2>/dev/null";
   if (std::system(cmd.c_str()) != 0) return -1;
   return std::atoi(ReadFile(out).c_str());
 }
@@ -278,8 +277,8 @@ TEST(BrowserPrintTest, PrintsOnlyTheLinesOfTheFirstPage) {
 TEST_F(BrowserTest, PrintAsksThroughThePrintDialog) {
   path_ = MakeReport(5);
   Printer printer;
-  frame_ = std::make_unique<TEditFrame>(
-      nullptr, "Report", std::make_unique<VirtualList>(&printer, path_, kWidth));
+  frame_ = std::make_unique<TEditFrame>(nullptr, "Report",
+                                        std::make_unique<VirtualList>(&printer, path_, kWidth));
   frame_->Create();
   ScriptedInteraction script;
   script.AnswerPrint(false);

@@ -30,8 +30,8 @@ void CheckLayout(const DialogTemplate& t) {
       const ControlTemplate& a = t.controls[i];
       const ControlTemplate& b = t.controls[j];
       if (a.kind == ControlKind::GroupBox || b.kind == ControlKind::GroupBox) continue;
-      EXPECT_FALSE(Overlap(a, b)) << t.name << ": " << a.id << " '" << a.text << "' and "
-                                  << b.id << " '" << b.text << "'";
+      EXPECT_FALSE(Overlap(a, b)) << t.name << ": " << a.id << " '" << a.text << "' and " << b.id
+                                  << " '" << b.text << "'";
     }
 }
 
@@ -46,7 +46,7 @@ TEST(StatusPanels, WidestValuesFitTheirFields) {
   const struct {
     int id;
     const char* text;
-  } values[] = {{130, "Gaussian"},  {111, "12345678"},  {113, "1000001"}, {127, "0.123456"},
+  } values[] = {{130, "Gaussian"},  {111, "12345678"}, {113, "1000001"},  {127, "0.123456"},
                 {125, "100.0%"},    {123, "9999999K"}, {124, "99:59:59"}, {121, "0.123456"},
                 {119, "-0.123456"}, {114, "100.0%"}};
   for (const auto& v : values) {

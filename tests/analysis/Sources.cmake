@@ -1,0 +1,6 @@
+set(KOVA_TESTS_ANALYSIS
+  Exports_test.cpp
+  Recall_test.cpp
+  ReportFile_test.cpp
+  TrainPanel_test.cpp
+)

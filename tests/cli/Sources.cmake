@@ -1,0 +1,4 @@
+set(KOVA_TESTS_CLI
+  CliRun.cpp
+  KovaCli_test.cpp
+)

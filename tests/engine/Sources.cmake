@@ -1,0 +1,11 @@
+set(KOVA_TESTS_ENGINE
+  Divergence_test.cpp
+  Exactness_test.cpp
+  HistoryStore_test.cpp
+  LoadSequence_test.cpp
+  Metrics_test.cpp
+  ParamCommands_test.cpp
+  Reference.cpp
+  TrainingRun_test.cpp
+  Weights_test.cpp
+)

@@ -1,0 +1,9 @@
+set(KOVA_TESTS_MODEL
+  AutoSave_test.cpp
+  DataFile_test.cpp
+  NetFile_test.cpp
+  Normalise_test.cpp
+  Paths_test.cpp
+  Scan_test.cpp
+  TestSet_test.cpp
+)

@@ -1,0 +1,9 @@
+set(KOVA_TESTS_PLATFORM
+  Application_test.cpp
+  Dialog_test.cpp
+  Frame_test.cpp
+  HelpFile_test.cpp
+  Interaction_test.cpp
+  Printer_test.cpp
+  Window_test.cpp
+)
