@@ -1,5 +1,5 @@
-// The start-up dialog TMain (New, Open..., the two modes, Run, Help, About, Exit), the splash
-// window and the About box.
+// The start-up dialog TMain (New, Open..., the two modes, Run, Help, About, Exit) and the splash
+// window.
 #include "app/TMain.h"
 
 #include <cctype>
@@ -10,8 +10,9 @@
 
 #include <unistd.h>
 
-#include "app/AppPaths.h"
 #include "app/TKovaApp.h"
+#include "dialogs/AppPaths.h"
+#include "dialogs/Caption.h"
 #include "dialogs/RecDataDlg.h"
 #include "dialogs/TrnSetupDlg.h"
 #include "model/Paths.h"
@@ -255,12 +256,5 @@ void TSplashWindow::Paint(PaintContext& dc) {
 
 int TSplashWindow::PictureWidth() const { return width_; }
 int TSplashWindow::PictureHeight() const { return height_; }
-
-// --- About ------------------------------------------------------------------------------------
-
-void ShowAbout(Window* parent) {
-  Dialog about(parent, res::ABOUT_DLG());
-  about.Execute();
-}
 
 }  // namespace kova

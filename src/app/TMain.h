@@ -1,12 +1,13 @@
 // TMain: the start-up dialog (resource "KOVA"): New or Open a network, Training Mode or Recall
 // Mode, Run opens the matching setup dialog; the setup's OK sets RunRequested, which the
-// application's idle processing takes to load the network. Also the splash window and About.
+// application's idle processing takes to load the network. Also the splash window.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "dialogs/AboutDlg.h"
 #include "model/NetRecord.h"
 #include "platform/Dialog.h"
 
@@ -53,8 +54,5 @@ class TSplashWindow : public Window {
   std::vector<Run> runs_;
   int width_ = 0, height_ = 0;
 };
-
-// The modal About box (resource "ABOUT_DLG").
-void ShowAbout(Window* parent);
 
 }  // namespace kova

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/AppPaths.h"
+#include "dialogs/AppPaths.h"
 #include "model/AutoSave.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"

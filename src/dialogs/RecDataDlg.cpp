@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/AppPaths.h"
+#include "dialogs/AppPaths.h"
 #include "model/CFormat.h"
 #include "model/NetFile.h"
 #include "platform/Application.h"

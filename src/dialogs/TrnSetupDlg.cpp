@@ -3,7 +3,8 @@
 // opening starts again from the network file on disk.
 #include "dialogs/TrnSetupDlg.h"
 
-#include "app/AppPaths.h"
+#include "dialogs/AppPaths.h"
+#include "dialogs/Caption.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
 #include "platform/Application.h"

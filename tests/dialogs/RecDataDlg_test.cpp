@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppPaths.h"
+#include "dialogs/AppPaths.h"
 #include "model/NetFile.h"
 #include "platform/ScriptedInteraction.h"
 #include "support/TestSupport.h"

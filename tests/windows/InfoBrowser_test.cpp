@@ -1,5 +1,5 @@
 // The information browser: paging and row shifting over a report file, resizing, save as text,
-// printing one page, closing, ShowReport's flag and local loop, and a very long report.
+// printing one page, closing, InfoBrowser::Show's flag and local loop, and a very long report.
 #include "windows/InfoBrowser.h"
 
 #include <QApplication>
@@ -16,9 +16,9 @@
 #include <sstream>
 
 #include "analysis/ReportFile.h"
-#include "app/TKovaApp.h"
 #include "platform/Application.h"
 #include "platform/ScriptedInteraction.h"
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 #include "support/TestSupport.h"
 
@@ -311,10 +311,17 @@ TEditFrame* FindBrowser(const std::string& title) {
   return nullptr;
 }
 
+// An application object without windows of its own, for the browser's local loop.
+class BrowserApp : public Application {
+ public:
+  BrowserApp(int& argc, char** argv) : Application(argc, argv, "KOVA") {}
+  void InitMainWindow() override {}
+};
+
 class ShowReportTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { res::RegisterBrowserResources(); }
-  void SetUp() override { app_ = std::make_unique<TKovaApp>(argc_, argv_); }
+  void SetUp() override { app_ = std::make_unique<BrowserApp>(argc_, argv_); }
   void TearDown() override { app_.reset(); }
 
   // Opens the report with ShowReport; `inside` runs in the local loop and must close it.
@@ -337,7 +344,7 @@ class ShowReportTest : public ::testing::Test {
     });
     start.start(0);
     safety.start(10000);
-    app_->ShowReport(path, title, kWidth);
+    InfoBrowser::Show(*app_, browserOpen_, path, title, kWidth);
     EXPECT_TRUE(ran);
   }
 
@@ -345,13 +352,14 @@ class ShowReportTest : public ::testing::Test {
   char arg0_[8] = "kova";
   char* argvStore_[2] = {arg0_, nullptr};
   char** argv_ = argvStore_;
-  std::unique_ptr<TKovaApp> app_;
+  std::unique_ptr<BrowserApp> app_;
+  int32_t browserOpen_ = 0;
 };
 
 TEST_F(ShowReportTest, SetsBrowserOpenWhileShownAndDeletesTheReportAfterExit) {
   const std::string path = MakeReport(30);
   Show(path, "Network Information", [&](TEditFrame& frame) {
-    EXPECT_EQ(app_->Run.BrowserOpen, 1);
+    EXPECT_EQ(browserOpen_, 1);
     EXPECT_TRUE(frame.IsVisible());
     EXPECT_EQ(frame.List()->LineCount(), 30);
     EXPECT_EQ(frame.List()->RowText(0), Shown(0));
@@ -363,7 +371,7 @@ TEST_F(ShowReportTest, SetsBrowserOpenWhileShownAndDeletesTheReportAfterExit) {
     EXPECT_EQ(frame.List()->Top(), 1);
     frame.Trigger(143);
   });
-  EXPECT_EQ(app_->Run.BrowserOpen, 0);
+  EXPECT_EQ(browserOpen_, 0);
   EXPECT_FALSE(FileExists(path));
   EXPECT_EQ(FindBrowser("Network Information"), nullptr);
 }
@@ -371,7 +379,7 @@ TEST_F(ShowReportTest, SetsBrowserOpenWhileShownAndDeletesTheReportAfterExit) {
 TEST_F(ShowReportTest, CloseBoxEndsTheReportLikeExit) {
   const std::string path = MakeReport(5);
   Show(path, "Statistics", [](TEditFrame& frame) { frame.CloseRequested(); });
-  EXPECT_EQ(app_->Run.BrowserOpen, 0);
+  EXPECT_EQ(browserOpen_, 0);
   EXPECT_FALSE(FileExists(path));
 }
 

@@ -25,10 +25,10 @@ class RecallWindowTest : public test::AppTest {
     ASSERT_TRUE(test::LoadNetwork(app_->Net, path_, kRecallMode, targets));
     // A zero timer runs while the window is up and the pass has not begun.
     QTimer::singleShot(0, [this] {
-      if (app_->RecallFrame) duringPass_ = app_->RecallFrame->Bar().Text();
+      if (app_->RecallFrame()) duringPass_ = app_->RecallFrame()->Bar().Text();
     });
     app_->BuildRecallWindow();
-    frame_ = app_->RecallFrame;
+    frame_ = app_->RecallFrame();
     ASSERT_NE(frame_, nullptr);
     frame_->UpdateCommands();
   }
@@ -39,7 +39,7 @@ class RecallWindowTest : public test::AppTest {
   }
 
   std::string path_, duringPass_;
-  DecoratedFrame* frame_ = nullptr;
+  RecallWindow* frame_ = nullptr;
 };
 
 TEST_F(RecallWindowTest, BuildRunsThePassAndFillsThePanel) {
@@ -54,7 +54,7 @@ TEST_F(RecallWindowTest, BuildRunsThePassAndFillsThePanel) {
   EXPECT_EQ(app_->Net.Iteration, 5);
   EXPECT_EQ(app_->Net.StorageReady, 1);
   EXPECT_EQ(app_->Run.RunActive, 0);
-  const RecallRunDlg& panel = *app_->RecallPanel;
+  const RecallRunDlg& panel = app_->RecallFrame()->Panel();
   EXPECT_EQ(panel.GetItemText(101), "Test network");
   EXPECT_EQ(panel.GetItemText(107), "9");
   EXPECT_EQ(panel.GetItemText(108), "8");
@@ -94,7 +94,7 @@ TEST_F(RecallWindowTest, ExitNeverAsksToSave) {
   app_->Run.NetSaved = 0;
   frame_->Trigger(230);
   EXPECT_TRUE(script_.Messages().empty());
-  EXPECT_EQ(app_->RecallFrame, nullptr);
+  EXPECT_EQ(app_->RecallFrame(), nullptr);
   EXPECT_EQ(app_->Net.RunMode, kNoMode);
   EXPECT_EQ(app_->Net.StorageReady, 0);
   EXPECT_TRUE(app_->QuitRequested());
@@ -104,8 +104,8 @@ TEST_F(RecallWindowTest, RestartReturnsToTheStartUpWindow) {
   Open(false);
   frame_->Trigger(229);
   EXPECT_TRUE(script_.Messages().empty());
-  EXPECT_EQ(app_->RecallFrame, nullptr);
-  EXPECT_NE(app_->StartupFrame, nullptr);
+  EXPECT_EQ(app_->RecallFrame(), nullptr);
+  EXPECT_NE(app_->StartupFrame(), nullptr);
   EXPECT_EQ(app_->Net.RunMode, kNoMode);
 }
 

@@ -36,7 +36,7 @@ class TrainWindowTest : public test::AppTest {
     path_ = test::WriteNetwork(dir_, shape);
     ASSERT_TRUE(test::LoadNetwork(app_->Net, path_, kTrainingMode));
     app_->BuildTrainingWindow();
-    frame_ = app_->TrainFrame;
+    frame_ = app_->TrainFrame();
     ASSERT_NE(frame_, nullptr);
   }
   // Trains until the run completes at shape.maxIterations.
@@ -45,7 +45,7 @@ class TrainWindowTest : public test::AppTest {
     app_->BackgroundWork();
     ASSERT_EQ(app_->Net.Iteration, app_->Net.MaxIterations);
   }
-  std::string Field(int id) const { return app_->TrainPanel->GetItemText(id); }
+  std::string Field(int id) const { return app_->TrainFrame()->Panel().GetItemText(id); }
   std::vector<float> Weights() const {
     std::vector<float> w;
     const NetRecord& net = app_->Net;
@@ -65,7 +65,7 @@ class TrainWindowTest : public test::AppTest {
 
   std::string path_;
   std::string proposal_;
-  DecoratedFrame* frame_ = nullptr;
+  TrainWindow* frame_ = nullptr;
 };
 
 TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
@@ -100,7 +100,7 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
   EXPECT_EQ(Field(126), "");
   EXPECT_EQ(Field(124), "");
   // The whole panel is visible inside the frame.
-  const Dialog& panel = *app_->TrainPanel;
+  const Dialog& panel = app_->TrainFrame()->Panel();
   const Rect need = panel.UnitsToPixels(0, 0, 270, 208);
   EXPECT_GE(panel.ClientRect().w, need.w);
   EXPECT_GE(panel.ClientRect().h, need.h);
@@ -217,20 +217,20 @@ TEST_F(TrainWindowTest, SavePromptOfExitAndRestart) {
     }
     EXPECT_EQ(ReadFile(path_).find("WEIGHTS:READ") != std::string::npos, c.saved);
     if (!c.closed) {
-      EXPECT_EQ(app_->TrainFrame, frame_);
+      EXPECT_EQ(app_->TrainFrame(), frame_);
       EXPECT_EQ(app_->Run.TrainingHalted, 1);
       EXPECT_EQ(frame_->Bar().Text(), "Network Training Halted");
       EXPECT_EQ(app_->Net.RunMode, kTrainingMode);
       continue;
     }
-    EXPECT_EQ(app_->TrainFrame, nullptr);
+    EXPECT_EQ(app_->TrainFrame(), nullptr);
     EXPECT_EQ(app_->Net.RunMode, kNoMode);
     EXPECT_EQ(app_->Net.StorageReady, 0);
     EXPECT_FALSE(FileExists(history));
     if (c.command == 130) {
       EXPECT_TRUE(app_->QuitRequested());
     } else {
-      EXPECT_NE(app_->StartupFrame, nullptr);
+      EXPECT_NE(app_->StartupFrame(), nullptr);
     }
   }
 }
@@ -451,11 +451,11 @@ TEST_F(TrainWindowTest, MinimisedWindowShowsIterationAndError) {
   if (!frame_->IsIconic()) GTEST_SKIP() << "the platform cannot minimise windows here";
   app_->RefreshResults();
   EXPECT_EQ(frame_->Caption(), "Kova: Iteration - 12; Error 0.12500");
-  EXPECT_TRUE(app_->IconCaption);
+  EXPECT_TRUE(app_->TrainFrame()->ShowsIconCaption());
   frame_->Show(ShowMode::Normal);
   app_->RefreshResults();
   EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", path_)) << frame_->Caption();
-  EXPECT_FALSE(app_->IconCaption);
+  EXPECT_FALSE(app_->TrainFrame()->ShowsIconCaption());
 }
 
 // Stop from the event loop halts the run between two patterns (weights still while halted),
