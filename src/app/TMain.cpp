@@ -20,22 +20,12 @@
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "platform/PaintContext.h"
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 
 namespace kova {
 
 namespace {
-
-enum : int {
-  kNewId = 101,
-  kTrainRadioId = 102,
-  kOpenId = 103,
-  kRunId = 105,
-  kRecallRadioId = 106,
-  kHelpId = 108,
-  kAboutId = 109,
-  kExitId = 110,
-};
 
 constexpr int kStartupHelpContext = 4;
 // Lines of a network file are read here with a 254-byte buffer (at most 253 characters).
@@ -81,19 +71,19 @@ Window* TMain::Owner() { return IsCreated() ? this : nullptr; }
 
 void TMain::SetupWindow() {
   Dialog::SetupWindow();
-  CheckItem(kTrainRadioId, true);
+  CheckItem(kCtlStartTrainMode, true);
   UpdateCaption();
 }
 
 void TMain::Command(int id) {
   switch (id) {
-    case kNewId:
+    case kCtlStartNew:
       NewNetwork();
-      CheckItem(kTrainRadioId, true);
-      CheckItem(kRecallRadioId, false);
+      CheckItem(kCtlStartTrainMode, true);
+      CheckItem(kCtlStartRecallMode, false);
       RunCommand();
       break;
-    case kOpenId: {
+    case kCtlStartOpen: {
       FileDialogSpec spec;
       spec.title = "Open Kova Network";
       spec.filter = "Kova Files (*.net)|*.net|All Files(*.*)|*.*|";
@@ -102,22 +92,22 @@ void TMain::Command(int id) {
       spec.fileMustExist = true;
       std::string path;
       if (Interaction::Current().OpenFile(this, spec, &path)) {
-        if (!OpenNetworkFile(path)) Command(kNewId);
+        if (!OpenNetworkFile(path)) Command(kCtlStartNew);
         UpdateCaption();
       }
-      FocusItem(kOpenId);
+      FocusItem(kCtlStartOpen);
       break;
     }
-    case kRunId:
+    case kCtlStartRun:
       RunCommand();
       break;
-    case kHelpId:
+    case kCtlStartHelp:
       ShowHelp(Paths().HelpPath, kStartupHelpContext);
       break;
-    case kAboutId:
+    case kCtlStartAbout:
       ShowAbout(this);
       break;
-    case kExitId:
+    case kCtlStartExit:
       Cancel();
       break;
     default:
@@ -176,12 +166,12 @@ bool TMain::OpenNetworkFile(std::string path) {
 
 void TMain::RunCommand() {
   // The buttons are read now; Training Mode wins when both are selected.
-  if (IsItemChecked(kTrainRadioId)) {
+  if (IsItemChecked(kCtlStartTrainMode)) {
     net_->RunMode = kTrainingMode;
     net_->RecTargets = 1;
     TrnSetupDlg setup(this, &RunRequested, net_);
     setup.Execute();
-  } else if (IsItemChecked(kRecallRadioId)) {
+  } else if (IsItemChecked(kCtlStartRecallMode)) {
     if (Trained == 0) {
       ShowMessage(this, "Untrained Networks Cannot be used for Recall!", "Selection Error");
       return;
