@@ -2,6 +2,7 @@
 // time into the training window, Restart back to the start-up window, a failed load, the save
 // prompt of CanClose, and the memory messages.
 #include "app/TKovaApp.h"
+#include "resources/Ids.h"
 #include "windows/RecallWindow.h"
 #include "windows/TrainWindow.h"
 
@@ -18,9 +19,6 @@
 
 namespace kova {
 namespace {
-
-constexpr int kOpen = 103, kRun = 105;
-constexpr int kRestart = 129;
 
 class Session : public test::AppFixture {
  protected:
@@ -104,8 +102,8 @@ TEST_F(Session, TrainingSessionAndRestart) {
   const std::string net = TrainedNetwork();
   ui_.AnswerFile(net);
   ui_.AnswerDialog([](Dialog& setup) { setup.Press(IDOK); });
-  app_->StartupDlg()->Press(kOpen);
-  app_->StartupDlg()->Press(kRun);
+  app_->StartupDlg()->Press(kCtlStartOpen);
+  app_->StartupDlg()->Press(kCtlStartRun);
   ASSERT_EQ(app_->StartupDlg()->RunRequested, 1);
 
   app_->IdleAction(0);  // the load, then the training window
@@ -119,7 +117,7 @@ TEST_F(Session, TrainingSessionAndRestart) {
   EXPECT_TRUE(app_->WantsBackgroundWork());
 
   app_->TrainFrame()->UpdateCommands();
-  app_->TrainFrame()->Trigger(kRestart);  // fewer than two iterations: no question
+  app_->TrainFrame()->Trigger(kCmdRestart);  // fewer than two iterations: no question
   EXPECT_TRUE(ui_.Messages().empty());
   EXPECT_EQ(app_->TrainFrame(), nullptr);
   EXPECT_EQ(app_->Net.RunMode, kNoMode);
@@ -141,8 +139,8 @@ TEST_F(Session, FailedLoadKeepsTheStartupWindow) {
   std::filesystem::remove(scratch_.File("four.dat"));
   ui_.AnswerFile(net);
   ui_.AnswerDialog([](Dialog& setup) { setup.Press(IDOK); });
-  app_->StartupDlg()->Press(kOpen);
-  app_->StartupDlg()->Press(kRun);
+  app_->StartupDlg()->Press(kCtlStartOpen);
+  app_->StartupDlg()->Press(kCtlStartRun);
   TMain* startup = app_->StartupDlg();
   ui_.ClearLog();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ScriptedInteraction.h"
+#include "resources/Ids.h"
 
 namespace kova {
 namespace {
@@ -22,10 +23,10 @@ TEST_P(PromptTest, BufferAfterClose) {
   ScriptedInteraction ui;
   std::string shownValue, shownLabel, shownCaption;
   ui.AnswerDialog([&](Dialog& d) {
-    shownValue = d.GetItemText(101);
-    shownLabel = d.GetItemText(102);
+    shownValue = d.GetItemText(kCtlEntryEdit);
+    shownLabel = d.GetItemText(kCtlEntryLabel);
     shownCaption = d.Caption();
-    d.SetItemText(101, c.typed);
+    d.SetItemText(kCtlEntryEdit, c.typed);
     d.Press(c.button);
   });
   EXPECT_EQ(PromptValue(nullptr, "Set Learn Rate", "Enter Learn Rate (0 - 1.0):", "0.5"),

@@ -89,9 +89,12 @@ TEST_F(BrowserTest, FrameHasTheBrowserMenuToolBarAndMessageBar) {
   Open(3);
   EXPECT_EQ(frame_->Caption(), "Test Report");
   EXPECT_EQ(frame_->Bar().Text(), "Info Browser");
-  EXPECT_EQ(frame_->ToolBarGadgets(), (std::vector<int>{136, 137, 143, 0, 24341}));
-  for (int id : {136, 137, 143, 24341}) EXPECT_TRUE(frame_->HasCommand(id)) << id;
-  frame_->Highlight(137);
+  EXPECT_EQ(frame_->ToolBarGadgets(),
+            (std::vector<int>{kCmdBrowserSaveAs, kCmdBrowserPrint, kCmdBrowserExit, kToolSeparator,
+                              kCmdHelp}));
+  for (int id : {kCmdBrowserSaveAs, kCmdBrowserPrint, kCmdBrowserExit, kCmdHelp})
+    EXPECT_TRUE(frame_->HasCommand(id)) << id;
+  frame_->Highlight(kCmdBrowserPrint);
   EXPECT_EQ(frame_->Bar().Shown(), "Send to Printer");
 }
 
@@ -212,7 +215,7 @@ TEST_F(BrowserTest, SaveAsWritesPlainText) {
 
   ScriptedInteraction script;
   script.AnswerFile(dir.File("report.txt"));
-  frame_->Trigger(136);
+  frame_->Trigger(kCmdBrowserSaveAs);
   ASSERT_EQ(script.Log().size(), 1u);
   EXPECT_EQ(script.Last().kind, "save");
   EXPECT_EQ(script.Last().text, "Save Information as...");
@@ -222,9 +225,9 @@ TEST_F(BrowserTest, SaveAsWritesPlainText) {
 
   // Cancelled, or a place that cannot be written: nothing is written and nothing is said.
   script.AnswerFile("");
-  frame_->Trigger(136);
+  frame_->Trigger(kCmdBrowserSaveAs);
   script.AnswerFile(dir.File("no/such/dir.txt"));
-  frame_->Trigger(136);
+  frame_->Trigger(kCmdBrowserSaveAs);
   EXPECT_FALSE(FileExists(dir.File("no/such/dir.txt")));
   EXPECT_TRUE(script.Messages().empty());
 }
@@ -282,7 +285,7 @@ TEST_F(BrowserTest, PrintAsksThroughThePrintDialog) {
   frame_->Create();
   ScriptedInteraction script;
   script.AnswerPrint(false);
-  frame_->Trigger(137);
+  frame_->Trigger(kCmdBrowserPrint);
   ASSERT_EQ(script.Log().size(), 1u);
   EXPECT_EQ(script.Last().kind, "print");
 }
@@ -299,7 +302,7 @@ TEST_F(BrowserTest, CloseBoxAndExitOnlySetTheFlagAndTheListDeletesTheFile) {
   EXPECT_FALSE(FileExists(path_));
 
   Open(10);
-  frame_->Trigger(143);
+  frame_->Trigger(kCmdBrowserExit);
   EXPECT_TRUE(frame_->Closed());
 }
 
@@ -369,7 +372,7 @@ TEST_F(ShowReportTest, SetsBrowserOpenWhileShownAndDeletesTheReportAfterExit) {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     if (focus) QApplication::sendEvent(focus, &down);
     EXPECT_EQ(frame.List()->Top(), 1);
-    frame.Trigger(143);
+    frame.Trigger(kCmdBrowserExit);
   });
   EXPECT_EQ(browserOpen_, 0);
   EXPECT_FALSE(FileExists(path));
@@ -419,7 +422,7 @@ TEST_F(ShowReportTest, MillionLineReportOpensAndScrollsAtOnce) {
     EXPECT_EQ(list.RowText(0), Shown(999998));
     EXPECT_EQ(list.RowText(1), Shown(999999));
     scrolled = NowMs() - t;
-    frame.Trigger(143);
+    frame.Trigger(kCmdBrowserExit);
   });
   EXPECT_LT(opened, 2000u);
   EXPECT_LT(scrolled, 2000u);
