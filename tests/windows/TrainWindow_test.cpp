@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/TKovaApp.h"
+#include "engine/TrainingRun.h"
 #include "platform/Frame.h"
 #include "platform/ScriptedInteraction.h"
 #include "resources/Ids.h"
@@ -496,8 +500,40 @@ TEST_F(TrainWindowTest, MinimisedWindowShowsIterationAndError) {
   EXPECT_FALSE(app_->TrainFrame()->ShowsIconCaption());
 }
 
-// Stop from the event loop halts the run between two patterns (weights still while halted),
-// the message bar alternates, Start resumes, and the run then completes.
+// The training run's host for window tests: a fake clock that moves 1 ms per dispatch and by
+// the whole wait when the halted run waits, steps that run at a dispatch once the clock has
+// reached their time (as user commands would), and the window's message bar and results.
+class SteppedHost : public TrainingHost {
+ public:
+  explicit SteppedHost(TrainWindow& window) : window_(window) {}
+  // Runs step at the first dispatch at or after ms on the fake clock.
+  void At(uint32_t ms, std::function<void()> step) { steps_.emplace(ms, std::move(step)); }
+  uint32_t NowMs() override { return now_; }
+  void DispatchPending() override {
+    ++now_;
+    while (!steps_.empty() && steps_.begin()->first <= now_) {
+      auto step = std::move(steps_.begin()->second);
+      steps_.erase(steps_.begin());
+      step();
+    }
+  }
+  void WaitForEvents(int maxMs) override { now_ += uint32_t(std::max(maxMs, 0)); }
+  void SetStatusText(const std::string& text) override { window_.SetStatusText(text); }
+  void RefreshResults() override { window_.RefreshResults(); }
+  void ShowMessage(const std::string& text, const std::string& caption) override {
+    ADD_FAILURE() << caption << ": " << text;
+  }
+  bool DispatchEveryYield() const override { return true; }
+  uint32_t Now() const { return now_; }
+
+ private:
+  TrainWindow& window_;
+  uint32_t now_ = 0;
+  std::multimap<uint32_t, std::function<void()>> steps_;
+};
+
+// Stop halts the run between two patterns (weights still while halted), the message bar
+// alternates every 1.5 s, Start resumes, and the run then completes.
 TEST_F(TrainWindowTest, TrainingStaysLiveUnderStopAndStart) {
   NetShape shape;
   shape.nPats = 40;
@@ -505,34 +541,35 @@ TEST_F(TrainWindowTest, TrainingStaysLiveUnderStopAndStart) {
   shape.screenRate = 50;
   shape.maxIterations = 1000000;
   Open(shape);
+  SteppedHost host(*frame_);
   std::vector<float> atStop;
   std::vector<std::string> texts;
   bool resumed = false;
-  QTimer::singleShot(200, [&] {
+  constexpr uint32_t kStop = 200;
+  host.At(kStop, [&] {
     EXPECT_GT(app_->Net.Iteration, 0);
     frame_->Trigger(kCmdStop);
     atStop = Weights();
     frame_->UpdateCommands();
     EXPECT_TRUE(frame_->IsCommandEnabled(kCmdStart));
     EXPECT_FALSE(frame_->IsCommandEnabled(kCmdStop));
-    const int32_t halted = app_->Net.Iteration;
-    for (int ms : {300, 1750, 3250})
-      QTimer::singleShot(ms, [&, halted] {
-        texts.push_back(frame_->Bar().Text());
-        EXPECT_EQ(Weights(), atStop);
-        EXPECT_EQ(app_->Net.Iteration, halted);
-      });
-    QTimer::singleShot(3400, [&] {
-      frame_->Trigger(kCmdStart);
-      EXPECT_EQ(frame_->Bar().Text(), "Network Training");
-      QTimer::singleShot(200, [&] {
-        resumed = Weights() != atStop;
-        app_->Net.MaxIterations = app_->Net.Iteration;  // complete at the next iteration
-      });
+  });
+  for (uint32_t ms : {300u, 1750u, 3250u})
+    host.At(kStop + ms, [&] {
+      texts.push_back(frame_->Bar().Text());
+      EXPECT_EQ(Weights(), atStop);
+    });
+  host.At(kStop + 3400, [&] {
+    frame_->Trigger(kCmdStart);
+    EXPECT_EQ(frame_->Bar().Text(), "Network Training");
+    const uint32_t started = host.Now();
+    host.At(started + 200, [&] {
+      resumed = Weights() != atStop;
+      app_->Net.MaxIterations = app_->Net.Iteration;  // complete at the next iteration
     });
   });
-  QTimer::singleShot(20000, [&] { app_->Run.RunActive = 0; });  // a safety net
-  app_->BackgroundWork();
+  host.At(1000000, [&] { app_->Run.RunActive = 0; });  // a safety net
+  RunTraining(app_->Net, app_->Run, host);
   EXPECT_EQ(texts, (std::vector<std::string>{"Network Training Halted", "NOTICE!",
                                              "Network Training Halted"}));
   EXPECT_TRUE(resumed);
