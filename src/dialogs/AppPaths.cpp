@@ -70,12 +70,6 @@ std::string FindHelpPath(const std::string& programDir) {
   return FileExists(shared) ? shared : beside;
 }
 
-// A relative argument names a file relative to the directory the program was started in.
-std::string Absolute(const std::string& path, const std::string& startDir) {
-  if (path.empty() || path[0] == '/' || startDir.empty()) return path;
-  return startDir + "/" + path;
-}
-
 void MakeConfigDir() {
   std::error_code ec;
   std::filesystem::create_directories(Paths().ConfigDir, ec);
@@ -114,7 +108,8 @@ void SettleAppPaths(const std::string& argv0, const std::string& cmdLineArg) {
   p.CompanionInfoPath = p.ProgramDir + "/VELTAB.DPI";
   p.CmdLineNet.clear();
 
-  const std::string arg = Absolute(cmdLineArg, startDir);
+  // A relative argument names a file relative to the directory the program was started in.
+  const std::string arg = AbsolutePath(cmdLineArg, startDir);
   if (!arg.empty() && IsNetworkFile(arg) && SetDirectoryFromPath(arg)) {
     p.CmdLineNet = arg;
     return;

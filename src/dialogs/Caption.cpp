@@ -1,19 +1,12 @@
 // The caption rule: the untitled network's name and the shortening of a long path.
 #include "dialogs/Caption.h"
 
-#include <cctype>
-
+#include "model/Paths.h"
 #include "platform/Window.h"
 
 namespace kova {
 
 namespace {
-
-bool ContainsNoCase(const std::string& text, const std::string& lowerNeedle) {
-  std::string lower(text);
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find(lowerNeedle) != std::string::npos;
-}
 
 int WindowTextWidth(const std::string& text, const void* ctx) {
   return static_cast<const Window*>(ctx)->TextWidth(text);
@@ -23,7 +16,7 @@ int WindowTextWidth(const std::string& text, const void* ctx) {
 
 std::string MakeCaption(int windowWidth, int (*textWidth)(const std::string&, const void*),
                         const void* ctx, const std::string& prefix, const std::string& path) {
-  const std::string name = ContainsNoCase(path, "untitled.ne_") ? "UNTITLED" : path;
+  const std::string name = IsUntitledNetwork(path) ? "UNTITLED" : path;
   const std::string whole = prefix + name;
   if (name.empty() || textWidth(whole, ctx) <= windowWidth * 8 / 10) return whole;
   // Drive-letter names ("C:\...") keep their drive and split at backslashes; the others at "/".

@@ -2,7 +2,7 @@
 // help) with every command's enabling rule, the save commands and the refreshes of the panel.
 #include "windows/TrainWindow.h"
 
-#include <cctype>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +18,7 @@
 #include "engine/Weights.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
+#include "model/Session.h"
 #include "platform/Interaction.h"
 #include "resources/Ids.h"
 #include "resources/Resources.h"
@@ -77,12 +78,6 @@ class WindowMessages : public MessageSink {
  private:
   Window* owner_;
 };
-
-bool IsUntitled(const std::string& path) {
-  std::string lower(path);
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find("untitled.ne_") != std::string::npos;
-}
 
 }  // namespace
 
@@ -223,14 +218,13 @@ bool TrainWindow::OfferToSave() {
   return kova::OfferToSave(this, net_, run_, [this] { return SaveNetwork(); });
 }
 
-// Writes the network to FileName (replaced safely) with the wait cursor; NetSaved on success,
-// the failure message otherwise.
-bool TrainWindow::WriteToFileName() {
+// Runs a save with the wait cursor; NetSaved on success, the failure message otherwise.
+bool TrainWindow::SaveWithWaitCursor(const std::function<std::optional<SessionMessage>()>& save) {
   SetWaitCursor(true);
-  const int written = WriteNetwork(net_.FileName, net_);
+  const std::optional<SessionMessage> failed = save();
   SetWaitCursor(false);
-  if (!written) {
-    ShowMessage(this, "Cannot Write to Network File", "File Save Error - FILE NOT SAVED!");
+  if (failed) {
+    ShowMessage(this, failed->text, failed->caption);
     return false;
   }
   run_.NetSaved = 1;
@@ -239,8 +233,8 @@ bool TrainWindow::WriteToFileName() {
 
 bool TrainWindow::SaveNetwork() {
   Halt();
-  if (IsUntitled(net_.FileName)) return SaveNetworkAs();
-  return WriteToFileName();
+  if (IsUntitledNetwork(net_.FileName)) return SaveNetworkAs();
+  return SaveWithWaitCursor([this] { return SaveNetworkFile(net_); });
 }
 
 bool TrainWindow::SaveNetworkAs() {
@@ -248,11 +242,9 @@ bool TrainWindow::SaveNetworkAs() {
   std::string path;
   const FileDialogSpec dialog = SaveDialog("Save Network As...", kNetFilter, false);
   if (!Interaction::Current().SaveFile(this, dialog, &path)) return false;
-  net_.FileName = path;
-  SetDirectoryFromPath(path);
-  ShowCaption();
-  // The name is the record's FileName now, so the writer replaces the file safely.
-  return WriteToFileName();
+  // The record's FileName follows the chosen path whether or not the write succeeds.
+  SetCaption(MakeCaption(this, "Kova - ", path));
+  return SaveWithWaitCursor([&] { return SaveNetworkFileAs(net_, path); });
 }
 
 void TrainWindow::SaveErrorHistory() {

@@ -5,10 +5,13 @@
 // application (MainWindowHost) to restart, exit, show help or pass idle time.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/RunState.h"
 #include "model/NetRecord.h"
+#include "model/Session.h"
 #include "platform/Frame.h"
 #include "windows/CommandTable.h"
 #include "windows/StatusPanels.h"
@@ -46,7 +49,7 @@ class TrainWindow : public DecoratedFrame, private CommandTarget {
   void EnableCommand(CommandEnabler& ce) override;
   void AddCommands();
   void AddGraphCommands();
-  bool WriteToFileName();
+  bool SaveWithWaitCursor(const std::function<std::optional<SessionMessage>()>& save);
   void SaveErrorHistory();
   void SaveAutoSaveNetwork();
   void SetParameter(int id);
