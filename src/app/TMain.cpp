@@ -22,6 +22,7 @@
 #include "platform/PaintContext.h"
 #include "resources/Ids.h"
 #include "resources/Resources.h"
+#include "windows/SaveCommands.h"
 
 namespace kova {
 
@@ -57,7 +58,7 @@ void TMain::Command(int id) {
     case kCtlStartOpen: {
       FileDialogSpec spec;
       spec.title = "Open Kova Network";
-      spec.filter = "Kova Files (*.net)|*.net|All Files(*.*)|*.*|";
+      spec.filter = kNetFilter;
       spec.hideReadOnly = true;
       spec.pathMustExist = true;
       spec.fileMustExist = true;

@@ -295,7 +295,7 @@ TEST_F(BrowserTest, CloseBoxAndExitOnlySetTheFlagAndTheListDeletesTheFile) {
   EXPECT_FALSE(frame_->Closed());
   frame_->CloseRequested();
   EXPECT_TRUE(frame_->Closed());
-  EXPECT_TRUE(frame_->IsCreated());  // ShowReport destroys it, not the close request
+  EXPECT_TRUE(frame_->IsCreated());  // InfoBrowser::Show destroys it, not the close request
   EXPECT_TRUE(FileExists(path_));
   frame_->Destroy();
   frame_.reset();
@@ -306,7 +306,7 @@ TEST_F(BrowserTest, CloseBoxAndExitOnlySetTheFlagAndTheListDeletesTheFile) {
   EXPECT_TRUE(frame_->Closed());
 }
 
-// The browser's frame while ShowReport runs, found among the decorated frames by its title.
+// The browser's frame while InfoBrowser::Show runs, found among the decorated frames by its title.
 TEditFrame* FindBrowser(const std::string& title) {
   for (DecoratedFrame* frame : DecoratedFrame::All())
     if (frame->Caption() == title)
@@ -327,7 +327,7 @@ class ShowReportTest : public ::testing::Test {
   void SetUp() override { app_ = std::make_unique<BrowserApp>(argc_, argv_); }
   void TearDown() override { app_.reset(); }
 
-  // Opens the report with ShowReport; `inside` runs in the local loop and must close it.
+  // Opens the report with InfoBrowser::Show; `inside` runs in the local loop and must close it.
   void Show(const std::string& path, const std::string& title,
             const std::function<void(TEditFrame&)>& inside) {
     bool ran = false;
