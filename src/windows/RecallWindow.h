@@ -18,6 +18,9 @@ class RecallWindow : public DecoratedFrame, private CommandTarget {
  public:
   RecallWindow(MainWindowHost& host, NetRecord& net, const RunState& run);
 
+  // The frame stops asking for commands before the table goes.
+  ~RecallWindow() override { SetCommandTarget(nullptr); }
+
   // Shows the window centred on the host's screen and runs the recall pass; the window is the
   // application's main window by now.
   void Open();

@@ -24,6 +24,9 @@ class TrainWindow : public DecoratedFrame, private CommandTarget {
  public:
   TrainWindow(MainWindowHost& host, NetRecord& net, RunState& run);
 
+  // The frame stops asking for commands before the table goes.
+  ~TrainWindow() override { SetCommandTarget(nullptr); }
+
   // Shows the window centred on the host's screen and opens the training session (stores,
   // figures, the panel's three groups). The window is the application's main window by now.
   void Open();
