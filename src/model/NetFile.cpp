@@ -172,8 +172,9 @@ int ReadDataFiles(NetRecord& net, std::FILE* f, std::string& msg) {
   int32_t norm[2];
   if (ParseInts(line, norm, 2) != 2)
     return Fail(msg, "Input error reading NET file - pat_norm, targ_norm!");
-  net.pat_norm = norm[0];
-  net.targ_norm = norm[1];
+  // Any value other than 0 switches scaling on, so that the data is scaled and unscaled alike.
+  net.pat_norm = norm[0] != 0 ? 1 : 0;
+  net.targ_norm = norm[1] != 0 ? 1 : 0;
   NextLine(f, &line);
   if (line.empty()) return Fail(msg, "Input error reading NET file - TargName!");
   files.TargName = line;

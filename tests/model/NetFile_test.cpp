@@ -231,6 +231,16 @@ TEST(NetFileHeader, OptionalAndOddlyPlacedValues) {
   EXPECT_EQ(net.Layers[2].TransFunc, 2);
   EXPECT_EQ(net.FastProp, 0.0f);
   EXPECT_EQ(net.Eta, 2.0f);
+  // A scaling switch other than 0 is on.
+  struct Flags {
+    const char* line11;
+    int32_t pat, targ;
+  };
+  for (const Flags& c : {Flags{"2 -1", 1, 1}, Flags{"-7 0", 1, 0}, Flags{"0 3", 0, 1}}) {
+    ASSERT_EQ(ReadText(Lines({{11, c.line11}}), net, msg), 1) << msg;
+    EXPECT_EQ(net.pat_norm, c.pat) << c.line11;
+    EXPECT_EQ(net.targ_norm, c.targ) << c.line11;
+  }
   // A header without its weight line still reads; the weights are then not random.
   ASSERT_EQ(ReadText(Lines().substr(0, Lines().find("WEIGHTS:")), net, msg), 1) << msg;
   EXPECT_EQ(net.RandomWeights, 0);
