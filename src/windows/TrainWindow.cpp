@@ -182,7 +182,7 @@ void ResetWeights(TKovaApp& app) {
   app.HaltTraining();
   const int answer = ShowMessage(app.MainWindow(), "Reset Network to Untrained State?",
                                  "Are You Sure?", Icon::Question, Buttons::YesNo);
-  if (answer == IDYES) RandomiseWeights(app.Net);
+  if (answer == IDYES) ResetToUntrained(app.Net);
 }
 
 void CheckDivergenceCommand(TKovaApp& app) {

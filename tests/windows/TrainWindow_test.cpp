@@ -403,10 +403,16 @@ TEST_F(TrainWindowTest, ResetWeightsAsksFirst) {
   EXPECT_EQ(script_.Last().icon, Icon::Question);
   EXPECT_EQ(script_.Last().buttons, Buttons::YesNo);
   EXPECT_EQ(Weights(), before);
+  // A removed connection keeps weight 0 through the reset.
+  net.Layers[1].Mask[1][0] = 0.0f;
+  net.FullConnect = 0;
   script_.AnswerMessage(IDYES);
   frame_->Trigger(115);
   for (float w : Weights()) EXPECT_LE(std::abs(w), 0.3f);
   EXPECT_EQ(net.Layers[1].dW[0][0], 0.0f);
+  EXPECT_NE(net.Layers[1].W[0][0], 0.0f);
+  EXPECT_EQ(net.Layers[1].W[1][0], 0.0f);
+  EXPECT_EQ(net.Layers[1].dW[1][0], 0.0f);
   EXPECT_EQ(app_->Run.TrainingHalted, 1);
 }
 
