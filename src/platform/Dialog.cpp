@@ -365,6 +365,15 @@ void Dialog::FocusItem(int id) {
   if (QWidget* w = impl_->Get(id)) w->setFocus(Qt::OtherFocusReason);
 }
 
+void Dialog::SelectItemText(int id) {
+  if (auto* e = impl_->As<QLineEdit>(id)) e->selectAll();
+}
+
+std::string Dialog::SelectedItemText(int id) const {
+  auto* e = impl_->As<QLineEdit>(id);
+  return e ? FromQ(e->selectedText()) : std::string();
+}
+
 int Dialog::FocusedItem() const {
   if (!Widget()) return -1;
   for (QWidget* w = Widget()->focusWidget(); w && w != Widget(); w = w->parentWidget()) {
