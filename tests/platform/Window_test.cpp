@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/PaintContext.h"
+#include "graph/DeviceContext.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -21,9 +21,9 @@ namespace {
 
 class Drawn : public Window {
  public:
-  void Paint(PaintContext& dc) override {
+  void Paint(DeviceContext& dc) override {
     ++paints;
-    dc.FillRect(Rect{0, 0, dc.Width(), dc.Height()}, 0x102030);
+    dc.FillRect(Rect{0, 0, dc.DeviceSize().w, dc.DeviceSize().h}, 0x102030);
   }
   bool KeyDown(Key key) override {
     keys.push_back(key);
