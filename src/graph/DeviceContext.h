@@ -128,8 +128,11 @@ class DeviceContext {
 
   // Text in the current font and text colour on a transparent background; (x, y) is the point
   // of the text that h and v name.
-  virtual void TextOut(int x, int y, const std::string& text, HAlign h = HAlign::Left,
-                       VAlign v = VAlign::Top) = 0;
+  void TextOut(int x, int y, const std::string& text, HAlign h = HAlign::Left,
+               VAlign v = VAlign::Top) {
+    DrawText(x, y, text, h, v);
+  }
+  virtual void DrawText(int x, int y, const std::string& text, HAlign h, VAlign v) = 0;
   virtual Size TextExtent(const std::string& text) const = 0;  // width and line height
   virtual TextMetrics Metrics() const = 0;
   int CharHeight() const { return Metrics().height; }

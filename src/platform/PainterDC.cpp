@@ -134,7 +134,7 @@ void PainterDC::FillRect(const Rect& r, Colour colour) {
   painter_->fillRect(r.x, r.y, r.w, r.h, ToQColor(colour));
 }
 
-void PainterDC::TextOut(int x, int y, const std::string& text, HAlign h, VAlign v) {
+void PainterDC::DrawText(int x, int y, const std::string& text, HAlign h, VAlign v) {
   const QString q = ToQ(text);
   const QFontMetrics fm(painter_->font(), painter_->device());
   if (h == HAlign::Centre) x -= fm.horizontalAdvance(q) / 2;

@@ -36,7 +36,7 @@ class PainterDC : public DeviceContext {
   void DrawPolygon(std::span<const Point> points) override;
   void FillRect(const Rect& r, Colour colour) override;
 
-  void TextOut(int x, int y, const std::string& text, HAlign h, VAlign v) override;
+  void DrawText(int x, int y, const std::string& text, HAlign h, VAlign v) override;
   Size TextExtent(const std::string& text) const override;
   TextMetrics Metrics() const override;
 
