@@ -17,20 +17,17 @@ class Image {
   Image(const Image&) = delete;
   Image& operator=(const Image&) = delete;
 
-  // The context that draws on the image. It stays valid until the next Pixel, Save or
-  // CopyToClipboard, which finish the drawing; DC() afterwards starts a fresh context (default
-  // pen, brush and font) on the same picture.
+  // The context that draws on the image, for the image's whole life.
   DeviceContext& DC();
 
   Size ImageSize() const;
-  Colour Pixel(int x, int y);  // 0 outside the image
+  Colour Pixel(int x, int y) const;  // 0 outside the image
   // Writes the image as a Windows BMP file, or as PNG when path ends in ".png" (any case).
   // False when the file could not be written.
-  bool Save(const std::string& path);
-  void CopyToClipboard();
+  bool Save(const std::string& path) const;
+  void CopyToClipboard() const;
 
  private:
-  void Finish();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
