@@ -19,6 +19,8 @@ void DataEntDlg::SetupWindow() {
   SetItemText(kCtlEntryEdit, *buffer_);
   SetCaption(caption_);
   SetItemText(kCtlEntryLabel, label_);
+  FocusItem(kCtlEntryEdit);
+  SelectItemText(kCtlEntryEdit);
 }
 
 void DataEntDlg::Ok() {
@@ -27,16 +29,13 @@ void DataEntDlg::Ok() {
   CloseDialog(IDOK);
 }
 
-void DataEntDlg::Cancel() {
-  buffer_->clear();
-  CloseDialog(IDCANCEL);
-}
+void DataEntDlg::Cancel() { CloseDialog(IDCANCEL); }
 
-std::string PromptValue(Window* parent, const std::string& caption, const std::string& label,
-                        const std::string& proposed) {
+std::optional<std::string> PromptValue(Window* parent, const std::string& caption,
+                                       const std::string& label, const std::string& proposed) {
   std::string buffer = proposed;
   DataEntDlg dlg(parent, caption, label, &buffer);
-  dlg.Execute();
+  if (dlg.Execute() != IDOK) return std::nullopt;
   return buffer;
 }
 

@@ -1,7 +1,7 @@
 // Scaling of inputs and targets into the band 0.15 .. 0.85 and back.
 // Scale: x' = (x - min) / (max - min) * 0.7 + 0.15, with the quotient in float and the rest in
-// double, stored as float. Unscale: (x' - 0.15) * (1 / 0.7) * (max - min) + min in extended
-// precision, rounded to float.
+// double, stored as float. Unscale: (x' - 0.15) * (1 / 0.7) * (max - min) + min wholly in
+// long double, rounded to float.
 #pragma once
 
 #include <cmath>
@@ -31,12 +31,14 @@ inline float ScaleValue(float x, float min, float max) {
   float q = (x - min) / span;
   return float(q * kBandWidth + kBandLow);
 }
+// The one conversion back to data units, used by every export and report. The whole expression
+// is evaluated in long double (the band's lower edge is the double kBandLow widened) and rounded
+// to float once, so the difference and the span (finite even for the widest float range) lose
+// nothing before the final rounding.
 inline float UnscaleValue(float scaled, float min, float max) {
-  const float span = max - min;
-  if (std::isinf(span))
-    return float((scaled - kBandLow) * (1.0L / kBandWidthExtended) * ((long double)max - min) +
-                 min);
-  return float((scaled - kBandLow) * (1.0L / kBandWidthExtended) * span + min);
+  return float(((long double)scaled - kBandLow) * (1.0L / kBandWidthExtended) *
+                   ((long double)max - min) +
+               min);
 }
 
 // Runs after the data reader has read every record: learns (training) or reads (recall) the

@@ -279,8 +279,10 @@ void TrainWindow::SetParameter(int id) {
     if (cmd == id) param = p;
   const ParamCommand& cmd = FindParamCommand(param);
   Halt();
-  const std::string text = PromptValue(this, cmd.title, cmd.label, ParamProposal(net_, param));
-  const ParamOutcome out = ApplyParamEntry(net_, run_, param, text);
+  const std::optional<std::string> text =
+      PromptValue(this, cmd.title, cmd.label, ParamProposal(net_, param));
+  if (!text) return;  // a cancelled prompt changes nothing and shows nothing
+  const ParamOutcome out = ApplyParamEntry(net_, run_, param, *text);
   if (!out.accepted) {
     ShowMessage(this, out.errorText, out.errorCaption);
     return;
@@ -301,7 +303,7 @@ void TrainWindow::ResetWeights() {
   Halt();
   const int answer = ShowMessage(this, "Reset Network to Untrained State?", "Are You Sure?",
                                  Icon::Question, Buttons::YesNo);
-  if (answer == IDYES) RandomiseWeights(net_);
+  if (answer == IDYES) ResetToUntrained(net_);
 }
 
 void TrainWindow::CheckDivergence() {

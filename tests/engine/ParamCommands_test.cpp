@@ -61,8 +61,8 @@ class ParamCommandsTest : public ::testing::Test {
   RunState run_;
 };
 
-// "" is what a cancelled prompt leaves: it reads as 0.
-TEST_F(ParamCommandsTest, RangesAndTheCancelledPrompt) {
+// A text without a number ("") reads as 0.
+TEST_F(ParamCommandsTest, Ranges) {
   const Entry cases[] = {
       {ParamId::LearnRate, "1.5", false, 0.25},
       {ParamId::LearnRate, "", false, 0.25},
@@ -80,6 +80,15 @@ TEST_F(ParamCommandsTest, RangesAndTheCancelledPrompt) {
       {ParamId::Tolerance, "", true, 0.0},
       {ParamId::Tolerance, "-1", false, 0.5},
       {ParamId::Tolerance, "nan", false, 0.5},
+      // Not finite as a float: out of range.
+      {ParamId::Tolerance, "1e39", false, 0.5},
+      {ParamId::Tolerance, "3.5e38", false, 0.5},
+      {ParamId::Tolerance, "inf", false, 0.5},
+      {ParamId::Tolerance, "1e400", false, 0.5},
+      {ParamId::Tolerance, "1e99999", false, 0.5},
+      {ParamId::Tolerance, "3e38", true, 3e38f},
+      {ParamId::Tolerance, "1e-400", true, 0.0},
+      {ParamId::DoraZodu, "inf", false, 1.5},
       {ParamId::WeightRate, "", true, 0.0},
       {ParamId::WeightRate, "-1", false, 4},
       {ParamId::MaxIterations, "", true, 0.0},
