@@ -1,7 +1,7 @@
 // Scaling of inputs and targets into the band 0.15 .. 0.85 and back.
 // Scale: x' = (x - min) / (max - min) * 0.7 + 0.15, with the quotient in float and the rest in
-// double, stored as float. Unscale: (x' - 0.15) * (1 / 0.7) * (max - min) + min in extended
-// precision, rounded to float.
+// double, stored as float. Unscale: (x' - 0.15) * (1 / 0.7) * (max - min) + min wholly in long
+// double (the span too), rounded to float.
 #pragma once
 
 #include <cmath>
@@ -13,8 +13,9 @@
 namespace kova {
 
 // A range wider than the largest float (e.g. -3e38 .. 3e38) has an infinite float span; its
-// quotient and its product are then formed in wider precision, which would otherwise give NaN
-// (infinity over infinity, zero times infinity). Every other range takes the plain float path.
+// scaling quotient is then formed in double, which would otherwise give NaN (infinity over
+// infinity). Every other range takes the plain float path. Unscaling forms the span in long
+// double, so no range needs a path of its own there.
 inline float ScaleValue(float x, float min, float max) {
   const float span = max - min;
   if (std::isinf(span)) {
@@ -25,10 +26,7 @@ inline float ScaleValue(float x, float min, float max) {
   return float(q * 0.7 + 0.15);
 }
 inline float UnscaleValue(float scaled, float min, float max) {
-  const float span = max - min;
-  if (std::isinf(span))
-    return float((scaled - 0.15) * (1.0L / 0.7L) * ((long double)max - min) + min);
-  return float((scaled - 0.15) * (1.0L / 0.7L) * span + min);
+  return float(((long double)scaled - 0.15) * (1.0L / 0.7L) * ((long double)max - min) + min);
 }
 
 // Runs after the data reader has read every record: learns (training) or reads (recall) the
