@@ -212,16 +212,17 @@ std::string LayerComment(const NetRecord& net, int i) {
   const std::string kind = KnownCode(L.TransFunc)
                                ? std::string(TransFuncName(L.TransFunc))
                                : CFormat("transfer code %d: outputs 0", int(L.TransFunc));
-  return CFormat("Layer %d: %d nodes (%s) from the %d nodes of layer %d", i, int(L.nUnits),
-                 kind.c_str(), int(net.Layers[i - 1].nUnits), i - 1);
+  const int nodes = int(L.nUnits), sources = int(net.Layers[i - 1].nUnits);
+  return CFormat("Layer %d: %d node%s (%s) from the %d node%s of layer %d", i, nodes,
+                 nodes == 1 ? "" : "s", kind.c_str(), sources, sources == 1 ? "" : "s", i - 1);
 }
 
 // The weight tables of layer i: one row per node, bias last.
 std::string CDenseTables(const NetRecord& net, int i) {
   const LayerRec& L = net.Layers[i];
   const int32_t n = net.Layers[i - 1].nUnits;
-  std::string out =
-      CFormat("/* %s; row j: the weights of node j, bias last. */\n", LayerComment(net, i).c_str());
+  std::string out = CFormat("/* %s;\n   row j: the weights of node j, bias last. */\n",
+                            LayerComment(net, i).c_str());
   out += CFormat("static const float kova_w%d[%d] = {\n", i, int(L.nUnits * (n + 1)));
   for (int32_t j = 0; j < L.nUnits; ++j) {
     std::vector<std::string> row;
@@ -249,8 +250,8 @@ std::string CSparseTables(const NetRecord& net, int i) {
     cutStart.push_back(CFormat("%zu", cut.size()));
     bias.push_back(CFloat(L.W[j][n]));
   }
-  std::string out =
-      CFormat("/* %s; %zu connections removed. */\n", LayerComment(net, i).c_str(), cut.size());
+  std::string out = CFormat("/* %s;\n   %zu connection%s removed. */\n",
+                            LayerComment(net, i).c_str(), cut.size(), cut.size() == 1 ? "" : "s");
   const std::string id = CFormat("%d", i);
   out += CArray("float", "kova_w" + id, w, CFormat("%zu", w.size()));
   out += CArray("int", "kova_src" + id, src, CFormat("%zu", src.size()));
@@ -281,27 +282,24 @@ std::string CLayerCall(const NetRecord& net, int i, const char* x, const char* y
 }
 
 std::string CHeaderComment(const NetRecord& net) {
-  return "/* Kova network \"" + Printable(net.NetName, false) +
-         "\" as C: kova_predict computes its outputs for one record.\n"
-         " *\n"
-         " * Written by kova-cli export from " +
-         Printable(BaseName(net.FileName), false) +
-         ". C99; needs <math.h> only (link with -lm) and\n"
-         " * allocates nothing. Inputs and outputs are in data units: " +
-         (net.pat_norm ? "the inputs are scaled into the\n * band 0.15 .. 0.85 with the ranges "
-                         "of the training data, "
-                       : "the inputs go to the network\n * as they are, ") +
-         (net.targ_norm ? "and the outputs are scaled back into the\n * units of the targets."
-                        : "and the outputs are the network's own.") +
-         "\n *\n"
-         " * Compile with -ffp-contract=off and without -ffast-math, where float arithmetic is "
-         "plain\n"
-         " * single precision (FLT_EVAL_METHOD 0, as on x86-64): every sum is then rounded to "
-         "float\n"
-         " * after every step in the order Kova's recall uses, and the outputs are bit-identical "
-         "to\n"
-         " * kova-cli recall on the same machine.\n"
-         " */\n";
+  std::string out = "/* Kova network \"" + Printable(net.NetName, false) + "\"\n";
+  out += " * as C: kova_predict computes its outputs for one record.\n *\n";
+  out += " * Written by kova-cli export from " + Printable(BaseName(net.FileName), false) + ".\n";
+  out += " * C99; needs <math.h> only (link with -lm) and allocates nothing.\n";
+  out += " * Inputs and outputs are in data units.\n";
+  out += net.pat_norm
+             ? " * The inputs are scaled into 0.15 .. 0.85 with the ranges of the training data.\n"
+             : " * The inputs go to the network as they are.\n";
+  out += net.targ_norm ? " * The outputs are scaled back into the units of the targets.\n"
+                       : " * The outputs are the network's own.\n";
+  out +=
+      " *\n"
+      " * Compile with -ffp-contract=off and without -ffast-math, where float arithmetic is\n"
+      " * plain single precision (FLT_EVAL_METHOD 0, as on x86-64): every sum is then rounded\n"
+      " * to float after every step in the order Kova's recall uses, and the outputs are\n"
+      " * bit-identical to kova-cli recall on the same machine.\n"
+      " */\n";
+  return out;
 }
 
 // ---- Python ----
@@ -410,19 +408,19 @@ def predict(inputs):
 )";
 
 std::string PyDocstring(const NetRecord& net) {
-  return "\"\"\"Kova network \"" + Printable(net.NetName, true) +
-         "\" as Python: predict(inputs) computes its outputs.\n\n"
-         "Written by kova-cli export from " +
-         Printable(BaseName(net.FileName), true) +
-         ". Needs NumPy only. Inputs and outputs are in data\n"
-         "units" +
-         (net.pat_norm
-              ? "; the inputs are scaled into 0.15 .. 0.85 with the ranges of the training data"
-              : "; the inputs go to the network as they are") +
-         (net.targ_norm ? ",\nand the outputs are scaled back into the units of the targets."
-                        : ",\nand the outputs are the network's own.") +
-         "\nThe sums run in float32 in the order Kova's recall uses and the transfer functions in\n"
-         "float64, so the outputs agree with kova-cli recall to float precision.\n\"\"\"\n";
+  std::string out = "\"\"\"Kova network \"" + Printable(net.NetName, true) + "\"\n";
+  out += "as Python: predict(inputs) computes its outputs.\n\n";
+  out += "Written by kova-cli export from " + Printable(BaseName(net.FileName), true) + ".\n";
+  out += "Needs NumPy only. Inputs and outputs are in data units.\n";
+  out += net.pat_norm
+             ? "The inputs are scaled into 0.15 .. 0.85 with the ranges of the training data.\n"
+             : "The inputs go to the network as they are.\n";
+  out += net.targ_norm ? "The outputs are scaled back into the units of the targets.\n"
+                       : "The outputs are the network's own.\n";
+  out +=
+      "The sums run in float32 in the order Kova's recall uses and the transfer functions\n"
+      "in float64, so the outputs agree with kova-cli recall to float precision.\n\"\"\"\n";
+  return out;
 }
 
 }  // namespace
