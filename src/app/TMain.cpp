@@ -15,7 +15,7 @@
 #include "dialogs/RecDataDlg.h"
 #include "dialogs/TrnSetupDlg.h"
 #include "model/Paths.h"
-#include "model/Scan.h"
+#include "model/Session.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "platform/PaintContext.h"
@@ -37,35 +37,6 @@ enum : int {
 };
 
 constexpr int kStartupHelpContext = 4;
-// Lines of a network file are read here with a 254-byte buffer (at most 253 characters).
-constexpr int kOpenLineSize = 254;
-
-bool ContainsNoCase(const std::string& text, const char* lowerNeedle) {
-  std::string lower(text);
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find(lowerNeedle) != std::string::npos;
-}
-
-bool StartsWith(const std::string& text, const char* prefix) {
-  return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
-// The version code of a network file's first line, or -1 when it is no network file.
-int VersionOfFirstLine(const std::string& line) {
-  if (StartsWith(line, "KOVAV1.5")) return 1;
-  if (StartsWith(line, "KOVAV2.")) return 2;
-  if (StartsWith(line, "KOVAV1")) return 0;
-  return -1;
-}
-
-// A relative path is made absolute against the current directory, which is about to follow
-// the file (so the name keeps naming the same file afterwards).
-std::string AbsoluteNow(const std::string& path) {
-  if (path.empty() || path[0] == '/') return path;
-  char buf[4096];
-  if (!::getcwd(buf, sizeof buf)) return path;
-  return std::string(buf) + "/" + path;
-}
 
 }  // namespace
 
@@ -137,39 +108,18 @@ void TMain::Cancel() {
 void TMain::NewNetwork() {
   net_->FileName = UntitledNetworkPath();
   std::remove(net_->FileName.c_str());
-  net_->Version = 2;
+  net_->Version = kVersion2x;
   Trained = 0;
   UpdateCaption();
 }
 
 bool TMain::OpenNetworkFile(std::string path) {
   // Paths keep their case; only the untitled network's name is matched without regard to it.
-  if (ContainsNoCase(path, "untitled.ne_")) return false;
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) {
-    ShowMessage(Owner(), "File Not Found!", path);
-    return false;
-  }
-  const std::string fullPath = AbsoluteNow(path);
-  SetDirectoryFromPath(fullPath);
-  std::string line;
-  GetLine(f, &line, kOpenLineSize);
-  const int version = VersionOfFirstLine(line);
-  if (version < 0) {
-    std::fclose(f);
-    ShowMessage(Owner(), "Not a valid Kova Network Definition File!", path);
-    return false;
-  }
-  net_->Version = version;
-  net_->FileName = fullPath;
-  Trained = 0;
-  while (GetLine(f, &line, kOpenLineSize)) {
-    if (line.find("WEIGHTS:READ") != std::string::npos) {
-      Trained = 1;
-      break;
-    }
-  }
-  std::fclose(f);
+  const NetworkProbe probe = ProbeNetworkFile(path);
+  if (probe.message) ShowMessage(Owner(), probe.message->text, probe.message->caption);
+  if (!probe.accepted) return false;
+  TakeProbe(probe, *net_);
+  Trained = probe.trained ? 1 : 0;
   return true;
 }
 
@@ -181,8 +131,8 @@ void TMain::RunCommand() {
     TrnSetupDlg setup(this, &RunRequested, net_);
     setup.Execute();
   } else if (IsItemChecked(kRecallRadioId)) {
-    if (Trained == 0) {
-      ShowMessage(this, "Untrained Networks Cannot be used for Recall!", "Selection Error");
+    if (const auto refusal = RecallRefusal(Trained != 0)) {
+      ShowMessage(this, refusal->text, refusal->caption);
       return;
     }
     net_->RunMode = kRecallMode;

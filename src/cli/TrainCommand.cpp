@@ -6,7 +6,7 @@
 #include "cli/CliHosts.h"
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
-#include "model/NetFile.h"
+#include "model/Paths.h"
 
 namespace kova::cli {
 
@@ -32,12 +32,10 @@ bool ReadNetworkForTraining(const std::string& path, NetRecord& net, std::FILE* 
   if (!OpenNetworkFile(path, net, trained, err)) return false;
   net.RunMode = kTrainingMode;
   net.RecTargets = 1;
-  std::string msg;
-  if (!ReadHeader(net, msg)) {
-    ShowOnStream(err, msg, "Network Error");
+  if (const auto failed = ReadNetworkForSetup(net)) {
+    ShowOnStream(err, failed->text, failed->caption);
     return false;
   }
-  DeletePendingConnectionFiles(net);
   return true;
 }
 
@@ -48,13 +46,11 @@ void PrintPanel(NetRecord& net, RunState& run, std::FILE* out) {
   std::fflush(out);
 }
 
-// Save Network: the writer replaces the file named by FileName safely, so FileName follows
-// the destination first (as Save Network As does).
+// Save Network As onto the destination (the network file itself by default).
 bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err) {
-  net.FileName = destination;
-  if (WriteNetwork(destination, net)) return true;
-  ShowOnStream(err, "Cannot Write to Network File", "File Save Error - FILE NOT SAVED!");
-  return false;
+  const auto failed = SaveNetworkFileAs(net, destination);
+  if (failed) ShowOnStream(err, failed->text, failed->caption);
+  return !failed;
 }
 
 }  // namespace

@@ -12,6 +12,13 @@
 
 namespace kova {
 
+// The scaling band: data values are mapped per node into kBandLow .. kBandLow + kBandWidth
+// (0.15 .. 0.85), clear of the flat ends of the transfer functions.
+constexpr double kBandLow = 0.15;
+constexpr double kBandWidth = 0.7;
+// The band's width in extended precision, for the reciprocal that Unscale multiplies by.
+constexpr long double kBandWidthExtended = 0.7L;
+
 // A range wider than the largest float (e.g. -3e38 .. 3e38) has an infinite float span; its
 // scaling quotient is then formed in double, which would otherwise give NaN (infinity over
 // infinity). Every other range takes the plain float path. Unscaling forms the span in long
@@ -20,13 +27,15 @@ inline float ScaleValue(float x, float min, float max) {
   const float span = max - min;
   if (std::isinf(span)) {
     const double q = (double(x) - double(min)) / (double(max) - double(min));
-    return float(double(float(q)) * 0.7 + 0.15);
+    return float(double(float(q)) * kBandWidth + kBandLow);
   }
   float q = (x - min) / span;
-  return float(q * 0.7 + 0.15);
+  return float(q * kBandWidth + kBandLow);
 }
 inline float UnscaleValue(float scaled, float min, float max) {
-  return float(((long double)scaled - 0.15) * (1.0L / 0.7L) * ((long double)max - min) + min);
+  return float(((long double)scaled - kBandLow) * (1.0L / kBandWidthExtended) *
+                   ((long double)max - min) +
+               min);
 }
 
 // Runs after the data reader has read every record: learns (training) or reads (recall) the

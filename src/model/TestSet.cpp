@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/FileCloser.h"
 #include "model/KovaRandom.h"
 #include "model/NetFile.h"
 #include "model/Scan.h"
@@ -61,10 +62,6 @@ int ReadSavedSelection(NetRecord& net, std::FILE* f, std::string& msg) {
   return 1;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 int BuildPatternSequence(NetRecord& net, std::FILE* f, std::string& msg) {
@@ -92,7 +89,7 @@ int BuildPatternSequence(NetRecord& net, std::FILE* f, std::string& msg) {
 }
 
 int BuildPatternSequence(NetRecord& net, std::string& msg) {
-  std::unique_ptr<std::FILE, FileCloser> f;
+  UniqueFile f;
   if (net.RunMode == kTrainingMode && net.overMeth == kTestRandom && net.testPats != 0)
     f.reset(std::fopen(net.FileName.c_str(), "r"));
   return BuildPatternSequence(net, f.get(), msg);

@@ -21,6 +21,7 @@
 #include "engine/Weights.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
+#include "model/Session.h"
 #include "platform/Frame.h"
 #include "platform/Interaction.h"
 #include "platform/Window.h"
@@ -89,13 +90,6 @@ class WindowMessages : public MessageSink {
  private:
   Window* owner_;
 };
-
-bool IsUntitled(const std::string& path) {
-  std::string lower(path);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return lower.find("untitled.ne_") != std::string::npos;
-}
 
 FileDialogSpec SaveDialog(const char* title, const char* filter, bool noChangeDir) {
   FileDialogSpec dialog;
@@ -410,15 +404,14 @@ void TKovaApp::EnableCommand(CommandEnabler& ce) {
   }
 }
 
-// Writes the network to FileName (replaced safely) with the wait cursor; NetSaved on success,
-// the failure message otherwise.
-static bool WriteToFileName(TKovaApp& app) {
+// Runs a save with the wait cursor; NetSaved on success, the failure message otherwise.
+template <typename Save>
+static bool SaveWithWaitCursor(TKovaApp& app, Save save) {
   SetWaitCursor(true);
-  const int written = WriteNetwork(app.Net.FileName, app.Net);
+  const std::optional<SessionMessage> failed = save();
   SetWaitCursor(false);
-  if (!written) {
-    ShowMessage(app.MainWindow(), "Cannot Write to Network File",
-                "File Save Error - FILE NOT SAVED!");
+  if (failed) {
+    ShowMessage(app.MainWindow(), failed->text, failed->caption);
     return false;
   }
   app.Run.NetSaved = 1;
@@ -427,8 +420,8 @@ static bool WriteToFileName(TKovaApp& app) {
 
 bool TKovaApp::SaveNetwork() {
   HaltTraining();
-  if (IsUntitled(Net.FileName)) return SaveNetworkAs();
-  return WriteToFileName(*this);
+  if (IsUntitledNetwork(Net.FileName)) return SaveNetworkAs();
+  return SaveWithWaitCursor(*this, [this] { return SaveNetworkFile(Net); });
 }
 
 bool TKovaApp::SaveNetworkAs() {
@@ -436,11 +429,9 @@ bool TKovaApp::SaveNetworkAs() {
   std::string path;
   const FileDialogSpec dialog = SaveDialog("Save Network As...", kNetFilter, false);
   if (!Interaction::Current().SaveFile(MainWindow(), dialog, &path)) return false;
-  Net.FileName = path;
-  SetDirectoryFromPath(path);
-  if (TrainFrame) TrainFrame->SetCaption(MakeCaption(TrainFrame, "Kova - ", Net.FileName));
-  // The name is the record's FileName now, so the writer replaces the file safely.
-  return WriteToFileName(*this);
+  // The record's FileName follows the chosen path whether or not the write succeeds.
+  if (TrainFrame) TrainFrame->SetCaption(MakeCaption(TrainFrame, "Kova - ", path));
+  return SaveWithWaitCursor(*this, [&] { return SaveNetworkFileAs(Net, path); });
 }
 
 void TKovaApp::ExitCommand() {

@@ -42,7 +42,8 @@ void MakeNet(NetRecord& net, std::vector<int32_t> units, int32_t nPats = 1) {
   ASSERT_EQ(AllocateStorage(net), 1);
 }
 
-// The weights the generator gives after seeding with seed, in the documented order.
+// The weights the generator gives after seeding with seed, layer by layer, node by node, bias
+// last.
 std::vector<float> ExpectedDraws(const NetRecord& net, uint32_t seed) {
   KovaRandom r;
   r.Seed(seed);

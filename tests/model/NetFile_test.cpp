@@ -361,7 +361,7 @@ std::string WrittenText(const NetRecord& net) {
   return text;
 }
 
-TEST(NetFileWriter, WritesTheDocumentedText) {
+TEST(NetFileWriter, WritesHeaderAndSectionsAsReference) {
   NetRecord net;
   MakeSmallNet(net);
   EXPECT_EQ(WrittenText(net), ReadFile(test::DataPath("net/WriterSmall.net")));
@@ -461,7 +461,7 @@ TEST(NetFileWriter, FailedWritesAreReported) {
   EXPECT_FALSE(FileExists(dir.File("x.net")));
 }
 
-TEST(NetFileWriter, SavingReplacesSafelyAndOtherPathsAppend) {
+TEST(NetFileWriter, SavingReplacesSafelyWhateverTheFileName) {
   test::ScratchDir dir;
   NetRecord net;
   MakeSmallNet(net);
@@ -482,10 +482,13 @@ TEST(NetFileWriter, SavingReplacesSafelyAndOtherPathsAppend) {
   ASSERT_EQ(WriteNetwork(net.FileName, net), 1);
   EXPECT_EQ(ReadFile(net.FileName), text);
 
-  const std::string store = dir.File("store");
-  ASSERT_EQ(WriteNetwork(store, net), 1);
-  ASSERT_EQ(WriteNetwork(store, net), 1);
-  EXPECT_EQ(ReadFile(store), text + text);
+  // A path other than FileName is replaced too: the writer never appends a second network.
+  const std::string other = dir.File("other.net");
+  WriteFile(other, "another network\n");
+  ASSERT_EQ(WriteNetwork(other, net), 1);
+  ASSERT_EQ(WriteNetwork(other, net), 1);
+  EXPECT_EQ(ReadFile(other), text);
+  EXPECT_EQ(net.FileName, dir.File("net.net"));
   EXPECT_EQ(WriteNetwork(dir.File("nodir/x.net"), net), 0);
   net.FileName = dir.File("nodir/x.net");
   EXPECT_EQ(WriteNetwork(net.FileName, net), 0);
