@@ -5,8 +5,8 @@
 #include "analysis/CodeExport.h"
 #include "cli/CliHosts.h"
 #include "engine/LoadSequence.h"
-#include "model/NetFile.h"
 #include "model/Paths.h"
+#include "model/Session.h"
 
 namespace kova::cli {
 
@@ -20,11 +20,13 @@ bool ReadNetworkForExport(const std::string& path, NetRecord& net, std::FILE* er
     ShowOnStream(err, "Untrained Networks Cannot be Exported!", "Selection Error");
     return false;
   }
+  // The header as recall reads it, with the same message on failure.
   net.RunMode = kRecallMode;
-  std::string msg;
-  if (ReadHeader(net, msg)) return true;
-  ShowOnStream(err, msg, "Network Error");
-  return false;
+  if (const auto failed = kova::ReadNetworkForRecall(net)) {
+    ShowOnStream(err, failed->text, failed->caption);
+    return false;
+  }
+  return true;
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
