@@ -165,6 +165,16 @@ const std::vector<NetCase>& Cases() {
        {{2, 2, 6}},
        {},
        {}},
+      // Recall leaves a layer with an unknown transfer code at 0. The name would end a C comment
+      // or a Python string if it were copied as it is.
+      {"unknown code */ \"\"\" \\ end",
+       {2, 3, 2},
+       {9, 0},
+       {{0, 10}, {0, 10}},
+       {{5, 6}, {-6, -5}},
+       {},
+       {},
+       {}},
   };
   return cases;
 }
