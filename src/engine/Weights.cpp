@@ -189,6 +189,19 @@ void RandomiseWeights(NetRecord& net) {
   DrawRandomWeights(net);
 }
 
+void ResetToUntrained(NetRecord& net) {
+  RandomiseWeights(net);
+  if (net.FullConnect != 0) return;
+  for (int i = 1; i < LayerCount(net); ++i) {
+    if (!LayerReady(net, i)) return;
+    LayerRec& L = net.Layers[i];
+    const int32_t nPrev = net.Layers[i - 1].nUnits;
+    for (int32_t j = 0; j < L.nUnits; ++j)
+      for (int32_t k = 0; k < nPrev; ++k)
+        if (L.Mask[j][k] == 0.0f) L.W[j][k] = L.dW[j][k] = 0.0f;
+  }
+}
+
 int ReadWeights(NetRecord& net, std::FILE* f, std::string& msg) {
   bool found = false;
   const std::string value = f ? FindSection(f, "WEIGHTS:", &found) : std::string();

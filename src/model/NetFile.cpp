@@ -13,6 +13,7 @@
 #include <new>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "model/CFormat.h"
 #include "model/FileCloser.h"
@@ -172,8 +173,9 @@ int ReadDataFiles(NetRecord& net, std::FILE* f, std::string& msg) {
   int32_t norm[2];
   if (ParseInts(line, norm, 2) != 2)
     return Fail(msg, "Input error reading NET file - pat_norm, targ_norm!");
-  net.pat_norm = norm[0];
-  net.targ_norm = norm[1];
+  // Any value other than 0 switches scaling on, so that the data is scaled and unscaled alike.
+  net.pat_norm = norm[0] != 0 ? 1 : 0;
+  net.targ_norm = norm[1] != 0 ? 1 : 0;
   NextLine(f, &line);
   if (line.empty()) return Fail(msg, "Input error reading NET file - TargName!");
   files.TargName = line;
@@ -343,24 +345,52 @@ bool WriteTestPatterns(std::FILE* f, const NetRecord& net) {
          WriteIndexList(f, net.TestIdx, net.testPats) && Put(f, "TESTPATTERNS:STOP\n");
 }
 
+// The value "%f" writes, as the range reader reads it back.
+float SixDecimalsReadBack(float v) {
+  const std::string text = CFormat("%f", double(v));
+  const char* p = text.c_str();
+  float back = 0;
+  SkipAndParseFloat(p, &back);
+  return back;
+}
+
+// Per node: true when the six-decimal texts of its minimum and maximum would read back as an
+// empty or reversed range (a range within one step of 0.000001, such as inputs of magnitude
+// 1e-7); both values of such a node are then written with "%.9g", which reads back as the float
+// that was written. Every other node keeps its six decimals.
+std::vector<bool> NineDigitNodes(const FloatArray& min, const FloatArray& max, int32_t n) {
+  std::vector<bool> nine(size_t(std::max(n, 0)));
+  for (int32_t i = 0; i < n; ++i)
+    nine[size_t(i)] = !(SixDecimalsReadBack(max[i]) > SixDecimalsReadBack(min[i]));
+  return nine;
+}
+
 // A list of range values, 8 to a line, then a line feed (so a list of a multiple of 8 values
 // is followed by an empty line).
-bool WriteRange(std::FILE* f, const FloatArray& values, int32_t n) {
+bool WriteRange(std::FILE* f, const FloatArray& values, const std::vector<bool>& nine) {
   bool ok = true;
-  for (int32_t i = 0; ok && i < n; ++i)
-    ok = CPrintf(f, "%f%c", double(values[i]), i % 8 == 7 ? '\n' : ' ') >= 0;
+  const int32_t n = int32_t(nine.size());
+  for (int32_t i = 0; ok && i < n; ++i) {
+    const char sep = i % 8 == 7 ? '\n' : ' ';
+    const double v = values[i];
+    ok = (nine[size_t(i)] ? CPrintf(f, "%.9g%c", v, sep) : CPrintf(f, "%f%c", v, sep)) >= 0;
+  }
   return ok && Put(f, "\n");
+}
+
+// The minima, then the maxima of n nodes.
+bool WriteRanges(std::FILE* f, const FloatArray& min, const FloatArray& max, int32_t n) {
+  const std::vector<bool> nine = NineDigitNodes(min, max, n);
+  return WriteRange(f, min, nine) && WriteRange(f, max, nine);
 }
 
 bool WriteNormalisation(std::FILE* f, const NetRecord& net) {
   if (!net.pat_norm && !net.targ_norm) return Put(f, "NORMALIZE:NONE\n");
   bool ok = Put(f, "NORMALIZE:READ\n");
   if (ok && net.pat_norm)
-    ok = Put(f, "INPUTS\n") && WriteRange(f, net.InMin, net.nInputs()) &&
-         WriteRange(f, net.InMax, net.nInputs());
+    ok = Put(f, "INPUTS\n") && WriteRanges(f, net.InMin, net.InMax, net.nInputs());
   if (ok && net.targ_norm)
-    ok = Put(f, "OUTPUTS\n") && WriteRange(f, net.OutMin, net.nOutputs()) &&
-         WriteRange(f, net.OutMax, net.nOutputs());
+    ok = Put(f, "OUTPUTS\n") && WriteRanges(f, net.OutMin, net.OutMax, net.nOutputs());
   return ok && Put(f, "NORMALIZE:STOP\n");
 }
 

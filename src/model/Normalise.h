@@ -1,7 +1,7 @@
 // Scaling of inputs and targets into the band 0.15 .. 0.85 and back.
 // Scale: x' = (x - min) / (max - min) * 0.7 + 0.15, with the quotient in float and the rest in
-// double, stored as float. Unscale: (x' - 0.15) * (1 / 0.7) * (max - min) + min wholly in long
-// double (the span too), rounded to float.
+// double, stored as float. Unscale: (x' - 0.15) * (1 / 0.7) * (max - min) + min wholly in
+// long double, rounded to float.
 #pragma once
 
 #include <cmath>
@@ -20,9 +20,8 @@ constexpr double kBandWidth = 0.7;
 constexpr long double kBandWidthExtended = 0.7L;
 
 // A range wider than the largest float (e.g. -3e38 .. 3e38) has an infinite float span; its
-// scaling quotient is then formed in double, which would otherwise give NaN (infinity over
-// infinity). Every other range takes the plain float path. Unscaling forms the span in long
-// double, so no range needs a path of its own there.
+// quotient and its product are then formed in wider precision, which would otherwise give NaN
+// (infinity over infinity, zero times infinity). Every other range takes the plain float path.
 inline float ScaleValue(float x, float min, float max) {
   const float span = max - min;
   if (std::isinf(span)) {
@@ -32,6 +31,10 @@ inline float ScaleValue(float x, float min, float max) {
   float q = (x - min) / span;
   return float(q * kBandWidth + kBandLow);
 }
+// The one conversion back to data units, used by every export and report. The whole expression
+// is evaluated in long double (the band's lower edge is the double kBandLow widened) and rounded
+// to float once, so the difference and the span (finite even for the widest float range) lose
+// nothing before the final rounding.
 inline float UnscaleValue(float scaled, float min, float max) {
   return float(((long double)scaled - kBandLow) * (1.0L / kBandWidthExtended) *
                    ((long double)max - min) +

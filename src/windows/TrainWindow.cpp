@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,11 +152,13 @@ void SaveAutoSaveNetwork(TKovaApp& app) {
     app.Run.NetSaved = 1;
 }
 
+// A cancelled prompt changes nothing and shows nothing.
 void SetParameter(TKovaApp& app, const ParamCommand& cmd) {
   app.HaltTraining();
-  const std::string text =
+  const std::optional<std::string> text =
       PromptValue(app.MainWindow(), cmd.title, cmd.label, ParamProposal(app.Net, cmd.id));
-  const ParamOutcome out = ApplyParamEntry(app.Net, app.Run, cmd.id, text);
+  if (!text) return;
+  const ParamOutcome out = ApplyParamEntry(app.Net, app.Run, cmd.id, *text);
   if (!out.accepted) {
     ShowMessage(app.MainWindow(), out.errorText, out.errorCaption);
     return;
@@ -176,7 +179,7 @@ void ResetWeights(TKovaApp& app) {
   app.HaltTraining();
   const int answer = ShowMessage(app.MainWindow(), "Reset Network to Untrained State?",
                                  "Are You Sure?", Icon::Question, Buttons::YesNo);
-  if (answer == IDYES) RandomiseWeights(app.Net);
+  if (answer == IDYES) ResetToUntrained(app.Net);
 }
 
 void CheckDivergenceCommand(TKovaApp& app) {

@@ -115,6 +115,23 @@ TEST_F(WeightsTest, RandomWeightsFollowTheGeneratorLayerByLayerBiasLast) {
   }
 }
 
+TEST_F(WeightsTest, ResetHoldsRemovedConnectionsAtZero) {
+  NetRecord net;
+  MakeNet(net, {3, 4, 2});
+  FillWeights(net, 9.0f);
+  ConnectFully(net);
+  net.Layers[1].Mask[2][1] = 0.0f;
+  net.Layers[2].Mask[0][3] = 0.0f;
+  net.Layers[2].dW[0][3] = 1.0f;
+  net.FullConnect = 0;
+  ResetToUntrained(net);
+  std::vector<float> expected = ExpectedDraws(net, kClockSeed);
+  expected[2 * 4 + 1] = 0.0f;          // layer 1: 4 values per node
+  expected[4 * 4 + 0 * 5 + 3] = 0.0f;  // layer 2: 5 values per node
+  EXPECT_EQ(AllWeights(net), expected);
+  EXPECT_TRUE(AllDwZero(net));
+}
+
 TEST_F(WeightsTest, DrawsZeroAndMaximumGiveTheEndsOfTheRange) {
   for (auto [draw, weight] : {std::pair{0, 0.3f}, std::pair{32767, -0.3f}}) {
     NetRecord net;
