@@ -285,7 +285,8 @@ std::string CHeaderComment(const NetRecord& net) {
   std::string out = "/* Kova network \"" + Printable(net.NetName, false) + "\"\n";
   out += " * as C: kova_predict computes its outputs for one record.\n *\n";
   out += " * Written by kova-cli export from " + Printable(BaseName(net.FileName), false) + ".\n";
-  out += " * C99; needs <math.h> only (link with -lm) and allocates nothing.\n";
+  out += " * C99; needs <math.h> only (link with -lm) and allocates nothing: kova_predict\n";
+  out += " * works in 2 x KOVA_MAX_NODES floats on the stack.\n";
   out += " * Inputs and outputs are in data units.\n";
   out += net.pat_norm
              ? " * The inputs are scaled into 0.15 .. 0.85 with the ranges of the training data.\n"

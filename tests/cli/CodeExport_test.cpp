@@ -326,6 +326,10 @@ TEST_F(CodeExportTest, NetworksThatDoNotLoadAreRefused) {
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(FileExists(dir.File("code.out")));
   }
+  WriteFile(dir.File("net.net"), trained);
+  CliResult r = Run({"export", "net.net", "--lang", "c", "--out", "no/such/dir/net.c"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Export Aborted: Cannot write no/such/dir/net.c\n");
 }
 
 }  // namespace
