@@ -3,14 +3,15 @@
 // write computes what recall computes.
 #include "analysis/CodeExport.h"
 
+#include <algorithm>
 #include <charconv>
-#include <memory>
 #include <vector>
 
 #include "engine/LoadSequence.h"
 #include "engine/Transfer.h"
 #include "engine/Weights.h"
 #include "model/CFormat.h"
+#include "model/FileCloser.h"
 #include "model/NetFile.h"
 #include "model/Normalise.h"
 #include "model/Scan.h"
@@ -26,14 +27,9 @@ constexpr int kValuesPerLine = 4;
 // characters as the version-1.0 weight reader reads them.
 constexpr int kV10LineSize = 512;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // True when the network file stores weights rather than asking for random ones.
 bool HasStoredWeights(const NetRecord& net) {
-  File f(std::fopen(net.FileName.c_str(), "r"));
+  UniqueFile f = OpenFile(net.FileName, "r");
   if (!f) return false;
   if (net.Version != 0) return net.RandomWeights != 1 && FindSection(f.get(), "WEIGHTS:") == "READ";
   std::string line;
@@ -193,7 +189,8 @@ constexpr const char* kCSparse =
     "   from start[j] to start[j + 1] - 1, in source order; its removed sources are cut[t] for t\n"
     "   from cut_start[j] to cut_start[j + 1] - 1. A removed connection's term is 0 * x, which\n"
     "   for a finite x changes the sum at most from -0 to +0 (no transfer function tells them\n"
-    "   apart), so it is left out; an infinite or NaN x makes it NaN, which is kept. */\n"
+    "   apart), so it is left out; an infinite or NaN x makes it NaN, and the sum NaN wherever\n"
+    "   it enters, so for such an x alone the term is kept. */\n"
     "static void kova_sparse(const float *w, const int *src, const int *start, const float *bias,\n"
     "                        const int *cut, const int *cut_start, int nodes, const float *x,\n"
     "                        float *a) {\n"
