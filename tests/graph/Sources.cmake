@@ -1,3 +1,5 @@
 set(KOVA_TESTS_GRAPH
   DeviceContext_test.cpp
+  Palette_test.cpp
+  Ticks_test.cpp
 )
