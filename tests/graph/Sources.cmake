@@ -4,5 +4,6 @@ set(KOVA_TESTS_GRAPH
   DeviceContext_test.cpp
   Layout_test.cpp
   Palette_test.cpp
+  SeriesBuilders_test.cpp
   Ticks_test.cpp
 )
