@@ -1,6 +1,7 @@
 // The hidden node analyzer, the input interrogator and the contour sampling, on scratch rows.
 #include "graph/Analyses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -231,7 +232,7 @@ int InterrogateInputs(const NetRecord& net, InputContributionTable& table,
       for (size_t e = 0; e < sums.size(); ++e) sums[e] += diffs[e];
     };
     for (int32_t p = 0; p < net.nPats; ++p) {
-      shown.Report((p * 100 + 100) / net.nPats);
+      shown.Report(int((int64_t(p) * 100 + 100) / net.nPats));
       CopyInputs(net, p, base.Row(0));
       if (prefixed)
         passes.Base(net, base);
@@ -258,6 +259,10 @@ int32_t InterrogatorOutputNode(int32_t typed, int32_t nOutputs) {
 
 int SampleContourGrid(const NetRecord& net, int32_t a, int32_t b, int32_t output,
                       std::vector<float>& block, const ProgressFn& progress) {
+  // Numbers out of range are brought into it, as the contour command's prompts do.
+  a = std::clamp(a, 1, net.nInputs());
+  b = std::clamp(b, 1, net.nInputs());
+  output = std::clamp(output, 1, net.nOutputs());
   try {
     ScratchRows rows;
     if (!rows.Allocate(net)) return 0;
