@@ -25,7 +25,8 @@ class PrivateTempDir {
 
 constexpr const char* kUsage =
     "Usage: kova-cli COMMAND ...\n"
-    "Kova's core without windows: train a network, or recall it over new data.\n"
+    "Kova's core without windows: train a network, recall it over new data, or export it\n"
+    "as C or Python code.\n"
     "\n"
     "  kova-cli train NET [--iterations N] [--save OUT]\n"
     "      Loads NET in training mode with the data files it names and trains it until its\n"
@@ -44,6 +45,16 @@ constexpr const char* kUsage =
     "      tab-separated, the record number, then for each output node the target (with\n"
     "      --targets) and the output, in data units.\n"
     "\n"
+    "  kova-cli export NET --lang c|python --out FILE\n"
+    "      Writes the trained NET as code that needs nothing of Kova: with --lang c one C99\n"
+    "      file (only <math.h>, no allocation) defining\n"
+    "        int kova_predict(const float *inputs, float *outputs);\n"
+    "      and the sizes KOVA_N_INPUTS and KOVA_N_OUTPUTS; with --lang python one module\n"
+    "      needing only NumPy, whose predict(inputs) takes an (n, inputs) array. Inputs and\n"
+    "      outputs are in data units: NET's input scaling and output unscaling are built in.\n"
+    "      Compiled with -ffp-contract=off, the C file gives outputs bit-identical to recall;\n"
+    "      the Python module agrees with recall to float precision. No data files are read.\n"
+    "\n"
     "  kova-cli --help\n"
     "      Shows this text.\n"
     "\n"
@@ -51,7 +62,7 @@ constexpr const char* kUsage =
     "Data file names inside a network file are relative to the network file's directory;\n"
     "paths on the command line are relative to the current directory.\n"
     "Messages the desktop program would show go to standard error as \"caption: text\".\n"
-    "Exit status: 0 success; 1 a failed load, recall or save; 2 a usage error;\n"
+    "Exit status: 0 success; 1 a failed load, recall, save or export; 2 a usage error;\n"
     "130 training interrupted (SIGINT or SIGTERM; nothing is saved).\n";
 
 int UsageError(const std::string& reason, std::FILE* err) {
@@ -75,7 +86,14 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   PrivateTempDir tempDir;
   InterruptGuard interrupts;  // so that an interrupt still removes the temporary directory
   CliStreams io{out, err};
-  return options.command == Command::kTrain ? RunTrain(options, io) : RunRecall(options, io);
+  switch (options.command) {
+    case Command::kTrain:
+      return RunTrain(options, io);
+    case Command::kExport:
+      return RunExport(options, io);
+    default:
+      return RunRecall(options, io);
+  }
 }
 
 }  // namespace kova::cli

@@ -7,7 +7,7 @@
 
 namespace kova::cli {
 
-enum class Command { kHelp, kTrain, kRecall };
+enum class Command { kHelp, kTrain, kRecall, kExport };
 
 struct CliOptions {
   Command command = Command::kHelp;
@@ -20,7 +20,8 @@ struct CliOptions {
   std::string targets;         // recall: target data file; empty = no targets
   bool hasTargetCol = false;   // recall: --target-col given
   int32_t targetCol = 0;       // recall: one-based column of the first target value
-  std::string out;             // recall: the outputs file to write
+  std::string out;             // recall: the outputs file to write; export: the code file
+  std::string lang;            // export: "c" or "python"
 };
 
 // Parses the arguments after the program name. Returns true with the options filled, or false
