@@ -55,6 +55,14 @@ constexpr const char* kUsage =
     "      Compiled with -ffp-contract=off, the C file gives outputs bit-identical to recall;\n"
     "      the Python module agrees with recall to float precision. No data files are read.\n"
     "\n"
+    "  kova-cli graph KIND NET [--iterations N] --out FILE.txt\n"
+    "      Trains NET as train does (N iterations for this run; nothing is saved, nothing\n"
+    "      is printed while it trains), then writes the history graph KIND as text: its\n"
+    "      titles, ranges, ticks and labels (laid out for 800-pixel axes) and its points.\n"
+    "      KIND is a number or a name: 0 rms, 1 test-rms, 2 eta, 9 corr, 10 test-corr,\n"
+    "      12 tol, 13 test-tol (the test kinds need a test set; every kind needs at least\n"
+    "      3 iterations). Pictures (.png, .bmp, .pdf) come from the desktop program.\n"
+    "\n"
     "  kova-cli --help\n"
     "      Shows this text.\n"
     "\n"
@@ -91,6 +99,8 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
       return RunTrain(options, io);
     case Command::kExport:
       return RunExport(options, io);
+    case Command::kGraph:
+      return RunGraph(options, io);
     default:
       return RunRecall(options, io);
   }
