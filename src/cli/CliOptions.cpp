@@ -38,6 +38,12 @@ bool SetGraphOption(const std::string& name, const std::string& value, CliOption
     error = "--iterations needs a whole number of at least 0, not '" + value + "'";
     return false;
   }
+  if (name == "--node") {
+    o.hasNode = true;
+    if (ParseWholeInt(value, o.node)) return true;
+    error = "--node needs a whole number, not '" + value + "'";
+    return false;
+  }
   error = "unknown option '" + name + "' for graph";
   return false;
 }
@@ -114,7 +120,14 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") return o.command = Command::kHelp, true;
-    if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+    if (o.command == Command::kGraph && a == "--inputs") {
+      // two values: --inputs A B
+      o.hasInputs = true;
+      if (i + 2 >= args.size() || !ParseWholeInt(args[i + 1], o.inputs[0]) ||
+          !ParseWholeInt(args[i + 2], o.inputs[1]))
+        return error = "--inputs needs two whole numbers (--inputs A B)", false;
+      i += 2;
+    } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
       size_t eq = a.find('=');
       std::string name = a.substr(0, eq);
       std::string value;

@@ -24,6 +24,10 @@ struct CliOptions {
                                // graph file
   std::string lang;            // export: "c" or "python"
   int32_t graphKind = -1;      // graph: the kind, 0 .. 13
+  bool hasNode = false;        // graph: --node given
+  int32_t node = 0;            // graph: the node argument of the kind, as typed
+  bool hasInputs = false;      // graph: --inputs given
+  int32_t inputs[2] = {1, 2};  // graph: the two input nodes of a contour graph, as typed
 };
 
 // Parses the arguments after the program name. Returns true with the options filled, or false

@@ -3,8 +3,8 @@ set(KOVA_TESTS_GRAPH
   Contour_test.cpp
   DeviceContext_test.cpp
   GraphDraw_test.cpp
+  GraphModel_test.cpp
   GraphText_test.cpp
-  HistoryGraph_test.cpp
   Layout_test.cpp
   Palette_test.cpp
   SeriesBuilders_test.cpp
