@@ -32,6 +32,11 @@ enum class GraphKind : int32_t {
 };
 constexpr int kGraphKinds = 14;
 
+// Short names of the kinds for command lines ("rms", "scatter", "contours" ...), and back:
+// a kind from its number 0 .. 13 or its short name; false for anything else.
+const char* GraphKindName(GraphKind kind);
+bool GraphKindFromText(const std::string& text, GraphKind& kind);
+
 // The history column a history kind shows (0 RmsTrain, 1 RmsTest, 2 Eta, 3 CorrTrain,
 // 4 CorrTest, 5 TolTrain, 6 TolTest), or -1 for a kind that is not a history.
 int HistoryColumn(GraphKind kind);
