@@ -55,6 +55,21 @@ constexpr const char* kUsage =
     "      Compiled with -ffp-contract=off, the C file gives outputs bit-identical to recall;\n"
     "      the Python module agrees with recall to float precision. No data files are read.\n"
     "\n"
+    "  kova-cli graph KIND NET [--iterations N] [--node N] [--inputs A B] --out FILE.txt\n"
+    "      Trains NET as train does (N iterations for this run; nothing is saved, nothing\n"
+    "      is printed while it trains), then opens the graphs of the training window's\n"
+    "      NetGraph command for KIND and writes each one's data as a text block: titles,\n"
+    "      ranges, ticks and labels (laid out for 800-pixel axes), the points, and for a\n"
+    "      contour graph its levels, palette, grid and polygons. KIND is a number or name:\n"
+    "        0 rms, 1 test-rms, 2 eta, 9 corr, 10 test-corr, 12 tol, 13 test-tol\n"
+    "          (histories; at least 3 iterations, the test kinds need a test set)\n"
+    "        3 outputs, 5 errors (output node N), 6 inputs (input node N), 4 scatter\n"
+    "        7 hidden (hidden layer N), 8 contributions (output node N)\n"
+    "        11 contours (output node N over the inputs A and B, default 1 and 2)\n"
+    "      Without --node every node (or hidden layer) gets a graph. hidden and\n"
+    "      contributions also print their figures, one line per node. Pictures (.png,\n"
+    "      .bmp, .pdf) come from the desktop program.\n"
+    "\n"
     "  kova-cli --help\n"
     "      Shows this text.\n"
     "\n"
@@ -91,6 +106,8 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
       return RunTrain(options, io);
     case Command::kExport:
       return RunExport(options, io);
+    case Command::kGraph:
+      return RunGraph(options, io);
     default:
       return RunRecall(options, io);
   }
