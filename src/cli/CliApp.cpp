@@ -69,6 +69,11 @@ constexpr const char* kUsage =
     "      Without --node every node (or hidden layer) gets a graph. hidden and\n"
     "      contributions also print their figures, one line per node. Pictures (.png,\n"
     "      .bmp, .pdf) come from the desktop program.\n"
+    "  kova-cli graph KIND NET --input FILE [--input-col N] [--targets FILE --target-col N]\n"
+    "                [--node N] --out FILE.txt\n"
+    "      The same after a recall of the trained NET over FILE, as recall reads it: the\n"
+    "      recall window's kinds 3 outputs, 4 scatter, 5 errors (these two need --targets)\n"
+    "      and 6 inputs.\n"
     "\n"
     "  kova-cli --help\n"
     "      Shows this text.\n"
@@ -77,7 +82,8 @@ constexpr const char* kUsage =
     "Data file names inside a network file are relative to the network file's directory;\n"
     "paths on the command line are relative to the current directory.\n"
     "Messages the desktop program would show go to standard error as \"caption: text\".\n"
-    "Exit status: 0 success; 1 a failed load, recall, save or export; 2 a usage error;\n"
+    "Exit status: 0 success; 1 a failed load, recall, save or export, or a graph command\n"
+    "that is not enabled; 2 a usage error;\n"
     "130 training interrupted (SIGINT or SIGTERM; nothing is saved).\n";
 
 int UsageError(const std::string& reason, std::FILE* err) {

@@ -34,8 +34,9 @@ int RunRecall(const CliOptions& options, const CliStreams& io);
 // a C99 file with kova_predict or a Python module with predict; says which file it wrote.
 int RunExport(const CliOptions& options, const CliStreams& io);
 
-// graph KIND NET [--iterations N] --out FILE.txt: trains NET as train does (nothing saved), then
-// writes the history graph KIND as text.
+// graph KIND NET [--iterations N | --input FILE ...] [--node N] [--inputs A B] --out FILE.txt:
+// trains NET as train does (nothing saved), or with --input recalls it as recall does, then
+// writes the graphs the NetGraph command of KIND opens, as text.
 int RunGraph(const CliOptions& options, const CliStreams& io);
 
 // The start-up dialog's check of a network file (ProbeNetworkFile), its message on err. On
@@ -44,6 +45,10 @@ bool OpenNetworkFile(const std::string& path, NetRecord& net, bool& trained, std
 // Start-up check, training mode, the header (setup reads it and drops pending connection
 // edits). Messages as the start-up and training setup dialogs show them.
 bool ReadNetworkForTraining(const std::string& path, NetRecord& net, std::FILE* err);
+
+// Start-up check (stored weights needed), recall mode, the header, the recall setup's checks of
+// --input, --targets and their columns, and the load sequence. Messages on err.
+bool LoadForRecall(const CliOptions& options, NetRecord& net, std::FILE* err);
 
 // Closes the network (stores deleted, storage released) however the command ends.
 class TrainingSession {
