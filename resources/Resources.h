@@ -20,6 +20,8 @@ const MenuTemplate& TRAIN_MENU();
 const MenuTemplate& RECALL_MENU();
 // Information browser (BrowserResources.cpp)
 const MenuTemplate& INFO_MENU();
+// NetGraph window (GraphResources.cpp)
+const MenuTemplate& GRAPH_MENU();
 // Setup and small dialogs (SetupResources.cpp)
 const DialogTemplate& TSETUP_DLG();
 const DialogTemplate& RDATA_DLG();
@@ -32,6 +34,7 @@ const DialogTemplate& AUTOSAVE_DLG();
 void RegisterStartupResources();
 void RegisterMainWindowResources();
 void RegisterBrowserResources();
+void RegisterGraphResources();
 void RegisterSetupResources();
 void RegisterAll();
 
