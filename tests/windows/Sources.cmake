@@ -1,4 +1,5 @@
 set(KOVA_TESTS_WINDOWS
+  GraphCommands_test.cpp
   InfoBrowser_test.cpp
   NetGraph_test.cpp
   RecallWindow_test.cpp
