@@ -32,6 +32,11 @@ bool ReportFile::Close() {
   return ok && closed;
 }
 
+void ReportFile::Remove() {
+  Close();
+  if (!path_.empty()) std::remove(path_.c_str());
+}
+
 long ReportLineCount(std::FILE* f, int width) {
   if (!f || width <= 0) return 0;
   if (std::fseek(f, 0, SEEK_END) != 0) return 0;
@@ -67,20 +72,23 @@ static std::string TrimmedRecord(const char* data, int width) {
   return text;
 }
 
-bool SaveReportAsText(std::FILE* report, int width, const std::string& outPath) {
-  if (!report || width <= 0) return false;
+bool WriteReportText(std::FILE* report, int width, std::FILE* out) {
+  if (!report || !out || width <= 0) return false;
   const long count = ReportLineCount(report, width);
   if (std::fseek(report, 0, SEEK_SET) != 0) return false;
-  SafeFileWriter writer(outPath);
-  std::FILE* out = writer.Open();
-  if (!out) return false;
   std::vector<char> record(static_cast<size_t>(width));
   for (long i = 0; i < count; ++i) {
     if (std::fread(record.data(), 1, record.size(), report) != record.size()) return false;
     const std::string text = TrimmedRecord(record.data(), width);
     if (std::fprintf(out, "%s\n", text.c_str()) < 0) return false;
   }
-  return writer.Commit();
+  return std::fflush(out) == 0 && !std::ferror(out);
+}
+
+bool SaveReportAsText(std::FILE* report, int width, const std::string& outPath) {
+  SafeFileWriter writer(outPath);
+  std::FILE* out = writer.Open();
+  return out && WriteReportText(report, width, out) && writer.Commit();
 }
 
 }  // namespace kova
