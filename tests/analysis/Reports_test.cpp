@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "analysis/ReportFile.h"
 #include "engine/LoadSequence.h"
@@ -108,6 +110,38 @@ NetRecord RecalledNetWithoutTargets() {
   net.Iteration = 5;
   net.nPats = net.trainPats = net.testPats = 3;
   net.TrainIdx = net.TestIdx = {0, 1, 2};
+  return net;
+}
+
+// Recall with targets over three records, scaled targets: output 1 ranges 10 .. 20 (fixed form),
+// output 2 0 .. 200000 (exponent form in the outputs report). In data units:
+//   output 1: 15 20 10         targets 15 10 20
+//   output 2: 1e5 2e5 1e5      targets 1e5 1e5 2e5
+NetRecord RecalledScaledNet() {
+  NetRecord net = RecalledNetWithoutTargets();
+  net.NetName = "scaled";
+  net.RecTargets = 1;
+  net.targ_norm = 1;
+  net.OutMin[0] = 10;
+  net.OutMax[0] = 20;
+  net.OutMin[1] = 0;
+  net.OutMax[1] = 200000;
+  const float x[3][2] = {{0.5f, 0.5f}, {0.85f, 0.85f}, {0.15f, 0.5f}};
+  const float y[3][2] = {{0.5f, 0.5f}, {0.15f, 0.5f}, {0.85f, 0.85f}};
+  for (int r = 0; r < 3; ++r)
+    for (int i = 0; i < 2; ++i) {
+      net.OutputLayer().Out[r][i] = x[r][i];
+      net.Targets[r][i] = y[r][i];
+    }
+  return net;
+}
+
+// Both ends of output 1's range below 0.00025: exponent form, whatever the values.
+NetRecord RecalledTinyRangeNet() {
+  NetRecord net = RecalledScaledNet();
+  net.OutMin[0] = 0.0001f;
+  net.OutMax[0] = 0.0002f;
+  net.nPats = 1;
   return net;
 }
 
@@ -388,6 +422,57 @@ const ReportCase kCases[] = {
      "   3*=> AVeryLongLabelN (target,output) =      0.50000,      0.50000\n"
      "   4 => Alpha           (target,output) =      1.00000,      1.00000\n"
      "   4 => AVeryLongLabelN (target,output) =      1.00000,      0.50000\n"},
+    // Std Dev, Bias and Max Error in data units; each column picks its own form.
+    {"StatisticsRecallScaled",
+     RecalledScaledNet,
+     ReportKind::kStatistics,
+     {},
+     std::string(" Network Statistics\n"
+                 " \n"
+                 " Network Name:  scaled\n"
+                 " \n"
+                 " RECALL DATA:\n") +
+         kStatHead +
+         " 1                    8.16497     0.0000e+00       10.00000       -1.00000\n"
+         " 2                81649.65625     0.0000e+00     1.0000e+05       -0.50000\n"},
+    // A tolerance of 5 is 5 in the units of the target file.
+    {"ToleranceRecallScaled",
+     RecalledScaledNet,
+     ReportKind::kTolerance,
+     {5.0f, {}, {}},
+     std::string(" Tolerance Checking\n"
+                 " \n"
+                 " Network Name:  scaled\n"
+                 " Tolerance:     5.000000\n"
+                 " \n"
+                 " RECALL DATA:\n") +
+         kCheckHead +
+         " 1                               1           2\n"
+         " 2                               1           2\n"},
+    {"OutputsRecallScaled",
+     RecalledScaledNet,
+     ReportKind::kOutputs,
+     {},
+     " Targets and Network Outputs\n"
+     " \n"
+     " Network Name:  scaled\n"
+     " \n"
+     "   1 => Output Node 1   (target,output) =     15.00000,     15.00000\n"
+     "   1 => Output Node 2   (target,output) =   1.0000e+05,   1.0000e+05\n"
+     "   2 => Output Node 1   (target,output) =     10.00000,     20.00000\n"
+     "   2 => Output Node 2   (target,output) =   1.0000e+05,   2.0000e+05\n"
+     "   3 => Output Node 1   (target,output) =     20.00000,     10.00000\n"
+     "   3 => Output Node 2   (target,output) =   2.0000e+05,   1.0000e+05\n"},
+    {"OutputsTinyRange",
+     RecalledTinyRangeNet,
+     ReportKind::kOutputs,
+     {},
+     " Targets and Network Outputs\n"
+     " \n"
+     " Network Name:  scaled\n"
+     " \n"
+     "   1 => Output Node 1   (target,output) =   1.5000e-04,   1.5000e-04\n"
+     "   1 => Output Node 2   (target,output) =   1.0000e+05,   1.0000e+05\n"},
     {"OutputsRecallWithoutTargets",
      RecalledNetWithoutTargets,
      ReportKind::kOutputs,
@@ -415,6 +500,136 @@ TEST_P(ReportTextTest, WritesTheWholeReport) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReportTextTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReportTest, CorrelationOfConstantDataIsZero) {
+  // Four targets of 0.07 (not exact in float) give float sums with n sumYY - sumY^2 > 0, and
+  // the formula alone a correlation of 0.00329 with outputs 0.5, 1, 1.5, 2.
+  NetRecord net = TrainedNet();
+  for (int r = 0; r < 4; ++r) {
+    net.Targets[r][0] = 0.07f;
+    net.OutputLayer().Out[r][0] = 0.5f * float(r + 1);
+  }
+  const std::string text = Saved(net, ReportKind::kStatistics);
+  const size_t start = text.find("\n 1 ") + 1;
+  const std::string line = text.substr(start, text.find('\n', start) - start);
+  EXPECT_EQ(line.substr(59), "     0.0000e+00") << line;
+}
+
+TEST(ReportTest, ThresholdSignTestUsesTheFloatProduct) {
+  // 1e-30 x -1e-30 underflows to -0 in float: not below 0, so Correct.
+  NetRecord net = TrainedNet();
+  net.nPats = net.trainPats = 1;
+  net.OutputLayer().Out[0][0] = 1e-30f;
+  net.Targets[0][0] = -1e-30f;
+  net.OutputLayer().Out[0][1] = 0.5f;
+  net.Targets[0][1] = -0.25f;
+  const std::string text = Saved(net, ReportKind::kThreshold, {{}, 0.0f, {}});
+  EXPECT_NE(text.find(" 1                               1           0\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find(" 2                               0           1\n"), std::string::npos)
+      << text;
+}
+
+TEST(ReportTest, PromptAnswersConvertLikeAtofRoundedToFloat) {
+  struct Case {
+    std::optional<std::string> answer;
+    std::optional<float> value;
+  };
+  const std::string longest(38, '1');
+  const Case cases[] = {
+      {std::nullopt, std::nullopt},  // Cancel
+      {"", std::nullopt},
+      {std::string(39, '1'), std::nullopt},
+      {longest, float(atof(longest.c_str()))},
+      {"0.25", 0.25f},
+      {"  \t-1.5e1xyz", -15.0f},
+      {"+.5", 0.5f},
+      {"7.", 7.0f},
+      {"2e", 2.0f},
+      {"3e+", 3.0f},
+      {"1e-50", 0.0f},
+      {"0.1", 0.1f},
+      {"abc", 0.0f},
+      {" ", 0.0f},
+      {"inf", 0.0f},
+      {"nan", 0.0f},
+      {"0x10", 0.0f},
+      {"-", 0.0f},
+      {"1e39", HUGE_VALF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer.value_or("<cancel>"));
+    EXPECT_EQ(PromptNumber(c.answer), c.value);
+  }
+}
+
+TEST(ReportTest, EnablingRulesFollowTheModeIterationAndTargets) {
+  NetRecord training = TrainedNet();
+  NetRecord recall = RecalledNetWithoutTargets();
+  const ReportKind all[] = {ReportKind::kStatistics, ReportKind::kTolerance,
+                            ReportKind::kThreshold,  ReportKind::kInformation,
+                            ReportKind::kWeights,    ReportKind::kOutputs};
+  for (ReportKind kind : all) {
+    SCOPED_TRACE(GetReportInfo(kind).word);
+    training.Iteration = 2;
+    EXPECT_TRUE(ReportEnabled(training, kind));
+    training.Iteration = 1;
+    EXPECT_FALSE(ReportEnabled(training, kind));
+    const bool needsTargets = kind == ReportKind::kStatistics || kind == ReportKind::kTolerance ||
+                              kind == ReportKind::kThreshold;
+    recall.RecTargets = 0;
+    EXPECT_EQ(ReportEnabled(recall, kind), !needsTargets && kind != ReportKind::kWeights);
+    recall.RecTargets = 1;
+    EXPECT_EQ(ReportEnabled(recall, kind), kind != ReportKind::kWeights);
+  }
+}
+
+TEST(ReportTest, ChecksWithoutTheirValuesWriteNothing) {
+  struct Sink : ReportSink {
+    bool Line(const std::string&) override { return ++lines, true; }
+    int lines = 0;
+  } sink;
+  const NetRecord net = TrainedNet();
+  EXPECT_EQ(WriteReport(net, ReportKind::kTolerance, {}, sink), ReportStatus::kDone);
+  EXPECT_EQ(WriteReport(net, ReportKind::kThreshold, {1.0f, {}, {}}, sink), ReportStatus::kDone);
+  EXPECT_EQ(sink.lines, 0);
+}
+
+// Memory that fails from the n-th section array on.
+class FailingMemory : public ReportMemory {
+ public:
+  explicit FailingMemory(int okCalls) : ok_(okCalls) {}
+  bool Zeros(std::vector<float>& v, size_t n) override {
+    return ok_-- > 0 && ReportMemory::Zeros(v, n);
+  }
+  bool Zeros(std::vector<int32_t>& v, size_t n) override {
+    return ok_-- > 0 && ReportMemory::Zeros(v, n);
+  }
+
+ private:
+  int ok_;
+};
+
+TEST(ReportTest, OutOfMemoryForAnySectionArrayEndsTheReport) {
+  struct Sink : ReportSink {
+    bool Line(const std::string&) override { return true; }
+  } sink;
+  const NetRecord net = TrainedNetWithTestSet();
+  const CheckValues values{0.5f, 0.5f, {}};
+  // Statistics: one block per section; checks: Correct and Wrong per section.
+  const std::pair<ReportKind, int> cases[] = {{ReportKind::kStatistics, 0},
+                                              {ReportKind::kStatistics, 1},
+                                              {ReportKind::kTolerance, 0},
+                                              {ReportKind::kTolerance, 1},
+                                              {ReportKind::kThreshold, 3}};
+  for (const auto& [kind, okCalls] : cases) {
+    FailingMemory memory(okCalls);
+    EXPECT_EQ(WriteReport(net, kind, values, sink, memory), ReportStatus::kOutOfMemory)
+        << GetReportInfo(kind).word << " " << okCalls;
+  }
+  FailingMemory enough(4);
+  EXPECT_EQ(WriteReport(net, ReportKind::kTolerance, values, sink, enough), ReportStatus::kDone);
+}
 
 }  // namespace
 }  // namespace kova
