@@ -25,7 +25,7 @@ class PrivateTempDir {
 
 constexpr const char* kUsage =
     "Usage: kova-cli COMMAND ...\n"
-    "Kova's core without windows: train a network, or recall it over new data.\n"
+    "Kova's core without windows: train a network, recall it over new data, or report on it.\n"
     "\n"
     "  kova-cli train NET [--iterations N] [--save OUT]\n"
     "      Loads NET in training mode with the data files it names and trains it until its\n"
@@ -44,6 +44,27 @@ constexpr const char* kUsage =
     "      tab-separated, the record number, then for each output node the target (with\n"
     "      --targets) and the output, in data units.\n"
     "\n"
+    "  kova-cli report KIND NET [--iterations N] [--save OUT] [--out FILE] [VALUES]\n"
+    "  kova-cli report KIND NET --input FILE [--input-col N] [--targets FILE --target-col N]\n"
+    "                           [--out FILE] [VALUES]\n"
+    "      Writes one of the windows' text reports as the report browser's Save As writes it\n"
+    "      (each line without trailing blanks) to standard output, or to FILE with --out.\n"
+    "      Without --input: loads NET as train does, trains N iterations (default: its Max\n"
+    "      Iterations) and reports on the state the run left; NET is saved only to --save OUT.\n"
+    "      With --input: loads NET and its data as recall does and reports on the recall pass.\n"
+    "      KIND is one of\n"
+    "        statistics            Std Dev, Bias, Max Error and Correlation per output node\n"
+    "        tolerance             --tolerance VALUE: outputs within VALUE of their targets\n"
+    "        threshold             --upper U and/or --lower L: sign agreement beyond them\n"
+    "        information           the network's definition (and, training, its run)\n"
+    "        weights               every weight and its last change (training mode only)\n"
+    "        outputs               every output, with its target when there are targets\n"
+    "      VALUES are read as the prompts read typed text: the leading decimal number, text\n"
+    "      without one is 0; an empty value (or one over 38 characters) is no value, and a\n"
+    "      check without a value writes nothing and succeeds. A report that the window would\n"
+    "      not offer (training before iteration 2, a check in recall without targets, weights\n"
+    "      in recall) is refused with a message and exit status 1.\n"
+    "\n"
     "  kova-cli --help\n"
     "      Shows this text.\n"
     "\n"
@@ -51,7 +72,7 @@ constexpr const char* kUsage =
     "Data file names inside a network file are relative to the network file's directory;\n"
     "paths on the command line are relative to the current directory.\n"
     "Messages the desktop program would show go to standard error as \"caption: text\".\n"
-    "Exit status: 0 success; 1 a failed load, recall or save; 2 a usage error;\n"
+    "Exit status: 0 success; 1 a failed load, recall, save or report; 2 a usage error;\n"
     "130 training interrupted (SIGINT or SIGTERM; nothing is saved).\n";
 
 int UsageError(const std::string& reason, std::FILE* err) {
@@ -75,7 +96,14 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   PrivateTempDir tempDir;
   InterruptGuard interrupts;  // so that an interrupt still removes the temporary directory
   CliStreams io{out, err};
-  return options.command == Command::kTrain ? RunTrain(options, io) : RunRecall(options, io);
+  switch (options.command) {
+    case Command::kTrain:
+      return RunTrain(options, io);
+    case Command::kRecall:
+      return RunRecall(options, io);
+    default:
+      return RunReport(options, io);
+  }
 }
 
 }  // namespace kova::cli

@@ -1,4 +1,4 @@
-// kova-cli's two commands and the steps they share. Each returns the process exit status.
+// kova-cli's commands and the steps they share. Each returns the process exit status.
 #pragma once
 
 #include <cstdio>
@@ -7,6 +7,8 @@
 
 #include "analysis/TrainPanel.h"
 #include "cli/CliOptions.h"
+#include "engine/RunState.h"
+#include "engine/TrainingRun.h"
 #include "model/NetRecord.h"
 #include "model/Session.h"
 
@@ -29,6 +31,33 @@ int RunTrain(const CliOptions& options, const CliStreams& io);
 // recall NET --input FILE ... --out OUT: loads NET in recall mode, runs the recall pass,
 // prints the recall panel, writes the outputs file.
 int RunRecall(const CliOptions& options, const CliStreams& io);
+
+// report KIND NET ...: trains (or, with --input, recalls) as train and recall do, then writes
+// the report as the browser's Save As would to standard output or --out.
+int RunReport(const CliOptions& options, const CliStreams& io);
+
+// Closes the network (stores deleted, storage released) however a command ends.
+class TrainingSession {
+ public:
+  TrainingSession(NetRecord& net, RunState& run) : net_(net), run_(run) {}
+  ~TrainingSession() { CloseNetwork(net_, run_); }
+  TrainingSession(const TrainingSession&) = delete;
+  TrainingSession& operator=(const TrainingSession&) = delete;
+
+ private:
+  NetRecord& net_;
+  RunState& run_;
+};
+
+// Reads NET for training (start-up check, header) and runs the load sequence; --iterations
+// replaces MaxIterations, whose value in the file is kept in fileMaxIterations. Messages on err.
+bool LoadForTraining(const CliOptions& options, NetRecord& net, int32_t& fileMaxIterations,
+                     std::FILE* err);
+// Reads NET for recall with the --input and --targets files, checks them as the recall setup
+// does and runs the load sequence. Messages on err.
+bool LoadForRecall(const CliOptions& options, NetRecord& net, std::FILE* err);
+// Save Network As onto destination; the message on err when it fails.
+bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err);
 
 // The start-up dialog's check of a network file (ProbeNetworkFile), its message on err. On
 // success net.FileName is the path and trained tells whether the network has stored weights.

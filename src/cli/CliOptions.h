@@ -2,12 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kova::cli {
 
-enum class Command { kHelp, kTrain, kRecall };
+enum class Command { kHelp, kTrain, kRecall, kReport };
 
 struct CliOptions {
   Command command = Command::kHelp;
@@ -20,7 +21,12 @@ struct CliOptions {
   std::string targets;         // recall: target data file; empty = no targets
   bool hasTargetCol = false;   // recall: --target-col given
   int32_t targetCol = 0;       // recall: one-based column of the first target value
-  std::string out;             // recall: the outputs file to write
+  std::string out;             // recall: the outputs file; report: the text file (empty: stdout)
+  std::string report;          // report: the kind ("statistics", "tolerance", ...)
+  // report: the texts given for the check prompts (absent: the prompt was not answered).
+  std::optional<std::string> tolerance, upper, lower;
+  // report: recall mode (--input given) rather than training mode.
+  bool RecallReport() const { return !input.empty(); }
 };
 
 // Parses the arguments after the program name. Returns true with the options filled, or false
