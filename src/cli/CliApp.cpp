@@ -25,7 +25,8 @@ class PrivateTempDir {
 
 constexpr const char* kUsage =
     "Usage: kova-cli COMMAND ...\n"
-    "Kova's core without windows: train a network, recall it over new data, or report on it.\n"
+    "Kova's core without windows: train a network, recall it over new data, report on it,\n"
+    "or export it as C or Python code.\n"
     "\n"
     "  kova-cli train NET [--iterations N] [--save OUT]\n"
     "      Loads NET in training mode with the data files it names and trains it until its\n"
@@ -43,6 +44,16 @@ constexpr const char* kUsage =
     "      (network definition and \"Recall Patterns:\"), and writes OUT: one line per record,\n"
     "      tab-separated, the record number, then for each output node the target (with\n"
     "      --targets) and the output, in data units.\n"
+    "\n"
+    "  kova-cli export NET --lang c|python --out FILE\n"
+    "      Writes the trained NET as code that needs nothing of Kova: with --lang c one C99\n"
+    "      file (only <math.h>, no allocation) defining\n"
+    "        int kova_predict(const float *inputs, float *outputs);\n"
+    "      and the sizes KOVA_N_INPUTS and KOVA_N_OUTPUTS; with --lang python one module\n"
+    "      needing only NumPy, whose predict(inputs) takes an (n, inputs) array. Inputs and\n"
+    "      outputs are in data units: NET's input scaling and output unscaling are built in.\n"
+    "      Compiled with -ffp-contract=off, the C file gives outputs bit-identical to recall;\n"
+    "      the Python module agrees with recall to float precision. No data files are read.\n"
     "\n"
     "  kova-cli report KIND NET [--iterations N] [--save OUT] [--out FILE] [VALUES]\n"
     "  kova-cli report KIND NET --input FILE [--input-col N] [--targets FILE --target-col N]\n"
@@ -72,8 +83,8 @@ constexpr const char* kUsage =
     "Data file names inside a network file are relative to the network file's directory;\n"
     "paths on the command line are relative to the current directory.\n"
     "Messages the desktop program would show go to standard error as \"caption: text\".\n"
-    "Exit status: 0 success; 1 a failed load, recall, save or report; 2 a usage error;\n"
-    "130 training interrupted (SIGINT or SIGTERM; nothing is saved).\n";
+    "Exit status: 0 success; 1 a failed load, recall, save, export or report; 2 a usage\n"
+    "error; 130 training interrupted (SIGINT or SIGTERM; nothing is saved).\n";
 
 int UsageError(const std::string& reason, std::FILE* err) {
   std::fprintf(err, "kova-cli: %s\nTry 'kova-cli --help'.\n", reason.c_str());
@@ -101,6 +112,8 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
       return RunTrain(options, io);
     case Command::kRecall:
       return RunRecall(options, io);
+    case Command::kExport:
+      return RunExport(options, io);
     default:
       return RunReport(options, io);
   }

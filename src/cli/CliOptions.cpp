@@ -18,6 +18,17 @@ bool ParseWholeInt(const std::string& text, int32_t& value) {
   return true;
 }
 
+bool SetExportOption(const std::string& name, const std::string& value, CliOptions& o,
+                     std::string& error) {
+  if (name == "--out") return o.out = value, true;
+  if (name == "--lang" && (value == "c" || value == "python")) return o.lang = value, true;
+  if (name == "--lang")
+    error = "--lang needs c or python, not '" + value + "'";
+  else
+    error = "unknown option '" + name + "' for export";
+  return false;
+}
+
 // Which commands take an option.
 bool TrainOption(const std::string& name) { return name == "--iterations" || name == "--save"; }
 bool RecallOption(const std::string& name) {
@@ -46,6 +57,7 @@ const char* CommandWord(Command c) {
 // Sets one option of the command from its name and value; false with a reason otherwise.
 bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
                std::string& error) {
+  if (o.command == Command::kExport) return SetExportOption(name, value, o, error);
   if (!Takes(o, name)) {
     error = "unknown option '" + name + "' for " + CommandWord(o.command);
     if (o.command == Command::kReport) error += " " + o.report;
@@ -83,6 +95,10 @@ bool CheckComplete(const CliOptions& o, std::string& error) {
     error = "recall needs --input FILE";
   else if (o.command == Command::kRecall && o.out.empty())
     error = "recall needs --out OUT";
+  else if (o.command == Command::kExport && o.lang.empty())
+    error = "export needs --lang c or --lang python";
+  else if (o.command == Command::kExport && o.out.empty())
+    error = "export needs --out FILE";
   else if (o.command == Command::kReport && o.RecallReport() &&
            (o.hasIterations || !o.save.empty()))
     error = "--iterations and --save are for training mode (a report without --input)";
@@ -97,6 +113,8 @@ bool ParseCommand(const std::string& word, CliOptions& o, std::string& error) {
     o.command = Command::kTrain;
   else if (word == "recall")
     o.command = Command::kRecall;
+  else if (word == "export")
+    o.command = Command::kExport;
   else if (word == "report")
     o.command = Command::kReport;
   else if (word == "--help" || word == "-h" || word == "help")

@@ -8,7 +8,7 @@
 
 namespace kova::cli {
 
-enum class Command { kHelp, kTrain, kRecall, kReport };
+enum class Command { kHelp, kTrain, kRecall, kExport, kReport };
 
 struct CliOptions {
   Command command = Command::kHelp;
@@ -21,8 +21,10 @@ struct CliOptions {
   std::string targets;         // recall: target data file; empty = no targets
   bool hasTargetCol = false;   // recall: --target-col given
   int32_t targetCol = 0;       // recall: one-based column of the first target value
-  std::string out;             // recall: the outputs file; report: the text file (empty: stdout)
-  std::string report;          // report: the kind ("statistics", "tolerance", ...)
+  std::string out;     // recall: the outputs file; export: the code file; report: the text file
+                       // (empty: standard output)
+  std::string lang;    // export: "c" or "python"
+  std::string report;  // report: the kind ("statistics", "tolerance", ...)
   // report: the texts given for the check prompts (absent: the prompt was not answered).
   std::optional<std::string> tolerance, upper, lower;
   // report: recall mode (--input given) rather than training mode.

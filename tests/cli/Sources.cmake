@@ -1,4 +1,5 @@
 set(KOVA_TESTS_CLI
   CliRun.cpp
+  CodeExport_test.cpp
   KovaCli_test.cpp
 )
