@@ -131,25 +131,26 @@ bool ExponentForm(const NetRecord& net, int32_t i) {
   return !(lo < 100000.0 && hi < 100000.0);
 }
 
-// "%12.4e" or "%12.5f".
-std::string Number(float v, bool exponent) {
-  return exponent ? CFormat("%12.4e", double(v)) : CFormat("%12.5f", double(v));
-}
-
-// With targets: "%-15.15s (target,output) = " with the label, or "Output Node %-3d (target,
-// output) = ", then target and output. Without: "%-25s = " or "Output Node %-3d = ", then the
-// output.
+// With targets: "%-15.15s (target,output) = %12.5f, %12.5f" with the label, target and output,
+// or "Output Node %-3d (target,output) = ..." with the node number; without: "%-25s = %12.5f" or
+// "Output Node %-3d = %12.5f". The exponent form has "%12.4e" for "%12.5f". One format call per
+// line keeps a report of a million records quick.
 std::string ValuePart(const NetRecord& net, int32_t i, bool targets, bool exponent, float x,
                       float y) {
-  const bool label = HasOutLabel(net, i);
-  if (targets) {
-    std::string name =
-        label ? CFormat("%-15.15s", net.OutLabels[i].c_str()) : CFormat("Output Node %-3d", i + 1);
-    return name + " (target,output) = " + Number(y, exponent) + ", " + Number(x, exponent);
+  const double X = x, Y = y;
+  if (HasOutLabel(net, i)) {
+    const char* name = net.OutLabels[i].c_str();
+    if (targets)
+      return exponent ? CFormat("%-15.15s (target,output) = %12.4e, %12.4e", name, Y, X)
+                      : CFormat("%-15.15s (target,output) = %12.5f, %12.5f", name, Y, X);
+    return exponent ? CFormat("%-25s = %12.4e", name, X) : CFormat("%-25s = %12.5f", name, X);
   }
-  std::string name =
-      label ? CFormat("%-25s", net.OutLabels[i].c_str()) : CFormat("Output Node %-3d", i + 1);
-  return name + " = " + Number(x, exponent);
+  const int node = i + 1;
+  if (targets)
+    return exponent ? CFormat("Output Node %-3d (target,output) = %12.4e, %12.4e", node, Y, X)
+                    : CFormat("Output Node %-3d (target,output) = %12.5f, %12.5f", node, Y, X);
+  return exponent ? CFormat("Output Node %-3d = %12.4e", node, X)
+                  : CFormat("Output Node %-3d = %12.5f", node, X);
 }
 
 }  // namespace
