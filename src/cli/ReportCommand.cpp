@@ -88,7 +88,9 @@ int RunReport(const CliOptions& options, const CliStreams& io) {
     if (!LoadForRecall(options, net, io.err)) return kExitFailed;
     RecallPass(net);
   } else if (!TrainForReport(options, net, run, io)) {
-    return InterruptGuard::Interrupted() ? kExitInterrupted : kExitFailed;
+    if (!InterruptGuard::Interrupted()) return kExitFailed;
+    std::fputs("kova-cli: training interrupted; no report was written\n", io.err);
+    return kExitInterrupted;
   }
   if (InterruptGuard::Interrupted()) return kExitInterrupted;
   if (!ReportEnabled(net, kind)) {
