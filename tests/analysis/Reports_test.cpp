@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -629,6 +631,46 @@ TEST(ReportTest, OutOfMemoryForAnySectionArrayEndsTheReport) {
   }
   FailingMemory enough(4);
   EXPECT_EQ(WriteReport(net, ReportKind::kTolerance, values, sink, enough), ReportStatus::kDone);
+}
+
+}  // namespace
+}  // namespace kova
+
+namespace kova {
+namespace {
+
+// A million records: each report must write well under a second per 100,000 lines, into a real
+// report file.
+TEST(ReportSpeedTest, MillionRecordReportsAreWrittenQuickly) {
+  NetRecord net;
+  net.nLayers = 3;
+  net.Layers[0].nUnits = net.Layers[1].nUnits = 1;
+  net.Layers[2].nUnits = 1;
+  net.nPats = net.trainPats = 1000000;
+  ASSERT_EQ(AllocateStorage(net), 1);
+  net.RunMode = kRecallMode;
+  net.RecTargets = 1;
+  net.OutMin[0] = -3;
+  net.OutMax[0] = 40;
+  for (int r = 0; r < net.nPats; ++r) {
+    net.OutputLayer().Out[r][0] = 0.15f + 0.7f * float(r % 997) / 997.0f;
+    net.Targets[r][0] = 0.15f + 0.7f * float(r % 991) / 991.0f;
+  }
+  for (ReportKind kind : {ReportKind::kStatistics, ReportKind::kOutputs}) {
+    ReportFile file(GetReportInfo(kind).width);
+    ASSERT_TRUE(file.ok());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(WriteReport(net, kind, {}, file), ReportStatus::kDone);
+    file.Close();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::FILE* f = std::fopen(file.Path().c_str(), "rb");
+    const long lines = ReportLineCount(f, file.Width());
+    std::fclose(f);
+    file.Remove();
+    EXPECT_LT(seconds, std::max(1.0, double(lines) / 100000.0))
+        << GetReportInfo(kind).word << ": " << lines << " lines";
+  }
 }
 
 }  // namespace
