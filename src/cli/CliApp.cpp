@@ -26,7 +26,7 @@ class PrivateTempDir {
 constexpr const char* kUsage =
     "Usage: kova-cli COMMAND ...\n"
     "Kova's core without windows: train a network, recall it over new data, report on it,\n"
-    "or export it as C or Python code.\n"
+    "write its graphs as text, or export it as C or Python code.\n"
     "\n"
     "  kova-cli train NET [--iterations N] [--save OUT]\n"
     "      Loads NET in training mode with the data files it names and trains it until its\n"
@@ -54,6 +54,21 @@ constexpr const char* kUsage =
     "      outputs are in data units: NET's input scaling and output unscaling are built in.\n"
     "      Compiled with -ffp-contract=off, the C file gives outputs bit-identical to recall;\n"
     "      the Python module agrees with recall to float precision. No data files are read.\n"
+    "\n"
+    "  kova-cli graph KIND NET [--iterations N] [--node N] [--inputs A B] --out FILE.txt\n"
+    "      Trains NET as train does (N iterations for this run; nothing is saved, nothing\n"
+    "      is printed while it trains), then opens the graphs of the training window's\n"
+    "      NetGraph command for KIND and writes each one's data as a text block: titles,\n"
+    "      ranges, ticks and labels (laid out for 800-pixel axes), the points, and for a\n"
+    "      contour graph its levels, palette, grid and polygons. KIND is a number or name:\n"
+    "        0 rms, 1 test-rms, 2 eta, 9 corr, 10 test-corr, 12 tol, 13 test-tol\n"
+    "          (histories; at least 3 iterations, the test kinds need a test set)\n"
+    "        3 outputs, 5 errors (output node N), 6 inputs (input node N), 4 scatter\n"
+    "        7 hidden (hidden layer N), 8 contributions (output node N)\n"
+    "        11 contours (output node N over the inputs A and B, default 1 and 2)\n"
+    "      Without --node every node (or hidden layer) gets a graph. hidden and\n"
+    "      contributions also print their figures, one line per node. Pictures (.png,\n"
+    "      .bmp, .pdf) come from the desktop program.\n"
     "\n"
     "  kova-cli report KIND NET [--iterations N] [--save OUT] [--out FILE] [VALUES]\n"
     "  kova-cli report KIND NET --input FILE [--input-col N] [--targets FILE --target-col N]\n"
@@ -114,6 +129,8 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
       return RunRecall(options, io);
     case Command::kExport:
       return RunExport(options, io);
+    case Command::kGraph:
+      return RunGraph(options, io);
     default:
       return RunReport(options, io);
   }

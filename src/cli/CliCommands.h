@@ -8,7 +8,6 @@
 #include "analysis/TrainPanel.h"
 #include "cli/CliOptions.h"
 #include "engine/RunState.h"
-#include "engine/TrainingRun.h"
 #include "model/NetRecord.h"
 #include "model/Session.h"
 
@@ -35,24 +34,15 @@ int RunRecall(const CliOptions& options, const CliStreams& io);
 // a C99 file with kova_predict or a Python module with predict; says which file it wrote.
 int RunExport(const CliOptions& options, const CliStreams& io);
 
+// graph KIND NET [--iterations N] --out FILE.txt: trains NET as train does (nothing saved), then
+// writes the history graph KIND as text.
+int RunGraph(const CliOptions& options, const CliStreams& io);
+
 // report KIND NET ...: trains (or, with --input, recalls) as train and recall do, then writes
 // the report as the browser's Save As would to standard output or --out.
 int RunReport(const CliOptions& options, const CliStreams& io);
 
-// Closes the network (stores deleted, storage released) however a command ends.
-class TrainingSession {
- public:
-  TrainingSession(NetRecord& net, RunState& run) : net_(net), run_(run) {}
-  ~TrainingSession() { CloseNetwork(net_, run_); }
-  TrainingSession(const TrainingSession&) = delete;
-  TrainingSession& operator=(const TrainingSession&) = delete;
-
- private:
-  NetRecord& net_;
-  RunState& run_;
-};
-
-// Reads NET for training (start-up check, header) and runs the load sequence; --iterations
+// Reads NET for training (ReadNetworkForTraining) and runs the load sequence; --iterations
 // replaces MaxIterations, whose value in the file is kept in fileMaxIterations. Messages on err.
 bool LoadForTraining(const CliOptions& options, NetRecord& net, int32_t& fileMaxIterations,
                      std::FILE* err);
@@ -65,6 +55,23 @@ bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err)
 // The start-up dialog's check of a network file (ProbeNetworkFile), its message on err. On
 // success net.FileName is the path and trained tells whether the network has stored weights.
 bool OpenNetworkFile(const std::string& path, NetRecord& net, bool& trained, std::FILE* err);
+// Start-up check, training mode, the header (setup reads it and drops pending connection
+// edits). Messages as the start-up and training setup dialogs show them.
+bool ReadNetworkForTraining(const std::string& path, NetRecord& net, std::FILE* err);
+
+// Closes the network (stores deleted, storage released) however the command ends.
+class TrainingSession {
+ public:
+  TrainingSession(NetRecord& net, RunState& run) : net_(net), run_(run) {}
+  ~TrainingSession();
+  TrainingSession(const TrainingSession&) = delete;
+  TrainingSession& operator=(const TrainingSession&) = delete;
+
+ private:
+  NetRecord& net_;
+  RunState& run_;
+};
+
 // Shows each message on err as "caption: text"; true when there was none.
 bool ShowAll(const std::vector<SessionMessage>& messages, std::FILE* err);
 // Prints "label text" for each field, one per line: a colon follows the results table's row and

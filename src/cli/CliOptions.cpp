@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 
 #include "analysis/Reports.h"
+#include "graph/GraphModel.h"
 #include "model/Scan.h"
 
 namespace kova::cli {
@@ -54,10 +55,30 @@ const char* CommandWord(Command c) {
   return c == Command::kTrain ? "train" : c == Command::kRecall ? "recall" : "report";
 }
 
+bool SetGraphOption(const std::string& name, const std::string& value, CliOptions& o,
+                    std::string& error) {
+  if (name == "--out") return o.out = value, true;
+  if (name == "--iterations") {
+    o.hasIterations = true;
+    if (ParseWholeInt(value, o.iterations) && o.iterations >= 0) return true;
+    error = "--iterations needs a whole number of at least 0, not '" + value + "'";
+    return false;
+  }
+  if (name == "--node") {
+    o.hasNode = true;
+    if (ParseWholeInt(value, o.node)) return true;
+    error = "--node needs a whole number, not '" + value + "'";
+    return false;
+  }
+  error = "unknown option '" + name + "' for graph";
+  return false;
+}
+
 // Sets one option of the command from its name and value; false with a reason otherwise.
 bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
                std::string& error) {
   if (o.command == Command::kExport) return SetExportOption(name, value, o, error);
+  if (o.command == Command::kGraph) return SetGraphOption(name, value, o, error);
   if (!Takes(o, name)) {
     error = "unknown option '" + name + "' for " + CommandWord(o.command);
     if (o.command == Command::kReport) error += " " + o.report;
@@ -89,7 +110,9 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
 
 // Required parts of each command.
 bool CheckComplete(const CliOptions& o, std::string& error) {
-  if (o.net.empty())
+  if (o.command == Command::kGraph && o.graphKind < 0)
+    error = "missing the graph kind";
+  else if (o.net.empty())
     error = "missing the network file";
   else if (o.command == Command::kRecall && o.input.empty())
     error = "recall needs --input FILE";
@@ -105,6 +128,8 @@ bool CheckComplete(const CliOptions& o, std::string& error) {
   else if (o.command == Command::kReport && !o.RecallReport() &&
            (!o.targets.empty() || o.hasTargetCol || o.inputCol != 1))
     error = "--input-col, --targets and --target-col need --input FILE";
+  else if (o.command == Command::kGraph && o.out.empty())
+    error = "graph needs --out FILE";
   return error.empty();
 }
 
@@ -117,6 +142,8 @@ bool ParseCommand(const std::string& word, CliOptions& o, std::string& error) {
     o.command = Command::kExport;
   else if (word == "report")
     o.command = Command::kReport;
+  else if (word == "graph")
+    o.command = Command::kGraph;
   else if (word == "--help" || word == "-h" || word == "help")
     o.command = Command::kHelp;
   else
@@ -146,7 +173,14 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
   for (size_t i = first; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") return o.command = Command::kHelp, true;
-    if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+    if (o.command == Command::kGraph && a == "--inputs") {
+      // two values: --inputs A B
+      o.hasInputs = true;
+      if (i + 2 >= args.size() || !ParseWholeInt(args[i + 1], o.inputs[0]) ||
+          !ParseWholeInt(args[i + 2], o.inputs[1]))
+        return error = "--inputs needs two whole numbers (--inputs A B)", false;
+      i += 2;
+    } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
       size_t eq = a.find('=');
       std::string name = a.substr(0, eq);
       std::string value;
@@ -157,6 +191,10 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
       else
         return error = "option " + name + " needs a value", false;
       if (!SetOption(name, value, o, error)) return false;
+    } else if (o.command == Command::kGraph && o.graphKind < 0) {
+      GraphKind kind;
+      if (!GraphKindFromText(a, kind)) return error = "unknown graph kind '" + a + "'", false;
+      o.graphKind = int32_t(kind);
     } else if (o.net.empty() && !a.empty()) {
       o.net = a;
     } else {

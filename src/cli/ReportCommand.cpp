@@ -6,6 +6,7 @@
 #include "analysis/Reports.h"
 #include "cli/CliCommands.h"
 #include "cli/CliHosts.h"
+#include "engine/TrainingRun.h"
 #include "model/Paths.h"
 
 namespace kova::cli {

@@ -10,24 +10,6 @@
 
 namespace kova::cli {
 
-namespace {
-
-// Start-up check, training mode, the header (setup reads it and drops pending connection
-// edits). Messages as the start-up and training setup dialogs show them.
-bool ReadNetworkForTraining(const std::string& path, NetRecord& net, std::FILE* err) {
-  bool trained = false;
-  if (!OpenNetworkFile(path, net, trained, err)) return false;
-  net.RunMode = kTrainingMode;
-  net.RecTargets = 1;
-  if (const auto failed = ReadNetworkForSetup(net)) {
-    ShowOnStream(err, failed->text, failed->caption);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool LoadForTraining(const CliOptions& options, NetRecord& net, int32_t& fileMaxIterations,
                      std::FILE* err) {
   if (!ReadNetworkForTraining(AbsolutePath(options.net), net, err)) return false;
