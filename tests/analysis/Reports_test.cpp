@@ -517,6 +517,17 @@ TEST(ReportTest, CorrelationOfConstantDataIsZero) {
   EXPECT_EQ(line.substr(59), "     0.0000e+00") << line;
 }
 
+TEST(ReportTest, NamesAndLabelsEndAtANul) {
+  NetRecord net = TrainedNetWithTestSet();
+  net.NetName = std::string("net\0hidden", 10);
+  net.OutLabels[0] = std::string("Al\0pha", 6);
+  const std::string text = Saved(net, ReportKind::kOutputs);
+  EXPECT_NE(text.find("\n Network Name:  net\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n   1 => Al              (target,output) =      0.25000,      0.25000\n"),
+            std::string::npos)
+      << text;
+}
+
 TEST(ReportTest, ThresholdSignTestUsesTheFloatProduct) {
   // 1e-30 x -1e-30 underflows to -0 in float: not below 0, so Correct.
   NetRecord net = TrainedNet();
