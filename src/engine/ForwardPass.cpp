@@ -76,9 +76,10 @@ void ForwardEval(NetRecord& net, int32_t r) {
   for (int i = 1; i < net.nLayers; ++i) ForwardLayer(net, i, r, false, ks);
 }
 
-void ForwardEvalRows(const NetRecord& net, float* const* rows) {
+void ForwardEvalRows(const NetRecord& net, float* const* rows, int firstLayer) {
   const kernels::KernelSet& ks = kernels::ActiveKernels();
-  for (int i = 1; i < net.nLayers; ++i) ForwardLayer(net, i, rows[i - 1], rows[i], nullptr, ks);
+  for (int i = firstLayer < 1 ? 1 : firstLayer; i < net.nLayers; ++i)
+    ForwardLayer(net, i, rows[i - 1], rows[i], nullptr, ks);
 }
 
 }  // namespace kova

@@ -1,11 +1,13 @@
 // The hidden node analyzer, the input interrogator and the contour sampling, on scratch rows.
 #include "graph/Analyses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 
 #include "engine/ForwardPass.h"
+#include "engine/Transfer.h"
 
 namespace kova {
 namespace {
@@ -80,6 +82,83 @@ void ShareOfTotal(float* values, int32_t count, int32_t stride) {
   for (int32_t i = 0; i < count; ++i) values[i * stride] = values[i * stride] / total;
 }
 
+// Terms from..to - 1 of every first-layer sum: s[j] = start[j] - w[from][j] * first, then
+// s[j] -= w[k][j] * x[k] for k = from + 1 .. to - 1, where w[k] is the row of input k (nodes
+// floats). Vectorised across the nodes, in blocks that stay in registers; each node's sum
+// still takes its terms one at a time, in input order.
+__attribute__((target_clones("avx2", "default"))) void SubtractTerms(
+    const float* __restrict w, int32_t nodes, const float* __restrict start, float first,
+    const float* __restrict x, int32_t from, int32_t to, float* __restrict s) {
+  constexpr int32_t kBlock = 32;
+  for (int32_t j0 = 0; j0 < nodes; j0 += kBlock) {
+    const int32_t width = nodes - j0 < kBlock ? nodes - j0 : kBlock;
+    float acc[kBlock];
+    const float* row = w + size_t(from) * nodes + j0;
+    for (int32_t j = 0; j < width; ++j) acc[j] = start[j0 + j] - row[j] * first;
+    for (int32_t k = from + 1; k < to; ++k) {
+      row = w + size_t(k) * nodes + j0;
+      const float xk = x[k];
+      for (int32_t j = 0; j < width; ++j) acc[j] -= row[j] * xk;
+    }
+    for (int32_t j = 0; j < width; ++j) s[j0 + j] = acc[j];
+  }
+}
+
+// The interrogator's passes of one record: the base pass and passes with one input pushed. The
+// first layer's sums of the base pass are kept after every term (Prefix row k: node j's running
+// sum after inputs 0 .. k - 1), so a pass with input i pushed restarts each sum at input i
+// instead of at the bias. The arithmetic is the forward pass's own (s = -bias, s -= w * x in
+// input order, net input -s, then the transfer function), so every output is that of
+// ForwardEvalRows bit for bit, with half the first layer's terms on average.
+class PushedPasses {
+ public:
+  // False when memory runs out, or when the first layer's transfer code is unknown (the plain
+  // pass then runs, which leaves such a layer's row as it was).
+  bool Prepare(const NetRecord& net) {
+    const LayerRec& L = net.Layers[1];
+    if (net.nLayers < 2 || L.TransFunc < kSigmoid || L.TransFunc > kSech) return false;
+    code_ = L.TransFunc;
+    inputs_ = net.nInputs();
+    nodes_ = L.nUnits;
+    weights_.assign(size_t(inputs_) * nodes_, 0.0f);
+    prefix_.assign(size_t(inputs_ + 1) * nodes_, 0.0f);
+    sums_.assign(size_t(nodes_), 0.0f);
+    for (int32_t j = 0; j < nodes_; ++j) {
+      for (int32_t k = 0; k < inputs_; ++k) weights_[size_t(k) * nodes_ + j] = L.W[j][k];
+      prefix_[j] = -L.W[j][inputs_];
+    }
+    return true;
+  }
+
+  // The pass of the inputs in rows.Row(0), keeping the first layer's running sums.
+  void Base(const NetRecord& net, ScratchRows& rows) {
+    const float* x = rows.Row(0);
+    for (int32_t k = 0; k < inputs_; ++k)
+      SubtractTerms(weights_.data(), nodes_, Prefix(k), x[k], x, k, k + 1, Prefix(k + 1));
+    Finish(net, rows, Prefix(inputs_));
+  }
+
+  // The pass of base's inputs with input i set to value, into rows (row 0 is not used).
+  void Pushed(const NetRecord& net, const float* x, int32_t i, float value, ScratchRows& rows) {
+    SubtractTerms(weights_.data(), nodes_, Prefix(i), value, x, i, inputs_, sums_.data());
+    Finish(net, rows, sums_.data());
+  }
+
+ private:
+  float* Prefix(int32_t k) { return prefix_.data() + size_t(k) * nodes_; }
+
+  void Finish(const NetRecord& net, ScratchRows& rows, const float* s) {
+    float* y = rows.Row(1);
+    for (int32_t j = 0; j < nodes_; ++j) Activate(code_, -s[j], &y[j], nullptr);
+    ForwardEvalRows(net, rows.Rows(), 2);
+  }
+
+  int32_t code_ = kSigmoid, inputs_ = 0, nodes_ = 0;
+  std::vector<float> weights_;  // the first layer's weights by input: entry k * nodes + j
+  std::vector<float> prefix_;   // inputs + 1 rows of nodes running sums
+  std::vector<float> sums_;
+};
+
 }  // namespace
 
 std::string InterrogatorProgressText(int percent) {
@@ -131,24 +210,34 @@ int InterrogateInputs(const NetRecord& net, InputContributionTable& table,
     if (!base.Allocate(net) || !varied.Allocate(net)) return 0;
     std::vector<float> diffs(size_t(nIn) * nOut), sums(size_t(nIn) * nOut, 0.0f);
     Progress shown(progress);
+    PushedPasses passes;
+    const bool prefixed = passes.Prepare(net);
     // The outputs' moves when each input in turn is set to `value`, into diffs.
     auto push = [&](float value) {
+      const float* x = base.Row(0);
       const float* baseOut = base.Row(outLayer);
       const float* out = varied.Row(outLayer);
       for (int32_t i = 0; i < nIn; ++i) {
-        float* in = varied.Row(0);
-        std::memcpy(in, base.Row(0), sizeof(float) * size_t(nIn));
-        in[i] = value;
-        ForwardEvalRows(net, varied.Rows());
+        if (prefixed) {
+          passes.Pushed(net, x, i, value, varied);
+        } else {
+          float* in = varied.Row(0);
+          std::memcpy(in, x, sizeof(float) * size_t(nIn));
+          in[i] = value;
+          ForwardEvalRows(net, varied.Rows());
+        }
         for (int32_t k = 0; k < nOut; ++k)
           diffs[size_t(i) * nOut + k] = std::fabs(out[k] - baseOut[k]);
       }
-      for (size_t x = 0; x < sums.size(); ++x) sums[x] += diffs[x];
+      for (size_t e = 0; e < sums.size(); ++e) sums[e] += diffs[e];
     };
     for (int32_t p = 0; p < net.nPats; ++p) {
-      shown.Report((p * 100 + 100) / net.nPats);
+      shown.Report(int((int64_t(p) * 100 + 100) / net.nPats));
       CopyInputs(net, p, base.Row(0));
-      ForwardEvalRows(net, base.Rows());
+      if (prefixed)
+        passes.Base(net, base);
+      else
+        ForwardEvalRows(net, base.Rows());
       push(low);
       push(high);
     }
@@ -170,6 +259,10 @@ int32_t InterrogatorOutputNode(int32_t typed, int32_t nOutputs) {
 
 int SampleContourGrid(const NetRecord& net, int32_t a, int32_t b, int32_t output,
                       std::vector<float>& block, const ProgressFn& progress) {
+  // Numbers out of range are brought into it, as the contour command's prompts do.
+  a = std::clamp(a, 1, net.nInputs());
+  b = std::clamp(b, 1, net.nInputs());
+  output = std::clamp(output, 1, net.nOutputs());
   try {
     ScratchRows rows;
     if (!rows.Allocate(net)) return 0;

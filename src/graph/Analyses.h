@@ -62,10 +62,10 @@ constexpr int kContourSide = 40;
 constexpr int kContourPoints = kContourSide * kContourSide;
 constexpr int kContourBlock = 2 + kContourPoints;
 
-// Samples output node `output` over inputs a and b (all 1-based and in range, a != b): every
-// other input keeps its value of record nPats div 2 (0 without records); column c sets input a
-// to u = float(c * (1.0 / 39.0)), row r sets input b to v likewise, each mapped into the band as
-// float(u * 0.7 + 0.15) when pat_norm is set. progress (may be empty) gets
+// Samples output node `output` over inputs a and b (1-based, a != b; numbers out of range are
+// clamped into it): every other input keeps its value of record nPats div 2 (0 without
+// records); column c sets input a to u = float(c * (1.0 / 39.0)), row r sets input b to v
+// likewise, each mapped into the band as float(u * 0.7 + 0.15) when pat_norm is set. progress (may be empty) gets
 // k = (r * 100 + 100) div 40 whenever it is a multiple of 5. Fills `block` with kContourBlock
 // floats; returns 1, or 0 when memory runs out.
 int SampleContourGrid(const NetRecord& net, int32_t a, int32_t b, int32_t output,

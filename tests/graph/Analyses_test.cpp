@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "engine/ForwardPass.h"
+#include "engine/Kernels.h"
 #include "graph/NetFixture.h"
 
 namespace kova {
@@ -107,6 +109,68 @@ TEST(InterrogateInputs, PushesEachInputToTheEndsOfItsRange) {
     EXPECT_EQ(progress, (std::vector<int>{50, 100}));
     EXPECT_EQ(StoredOutputs(net), before);
   }
+}
+
+// The interrogator's figures by the plain forward pass of the engine, on record `spare`.
+std::vector<std::vector<float>> PlainContributions(NetRecord& net, int32_t records, int32_t spare) {
+  const int32_t nIn = net.nInputs(), nOut = net.nOutputs();
+  const float ends[2] = {0.15f, 0.85f};
+  std::vector<float> sums(size_t(nIn) * nOut, 0.0f), base(nOut);
+  float* in = net.Layers[0].Out[spare];
+  const float* out = net.OutputLayer().Out[spare];
+  for (int32_t p = 0; p < records; ++p) {
+    std::memcpy(in, net.Layers[0].Out[p], sizeof(float) * nIn);
+    ForwardEval(net, spare);
+    base.assign(out, out + nOut);
+    for (float end : ends) {
+      std::vector<float> diffs(sums.size());
+      for (int32_t i = 0; i < nIn; ++i) {
+        std::memcpy(in, net.Layers[0].Out[p], sizeof(float) * nIn);
+        in[i] = end;
+        ForwardEval(net, spare);
+        for (int32_t k = 0; k < nOut; ++k)
+          diffs[size_t(i) * nOut + k] = std::fabs(out[k] - base[k]);
+      }
+      for (size_t e = 0; e < sums.size(); ++e) sums[e] += diffs[e];
+    }
+  }
+  std::vector<std::vector<float>> figures(static_cast<size_t>(nOut));
+  for (int32_t k = 0; k < nOut; ++k) {
+    float total = 0;
+    for (int32_t i = 0; i < nIn; ++i) total += sums[size_t(i) * nOut + k];
+    if (total <= 0) total = 1.0f;
+    for (int32_t i = 0; i < nIn; ++i)
+      figures[k].push_back(sums[size_t(i) * nOut + k] / total * 100);
+  }
+  return figures;
+}
+
+TEST(InterrogateInputs, SameFiguresAsThePlainForwardPassOnBothKernelForms) {
+  // A network wide enough for the vector kernels, with three transfer functions; the last
+  // record is the plain computation's scratch record.
+  NetRecord net;
+  SizeNet(net, {20, 9, 6, 3}, 8);
+  net.Layers[1].TransFunc = kTanh;
+  net.Layers[2].TransFunc = kGaussian;
+  net.Layers[3].TransFunc = kSech;
+  std::mt19937 gen(3u);
+  std::uniform_real_distribution<float> weight(-1.5f, 1.5f), band(0.15f, 0.85f);
+  for (int i = 1; i < net.nLayers; ++i)
+    for (int32_t j = 0; j < net.Layers[i].nUnits; ++j)
+      for (int32_t k = 0; k <= net.Layers[i - 1].nUnits; ++k) net.Layers[i].W[j][k] = weight(gen);
+  for (int32_t r = 0; r < 7; ++r)
+    for (int32_t k = 0; k < 20; ++k) net.Layers[0].Out[r][k] = band(gen);
+  net.nPats = 7;  // the scratch record stays out of the analysis
+  std::vector<const kernels::KernelSet*> sets = {&kernels::PortableKernels()};
+  if (kernels::Avx2Kernels()) sets.push_back(kernels::Avx2Kernels());
+  for (const kernels::KernelSet* set : sets) {
+    kernels::UseKernels(set);
+    InputContributionTable table;
+    ASSERT_EQ(InterrogateInputs(net, table), 1);
+    const auto plain = PlainContributions(net, 7, 7);
+    for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(table.Figures(k), plain[k]) << set->Name << " " << k;
+  }
+  kernels::UseKernels(nullptr);
 }
 
 TEST(InterrogateInputs, ProgressInStepsOfFivePercentEachOnce) {
