@@ -69,6 +69,11 @@ constexpr const char* kUsage =
     "      Without --node every node (or hidden layer) gets a graph. hidden and\n"
     "      contributions also print their figures, one line per node. Pictures (.png,\n"
     "      .bmp, .pdf) come from the desktop program.\n"
+    "  kova-cli graph KIND NET --input FILE [--input-col N] [--targets FILE --target-col N]\n"
+    "                [--node N] --out FILE.txt\n"
+    "      The same after a recall of the trained NET over FILE, as recall reads it: the\n"
+    "      recall window's kinds 3 outputs, 4 scatter, 5 errors (these two need --targets)\n"
+    "      and 6 inputs.\n"
     "\n"
     "  kova-cli report KIND NET [--iterations N] [--save OUT] [--out FILE] [VALUES]\n"
     "  kova-cli report KIND NET --input FILE [--input-col N] [--targets FILE --target-col N]\n"
@@ -98,8 +103,9 @@ constexpr const char* kUsage =
     "Data file names inside a network file are relative to the network file's directory;\n"
     "paths on the command line are relative to the current directory.\n"
     "Messages the desktop program would show go to standard error as \"caption: text\".\n"
-    "Exit status: 0 success; 1 a failed load, recall, save, export or report; 2 a usage\n"
-    "error; 130 training interrupted (SIGINT or SIGTERM; nothing is saved).\n";
+    "Exit status: 0 success; 1 a failed load, recall, save, export or report, or a graph or\n"
+    "report command that is not enabled; 2 a usage error; 130 training interrupted (SIGINT\n"
+    "or SIGTERM; nothing is saved).\n";
 
 int UsageError(const std::string& reason, std::FILE* err) {
   std::fprintf(err, "kova-cli: %s\nTry 'kova-cli --help'.\n", reason.c_str());

@@ -34,8 +34,9 @@ int RunRecall(const CliOptions& options, const CliStreams& io);
 // a C99 file with kova_predict or a Python module with predict; says which file it wrote.
 int RunExport(const CliOptions& options, const CliStreams& io);
 
-// graph KIND NET [--iterations N] --out FILE.txt: trains NET as train does (nothing saved), then
-// writes the history graph KIND as text.
+// graph KIND NET [--iterations N | --input FILE ...] [--node N] [--inputs A B] --out FILE.txt:
+// trains NET as train does (nothing saved), or with --input recalls it as recall does, then
+// writes the graphs the NetGraph command of KIND opens, as text.
 int RunGraph(const CliOptions& options, const CliStreams& io);
 
 // report KIND NET ...: trains (or, with --input, recalls) as train and recall do, then writes
@@ -46,9 +47,6 @@ int RunReport(const CliOptions& options, const CliStreams& io);
 // replaces MaxIterations, whose value in the file is kept in fileMaxIterations. Messages on err.
 bool LoadForTraining(const CliOptions& options, NetRecord& net, int32_t& fileMaxIterations,
                      std::FILE* err);
-// Reads NET for recall with the --input and --targets files, checks them as the recall setup
-// does and runs the load sequence. Messages on err.
-bool LoadForRecall(const CliOptions& options, NetRecord& net, std::FILE* err);
 // Save Network As onto destination; the message on err when it fails.
 bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err);
 
@@ -58,6 +56,10 @@ bool OpenNetworkFile(const std::string& path, NetRecord& net, bool& trained, std
 // Start-up check, training mode, the header (setup reads it and drops pending connection
 // edits). Messages as the start-up and training setup dialogs show them.
 bool ReadNetworkForTraining(const std::string& path, NetRecord& net, std::FILE* err);
+
+// Start-up check (stored weights needed), recall mode, the header, the recall setup's checks of
+// --input, --targets and their columns, and the load sequence. Messages on err.
+bool LoadForRecall(const CliOptions& options, NetRecord& net, std::FILE* err);
 
 // Closes the network (stores deleted, storage released) however the command ends.
 class TrainingSession {

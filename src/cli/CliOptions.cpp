@@ -58,6 +58,15 @@ const char* CommandWord(Command c) {
 bool SetGraphOption(const std::string& name, const std::string& value, CliOptions& o,
                     std::string& error) {
   if (name == "--out") return o.out = value, true;
+  if (name == "--input") return o.input = value, true;
+  if (name == "--targets") return o.targets = value, true;
+  if (name == "--input-col" || name == "--target-col") {
+    int32_t& col = name == "--input-col" ? o.inputCol : o.targetCol;
+    if (name == "--target-col") o.hasTargetCol = true;
+    if (ParseWholeInt(value, col)) return true;
+    error = name + " needs a whole number, not '" + value + "'";
+    return false;
+  }
   if (name == "--iterations") {
     o.hasIterations = true;
     if (ParseWholeInt(value, o.iterations) && o.iterations >= 0) return true;
@@ -130,6 +139,10 @@ bool CheckComplete(const CliOptions& o, std::string& error) {
     error = "--input-col, --targets and --target-col need --input FILE";
   else if (o.command == Command::kGraph && o.out.empty())
     error = "graph needs --out FILE";
+  else if (o.command == Command::kGraph && !o.input.empty() && o.hasIterations)
+    error = "graph takes --iterations (training) or --input (recall), not both";
+  else if (o.command == Command::kGraph && o.input.empty() && !o.targets.empty())
+    error = "graph --targets needs --input FILE";
   return error.empty();
 }
 

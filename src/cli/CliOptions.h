@@ -16,8 +16,8 @@ struct CliOptions {
   bool hasIterations = false;  // train, graph: --iterations given
   int32_t iterations = 0;      // train, graph: replaces MaxIterations for this run, at least 0
   std::string save;            // train: where to save; empty = the network file itself
-  std::string input;           // recall: input data file
-  int32_t inputCol = 1;        // recall: one-based column of the first input value
+  std::string input;           // recall, graph: input data file (graph: recall mode)
+  int32_t inputCol = 1;        // recall, graph: one-based column of the first input value
   std::string targets;         // recall: target data file; empty = no targets
   bool hasTargetCol = false;   // recall: --target-col given
   int32_t targetCol = 0;       // recall: one-based column of the first target value

@@ -1,6 +1,7 @@
 // kova-cli graph: NetGraph graphs without a window. Trains the network as the training window
-// would (nothing is saved), then opens the graphs the menu command would open, one after the
-// other, and writes each one's data as a text block. --node stands for the node prompt (without
+// would (nothing is saved), or with --input recalls it as the recall window does, then opens
+// the graphs the menu command would open, one after the other, and writes each one's data as a
+// text block. --node stands for the node prompt (without
 // it every node is plotted, as a Yes to "Plot all ... nodes?" and to "Continue plotting
 // inputs?"), --inputs for the two input prompts of a contour graph.
 #include "cli/CliCommands.h"
@@ -9,6 +10,7 @@
 #include <cctype>
 #include <optional>
 
+#include "analysis/Recall.h"
 #include "cli/CliHosts.h"
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
@@ -45,10 +47,18 @@ bool IsTestHistory(GraphKind kind) {
          kind == GraphKind::TolTestHistory;
 }
 
-// The training window's enabling rule of the command that opens kind; the reason when it is
-// disabled. (Training has targets, so the scatter and error commands need only 2 iterations.)
+bool InRecallMenu(GraphKind kind) {
+  return kind == GraphKind::OutputSequence || kind == GraphKind::Scatter ||
+         kind == GraphKind::ErrorSequence || kind == GraphKind::InputSequence;
+}
+
+// The enabling rule of the command that opens kind; the reason when it is disabled. Training
+// has targets, so there the scatter and error commands need only 2 iterations; a recall has
+// run its 5 iterations, and they need its target file.
 std::optional<std::string> Disabled(const NetRecord& net, GraphKind kind) {
   if (kind == GraphKind::InputSequence) return std::nullopt;
+  if ((kind == GraphKind::Scatter || kind == GraphKind::ErrorSequence) && !net.RecTargets)
+    return "a recall needs a target file (--targets) for it";
   const int32_t least = HistoryColumn(kind) >= 0 ? 3 : 2;
   if (net.Iteration < least) return "it needs at least " + std::to_string(least) + " iterations";
   if (IsTestHistory(kind) && net.testPats <= 0) return "it needs a test set";
@@ -185,37 +195,15 @@ bool WriteText(const std::string& path, const std::string& text) {
   return f && std::fwrite(text.data(), 1, text.size(), f) == text.size() && writer.Commit();
 }
 
-}  // namespace
-
-int RunGraph(const CliOptions& options, const CliStreams& io) {
-  if (const std::string why = Unsupported(options); !why.empty()) {
-    std::fprintf(io.err, "kova-cli: %s\n", why.c_str());
-    return kExitUsage;
-  }
+// Builds the graphs of an enabled command and writes them to outPath.
+int WriteGraphs(const CliOptions& options, const CliStreams& io, const NetRecord& net,
+                const RunState& run, const std::string& outPath) {
   const GraphKind kind = GraphKind(options.graphKind);
-  const std::string outPath = AbsolutePath(options.out);
-  NetRecord net;
-  if (!ReadNetworkForTraining(AbsolutePath(options.net), net, io.err)) return kExitFailed;
-  if (options.hasIterations) net.MaxIterations = options.iterations;
-  CliLoadHost loadHost(io.err);
-  if (!Load(net, loadHost)) return kExitFailed;
-
-  RunState run;
-  TrainingSession session(net, run);
-  CliTrainingHost host(net, run, nullptr, io.err);
-  OpenTrainingSession(net, run, host);
-  RunTraining(net, run, host);
-  if (InterruptGuard::Interrupted()) {
-    std::fputs("kova-cli: training interrupted; no graph was written\n", io.err);
-    return kExitInterrupted;
-  }
   if (const auto why = Disabled(net, kind)) {
     std::fprintf(io.err, "kova-cli: graph %s is not enabled: %s\n", GraphKindName(kind),
                  why->c_str());
     return kExitFailed;
   }
-  // The history builder reads the whole store: the run's stream is flushed first.
-  if (run.History) std::fflush(run.History);
   std::vector<GraphState> graphs;
   if (const auto status = GraphPlanner(options, net, run, io).Build(graphs)) return *status;
   std::string text;
@@ -229,6 +217,58 @@ int RunGraph(const CliOptions& options, const CliStreams& io) {
                int(graphs.size()), graphs.size() == 1 ? "" : "s", int(kind), GraphKindName(kind),
                options.net.c_str());
   return kExitOk;
+}
+
+// Trains the network (nothing printed, nothing saved) and writes its graphs.
+int TrainAndGraph(const CliOptions& options, const CliStreams& io, const std::string& outPath) {
+  NetRecord net;
+  if (!ReadNetworkForTraining(AbsolutePath(options.net), net, io.err)) return kExitFailed;
+  if (options.hasIterations) net.MaxIterations = options.iterations;
+  CliLoadHost loadHost(io.err);
+  if (!Load(net, loadHost)) return kExitFailed;
+  RunState run;
+  TrainingSession session(net, run);
+  CliTrainingHost host(net, run, nullptr, io.err);
+  OpenTrainingSession(net, run, host);
+  RunTraining(net, run, host);
+  if (InterruptGuard::Interrupted()) {
+    std::fputs("kova-cli: training interrupted; no graph was written\n", io.err);
+    return kExitInterrupted;
+  }
+  // The history builder reads the whole store: the run's stream is flushed first.
+  if (run.History) std::fflush(run.History);
+  return WriteGraphs(options, io, net, run, outPath);
+}
+
+// Recalls the network over --input (and --targets) and writes its graphs.
+int RecallAndGraph(const CliOptions& options, const CliStreams& io, const std::string& outPath) {
+  const GraphKind kind = GraphKind(options.graphKind);
+  if (!InRecallMenu(kind)) {
+    std::fprintf(io.err,
+                 "kova-cli: graph %s is not in the recall window's NetGraph menu (a recall "
+                 "has outputs 3, scatter 4, errors 5 and inputs 6)\n",
+                 GraphKindName(kind));
+    return kExitUsage;
+  }
+  NetRecord net;
+  RunState run;
+  if (!LoadForRecall(options, net, io.err)) return kExitFailed;
+  TrainingSession session(net, run);
+  RecallPass(net);
+  if (InterruptGuard::Interrupted()) return kExitInterrupted;
+  return WriteGraphs(options, io, net, run, outPath);
+}
+
+}  // namespace
+
+int RunGraph(const CliOptions& options, const CliStreams& io) {
+  if (const std::string why = Unsupported(options); !why.empty()) {
+    std::fprintf(io.err, "kova-cli: %s\n", why.c_str());
+    return kExitUsage;
+  }
+  const std::string outPath = AbsolutePath(options.out);
+  return options.input.empty() ? TrainAndGraph(options, io, outPath)
+                               : RecallAndGraph(options, io, outPath);
 }
 
 }  // namespace kova::cli

@@ -130,6 +130,38 @@ TEST_F(GraphCliTest, ContourBlockHoldsGridLevelsAndPolygons) {
             lines.end());
 }
 
+// With --input the graphs are the recall window's: its four kinds, scatter and errors only with
+// a target file.
+TEST_F(GraphCliTest, RecallGraphsFollowTheRecallWindow) {
+  ASSERT_EQ(Run({"train", "net.net"}).status, 0);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* expected;  // in the file, or on standard error
+  };
+  const Case cases[] = {
+      {{"outputs"}, 0, "legend=Network Outputs\n"},
+      {{"scatter", "--targets", "data.dat", "--target-col", "3"}, 0, "legend=Training Patterns\n"},
+      {{"scatter"}, 1, "needs a target file"},
+      {{"errors"}, 1, "needs a target file"},
+      {{"hidden"}, 2, "not in the recall window's NetGraph menu"},
+      {{"rms", "--iterations", "3"}, 2, "not both"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir.File("g.txt"));
+    std::vector<std::string> args = {"graph",    c.args[0], "net.net", "--input",
+                                     "data.dat", "--out",   "g.txt"};
+    args.insert(args.end(), c.args.begin() + 1, c.args.end());
+    const CliResult r = Run(args);
+    ASSERT_EQ(r.status, c.status) << c.args[0] << ": " << r.err;
+    if (c.status == 0)
+      EXPECT_NE(ReadFile(dir.File("g.txt")).find(c.expected), std::string::npos) << c.args[0];
+    else
+      EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    EXPECT_EQ(std::filesystem::exists(dir.File("g.txt")), c.status == 0) << c.args[0];
+  }
+}
+
 TEST_F(GraphCliTest, RefusedRequestsWriteNothing) {
   struct Case {
     std::vector<std::string> args;

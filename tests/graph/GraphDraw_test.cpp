@@ -311,6 +311,33 @@ TEST(DrawContourFill, PolygonsWithNoCornerInsideAreSkipped) {
       at);
 }
 
+// A device of few colours: every pen, brush, text and fill colour must be one it shows.
+class CoarseDC : public RecordingDC {
+ public:
+  CoarseDC() : RecordingDC({640, 480}) {}
+  Colour NearestColour(Colour c) const override { return c & 0xc0c0c0; }
+};
+
+TEST(PaintGraph, EveryColourGoesThroughTheNearestColour) {
+  for (GraphState g : {Scatter(), Contour()}) {
+    CoarseDC dc;
+    PaintGraph(g, dc);
+    for (const std::string& call : dc.Calls()) {
+      const size_t space = call.find(' ');
+      const std::string name = call.substr(0, space);
+      std::string hex;
+      if (name == "SelectPen" || name == "SelectBrush" || name == "SetTextColour")
+        hex = call.substr(space + 1, 6);
+      else if (name == "FillRect")
+        hex = call.substr(call.size() - 6);
+      else
+        continue;
+      if (hex == "hollow") continue;
+      EXPECT_EQ(std::stoul(hex, nullptr, 16) & 0x3f3f3f, 0u) << call;
+    }
+  }
+}
+
 TEST(DrawContourFill, FailedContoursAreReportedAndNotDrawn) {
   GraphState g = Contour();
   g.Contour.ContourOK = 0;
