@@ -1,3 +1,4 @@
 set(KOVA_TESTS_GRAPH
   DeviceContext_test.cpp
+  NetView_test.cpp
 )
