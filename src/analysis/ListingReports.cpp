@@ -4,26 +4,12 @@
 #include <cmath>
 
 #include "analysis/ReportParts.h"
+#include "engine/Transfer.h"
 #include "model/CFormat.h"
 
 namespace kova::report {
 
 namespace {
-
-const char* TransferName(int32_t code) {
-  switch (code) {
-    case kSigmoid:
-      return "Sigmoid";
-    case kGaussian:
-      return "Gaussian";
-    case kTanh:
-      return "Tanh";
-    case kSech:
-      return "Sech";
-    default:
-      return "";
-  }
-}
 
 const char* InclusionName(int32_t overMeth) {
   switch (overMeth) {
@@ -48,7 +34,7 @@ void LayerLines(const NetRecord& net, LineWriter& out) {
   for (int32_t l = 1; l < net.nLayers; ++l) {
     out(l == net.nLayers - 1 ? std::string(" Output Layer:") : CFormat(" Hidden Layer %d:", l));
     out(CFormat("   Nodes:              %d", net.Layers[l].nUnits));
-    out(CFormat("   Transfer Function:  %s", TransferName(net.Layers[l].TransFunc)));
+    out(CFormat("   Transfer Function:  %s", TransFuncName(net.Layers[l].TransFunc)));
   }
 }
 
