@@ -4,6 +4,7 @@ set(KOVA_TESTS_DIALOGS
   NetDesignDlg_test.cpp
   RecDataDlg_test.cpp
   StatusDlg_test.cpp
+  TrnDataDlg_test.cpp
   TrnParamDlg_test.cpp
   TrnSetupDlg_test.cpp
 )
