@@ -197,6 +197,13 @@ enum ControlId : int {
   kCtlStatusText = 101,
   // AutoSave iteration selection "AUTOSAVE_DLG"
   kCtlAutoSaveList = 101,
+  // Connection editor "TCONNECT_DLG"
+  kCtlConnectInList = 101,   // "Connections in Network"
+  kCtlConnectOutList = 102,  // "Connections Removed"
+  kCtlConnectRemove = 103,
+  kCtlConnectAdd = 104,
+  // Network view: its one button, "Exit", has the Cancel id, so Escape is Exit as well
+  kCtlViewExit = 2,
 };
 
 }  // namespace kova

@@ -1,6 +1,7 @@
 // Dialog templates of the setup dialogs (Training Setup, Network Design with Transfer Functions,
-// Training Parameters, Training/Test Data, Recall Setup) and of the small
-// dialogs (the one-value prompt, the load-status window, the AutoSave iteration selection).
+// the connection editor, the network view, Training Parameters, Training/Test Data, Recall
+// Setup) and of the small dialogs (the one-value prompt, the load-status window, the AutoSave
+// iteration selection).
 // Rectangles are in dialog units of the 9-point dialog font.
 #include "resources/Resources.h"
 
@@ -254,6 +255,42 @@ const DialogTemplate& AUTOSAVE_DLG() {
           HelpButton(152, 54),
           {-1, K::Shade, "", 145, 0, 1, 82},
       }};
+  return t;
+}
+
+const DialogTemplate& TCONNECT_DLG() {
+  // Controls in tab order: the present list, Remove, Add, the removed list, then OK, Cancel and
+  // Help. The two moving buttons carry access keys (Alt+R, Alt+A) for keyboard use.
+  static const DialogTemplate t{
+      "TCONNECT_DLG",
+      "Connection Editor",
+      294,
+      124,
+      {
+          {kCtlConnectInList, K::ListBox, "", 8, 20, 81, 96, kBorder | kVScroll | kMultiSelect},
+          {kCtlConnectRemove, K::PushButton, "&Remove ->", 95, 49, 52, 13},
+          {kCtlConnectAdd, K::PushButton, "<- &Add", 95, 62, 52, 13},
+          {kCtlConnectOutList, K::ListBox, "", 154, 20, 81, 95, kBorder | kVScroll | kMultiSelect},
+          {-1, K::Static, "Connections in Network", 6, 6, 85, 10, kCentred},
+          {-1, K::Static, "Connections Removed", 152, 6, 85, 10, kCentred},
+          OkButton(256, 5),
+          CancelButton(256, 32),
+          HelpButton(256, 59),
+          {-1, K::Shade, "", 248, -8, 2, 142},
+      }};
+  return t;
+}
+
+const DialogTemplate& NETVIEW() {
+  // The client of the network view's frame, which the view paints; the size is the frame's
+  // size before it is maximised. The Exit button is the default button, so Return is Exit too.
+  static const DialogTemplate t{"NETVIEW",
+                                "Network Design",
+                                320,
+                                240,
+                                {
+                                    {kCtlViewExit, K::DefPushButton, "Exit", 0, 0, 24, 12},
+                                }};
   return t;
 }
 

@@ -4,6 +4,7 @@
 
 #include "dialogs/AppPaths.h"
 #include "dialogs/FieldText.h"
+#include "dialogs/NetConnectDlg.h"
 #include "dialogs/TransDlg.h"
 #include "engine/ParamCommands.h"
 #include "model/CFormat.h"
@@ -34,10 +35,6 @@ int TransferRow(int id) {
 }
 
 bool ValidLayerCount(int32_t n) { return n >= kMinLayers && n <= kMaxLayers; }
-
-// Runs the connection editor for the connections into layer toLayer (counted from 1) of the
-// scratch record; it sets *pending when it writes an edited table.
-void RunConnectionEditor(Window*, NetRecord*, int, int32_t*) {}
 
 // Makes the network view of design, modeless and maximised.
 std::unique_ptr<Dialog> OpenNetworkView(Window*, NetRecord*) { return nullptr; }
@@ -168,7 +165,9 @@ void NetDesignDlg::EditConnections(int hiddenRow) {
     return;
   }
   const int index = hiddenRow != 0 ? hiddenRow : scratch->nLayers - 1;
-  RunConnectionEditor(this, scratch.get(), index + 1, &cnxPending_[index]);
+  // The editor sets the layer's pending flag when it writes an edited table.
+  NetConnectDlg editor(this, scratch.get(), index + 1, &cnxPending_[index]);
+  editor.Execute();
 }
 
 void NetDesignDlg::ViewNetwork() {

@@ -461,6 +461,18 @@ void Dialog::AddString(int id, const std::string& text) {
   }
 }
 
+void Dialog::AddStrings(int id, const std::vector<std::string>& texts) {
+  auto* l = impl_->As<QListWidget>(id);
+  if (!l) {
+    for (const std::string& text : texts) AddString(id, text);
+    return;
+  }
+  QStringList list;
+  list.reserve(static_cast<qsizetype>(texts.size()));
+  for (const std::string& text : texts) list.push_back(ToQ(text));
+  l->addItems(list);
+}
+
 int Dialog::ListCount(int id) const {
   if (auto* l = impl_->As<QListWidget>(id)) return l->count();
   if (auto* c = impl_->As<QComboBox>(id)) return c->count();
@@ -500,9 +512,12 @@ void Dialog::SetSelIndex(int id, int index) {
 
 std::vector<int> Dialog::GetSelIndices(int id) const {
   std::vector<int> out;
+  // From the selection model rather than item by item, which takes seconds in a list of a
+  // hundred thousand entries.
   if (auto* l = impl_->As<QListWidget>(id))
-    for (int i = 0; i < l->count(); ++i)
-      if (l->item(i)->isSelected()) out.push_back(i);
+    for (const QModelIndex& index : l->selectionModel()->selectedIndexes())
+      out.push_back(index.row());
+  std::sort(out.begin(), out.end());
   return out;
 }
 
@@ -510,6 +525,12 @@ void Dialog::SetSel(int id, int index, bool selected) {
   auto* l = impl_->As<QListWidget>(id);
   if (!l || index < 0 || index >= l->count()) return;
   l->item(index)->setSelected(selected);
+}
+
+void Dialog::SetCaretIndex(int id, int index) {
+  auto* l = impl_->As<QListWidget>(id);
+  if (!l || index < 0 || index >= l->count()) return;
+  l->setCurrentRow(index, QItemSelectionModel::NoUpdate);
 }
 
 void Dialog::Press(int id) {

@@ -14,6 +14,7 @@
 #include "app/AppFixture.h"
 #include "app/TKovaApp.h"
 #include "app/TMain.h"
+#include "model/CFormat.h"
 #include "model/FileCloser.h"
 #include "model/NetFile.h"
 #include "platform/Frame.h"
@@ -35,17 +36,6 @@ bool IsRemoved(int layer, int node, int source) {
   for (const RemovedConnection& r : kRemoved)
     if (r.layer == layer && r.node == node && r.source == source) return true;
   return false;
-}
-
-// The table the connection editor writes for a layer: nUnits x nUnits of the layer before, node
-// then source, 1 present and 0 removed, as int32 in byte order of the machine.
-void WritePendingTable(int layer) {
-  std::vector<int32_t> table;
-  for (int j = 0; j < kNodes[layer]; ++j)
-    for (int k = 0; k < kNodes[layer - 1]; ++k) table.push_back(IsRemoved(layer, j, k) ? 0 : 1);
-  const UniqueFile f = OpenFile(PendingConnectionPath(layer), "wb");
-  ASSERT_TRUE(f);
-  ASSERT_EQ(std::fwrite(table.data(), sizeof(int32_t), table.size(), f.get()), table.size());
 }
 
 class SetupToTraining : public test::AppFixture {
@@ -71,7 +61,7 @@ class SetupToTraining : public test::AppFixture {
   }
 
   // The design dialog's script: the fields, Tanh on hidden row 1 and Sech on hidden row 2, the
-  // network view, and the connection edits.
+  // connections removed in the editor, and the network view.
   void DesignNetwork(Dialog& design) {
     design.SetItemText(kCtlDesignNetName, "four layers");
     design.SetItemText(kCtlDesignLayers, "4");
@@ -86,13 +76,27 @@ class SetupToTraining : public test::AppFixture {
       });
     design.Press(kCtlDesignHidden1Trans);
     design.Press(kCtlDesignHidden2Trans);
+    // In the editor of each layer pair, the removed connections are selected by their entries
+    // ("From L1 N3 to L2 N1": layers and nodes counted from 1) and moved with Remove.
+    for (int pair = 0; pair < 3; ++pair)
+      ui_.AnswerDialog([](Dialog& editor) {
+        for (const RemovedConnection& r : kRemoved) {
+          const std::string entry =
+              CFormat("From L%d N%d to L%d N%d", r.layer, r.source + 1, r.layer + 1, r.node + 1);
+          for (int i = 0; i < editor.ListCount(kCtlConnectInList); ++i)
+            if (editor.ListString(kCtlConnectInList, i) == entry)
+              editor.SetSel(kCtlConnectInList, i, true);
+        }
+        editor.Press(kCtlConnectRemove);
+        editor.Press(IDOK);
+      });
+    design.Press(kCtlDesignHidden1Cnx);
+    design.Press(kCtlDesignHidden1Cnx + 1);
+    design.Press(kCtlDesignOutputCnx);
     design.Press(kCtlDesignView);
-    // The connection editor is not part of the program yet: its tables are written into the
-    // pending files as it writes them, and its pending flags reach the record below.
-    for (int layer = 1; layer < 4; ++layer) WritePendingTable(layer);
     design.Press(IDOK);
     ASSERT_TRUE(design.IsClosed());
-    for (int layer = 1; layer < 4; ++layer) app_->Net.Layers[layer].CnxFile = 1;
+    for (int layer = 1; layer < 4; ++layer) EXPECT_EQ(app_->Net.Layers[layer].CnxFile, 1);
   }
 
   // The data dialog's script: one file for inputs (from column 1) and targets (column 4), both

@@ -3,12 +3,14 @@
 // functions chosen per row, the layer check of the connection buttons, and the keyboard.
 #include "dialogs/NetDesignDlg.h"
 
+#include <cstdio>
 #include <map>
 
 #include <gtest/gtest.h>
 
 #include "dialogs/TransDlg.h"
 #include "model/CFormat.h"
+#include "model/NetFile.h"
 #include "platform/ScriptedInteraction.h"
 #include "resources/Ids.h"
 
@@ -272,33 +274,72 @@ TEST_F(NetDesignDlgTest, OutputTransferNeedsAValidLayerCount) {
   EXPECT_EQ(ui.Log().size(), 2u);  // the design dialog and the message only
 }
 
-TEST_F(NetDesignDlgTest, ConnectionButtonsNeedTheirLayer) {
+TEST_F(NetDesignDlgTest, ConnectionButtonsOpenTheEditorOfTheirLayerPair) {
   struct Case {
     std::string layers;
     int button;
     std::vector<std::string> messages;
+    std::string editor;  // the editor's caption, empty when it does not open
   };
   const Case cases[] = {
-      {"9", kCtlDesignHidden1Cnx + 7, {"Insufficient layers for this option"}},
-      {"3", kCtlDesignHidden1Cnx + 1, {"Insufficient layers for this option"}},
-      {"3", kCtlDesignHidden1Cnx, {}},
-      {"10", kCtlDesignHidden1Cnx + 7, {}},
-      {"10", kCtlDesignOutputCnx, {}},
+      {"9", kCtlDesignHidden1Cnx + 7, {"Insufficient layers for this option"}, ""},
+      {"3", kCtlDesignHidden1Cnx + 1, {"Insufficient layers for this option"}, ""},
+      {"3", kCtlDesignHidden1Cnx, {}, "Connection Editor: From Layer 1 to Layer 2"},
+      {"5", kCtlDesignHidden1Cnx + 2, {}, "Connection Editor: From Layer 3 to Layer 4"},
+      {"10", kCtlDesignHidden1Cnx + 7, {}, "Connection Editor: From Layer 8 to Layer 9"},
+      {"10", kCtlDesignOutputCnx, {}, "Connection Editor: From Layer 9 to Layer 10"},
+      {"4", kCtlDesignOutputCnx, {}, "Connection Editor: From Layer 3 to Layer 4"},
       // The design is read first: its messages come instead.
-      {"12", kCtlDesignOutputCnx, {kLayers}},
+      {"12", kCtlDesignOutputCnx, {kLayers}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layers + CFormat(" layers, button %d", c.button));
     net = StartRecord();
     ui.ClearLog();
+    std::string editor;
     Run([&](Dialog& d) {
       d.SetItemText(kCtlDesignLayers, c.layers);
       for (int k = 2; k <= 8; ++k) d.SetItemText(kCtlDesignHidden1Nodes + k - 1, "2");
+      if (!c.editor.empty())
+        ui.AnswerDialog([&](Dialog& e) {
+          editor = e.Caption();
+          e.Press(IDCANCEL);
+        });
       d.Press(c.button);
     });
+    EXPECT_TRUE(ui.AllAnswersUsed());
     EXPECT_EQ(Texts(), c.messages);
+    EXPECT_EQ(editor, c.editor);
     EXPECT_EQ(DesignOf(net), DesignOf(StartRecord()));  // the scratch record only was read
   }
+}
+
+TEST_F(NetDesignDlgTest, EditedConnectionsReachTheRecordOnlyThroughOk) {
+  // Removes the first connection into the output layer in the editor.
+  auto removeOne = [this](Dialog& d) {
+    ui.AnswerDialog([](Dialog& e) {
+      e.SetSel(kCtlConnectInList, 0, true);
+      e.Press(kCtlConnectRemove);
+      e.Press(IDOK);
+    });
+    d.Press(kCtlDesignOutputCnx);
+  };
+  net.Layers[1].CnxFile = 1;  // an earlier edit of hidden layer 1 is still pending
+  Run([&](Dialog& d) {
+    removeOne(d);
+    d.Press(IDCANCEL);
+  });
+  EXPECT_EQ(net.Layers[2].CnxFile, 0);
+  EXPECT_EQ(net.Layers[1].CnxFile, 1);
+
+  Run([&](Dialog& d) {
+    removeOne(d);
+    d.Press(IDOK);
+  });
+  EXPECT_TRUE(ui.AllAnswersUsed());
+  EXPECT_EQ(net.Layers[1].CnxFile, 1);
+  EXPECT_EQ(net.Layers[2].CnxFile, 1);
+  std::remove(PendingConnectionPath(2).c_str());
 }
 
 TEST(TransDlg, OpensOnTheCurrentCodeAndOkStoresTheSelection) {
