@@ -47,7 +47,8 @@ const DialogTemplate& NDESIGN_DLG() {
   // edit, and on the hidden and output rows the "Transfer Functions..." and "Connections..."
   // buttons. The tab order runs along the rows, then View Network and the buttons at the right.
   static const DialogTemplate t = [] {
-    DialogTemplate d{"NDESIGN_DLG", "Network Design", 342, 206, {}};
+    // 360 units wide rather than 342, so that "View Network" fits its button in the 9-point font.
+    DialogTemplate d{"NDESIGN_DLG", "Network Design", 360, 206, {}};
     auto row = [](int i) { return 8 + 15 * i; };
     auto label = [&](const char* text, int i) {
       d.controls.push_back({-1, K::Static, text, 3, row(i) + 2, 104, 10});
@@ -80,10 +81,10 @@ const DialogTemplate& NDESIGN_DLG() {
     label("Number of &Output Nodes:", 11);
     edit(kCtlDesignOutputNodes, 11, 38);
     buttons(kCtlDesignOutputTrans, kCtlDesignOutputCnx, 11);
-    d.controls.push_back({kCtlDesignView, K::PushButton, "&View Network", 296, 8, 43, 17});
-    d.controls.push_back({IDOK, K::DefPushButton, "OK", 303, 53, 29, 21});
-    d.controls.push_back(CancelButton(303, 80));
-    d.controls.push_back(HelpButton(303, 107));
+    d.controls.push_back({kCtlDesignView, K::PushButton, "&View Network", 297, 8, 58, 17});
+    d.controls.push_back({IDOK, K::DefPushButton, "OK", 311, 53, 29, 21});
+    d.controls.push_back(CancelButton(311, 80));
+    d.controls.push_back(HelpButton(311, 107));
     d.controls.push_back({-1, K::Shade, "", 293, 32, 2, 182});
     return d;
   }();
@@ -110,8 +111,9 @@ const DialogTemplate& TRANSFER_DLG() {
 }
 
 const DialogTemplate& TPARAM_DLG() {
-  // Rows 13 units apart from y 13: a right-aligned label (x 4, width 144) and its edit (x 151,
-  // width 45); each label's access key moves to its edit.
+  // Rows 13 units apart from y 13: a right-aligned label and its edit (width 45); each label's
+  // access key moves to its edit. The labels start at x 2 and are 152 wide (144 in the old
+  // layout) so that the longest fits the 9-point font; edits, buttons and shade move right.
   static const DialogTemplate t = [] {
     DialogTemplate d{"TPARAM_DLG", "Training Parameters", 251, 181, {}};
     struct Row {
@@ -133,16 +135,16 @@ const DialogTemplate& TPARAM_DLG() {
     };
     int y = 13;
     for (const Row& r : kRows) {
-      d.controls.push_back({-1, K::Static, r.label, 4, y + 2, 144, 10, kRight});
-      d.controls.push_back({r.id, K::Edit, "", 151, y, 45, 13, kBorder});
+      d.controls.push_back({-1, K::Static, r.label, 2, y + 2, 152, 10, kRight});
+      d.controls.push_back({r.id, K::Edit, "", 157, y, 45, 13, kBorder});
       y += 13;
     }
     d.controls.push_back({kCtlParamRandomWeights, K::CheckBox, "&Reset/Initialize Network Weights",
                           60, y + 8, 140, 12});
-    d.controls.push_back(OkButton(214, 13));
-    d.controls.push_back(CancelButton(214, 40));
-    d.controls.push_back(HelpButton(214, 67));
-    d.controls.push_back({-1, K::Shade, "", 206, -8, 2, 197});
+    d.controls.push_back(OkButton(218, 13));
+    d.controls.push_back(CancelButton(218, 40));
+    d.controls.push_back(HelpButton(218, 67));
+    d.controls.push_back({-1, K::Shade, "", 210, -8, 2, 197});
     return d;
   }();
   return t;
@@ -152,19 +154,19 @@ const DialogTemplate& TDATA_DLG() {
   static const DialogTemplate t{
       "TDATA_DLG",
       "Training/Test Data",
-      337,
+      349,
       144,
       {
-          {kCtlDataInputName, K::Static, "Input Node File Name:", 7, 6, 272, 11},
+          {kCtlDataInputName, K::Static, "Input Node File Name:", 7, 6, 288, 11},
           {kCtlDataInputFile, K::PushButton, "&Input Node Data File", 6, 20, 89, 14},
-          {-1, K::Static, "Data Start &Column:", 98, 22, 64, 12},
-          {kCtlDataInputColumn, K::Edit, "", 164, 20, 38, 14, kBorder},
-          {kCtlDataNormInputs, K::CheckBox, "&Normalize Inputs", 206, 21, 76, 12},
-          {kCtlDataTargetName, K::Static, "Output Node File Name:", 7, 43, 272, 11},
+          {-1, K::Static, "Data Start &Column:", 98, 22, 72, 12},
+          {kCtlDataInputColumn, K::Edit, "", 172, 20, 38, 14, kBorder},
+          {kCtlDataNormInputs, K::CheckBox, "&Normalize Inputs", 214, 21, 78, 12},
+          {kCtlDataTargetName, K::Static, "Output Node File Name:", 7, 43, 288, 11},
           {kCtlDataTargetFile, K::PushButton, "&Target Node Data File", 6, 58, 89, 14},
-          {-1, K::Static, "Data Start Co&lumn:", 98, 61, 64, 12},
-          {kCtlDataTargetColumn, K::Edit, "", 164, 59, 38, 14, kBorder},
-          {kCtlDataNormOutputs, K::CheckBox, "Normalize &Outputs", 206, 59, 76, 12},
+          {-1, K::Static, "Data Start Co&lumn:", 98, 61, 72, 12},
+          {kCtlDataTargetColumn, K::Edit, "", 172, 59, 38, 14, kBorder},
+          {kCtlDataNormOutputs, K::CheckBox, "Normalize &Outputs", 214, 59, 78, 12},
           {-1, K::Static, "Number of Test C&ases:", 7, 87, 94, 10},
           {kCtlDataTestCases, K::Edit, "", 105, 85, 50, 14, kBorder},
           {-1, K::GroupBox, "Inclusion Method", 186, 82, 81, 56},
@@ -175,11 +177,12 @@ const DialogTemplate& TDATA_DLG() {
           {kCtlDataCompanion, K::PushButton, "&Veltab", 11, 113, 76, 16, kGroup},
           {kCtlDataLoadInfo, K::PushButton, "Load Veltab In&fo", 88, 113, 76, 16, kDisabled},
           // OK, Cancel and Help at the right edge behind the shade; the file-name lines hold
-          // full paths and run up to it.
-          OkButton(296, 5),
-          CancelButton(296, 32),
-          HelpButton(296, 59),
-          {-1, K::Shade, "", 288, -8, 2, 160},
+          // full paths and run up to it. The column labels are 72 units wide (62 in the old
+          // layout) for the 9-point font, their edits and check boxes moved right by 8.
+          OkButton(308, 5),
+          CancelButton(308, 32),
+          HelpButton(308, 59),
+          {-1, K::Shade, "", 300, -8, 2, 160},
       }};
   return t;
 }
