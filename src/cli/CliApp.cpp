@@ -55,6 +55,26 @@ constexpr const char* kUsage =
     "      Compiled with -ffp-contract=off, the C file gives outputs bit-identical to recall;\n"
     "      the Python module agrees with recall to float precision. No data files are read.\n"
     "\n"
+    "  kova-cli graph KIND NET [--iterations N] [--node N] [--inputs A B] --out FILE.txt\n"
+    "      Trains NET as train does (N iterations for this run; nothing is saved, nothing\n"
+    "      is printed while it trains), then opens the graphs of the training window's\n"
+    "      NetGraph command for KIND and writes each one's data as a text block: titles,\n"
+    "      ranges, ticks and labels (laid out for 800-pixel axes), the points, and for a\n"
+    "      contour graph its levels, palette, grid and polygons. KIND is a number or name:\n"
+    "        0 rms, 1 test-rms, 2 eta, 9 corr, 10 test-corr, 12 tol, 13 test-tol\n"
+    "          (histories; at least 3 iterations, the test kinds need a test set)\n"
+    "        3 outputs, 5 errors (output node N), 6 inputs (input node N), 4 scatter\n"
+    "        7 hidden (hidden layer N), 8 contributions (output node N)\n"
+    "        11 contours (output node N over the inputs A and B, default 1 and 2)\n"
+    "      Without --node every node (or hidden layer) gets a graph. hidden and\n"
+    "      contributions also print their figures, one line per node. Pictures (.png,\n"
+    "      .bmp, .pdf) come from the desktop program.\n"
+    "  kova-cli graph KIND NET --input FILE [--input-col N] [--targets FILE --target-col N]\n"
+    "                [--node N] --out FILE.txt\n"
+    "      The same after a recall of the trained NET over FILE, as recall reads it: the\n"
+    "      recall window's kinds 3 outputs, 4 scatter, 5 errors (these two need --targets)\n"
+    "      and 6 inputs.\n"
+    "\n"
     "  kova-cli --help\n"
     "      Shows this text.\n"
     "\n"
@@ -62,7 +82,8 @@ constexpr const char* kUsage =
     "Data file names inside a network file are relative to the network file's directory;\n"
     "paths on the command line are relative to the current directory.\n"
     "Messages the desktop program would show go to standard error as \"caption: text\".\n"
-    "Exit status: 0 success; 1 a failed load, recall, save or export; 2 a usage error;\n"
+    "Exit status: 0 success; 1 a failed load, recall, save or export, or a graph command\n"
+    "that is not enabled; 2 a usage error;\n"
     "130 training interrupted (SIGINT or SIGTERM; nothing is saved).\n";
 
 int UsageError(const std::string& reason, std::FILE* err) {
@@ -91,6 +112,8 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
       return RunTrain(options, io);
     case Command::kExport:
       return RunExport(options, io);
+    case Command::kGraph:
+      return RunGraph(options, io);
     default:
       return RunRecall(options, io);
   }

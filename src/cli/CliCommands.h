@@ -7,6 +7,7 @@
 
 #include "analysis/TrainPanel.h"
 #include "cli/CliOptions.h"
+#include "engine/RunState.h"
 #include "model/NetRecord.h"
 #include "model/Session.h"
 
@@ -33,9 +34,35 @@ int RunRecall(const CliOptions& options, const CliStreams& io);
 // a C99 file with kova_predict or a Python module with predict; says which file it wrote.
 int RunExport(const CliOptions& options, const CliStreams& io);
 
+// graph KIND NET [--iterations N | --input FILE ...] [--node N] [--inputs A B] --out FILE.txt:
+// trains NET as train does (nothing saved), or with --input recalls it as recall does, then
+// writes the graphs the NetGraph command of KIND opens, as text.
+int RunGraph(const CliOptions& options, const CliStreams& io);
+
 // The start-up dialog's check of a network file (ProbeNetworkFile), its message on err. On
 // success net.FileName is the path and trained tells whether the network has stored weights.
 bool OpenNetworkFile(const std::string& path, NetRecord& net, bool& trained, std::FILE* err);
+// Start-up check, training mode, the header (setup reads it and drops pending connection
+// edits). Messages as the start-up and training setup dialogs show them.
+bool ReadNetworkForTraining(const std::string& path, NetRecord& net, std::FILE* err);
+
+// Start-up check (stored weights needed), recall mode, the header, the recall setup's checks of
+// --input, --targets and their columns, and the load sequence. Messages on err.
+bool LoadForRecall(const CliOptions& options, NetRecord& net, std::FILE* err);
+
+// Closes the network (stores deleted, storage released) however the command ends.
+class TrainingSession {
+ public:
+  TrainingSession(NetRecord& net, RunState& run) : net_(net), run_(run) {}
+  ~TrainingSession();
+  TrainingSession(const TrainingSession&) = delete;
+  TrainingSession& operator=(const TrainingSession&) = delete;
+
+ private:
+  NetRecord& net_;
+  RunState& run_;
+};
+
 // Shows each message on err as "caption: text"; true when there was none.
 bool ShowAll(const std::vector<SessionMessage>& messages, std::FILE* err);
 // Prints "label text" for each field, one per line: a colon follows the results table's row and

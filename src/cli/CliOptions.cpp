@@ -2,6 +2,7 @@
 // take one value ("--save OUT" or "--save=OUT").
 #include "cli/CliOptions.h"
 
+#include "graph/GraphModel.h"
 #include "model/Scan.h"
 
 namespace kova::cli {
@@ -28,11 +29,40 @@ bool SetExportOption(const std::string& name, const std::string& value, CliOptio
   return false;
 }
 
+bool SetGraphOption(const std::string& name, const std::string& value, CliOptions& o,
+                    std::string& error) {
+  if (name == "--out") return o.out = value, true;
+  if (name == "--input") return o.input = value, true;
+  if (name == "--targets") return o.targets = value, true;
+  if (name == "--input-col" || name == "--target-col") {
+    int32_t& col = name == "--input-col" ? o.inputCol : o.targetCol;
+    if (name == "--target-col") o.hasTargetCol = true;
+    if (ParseWholeInt(value, col)) return true;
+    error = name + " needs a whole number, not '" + value + "'";
+    return false;
+  }
+  if (name == "--iterations") {
+    o.hasIterations = true;
+    if (ParseWholeInt(value, o.iterations) && o.iterations >= 0) return true;
+    error = "--iterations needs a whole number of at least 0, not '" + value + "'";
+    return false;
+  }
+  if (name == "--node") {
+    o.hasNode = true;
+    if (ParseWholeInt(value, o.node)) return true;
+    error = "--node needs a whole number, not '" + value + "'";
+    return false;
+  }
+  error = "unknown option '" + name + "' for graph";
+  return false;
+}
+
 // Sets one option of the command from its name and value; false with a reason otherwise.
 bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
                std::string& error) {
   bool train = o.command == Command::kTrain;
   if (o.command == Command::kExport) return SetExportOption(name, value, o, error);
+  if (o.command == Command::kGraph) return SetGraphOption(name, value, o, error);
   if (train && name == "--iterations") {
     o.hasIterations = true;
     if (ParseWholeInt(value, o.iterations) && o.iterations >= 0) return true;
@@ -56,7 +86,9 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
 
 // Required parts of each command.
 bool CheckComplete(const CliOptions& o, std::string& error) {
-  if (o.net.empty())
+  if (o.command == Command::kGraph && o.graphKind < 0)
+    error = "missing the graph kind";
+  else if (o.net.empty())
     error = "missing the network file";
   else if (o.command == Command::kRecall && o.input.empty())
     error = "recall needs --input FILE";
@@ -66,6 +98,12 @@ bool CheckComplete(const CliOptions& o, std::string& error) {
     error = "export needs --lang c or --lang python";
   else if (o.command == Command::kExport && o.out.empty())
     error = "export needs --out FILE";
+  else if (o.command == Command::kGraph && o.out.empty())
+    error = "graph needs --out FILE";
+  else if (o.command == Command::kGraph && !o.input.empty() && o.hasIterations)
+    error = "graph takes --iterations (training) or --input (recall), not both";
+  else if (o.command == Command::kGraph && o.input.empty() && !o.targets.empty())
+    error = "graph --targets needs --input FILE";
   return error.empty();
 }
 
@@ -76,6 +114,8 @@ bool ParseCommand(const std::string& word, CliOptions& o, std::string& error) {
     o.command = Command::kRecall;
   else if (word == "export")
     o.command = Command::kExport;
+  else if (word == "graph")
+    o.command = Command::kGraph;
   else if (word == "--help" || word == "-h" || word == "help")
     o.command = Command::kHelp;
   else
@@ -93,7 +133,14 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") return o.command = Command::kHelp, true;
-    if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+    if (o.command == Command::kGraph && a == "--inputs") {
+      // two values: --inputs A B
+      o.hasInputs = true;
+      if (i + 2 >= args.size() || !ParseWholeInt(args[i + 1], o.inputs[0]) ||
+          !ParseWholeInt(args[i + 2], o.inputs[1]))
+        return error = "--inputs needs two whole numbers (--inputs A B)", false;
+      i += 2;
+    } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
       size_t eq = a.find('=');
       std::string name = a.substr(0, eq);
       std::string value;
@@ -104,6 +151,10 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
       else
         return error = "option " + name + " needs a value", false;
       if (!SetOption(name, value, o, error)) return false;
+    } else if (o.command == Command::kGraph && o.graphKind < 0) {
+      GraphKind kind;
+      if (!GraphKindFromText(a, kind)) return error = "unknown graph kind '" + a + "'", false;
+      o.graphKind = int32_t(kind);
     } else if (o.net.empty() && !a.empty()) {
       o.net = a;
     } else {

@@ -12,33 +12,6 @@ namespace kova::cli {
 
 namespace {
 
-// Closes the network (stores deleted, storage released) however the command ends.
-class TrainingSession {
- public:
-  TrainingSession(NetRecord& net, RunState& run) : net_(net), run_(run) {}
-  ~TrainingSession() { CloseNetwork(net_, run_); }
-  TrainingSession(const TrainingSession&) = delete;
-  TrainingSession& operator=(const TrainingSession&) = delete;
-
- private:
-  NetRecord& net_;
-  RunState& run_;
-};
-
-// Start-up check, training mode, the header (setup reads it and drops pending connection
-// edits). Messages as the start-up and training setup dialogs show them.
-bool ReadNetworkForTraining(const std::string& path, NetRecord& net, std::FILE* err) {
-  bool trained = false;
-  if (!OpenNetworkFile(path, net, trained, err)) return false;
-  net.RunMode = kTrainingMode;
-  net.RecTargets = 1;
-  if (const auto failed = ReadNetworkForSetup(net)) {
-    ShowOnStream(err, failed->text, failed->caption);
-    return false;
-  }
-  return true;
-}
-
 void PrintPanel(NetRecord& net, RunState& run, std::FILE* out) {
   PrintFields(out, DefinitionFields(net));
   PrintFields(out, ControlFields(net, run));

@@ -5,6 +5,7 @@
 #include "dialogs/AppPaths.h"
 #include "dialogs/FieldText.h"
 #include "dialogs/NetConnectDlg.h"
+#include "dialogs/NetViewDlg.h"
 #include "dialogs/TransDlg.h"
 #include "engine/ParamCommands.h"
 #include "model/CFormat.h"
@@ -35,9 +36,6 @@ int TransferRow(int id) {
 }
 
 bool ValidLayerCount(int32_t n) { return n >= kMinLayers && n <= kMaxLayers; }
-
-// Makes the network view of design, modeless and maximised.
-std::unique_ptr<Dialog> OpenNetworkView(Window*, NetRecord*) { return nullptr; }
 }  // namespace
 
 NetDesignDlg::NetDesignDlg(Window* parent, NetRecord* net)
@@ -175,8 +173,8 @@ void NetDesignDlg::ViewNetwork() {
   if (view_) view_->Destroy();
   design_->FileName = net_->FileName;
   for (int i = 1; i < design_->nLayers; ++i) design_->Layers[i].CnxFile = cnxPending_[i];
-  view_.reset();
-  view_ = OpenNetworkView(this, design_.get());
+  view_ = std::make_unique<NetViewDlg>(this, design_.get());
+  view_->Open();  // modeless, maximised
 }
 
 }  // namespace kova

@@ -11,6 +11,8 @@
 
 namespace kova {
 
+class NetViewDlg;
+
 class NetDesignDlg : public Dialog {
  public:
   NetDesignDlg(Window* parent, NetRecord* net);
@@ -32,7 +34,7 @@ class NetDesignDlg : public Dialog {
   // The working copy: the transfer functions chosen so far, and the record the view shows.
   const NetRecord& Design() const { return *design_; }
   // The network view window opened by View Network, while it exists.
-  Dialog* View() const { return view_.get(); }
+  NetViewDlg* View() const { return view_.get(); }
 
  private:
   void ChooseTransfer(int32_t* value);
@@ -43,7 +45,7 @@ class NetDesignDlg : public Dialog {
   NetRecord* net_;
   std::unique_ptr<NetRecord> design_;
   int32_t cnxPending_[kMaxLayers] = {};
-  std::unique_ptr<Dialog> view_;
+  std::unique_ptr<NetViewDlg> view_;
 };
 
 }  // namespace kova

@@ -3,6 +3,7 @@ set(KOVA_TESTS_DIALOGS
   DataEntDlg_test.cpp
   NetConnectDlg_test.cpp
   NetDesignDlg_test.cpp
+  NetViewDlg_test.cpp
   RecDataDlg_test.cpp
   StatusDlg_test.cpp
   TrnDataDlg_test.cpp
