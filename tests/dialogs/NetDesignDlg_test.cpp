@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/NetViewDlg.h"
 #include "dialogs/TransDlg.h"
 #include "model/CFormat.h"
 #include "model/NetFile.h"
 #include "platform/ScriptedInteraction.h"
 #include "resources/Ids.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QVariant>
 #include <QWidget>
@@ -340,6 +342,44 @@ TEST_F(NetDesignDlgTest, EditedConnectionsReachTheRecordOnlyThroughOk) {
   EXPECT_EQ(net.Layers[1].CnxFile, 1);
   EXPECT_EQ(net.Layers[2].CnxFile, 1);
   std::remove(PendingConnectionPath(2).c_str());
+}
+
+TEST_F(NetDesignDlgTest, ViewNetworkShowsTheDesignAsTyped) {
+  auto visibleWindows = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += w->isVisible();
+    return n;
+  };
+  const int before = visibleWindows();
+  net.Layers[2].CnxFile = 1;  // a pending edit of the output layer
+  bool refused = true, replaced = false;
+  int32_t viewLayers = 0, viewUnits = 0, viewPending = 0;
+  Run([&](Dialog& d) {
+    auto& design = static_cast<NetDesignDlg&>(d);
+    d.SetItemText(kCtlDesignLayers, "2");
+    d.Press(kCtlDesignView);  // the design is read first, and refused
+    refused = design.View() == nullptr;
+    d.SetItemText(kCtlDesignLayers, "3");
+    d.SetItemText(kCtlDesignHidden1Nodes, "6");
+    d.Press(kCtlDesignView);
+    ASSERT_NE(design.View(), nullptr);
+    EXPECT_TRUE(design.View()->IsVisible());
+    const NetViewDlg* first = design.View();
+    d.SetItemText(kCtlDesignHidden1Nodes, "7");
+    d.Press(kCtlDesignView);  // pressed again: a new view of the new design
+    replaced = design.View() != first && design.View()->IsVisible();
+    viewLayers = design.Design().nLayers;
+    viewUnits = design.Design().Layers[1].nUnits;
+    viewPending = design.Design().Layers[2].CnxFile;
+  });
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(replaced);
+  EXPECT_EQ(viewLayers, 3);
+  EXPECT_EQ(viewUnits, 7);
+  EXPECT_EQ(viewPending, 1);
+  EXPECT_EQ(Texts(), std::vector<std::string>{kLayers});
+  EXPECT_EQ(visibleWindows(), before);  // the design dialog took its view along
+  EXPECT_EQ(net.Layers[1].nUnits, 2);   // the view reads the working copy only
 }
 
 TEST(TransDlg, OpensOnTheCurrentCodeAndOkStoresTheSelection) {
