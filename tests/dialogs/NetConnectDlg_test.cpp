@@ -343,16 +343,19 @@ TEST_F(NetConnectDlgTest, FailedWriteIsReportedAndChangesNothing) {
   }
 }
 
-// The real modal run driven by keys alone: arrows select in the list, Tab reaches Remove,
-// Space presses it, the list has the focus again, and Return is OK.
+// The real modal run driven by keys alone: arrows select in the list (Shift extends, Control
+// moves the caret alone, Control+Space toggles), Tab reaches Remove, Space presses it, the list
+// has the focus again, and Return is OK.
 TEST_F(NetConnectDlgTest, UsableByKeyboardAlone) {
   int32_t flag = 0;
   NetConnectDlg dlg(nullptr, &scratch, 2, &flag);
   int firstFocus = -1, focusAfterRemove = -1;
+  // A real Space key carries its text, which a list also uses for its type-ahead search.
   auto send = [](QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, mods);
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QCoreApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     QCoreApplication::sendEvent(w, &release);
   };
   // Keys go where the focus is, as the window system would send them.
@@ -364,6 +367,9 @@ TEST_F(NetConnectDlgTest, UsableByKeyboardAlone) {
     firstFocus = dlg.FocusedItem();
     send(focus(), Qt::Key_Down);                     // caret and selection on entry 2
     send(focus(), Qt::Key_Down, Qt::ShiftModifier);  // entries 2 and 3
+    send(focus(), Qt::Key_Down, Qt::ControlModifier);
+    send(focus(), Qt::Key_Down, Qt::ControlModifier);
+    send(focus(), Qt::Key_Space, Qt::ControlModifier);  // and entry 5, apart from them
     send(focus(), Qt::Key_Tab);
     send(focus(), Qt::Key_Space);
     focusAfterRemove = dlg.FocusedItem();
@@ -373,7 +379,7 @@ TEST_F(NetConnectDlgTest, UsableByKeyboardAlone) {
   EXPECT_EQ(dlg.RunModal(), IDOK);
   EXPECT_EQ(firstFocus, kCtlConnectInList);
   EXPECT_EQ(focusAfterRemove, kCtlConnectInList);
-  EXPECT_EQ(ReadPending(1), (Table{1, 0, 0, 1, 1, 1}));
+  EXPECT_EQ(ReadPending(1), (Table{1, 0, 0, 1, 0, 1}));
   EXPECT_EQ(flag, 1);
 }
 
