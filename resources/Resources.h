@@ -22,6 +22,10 @@ const MenuTemplate& RECALL_MENU();
 const MenuTemplate& INFO_MENU();
 // Setup and small dialogs (SetupResources.cpp)
 const DialogTemplate& TSETUP_DLG();
+const DialogTemplate& NDESIGN_DLG();
+const DialogTemplate& TRANSFER_DLG();
+const DialogTemplate& TPARAM_DLG();
+const DialogTemplate& TDATA_DLG();
 const DialogTemplate& RDATA_DLG();
 const DialogTemplate& DATAENT_DLG();
 const DialogTemplate& STATUS_DLG();

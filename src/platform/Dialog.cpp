@@ -262,6 +262,9 @@ QWidget* Dialog::MakeWidget(QWidget* parentWidget) {
 
   impl_->controls.clear();
   ControlBuild build{this, d, nullptr, {}};
+  // A static text with an access key ("&Name:") gives the keyboard focus to the next control
+  // that takes it, as a label names the edit that follows it.
+  QLabel* accessLabel = nullptr;
   for (const ControlTemplate& c : tmpl_.controls) {
     if (c.style & kGroup) build.radioGroup = nullptr;  // a new group starts here
     const ControlMaker make = MakerFor(c.kind);
@@ -269,6 +272,12 @@ QWidget* Dialog::MakeWidget(QWidget* parentWidget) {
     Rect r = UnitsToPixels(c.x, c.y, c.w, c.h);
     QWidget* w = make(c, r, build);
     w->setGeometry(r.x, r.y, r.w, r.h);
+    if (accessLabel && (w->focusPolicy() & Qt::TabFocus)) {
+      accessLabel->setBuddy(w);
+      accessLabel = nullptr;
+    }
+    if (c.kind == ControlKind::Static && c.text.find('&') != std::string::npos)
+      accessLabel = qobject_cast<QLabel*>(w);
     if (c.style & kDisabled) w->setEnabled(false);
     if (c.id != -1) {
       w->setProperty("kovaId", c.id);
