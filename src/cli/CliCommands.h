@@ -1,4 +1,4 @@
-// kova-cli's two commands and the steps they share. Each returns the process exit status.
+// kova-cli's commands and the steps they share. Each returns the process exit status.
 #pragma once
 
 #include <cstdio>
@@ -38,6 +38,17 @@ int RunExport(const CliOptions& options, const CliStreams& io);
 // trains NET as train does (nothing saved), or with --input recalls it as recall does, then
 // writes the graphs the NetGraph command of KIND opens, as text.
 int RunGraph(const CliOptions& options, const CliStreams& io);
+
+// report KIND NET ...: trains (or, with --input, recalls) as train and recall do, then writes
+// the report as the browser's Save As would to standard output or --out.
+int RunReport(const CliOptions& options, const CliStreams& io);
+
+// Reads NET for training (ReadNetworkForTraining) and runs the load sequence; --iterations
+// replaces MaxIterations, whose value in the file is kept in fileMaxIterations. Messages on err.
+bool LoadForTraining(const CliOptions& options, NetRecord& net, int32_t& fileMaxIterations,
+                     std::FILE* err);
+// Save Network As onto destination; the message on err when it fails.
+bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err);
 
 // The start-up dialog's check of a network file (ProbeNetworkFile), its message on err. On
 // success net.FileName is the path and trained tells whether the network has stored weights.

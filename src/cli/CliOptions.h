@@ -2,12 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kova::cli {
 
-enum class Command { kHelp, kTrain, kRecall, kExport, kGraph };
+enum class Command { kHelp, kTrain, kRecall, kExport, kGraph, kReport };
 
 struct CliOptions {
   Command command = Command::kHelp;
@@ -21,13 +22,18 @@ struct CliOptions {
   bool hasTargetCol = false;   // recall: --target-col given
   int32_t targetCol = 0;       // recall: one-based column of the first target value
   std::string out;             // recall: the outputs file; export: the code file; graph: the
-                               // graph file
+                               // graph file; report: the text file (empty: standard output)
   std::string lang;            // export: "c" or "python"
   int32_t graphKind = -1;      // graph: the kind, 0 .. 13
   bool hasNode = false;        // graph: --node given
   int32_t node = 0;            // graph: the node argument of the kind, as typed
   bool hasInputs = false;      // graph: --inputs given
   int32_t inputs[2] = {1, 2};  // graph: the two input nodes of a contour graph, as typed
+  std::string report;          // report: the kind ("statistics", "tolerance", ...)
+  // report: the texts given for the check prompts (absent: the prompt was not answered).
+  std::optional<std::string> tolerance, upper, lower;
+  // report: recall mode (--input given) rather than training mode.
+  bool RecallReport() const { return !input.empty(); }
 };
 
 // Parses the arguments after the program name. Returns true with the options filled, or false
