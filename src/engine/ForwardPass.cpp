@@ -22,7 +22,9 @@ void ActivateLayer(float* y, float* deriv, int32_t nodes) {
   }
 }
 
-void ActivateLayer(int32_t code, float* y, float* deriv, int32_t nodes) {
+}  // namespace
+
+void ActivateNodes(int32_t code, float* y, float* deriv, int32_t nodes) {
   switch (code) {
     case kSigmoid:
       ActivateLayer<kSigmoid>(y, deriv, nodes);
@@ -41,6 +43,8 @@ void ActivateLayer(int32_t code, float* y, float* deriv, int32_t nodes) {
   }
 }
 
+namespace {
+
 // Layer i of record r. A layer with an unknown transfer code is left as it was (its outputs and
 // derivatives keep their values), as the transfer function would write nothing.
 void ForwardLayer(NetRecord& net, int i, int32_t r, bool withDeriv, const kernels::KernelSet& ks) {
@@ -54,7 +58,7 @@ void ForwardLayer(NetRecord& net, int i, int32_t r, bool withDeriv, const kernel
     kernels::portable::NetInputs(L.W.Data(), L.W.Stride(), L.nUnits, n, x, y);
   else
     ks.NetInputs(L.W.Data(), L.W.Stride(), L.nUnits, n, x, y);
-  ActivateLayer(L.TransFunc, y, withDeriv ? L.Deriv.Data() : nullptr, L.nUnits);
+  ActivateNodes(L.TransFunc, y, withDeriv ? L.Deriv.Data() : nullptr, L.nUnits);
 }
 
 }  // namespace

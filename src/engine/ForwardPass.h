@@ -15,4 +15,8 @@ void ForwardTrain(NetRecord& net, int32_t r);
 // code keeps its outputs.
 void ForwardEval(NetRecord& net, int32_t r);
 
+// Replaces the net inputs y[0 .. nodes-1] by the activations of transfer code `code` and, when
+// deriv is not null, stores the derivatives. An unknown code leaves everything as it is.
+void ActivateNodes(int32_t code, float* y, float* deriv, int32_t nodes);
+
 }  // namespace kova

@@ -1,4 +1,5 @@
-// The portable row kernels and the choice between them and the AVX2 kernels.
+// The portable kernels (row kernels in plain C++, block kernels over 4-float vectors, which
+// every target has) and the choice between them and the vector forms.
 #include "engine/Kernels.h"
 
 #include "engine/KernelsPortable.h"
@@ -8,13 +9,19 @@
 namespace kova::kernels {
 namespace {
 
-const KernelSet kPortable{"portable", portable::NetInputs, portable::BackSums, portable::Accumulate,
-                          portable::Update};
+#include "engine/KernelsBlock.h"
+
+using Portable = Block<4, 6, 4, 3>;
+
+const KernelSet kPortable{"portable",           portable::NetInputs,  portable::BackSums,
+                          portable::Accumulate, portable::Update,     Portable::NetInputs,
+                          Portable::BackSums,   Portable::Accumulate, 4};
 
 std::atomic<const KernelSet*> gForced{nullptr};
 
 const KernelSet& AutomaticKernels() {
   static const KernelSet* const chosen = [] {
+    if (const KernelSet* avx512 = Avx512Kernels()) return avx512;
     const KernelSet* avx2 = Avx2Kernels();
     return avx2 ? avx2 : &kPortable;
   }();

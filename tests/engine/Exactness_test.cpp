@@ -5,17 +5,20 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
 
 #include "engine/BackProp.h"
+#include "engine/BlockTrainer.h"
 #include "engine/ForwardPass.h"
 #include "engine/Kernels.h"
 #include "engine/LoadSequence.h"
 #include "engine/Reference.h"
 #include "engine/TrainingRun.h"
 #include "engine/Transfer.h"
+#include "engine/Workers.h"
 #include "model/Paths.h"
 
 namespace kova {
@@ -122,6 +125,7 @@ int UnmovedLayer(const RefNet& start, const NetRecord& net) {
 std::vector<const kernels::KernelSet*> AllKernelSets() {
   std::vector<const kernels::KernelSet*> sets{&kernels::PortableKernels()};
   if (kernels::Avx2Kernels()) sets.push_back(kernels::Avx2Kernels());
+  if (kernels::Avx512Kernels()) sets.push_back(kernels::Avx512Kernels());
   return sets;
 }
 
@@ -283,6 +287,134 @@ TEST(ExactnessEdits, ChangesBetweenPatternsTakeEffectAtOnce) {
     }
     EXPECT_EQ(test::FirstDifference(ref, net), "");
   }
+}
+
+// Restores the default thread count when a test ends.
+struct ThreadChoice {
+  explicit ThreadChoice(int32_t n) { workers::SetThreadCount(n); }
+  ~ThreadChoice() { workers::SetThreadCount(0); }
+};
+
+// What a turn of the user interface does to the engine and the reference alike.
+enum class Edit { None, Weights, Reset, FastProp, BatchSize, EtaAlpha };
+
+// Runs `batches` batches through BlockTrainer as the training run does, the reference pattern
+// by pattern beside it. At turn t (two per pattern: after the forward pass and after the
+// error terms) edit(t) says what the user interface changes; a weight edit or a reset halts the
+// run, as every such command does. After every edit both sides must agree bit for bit.
+void BlockedRun(NetRecord& net, RefNet& ref, int32_t batches,
+                const std::function<Edit(int32_t)>& edit) {
+  RunState run;
+  run.PatsPerUpdate = test::RefPatsPerUpdate(net.WeightRate, net.trainPats);
+  BlockTrainer blocks;
+  int32_t p = 0, turn = 0;
+  std::mt19937 gen(turn);
+  auto take = [&] {
+    const Edit e = edit(turn++);
+    if (e == Edit::None) return;
+    blocks.BeforeTurn(net, run);
+    switch (e) {
+      case Edit::Weights: {
+        const int i = 1 + int(gen() % uint32_t(net.nLayers - 1));
+        const int32_t j = int32_t(gen() % uint32_t(net.Layers[i].nUnits));
+        const float w = float(int32_t(gen() % 9) - 4) * 0.125f;
+        net.Layers[i].W[j][0] = ref.Layers[i].W[j][0] = w;
+        ++run.Halts;
+        break;
+      }
+      case Edit::Reset:
+        for (int i = 1; i < net.nLayers; ++i)
+          for (int32_t j = 0; j < net.Layers[i].nUnits; ++j)
+            for (int32_t k = 0; k <= net.Layers[i - 1].nUnits; ++k) {
+              const float w = float(int32_t(gen() % 17) - 8) * 0.0625f;
+              net.Layers[i].W[j][k] = ref.Layers[i].W[j][k] = w;
+              net.Layers[i].dW[j][k] = ref.Layers[i].dW[j][k] = 0.0f;
+            }
+        ++run.Halts;
+        break;
+      case Edit::FastProp:
+        net.FastProp = ref.FastProp = float(gen() % 4) * 0.5f;
+        break;
+      case Edit::BatchSize:
+        net.WeightRate = ref.WeightRate = 1 + int32_t(gen() % uint32_t(net.trainPats));
+        run.PatsPerUpdate = test::RefPatsPerUpdate(net.WeightRate, net.trainPats);
+        break;
+      case Edit::EtaAlpha:
+        net.Eta = ref.Eta = 0.01f * float(1 + gen() % 5);
+        net.Alpha = ref.Alpha = 0.1f * float(gen() % 9);
+        break;
+      case Edit::None:
+        break;
+    }
+    blocks.AfterTurn(net, run);
+    EXPECT_EQ(test::FirstDifference(ref, net), "") << "after the edit of turn " << turn - 1;
+  };
+  for (int32_t b = 0; b < batches; ++b) {
+    ClearGradients(net);
+    test::RefClearGradients(ref);
+    blocks.BeginBatch();
+    for (int32_t n = 0; n < run.PatsPerUpdate; ++n) {
+      if (p >= net.trainPats) p = 0;
+      const int32_t r = net.TrainIdx[p];
+      blocks.Forward(net, run, n, p);
+      test::RefForward(ref, r, true);
+      take();
+      blocks.Backward(net, run, n);
+      test::RefBackPropagate(ref, r);
+      take();
+      ++p;
+    }
+    blocks.Settle(net);
+    UpdateWeights(net);
+    test::RefUpdateWeights(ref);
+  }
+}
+
+// Large batches in blocks, with turns of the user interface that change nothing at scattered
+// points (each one settles Grad in the middle of a block): the same bits as the reference on
+// every kernel set and for 1, 2, 3 and 8 threads. Widths straddle every vector width.
+TEST(ExactnessBlocks, BlockedBatchesMatchReferenceForAnyThreadCount) {
+  const NetSpec specs[] = {
+      {"Wide", {37, 70, 33, 10}, {kSigmoid, kTanh, kSigmoid}, 320, 0, 0.01f, 0.8f, 0.3f, true},
+      {"Odd", {5, 17, 1, 3}, {kSech, kGaussian, kTanh}, 40, 13, 0.1f, 0.5f, 1.0f, false},
+      {"Narrow", {2, 2, 1}, {kSigmoid}, 30, 0, 0.3f, 0.9f, 0.0f, false},
+  };
+  for (const NetSpec& spec : specs)
+    for (const kernels::KernelSet* set : AllKernelSets())
+      for (int32_t threads : {1, 2, 3, 8}) {
+        SCOPED_TRACE(testing::Message() << spec.Name << " " << set->Name << " threads " << threads);
+        KernelChoice choice(set);
+        ThreadChoice count(threads);
+        NetRecord net;
+        MakeNet(net, spec, 404u);
+        RefNet ref = test::CopyNet(net);
+        BlockedRun(net, ref, 12,
+                   [](int32_t t) { return t % 97 == 41 ? Edit::EtaAlpha : Edit::None; });
+        EXPECT_EQ(test::FirstDifference(ref, net), "");
+        EXPECT_EQ(DirtyPadding(net), "");
+      }
+}
+
+// Edits in the middle of a block, after a forward pass or after the error terms: new weights,
+// a reset, FastProp and the batch size take effect exactly at the pattern where they were made.
+TEST(ExactnessBlocks, EditsInTheMiddleOfABlockTakeEffectAtTheirPattern) {
+  const NetSpec spec{
+      "Edits", {23, 41, 9, 4}, {kTanh, kSigmoid, kSigmoid}, 150, 0, 0.02f, 0.8f, 0.5f, true};
+  const Edit edits[] = {Edit::Weights, Edit::Reset, Edit::FastProp, Edit::BatchSize};
+  for (const kernels::KernelSet* set : AllKernelSets())
+    for (int32_t threads : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << set->Name << " threads " << threads);
+      KernelChoice choice(set);
+      ThreadChoice count(threads);
+      NetRecord net;
+      MakeNet(net, spec, 77u);
+      RefNet ref = test::CopyNet(net);
+      // Turns 2k follow a forward pass, 2k + 1 the error terms; the edits fall at both kinds.
+      BlockedRun(net, ref, 10, [&](int32_t t) {
+        return t % 53 == 0 || t % 53 == 27 ? edits[size_t(t / 53) % std::size(edits)] : Edit::None;
+      });
+      EXPECT_EQ(test::FirstDifference(ref, net), "");
+    }
 }
 
 // Raw kernels on awkward values (signed zeros, subnormals, huge and tiny magnitudes, and

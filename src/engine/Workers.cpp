@@ -1,0 +1,176 @@
+// The worker pool: threads started on first use and kept for the life of the process. A job is
+// published under a mutex with a generation number; workers take pieces through an atomic
+// counter and report through another; the caller takes pieces too and then waits for the rest.
+#include "engine/Workers.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KOVA_PAUSE() _mm_pause()
+#else
+#define KOVA_PAUSE() ((void)0)
+#endif
+
+namespace kova::workers {
+namespace {
+
+// Spins of a worker after a job before it sleeps (each a pause instruction, some tens of
+// nanoseconds): the passes of one batch come microseconds apart, a halt never is that short.
+constexpr int kSpinsBeforeSleep = 4000;
+
+class Pool {
+ public:
+  ~Pool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+      ++generation_;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  void Run(int32_t pieces, PieceFn body, void* ctx) {
+    EnsureWorkers(pieces - 1);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      body_ = body;
+      ctx_ = ctx;
+      pieces_ = pieces;
+      wanted_ = pieces - 1;
+      done_.store(0, std::memory_order_relaxed);
+      const uint64_t gen = generation_.load(std::memory_order_relaxed) + 1;
+      ticket_.store(gen << 32, std::memory_order_relaxed);
+      generation_.store(gen, std::memory_order_release);
+    }
+    wake_.notify_all();
+    TakePieces(generation_.load(std::memory_order_relaxed), body, ctx, pieces);
+    while (done_.load(std::memory_order_acquire) < pieces) KOVA_PAUSE();
+  }
+
+ private:
+  void EnsureWorkers(int32_t n) {
+    while (int32_t(threads_.size()) < n) {
+      const int32_t index = int32_t(threads_.size());
+      threads_.emplace_back([this, index] { Loop(index); });
+    }
+  }
+
+  // The ticket holds the job's generation above the next piece number, so a worker that is
+  // late for job gen can never take a piece of the job after it.
+  void TakePieces(uint64_t gen, PieceFn body, void* ctx, int32_t pieces) {
+    for (;;) {
+      uint64_t t = ticket_.load(std::memory_order_acquire);
+      do {
+        if (t >> 32 != gen || int32_t(t & 0xffffffffu) >= pieces) return;
+      } while (!ticket_.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel));
+      body(ctx, int32_t(t & 0xffffffffu), pieces);
+      done_.fetch_add(1, std::memory_order_acq_rel);
+    }
+  }
+
+  void Loop(int32_t index) {
+    uint64_t seen = 0;
+    for (;;) {
+      // A short spin for the next job, then sleep until one is published for this worker.
+      for (int s = 0; s < kSpinsBeforeSleep && generation_.load(std::memory_order_acquire) == seen;
+           ++s)
+        KOVA_PAUSE();
+      PieceFn body;
+      void* ctx;
+      int32_t pieces;
+      uint64_t gen;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return generation_.load() != seen; });
+        seen = gen = generation_.load();
+        if (stop_) return;
+        if (index >= wanted_) continue;  // this job needs fewer workers
+        body = body_;
+        ctx = ctx_;
+        pieces = pieces_;
+      }
+      TakePieces(gen, body, ctx, pieces);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<std::thread> threads_;
+  std::atomic<uint64_t> generation_{0};
+  bool stop_ = false;
+  PieceFn body_ = nullptr;
+  void* ctx_ = nullptr;
+  int32_t pieces_ = 0, wanted_ = 0;
+  std::atomic<uint64_t> ticket_{0};
+  std::atomic<int32_t> done_{0};
+};
+
+Pool& ThePool() {
+  static Pool pool;
+  return pool;
+}
+
+std::atomic<int32_t> gCount{0};  // 0: not chosen yet
+
+}  // namespace
+
+int32_t DefaultThreadCount() {
+  if (const char* env = std::getenv("KOVA_THREADS")) {
+    char* end = nullptr;
+    const long n = std::strtol(env, &end, 10);
+    if (end != env && *end == '\0' && n >= 1 && n <= kMaxThreads) return int32_t(n);
+  }
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores < 1 ? 1 : cores > unsigned(kMaxThreads) ? kMaxThreads : int32_t(cores);
+}
+
+int32_t ThreadCount() {
+  int32_t n = gCount.load(std::memory_order_relaxed);
+  if (n < 1) {
+    n = DefaultThreadCount();
+    gCount.store(n, std::memory_order_relaxed);
+  }
+  return n;
+}
+
+void SetThreadCount(int32_t n) {
+  gCount.store(n < 1             ? DefaultThreadCount()
+               : n > kMaxThreads ? kMaxThreads
+                                 : n,
+               std::memory_order_relaxed);
+}
+
+void Run(int32_t pieces, PieceFn body, void* ctx) {
+  const int32_t threads = ThreadCount();
+  if (pieces > threads) pieces = threads;
+  if (pieces <= 1) {
+    body(ctx, 0, 1);
+    return;
+  }
+  ThePool().Run(pieces, body, ctx);
+}
+
+int32_t PiecesFor(int64_t work, int64_t units) {
+  int64_t pieces = work / kMinWork;
+  if (pieces > ThreadCount()) pieces = ThreadCount();
+  if (pieces > units) pieces = units;
+  return pieces < 1 ? 1 : int32_t(pieces);
+}
+
+void PieceRange(int64_t count, int64_t grain, int32_t piece, int32_t pieces, int64_t* begin,
+                int64_t* end) {
+  const int64_t units = (count + grain - 1) / grain;
+  *begin = units * piece / pieces * grain;
+  *end = units * (piece + 1) / pieces * grain;
+  if (*begin > count) *begin = count;
+  if (*end > count) *end = count;
+}
+
+}  // namespace kova::workers
