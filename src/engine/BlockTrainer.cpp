@@ -107,17 +107,25 @@ void BlockTrainer::ForwardLayers(NetRecord& net, int32_t q0) {
     const int32_t n = units_[i - 1], nodes = units_[i];
     for (int32_t q = q0; q < count_; ++q)
       x[q] = i == 1 ? net.Layers[0].Out[records_[q]] : Act(i - 1, q);
-    auto piece = [&](int32_t k, int32_t pieces) {
-      int64_t b, e;
-      workers::PieceRange(P, 4, k, pieces, &b, &e);
-      if (b >= e) return;
-      const int32_t q = q0 + int32_t(b);
-      ks.NetInputsBlock(L.W.Data(), L.W.Stride(), nodes, n, x + q, int32_t(e - b), Act(i, q),
-                        act_[i].Stride(), panels_[k]);
-      for (int32_t c = q; c < q0 + e; ++c) ActivateNodes(L.TransFunc, Act(i, c), Der(i, c), nodes);
+    // Pieces cut the nodes into strips of whole panels and the patterns into groups: each
+    // piece transposes its own panels, so a strip is best shared by few pieces.
+    const int32_t strips = (nodes + kernels::kPanelLanes - 1) / kernels::kPanelLanes;
+    int32_t pieces = workers::PiecesFor(int64_t(P) * n * nodes, int64_t(strips) * ((P + 3) / 4));
+    if (pieces > panelSlots_) pieces = panelSlots_;
+    const int32_t cols = pieces < strips ? pieces : strips;
+    const int32_t rows = pieces / cols;
+    auto piece = [&](int32_t k, int32_t) {
+      int64_t j0, j1, b, e;
+      workers::PieceRange(nodes, kernels::kPanelLanes, k % cols, cols, &j0, &j1);
+      workers::PieceRange(P, 1, k / cols, rows, &b, &e);
+      if (b >= e || j0 >= j1) return;
+      const int32_t q = q0 + int32_t(b), width = int32_t(j1 - j0);
+      ks.NetInputsBlock(L.W[int32_t(j0)], L.W.Stride(), width, n, x + q, int32_t(e - b),
+                        Act(i, q) + j0, act_[i].Stride(), panels_[k]);
+      for (int32_t c = q; c < q0 + e; ++c)
+        ActivateNodes(L.TransFunc, Act(i, c) + j0, Der(i, c) + j0, width);
     };
-    const int32_t pieces = workers::PiecesFor(int64_t(P) * n * nodes, (P + 3) / 4);
-    workers::RunPieces(pieces < panelSlots_ ? pieces : panelSlots_, piece);
+    workers::RunPieces(cols * rows, piece);
   }
 }
 

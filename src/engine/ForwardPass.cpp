@@ -5,6 +5,7 @@
 #include "engine/Kernels.h"
 #include "engine/KernelsPortable.h"
 #include "engine/Transfer.h"
+#include "engine/Workers.h"
 
 namespace kova {
 namespace {
@@ -45,6 +46,17 @@ void ActivateNodes(int32_t code, float* y, float* deriv, int32_t nodes) {
 
 namespace {
 
+// Net inputs of a wide layer; threads take whole groups of 16 nodes.
+void WideNetInputs(const LayerRec& L, int32_t n, const float* x, float* y,
+                   const kernels::KernelSet& ks) {
+  auto piece = [&](int32_t k, int32_t pieces) {
+    int64_t j0, j1;
+    workers::PieceRange(L.nUnits, 16, k, pieces, &j0, &j1);
+    if (j0 < j1) ks.NetInputs(L.W[int32_t(j0)], L.W.Stride(), int32_t(j1 - j0), n, x, y + j0);
+  };
+  workers::RunPieces(workers::PiecesFor(int64_t(n) * L.nUnits, (L.nUnits + 15) / 16), piece);
+}
+
 // Layer i of record r. A layer with an unknown transfer code is left as it was (its outputs and
 // derivatives keep their values), as the transfer function would write nothing.
 void ForwardLayer(NetRecord& net, int i, int32_t r, bool withDeriv, const kernels::KernelSet& ks) {
@@ -57,7 +69,7 @@ void ForwardLayer(NetRecord& net, int i, int32_t r, bool withDeriv, const kernel
   if (narrow)  // inline: a call through the kernel table costs more than a narrow layer's sums
     kernels::portable::NetInputs(L.W.Data(), L.W.Stride(), L.nUnits, n, x, y);
   else
-    ks.NetInputs(L.W.Data(), L.W.Stride(), L.nUnits, n, x, y);
+    WideNetInputs(L, n, x, y, ks);
   ActivateNodes(L.TransFunc, y, withDeriv ? L.Deriv.Data() : nullptr, L.nUnits);
 }
 

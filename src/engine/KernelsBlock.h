@@ -55,16 +55,27 @@ struct Block {
   // so that one load gives column k of 2N nodes.
   static void FillPanel(const float* W, int64_t stride, int32_t n, int32_t count, float* panel,
                         float* bias) {
-    for (int32_t q = 0; q < 2 * N; ++q) {
-      const float* w = W + q * stride;
-      if (q < count) {
-        for (int32_t k = 0; k < n; ++k) panel[k * 2 * N + q] = w[k];
-        bias[q] = -w[n];
-      } else {
-        for (int32_t k = 0; k < n; ++k) panel[k * 2 * N + q] = 0.0f;
-        bias[q] = 0.0f;
+    for (int32_t q = 0; q < 2 * N; ++q) bias[q] = q < count ? -W[q * stride + n] : 0.0f;
+    if (count < 2 * N)
+      for (int32_t k = 0; k < n; ++k)
+        for (int32_t q = count; q < 2 * N; ++q) panel[k * 2 * N + q] = 0.0f;
+    // Four rows at a time, so that each pass over a row reads whole cache lines.
+    int32_t q = 0;
+    for (; q + 4 <= count; q += 4) {
+      const float* w0 = W + q * stride;
+      const float* w1 = w0 + stride;
+      const float* w2 = w1 + stride;
+      const float* w3 = w2 + stride;
+      for (int32_t k = 0; k < n; ++k) {
+        float* c = panel + k * 2 * N + q;
+        c[0] = w0[k];
+        c[1] = w1[k];
+        c[2] = w2[k];
+        c[3] = w3[k];
       }
     }
+    for (; q < count; ++q)
+      for (int32_t k = 0; k < n; ++k) panel[k * 2 * N + q] = W[q * stride + k];
   }
 
   template <int R>

@@ -4,6 +4,7 @@
 #include "engine/Workers.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -20,9 +21,26 @@
 namespace kova::workers {
 namespace {
 
-// Spins of a worker after a job before it sleeps (each a pause instruction, some tens of
-// nanoseconds): the passes of one batch come microseconds apart, a halt never is that short.
-constexpr int kSpinsBeforeSleep = 4000;
+// How long a thread spins for the next job (a worker) or for the last piece (the caller) before
+// it sleeps: the passes of one batch come microseconds apart, while a halt lasts far longer.
+// Sleeping early matters when other programs hold the cores and a spinning thread would keep
+// the one it waits for from running.
+constexpr auto kSpin = std::chrono::microseconds(50);
+// Pause instructions between two looks at the clock while spinning.
+constexpr int kPausesPerLook = 32;
+
+// Spins until done() or kSpin has passed; true when done() came true.
+template <class Done>
+bool SpinFor(Done done) {
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  for (;;) {
+    for (int i = 0; i < kPausesPerLook; ++i) {
+      if (done()) return true;
+      KOVA_PAUSE();
+    }
+    if (std::chrono::steady_clock::now() >= until) return done();
+  }
+}
 
 class Pool {
  public:
@@ -51,7 +69,10 @@ class Pool {
     }
     wake_.notify_all();
     TakePieces(generation_.load(std::memory_order_relaxed), body, ctx, pieces);
-    while (done_.load(std::memory_order_acquire) < pieces) KOVA_PAUSE();
+    if (SpinFor([&] { return done_.load(std::memory_order_acquire) >= pieces; })) return;
+    for (int32_t d = done_.load(std::memory_order_acquire); d < pieces;
+         d = done_.load(std::memory_order_acquire))
+      done_.wait(d, std::memory_order_acquire);
   }
 
  private:
@@ -72,6 +93,7 @@ class Pool {
       } while (!ticket_.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel));
       body(ctx, int32_t(t & 0xffffffffu), pieces);
       done_.fetch_add(1, std::memory_order_acq_rel);
+      done_.notify_all();
     }
   }
 
@@ -79,9 +101,7 @@ class Pool {
     uint64_t seen = 0;
     for (;;) {
       // A short spin for the next job, then sleep until one is published for this worker.
-      for (int s = 0; s < kSpinsBeforeSleep && generation_.load(std::memory_order_acquire) == seen;
-           ++s)
-        KOVA_PAUSE();
+      SpinFor([&] { return generation_.load(std::memory_order_acquire) != seen; });
       PieceFn body;
       void* ctx;
       int32_t pieces;

@@ -22,8 +22,8 @@ using PieceFn = void (*)(void* ctx, int32_t piece, int32_t pieces);
 
 // Runs pieces 0 .. pieces-1, spread over the calling thread and up to pieces - 1 workers, and
 // returns when all are done. pieces is cut to ThreadCount(); 1 runs inline. Workers that have
-// nothing to do sleep on a condition variable (a short spin first, so that the passes of one
-// batch follow each other quickly).
+// nothing to do sleep on a condition variable after a spin of 50 microseconds (so that the
+// passes of one batch follow each other quickly); no thread spins while training is halted.
 void Run(int32_t pieces, PieceFn body, void* ctx);
 
 // Run with a callable f(piece, pieces).
@@ -36,7 +36,7 @@ void RunPieces(int32_t pieces, F& f) {
 // The pieces worth making for `work` multiply-adds cut into at most `units` parts: one piece
 // per kMinWork multiply-adds, at most ThreadCount() and at most units.
 int32_t PiecesFor(int64_t work, int64_t units);
-constexpr int64_t kMinWork = 48 * 1024;
+constexpr int64_t kMinWork = 128 * 1024;
 
 // [begin, end) of piece `piece` of `pieces` over count units, boundaries at multiples of grain.
 void PieceRange(int64_t count, int64_t grain, int32_t piece, int32_t pieces, int64_t* begin,
