@@ -28,6 +28,11 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
     return false;
   }
   if (train && name == "--save") return o.save = value, true;
+  if (train && name == "--threads") {
+    if (ParseWholeInt(value, o.threads) && o.threads >= 1 && o.threads <= 256) return true;
+    error = "--threads needs a whole number from 1 to 256, not '" + value + "'";
+    return false;
+  }
   if (!train && name == "--input") return o.input = value, true;
   if (!train && name == "--targets") return o.targets = value, true;
   if (!train && name == "--out") return o.out = value, true;

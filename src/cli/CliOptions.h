@@ -15,6 +15,7 @@ struct CliOptions {
   bool hasIterations = false;  // train: --iterations given
   int32_t iterations = 0;      // train: replaces MaxIterations for this run, at least 0
   std::string save;            // train: where to save; empty = the network file itself
+  int32_t threads = 0;         // train: --threads, 1 .. 256; 0 = KOVA_THREADS or every core
   std::string input;           // recall: input data file
   int32_t inputCol = 1;        // recall: one-based column of the first input value
   std::string targets;         // recall: target data file; empty = no targets

@@ -6,6 +6,7 @@
 #include "cli/CliHosts.h"
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
+#include "engine/Workers.h"
 #include "model/NetFile.h"
 
 namespace kova::cli {
@@ -66,6 +67,7 @@ int RunTrain(const CliOptions& options, const CliStreams& io) {
   // --iterations replaces the limit for this run only; the file keeps its own.
   const int32_t fileMaxIterations = net.MaxIterations;
   if (options.hasIterations) net.MaxIterations = options.iterations;
+  if (options.threads > 0) workers::SetThreadCount(options.threads);
   CliLoadHost loadHost(io.err);
   if (!Load(net, loadHost)) return kExitFailed;
 

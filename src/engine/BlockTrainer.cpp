@@ -16,6 +16,8 @@ namespace {
 
 // Panel scratch of all threads together at most (a panel is 32 floats per source or node).
 constexpr int64_t kPanelBytes = 8 << 20;
+// Multiply-adds of one pass over a block at most (about 10 ms on one core at the most).
+constexpr int64_t kBlockWork = 32 << 20;
 // Rows of Grad per piece are a multiple of this (the largest row tile of the kernels).
 constexpr int64_t kRowGrain = 12;
 
@@ -81,7 +83,13 @@ void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t
     records_[0] = net.TrainIdx[p];
     return;
   }
-  count_ = left < maxBlock_ ? left : maxBlock_;
+  // A block is computed without a turn of the user interface: its work is bounded so that the
+  // window stays responsive on a large network (kBlockWork multiply-adds per pass).
+  int64_t weights = 0;
+  for (int i = 1; i < net.nLayers; ++i) weights += int64_t(units_[i - 1] + 1) * units_[i];
+  const int64_t byWork = kBlockWork / weights > kMinBlock ? kBlockWork / weights : kMinBlock;
+  count_ = int32_t(left < maxBlock_ ? left : maxBlock_);
+  if (count_ > byWork) count_ = int32_t(byWork);
   for (int32_t q = 0; q < count_; ++q) {
     int32_t pos = p + q;
     while (pos >= net.trainPats) pos -= net.trainPats;
