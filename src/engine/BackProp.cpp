@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/Kernels.h"
 #include "engine/KernelsPortable.h"
@@ -131,10 +132,52 @@ void ClearGradients(NetRecord& net) {
 }
 
 void BackPropagate(NetRecord& net, int32_t r) {
+  ErrorTerms(net, r);
+  AccumulateGradients(net, r);
+}
+
+void ErrorTerms(NetRecord& net, int32_t r) {
   const KernelSet& ks = kernels::ActiveKernels();
   OutputDeltas(net, r);
   for (int i = net.nLayers - 2; i >= 1; --i) HiddenDeltas(net, i, ks);
+}
+
+void AccumulateGradients(NetRecord& net, int32_t r) {
+  const KernelSet& ks = kernels::ActiveKernels();
   for (int i = net.nLayers - 1; i >= 1; --i) AccumulateLayer(net, i, r, ks);
+}
+
+void UpdateOnePattern(NetRecord& net, int32_t r) {
+  const KernelSet& ks = kernels::ActiveKernels();
+  const float fp = net.FastProp;
+  for (int i = net.nLayers - 1; i >= 1; --i) {
+    LayerRec& L = net.Layers[i];
+    const LayerRec& B = net.Layers[i - 1];
+    const int32_t n = B.nUnits;
+    const float* mask = net.FullConnect != 1 ? L.Mask.Data() : nullptr;
+    // The signals of the sources: on the stack for narrow layers, else in a buffer kept by the
+    // thread (allocated once for the widest layer seen).
+    alignas(64) float small[kSigChunk];
+    static thread_local std::vector<float> wide;
+    float* sig = small;
+    if (n > kSigChunk) {
+      if (wide.size() < size_t(n)) wide.resize(size_t(n));
+      sig = wide.data();
+    }
+    Signals(fp, B.Delta.Data(), B.Out[r], 0, n, sig);
+    const KernelSet& use = n < kNarrowWidth ? kernels::PortableKernels() : ks;
+    const int64_t stride = L.W.Stride();
+    auto piece = [&](int32_t k, int32_t pieces) {
+      int64_t j0, j1;
+      workers::PieceRange(L.nUnits, 8, k, pieces, &j0, &j1);
+      if (j0 >= j1) return;
+      const int64_t o = j0 * stride;
+      use.AccumulateUpdate(L.W.Data() + o, L.dW.Data() + o, L.Grad.Data() + o,
+                           mask ? mask + o : nullptr, L.W.Stride(), int32_t(j1 - j0), n, sig,
+                           L.Delta.Data() + j0, L.BiasGrad.Data() + j0, net.Alpha, net.Eta);
+    };
+    workers::RunPieces(workers::PiecesFor(5 * int64_t(n) * L.nUnits, (L.nUnits + 7) / 8), piece);
+  }
 }
 
 void UpdateWeights(NetRecord& net) {

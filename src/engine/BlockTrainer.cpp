@@ -32,6 +32,8 @@ void CopyRow(float* to, const float* from, int32_t n) {
 void BlockTrainer::BeginBatch() {
   valid_ = false;
   single_ = false;
+  clearDue_ = true;
+  pendingRecord_ = -1;
   first_ = count_ = taken_ = settled_ = 0;
   curN_ = -1;
 }
@@ -77,7 +79,7 @@ void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t
   first_ = n;
   taken_ = settled_ = 0;
   const int32_t left = run.PatsPerUpdate - n;
-  single_ = !Shape(net) || left < kMinBlock;
+  single_ = left < kMinBlock || !Shape(net);
   if (single_) {
     count_ = 1;
     records_[0] = net.TrainIdx[p];
@@ -196,8 +198,8 @@ void BlockTrainer::Backward(NetRecord& net, const RunState& run, int32_t n) {
   if (!valid_) Build(net, run, n, curP_, true);
   const int32_t q = n - first_;
   if (single_) {
-    BackPropagate(net, records_[q]);
-    taken_ = settled_ = q + 1;
+    ErrorTerms(net, records_[q]);
+    pendingRecord_ = records_[q];
     return;
   }
   for (int i = 1; i < net.nLayers; ++i) CopyRow(net.Layers[i].Delta.Data(), Dl(i, q), units_[i]);
@@ -205,6 +207,14 @@ void BlockTrainer::Backward(NetRecord& net, const RunState& run, int32_t n) {
 }
 
 void BlockTrainer::Settle(NetRecord& net) {
+  if (clearDue_) {
+    ClearGradients(net);
+    clearDue_ = false;
+  }
+  if (pendingRecord_ >= 0) {
+    AccumulateGradients(net, pendingRecord_);
+    pendingRecord_ = -1;
+  }
   if (!valid_ || single_ || settled_ >= taken_) return;
   const kernels::KernelSet& ks = kernels::ActiveKernels();
   const int32_t q0 = settled_, P = taken_ - settled_;
@@ -225,6 +235,17 @@ void BlockTrainer::Settle(NetRecord& net) {
     workers::RunPieces(workers::PiecesFor(int64_t(P) * n * nodes, units), piece);
   }
   settled_ = taken_;
+}
+
+void BlockTrainer::FinishBatch(NetRecord& net) {
+  if (clearDue_ && pendingRecord_ >= 0) {
+    UpdateOnePattern(net, pendingRecord_);
+    clearDue_ = false;
+    pendingRecord_ = -1;
+    return;
+  }
+  Settle(net);
+  UpdateWeights(net);
 }
 
 void BlockTrainer::BeforeTurn(NetRecord& net, const RunState& run) {

@@ -23,13 +23,18 @@ namespace kova {
 
 class BlockTrainer {
  public:
-  // Start of a batch, after ClearGradients. A block never reaches past the batch.
+  // Start of a batch: Grad and BiasGrad are to be cleared (done at the first Settle, or
+  // folded into the update of a batch of one pattern). A block never reaches past the batch.
   void BeginBatch();
+  // End of a batch: Settle and the weight update (UpdateWeights), or for a batch of one
+  // pattern without a turn of the user interface in it, both in one pass (UpdateOnePattern).
+  void FinishBatch(NetRecord& net);
   // Pattern n of the batch (0-based), at position p of the training order.
   void Forward(NetRecord& net, const RunState& run, int32_t n, int32_t p);
   // Error terms of the pattern of the last Forward.
   void Backward(NetRecord& net, const RunState& run, int32_t n);
-  // Grad and BiasGrad take the terms of every pattern passed to Backward.
+  // Grad and BiasGrad are cleared if still due, and take the terms of every pattern passed to
+  // Backward.
   void Settle(NetRecord& net);
 
   // Before a turn of the user interface: Settle, and note what the block depends on.
@@ -64,7 +69,9 @@ class BlockTrainer {
   // The block: records of batch patterns first_ .. first_ + count_ - 1; patterns before
   // taken_ had Backward, those before settled_ are in Grad.
   bool valid_ = false;
-  bool single_ = false;  // the patterns of this stretch run one by one (too few for a block)
+  bool single_ = false;         // the patterns of this stretch run one by one (too few for a block)
+  bool clearDue_ = false;       // Grad and BiasGrad still hold the last batch's sums
+  int32_t pendingRecord_ = -1;  // one by one: the record whose gradient terms Settle adds
   int32_t first_ = 0, count_ = 0, taken_ = 0, settled_ = 0;
   int32_t curN_ = -1, curP_ = 0;  // the pattern of the last Forward
   int32_t records_[kMaxBlock] = {};

@@ -13,9 +13,16 @@ namespace {
 
 using Portable = Block<4, 6, 4, 3>;
 
-const KernelSet kPortable{"portable",           portable::NetInputs,  portable::BackSums,
-                          portable::Accumulate, portable::Update,     Portable::NetInputs,
-                          Portable::BackSums,   Portable::Accumulate, 4};
+const KernelSet kPortable{"portable",
+                          portable::NetInputs,
+                          portable::BackSums,
+                          portable::Accumulate,
+                          portable::Update,
+                          Portable::NetInputs,
+                          Portable::BackSums,
+                          Portable::Accumulate,
+                          Portable::AccumulateUpdate,
+                          4};
 
 std::atomic<const KernelSet*> gForced{nullptr};
 

@@ -47,6 +47,12 @@ struct KernelSet {
   // sig rows must be readable to SigPadding(n) floats.
   void (*AccumulateBlock)(float* G, int32_t stride, int32_t j0, int32_t j1, int32_t n,
                           const float* sig, int32_t lds, const float* d, int32_t ldd, int32_t P);
+  // A batch of one pattern, gradient sums and update in one pass over each row j < nodes:
+  // G[j][k] = 0 + sig[k] * delta[j] (k < n), biasGrad[j] = 0 + delta[j], then the update as
+  // Update does it. The same bits as clearing, Accumulate and Update one after the other.
+  void (*AccumulateUpdate)(float* W, float* dW, float* G, const float* mask, int32_t stride,
+                           int32_t nodes, int32_t n, const float* sig, const float* delta,
+                           float* biasGrad, float alpha, float eta);
   int32_t Lanes;  // floats per vector register
 };
 

@@ -234,8 +234,15 @@ KOVA_AVX2 void UpdateAvx2(float* W, float* dW, const float* G, const float* mask
 
 using Avx2Block = Block<8, 6, 4, 3>;
 
-const KernelSet kAvx2{"avx2",     NetInputsAvx2,        BackSumsAvx2,        AccumulateAvx2,
-                      UpdateAvx2, Avx2Block::NetInputs, Avx2Block::BackSums, Avx2Block::Accumulate,
+const KernelSet kAvx2{"avx2",
+                      NetInputsAvx2,
+                      BackSumsAvx2,
+                      AccumulateAvx2,
+                      UpdateAvx2,
+                      Avx2Block::NetInputs,
+                      Avx2Block::BackSums,
+                      Avx2Block::Accumulate,
+                      Avx2Block::AccumulateUpdate,
                       8};
 
 }  // namespace

@@ -23,9 +23,16 @@ const KernelSet* Avx512Kernels() {
   __builtin_cpu_init();
   const KernelSet* avx2 = Avx2Kernels();
   if (!avx2 || !__builtin_cpu_supports("avx512f")) return nullptr;
-  static const KernelSet set{"avx512",         avx2->NetInputs,    avx2->BackSums,
-                             avx2->Accumulate, avx2->Update,       Avx512::NetInputs,
-                             Avx512::BackSums, Avx512::Accumulate, 16};
+  static const KernelSet set{"avx512",
+                             avx2->NetInputs,
+                             avx2->BackSums,
+                             avx2->Accumulate,
+                             avx2->Update,
+                             Avx512::NetInputs,
+                             Avx512::BackSums,
+                             Avx512::Accumulate,
+                             Avx512::AccumulateUpdate,
+                             16};
   return &set;
 }
 

@@ -235,4 +235,35 @@ struct Block {
     for (; j + 2 <= j1; j += 2) GradRows<2>(G + j * st, st, n, sig, lds, d + j, ldd, P);
     for (; j < j1; ++j) GradRows<1>(G + j * st, st, n, sig, lds, d + j, ldd, P);
   }
+
+  // ---- One pattern: G = 0 + sig * d, then dW = alpha dW + eta G, W += dW (times the mask).
+  static void AccumulateUpdate(float* W, float* dW, float* G, const float* mask, int32_t stride,
+                               int32_t nodes, int32_t n, const float* sig, const float* delta,
+                               float* biasGrad, float alpha, float eta) {
+    for (int32_t j = 0; j < nodes; ++j) {
+      const int64_t o = int64_t(j) * stride;
+      float* w = W + o;
+      float* dw = dW + o;
+      float* g = G + o;
+      const float* m = mask ? mask + o : nullptr;
+      const float d = delta[j];
+      const float b = 0.0f + d;
+      biasGrad[j] = b;
+      dw[n] = alpha * dw[n] + eta * b;
+      w[n] += dw[n];
+      int32_t k = 0;
+      for (; k + N <= n; k += N) {
+        const V gv = 0.0f + Load(sig + k) * d;
+        const V step = alpha * Load(dw + k) + eta * gv;
+        Store(g + k, gv);
+        Store(dw + k, step);
+        Store(w + k, m ? Load(w + k) + step * Load(m + k) : Load(w + k) + step);
+      }
+      for (; k < n; ++k) {
+        g[k] = 0.0f + sig[k] * d;
+        dw[k] = alpha * dw[k] + eta * g[k];
+        w[k] += m ? dw[k] * m[k] : dw[k];
+      }
+    }
+  }
 };

@@ -1,8 +1,8 @@
 // The cooperative training run. One turn of the run trains one batch:
 //   clear gradients; for each of PatsPerUpdate patterns (read afresh before every pattern):
 //     forward pass, Yield, back-propagation and training figures, Yield;
-//   (the patterns' products are computed a block at a time, BlockTrainer.h, with the results
-//   of each pattern published at its turn)
+//   (BlockTrainer computes the patterns' products a block at a time and publishes each
+//   pattern's results at its turn; a batch of one pattern clears, sums and updates in one pass)
 //   update the weights, Yield; and when the batch closed an iteration: count it, close the
 //   training figures, learn-rate control, screen update, AutoSave.
 // The position in the training order runs on across batches, so a batch may wrap from the end
@@ -202,7 +202,6 @@ bool PatternYield(NetRecord& net, RunState& run, TrainingHost& host, BlockTraine
 // One batch from position p of the training order; p is left at the next position.
 bool TrainBatch(NetRecord& net, RunState& run, TrainingHost& host, int32_t& p,
                 BlockTrainer& blocks) {
-  ClearGradients(net);
   blocks.BeginBatch();
   for (int32_t n = 0; n < run.PatsPerUpdate; ++n) {
     if (p >= net.trainPats) p = 0;
@@ -214,7 +213,7 @@ bool TrainBatch(NetRecord& net, RunState& run, TrainingHost& host, int32_t& p,
     if (!PatternYield(net, run, host, blocks)) return false;
     ++p;
   }
-  blocks.Settle(net);
+  blocks.FinishBatch(net);
   return true;
 }
 
@@ -303,7 +302,6 @@ void RunTraining(NetRecord& net, RunState& run, TrainingHost& host) {
     run.NetSaved = 0;
     const bool early = net.Iteration < kEarlyIterations;
     if (!TrainBatch(net, run, host, p, blocks)) return;
-    UpdateWeights(net);
     if (!Yield(net, run, host, early)) return;
     if (run.Sums.IterationClosed && !CloseIteration(net, run, host, complete)) return;
   }

@@ -184,13 +184,4 @@ int32_t PiecesFor(int64_t work, int64_t units) {
   return pieces < 1 ? 1 : int32_t(pieces);
 }
 
-void PieceRange(int64_t count, int64_t grain, int32_t piece, int32_t pieces, int64_t* begin,
-                int64_t* end) {
-  const int64_t units = (count + grain - 1) / grain;
-  *begin = units * piece / pieces * grain;
-  *end = units * (piece + 1) / pieces * grain;
-  if (*begin > count) *begin = count;
-  if (*end > count) *end = count;
-}
-
 }  // namespace kova::workers

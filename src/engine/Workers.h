@@ -39,7 +39,18 @@ int32_t PiecesFor(int64_t work, int64_t units);
 constexpr int64_t kMinWork = 128 * 1024;
 
 // [begin, end) of piece `piece` of `pieces` over count units, boundaries at multiples of grain.
-void PieceRange(int64_t count, int64_t grain, int32_t piece, int32_t pieces, int64_t* begin,
-                int64_t* end);
+inline void PieceRange(int64_t count, int64_t grain, int32_t piece, int32_t pieces, int64_t* begin,
+                       int64_t* end) {
+  if (pieces == 1) {
+    *begin = 0;
+    *end = count;
+    return;
+  }
+  const int64_t units = (count + grain - 1) / grain;
+  *begin = units * piece / pieces * grain;
+  *end = units * (piece + 1) / pieces * grain;
+  if (*begin > count) *begin = count;
+  if (*end > count) *end = count;
+}
 
 }  // namespace kova::workers

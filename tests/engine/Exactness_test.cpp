@@ -350,7 +350,6 @@ void BlockedRun(NetRecord& net, RefNet& ref, int32_t batches,
     EXPECT_EQ(test::FirstDifference(ref, net), "") << "after the edit of turn " << turn - 1;
   };
   for (int32_t b = 0; b < batches; ++b) {
-    ClearGradients(net);
     test::RefClearGradients(ref);
     blocks.BeginBatch();
     for (int32_t n = 0; n < run.PatsPerUpdate; ++n) {
@@ -364,20 +363,22 @@ void BlockedRun(NetRecord& net, RefNet& ref, int32_t batches,
       take();
       ++p;
     }
-    blocks.Settle(net);
-    UpdateWeights(net);
+    blocks.FinishBatch(net);
     test::RefUpdateWeights(ref);
   }
 }
 
-// Large batches in blocks, with turns of the user interface that change nothing at scattered
-// points (each one settles Grad in the middle of a block): the same bits as the reference on
-// every kernel set and for 1, 2, 3 and 8 threads. Widths straddle every vector width.
+// Large batches in blocks and batches of one pattern (gradient and update in one pass), with
+// turns of the user interface at scattered points (each one settles Grad in the middle of a
+// block, or splits the one-pass update): the same bits as the reference on every kernel set
+// and for 1, 2, 3 and 8 threads. Widths straddle every vector width.
 TEST(ExactnessBlocks, BlockedBatchesMatchReferenceForAnyThreadCount) {
   const NetSpec specs[] = {
       {"Wide", {37, 70, 33, 10}, {kSigmoid, kTanh, kSigmoid}, 320, 0, 0.01f, 0.8f, 0.3f, true},
       {"Odd", {5, 17, 1, 3}, {kSech, kGaussian, kTanh}, 40, 13, 0.1f, 0.5f, 1.0f, false},
       {"Narrow", {2, 2, 1}, {kSigmoid}, 30, 0, 0.3f, 0.9f, 0.0f, false},
+      {"OnePattern", {8, 16, 4}, {kTanh, kSigmoid}, 30, 1, 0.3f, 0.9f, 0.5f, true},
+      {"OnePatternWide", {300, 40, 9}, {kSigmoid, kGaussian}, 12, 1, 0.05f, 0.8f, 1.5f, true},
   };
   for (const NetSpec& spec : specs)
     for (const kernels::KernelSet* set : AllKernelSets())
