@@ -74,7 +74,9 @@ bool BlockTrainer::Shape(const NetRecord& net) {
 }
 
 void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t p, bool fromNet) {
-  Settle(net);
+  // Terms still to add go in first (the clear stays due otherwise: a batch of one pattern folds
+  // it into its update).
+  if (pendingRecord_ >= 0 || (valid_ && !single_ && settled_ < taken_)) Settle(net);
   valid_ = true;
   first_ = n;
   taken_ = settled_ = 0;
@@ -83,6 +85,7 @@ void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t
   if (single_) {
     count_ = 1;
     records_[0] = net.TrainIdx[p];
+    small_ = SmallPathFor(net);
     return;
   }
   // A block is computed without a turn of the user interface: its work is bounded so that the
@@ -187,7 +190,7 @@ void BlockTrainer::Forward(NetRecord& net, const RunState& run, int32_t n, int32
   curP_ = p;
   if (!valid_ || n < first_ || n >= first_ + count_) Build(net, run, n, p, false);
   const int32_t q = n - first_;
-  if (single_) return ForwardTrain(net, records_[q]);
+  if (single_) return small_ ? small_->Forward(net, records_[q]) : ForwardTrain(net, records_[q]);
   for (int i = 1; i < net.nLayers; ++i) {
     CopyRow(net.Layers[i].Out[records_[q]], Act(i, q), units_[i]);
     CopyRow(net.Layers[i].Deriv.Data(), Der(i, q), units_[i]);
@@ -198,7 +201,10 @@ void BlockTrainer::Backward(NetRecord& net, const RunState& run, int32_t n) {
   if (!valid_) Build(net, run, n, curP_, true);
   const int32_t q = n - first_;
   if (single_) {
-    ErrorTerms(net, records_[q]);
+    if (small_)
+      small_->ErrorTerms(net, records_[q]);
+    else
+      ErrorTerms(net, records_[q]);
     pendingRecord_ = records_[q];
     return;
   }
@@ -239,7 +245,10 @@ void BlockTrainer::Settle(NetRecord& net) {
 
 void BlockTrainer::FinishBatch(NetRecord& net) {
   if (clearDue_ && pendingRecord_ >= 0) {
-    UpdateOnePattern(net, pendingRecord_);
+    if (small_)
+      small_->Update(net, pendingRecord_);
+    else
+      UpdateOnePattern(net, pendingRecord_);
     clearDue_ = false;
     pendingRecord_ = -1;
     return;

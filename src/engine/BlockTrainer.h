@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "engine/RunState.h"
+#include "engine/SmallNet.h"
 #include "model/FloatMatrix.h"
 #include "model/NetRecord.h"
 
@@ -72,6 +73,7 @@ class BlockTrainer {
   bool single_ = false;         // the patterns of this stretch run one by one (too few for a block)
   bool clearDue_ = false;       // Grad and BiasGrad still hold the last batch's sums
   int32_t pendingRecord_ = -1;  // one by one: the record whose gradient terms Settle adds
+  const SmallNetPath* small_ = nullptr;  // one by one: the fused steps of a small network
   int32_t first_ = 0, count_ = 0, taken_ = 0, settled_ = 0;
   int32_t curN_ = -1, curP_ = 0;  // the pattern of the last Forward
   int32_t records_[kMaxBlock] = {};
