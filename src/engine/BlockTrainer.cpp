@@ -16,6 +16,8 @@ namespace {
 
 // Panel scratch of all threads together at most (a panel is 32 floats per source or node).
 constexpr int64_t kPanelBytes = 8 << 20;
+// Networks whose widest layer has fewer nodes run one pattern at a time.
+constexpr int64_t kNarrowest = 8;
 // Multiply-adds of one pass over a block at most (about 10 ms on one core at the most).
 constexpr int64_t kBlockWork = 32 << 20;
 // Rows of Grad per piece are a multiple of this (the largest row tile of the kernels).
@@ -46,6 +48,8 @@ bool BlockTrainer::Shape(const NetRecord& net) {
     if (net.Layers[i].nUnits > widest) widest = net.Layers[i].nUnits;
     same = same && units_[i] == net.Layers[i].nUnits;
   }
+  // Layers this narrow fill a small share of a vector: one pattern at a time is faster.
+  if (widest < kNarrowest) return false;
   const int64_t panelFloats = kernels::kPanelLanes * widest;
   const int64_t fit = kPanelBytes / (panelFloats * int64_t(sizeof(float)));
   const int64_t threads = workers::ThreadCount();
