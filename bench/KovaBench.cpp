@@ -309,6 +309,11 @@ int Measure(int argc, char** argv) {
   const double target = std::atof(argv[5]);
   const int threads = argc > 6 ? std::atoi(argv[6]) : 1;
   kova::workers::SetThreadCount(threads);
+  // KOVA_BENCH_KERNELS=portable|avx2 measures another kernel set than the automatic choice.
+  if (const char* k = std::getenv("KOVA_BENCH_KERNELS")) {
+    if (std::string(k) == "portable") kova::kernels::UseKernels(&kova::kernels::PortableKernels());
+    if (std::string(k) == "avx2") kova::kernels::UseKernels(kova::kernels::Avx2Kernels());
+  }
   kova::MakePrivateTempDir();
   const Data d = RandomData(*s, 42);
   const double cps = side == "fann" ? MeasureCps(*s, target,

@@ -150,10 +150,10 @@ void BlockTrainer::BackwardLayers(NetRecord& net) {
   const kernels::KernelSet& ks = kernels::ActiveKernels();
   const int out = net.nLayers - 1;
   for (int32_t q = 0; q < count_; ++q) {
-    const float* t = net.Targets[records_[q]];
-    const float* y = Act(out, q);
-    const float* d = Der(out, q);
-    float* e = Dl(out, q);
+    const float* __restrict t = net.Targets[records_[q]];
+    const float* __restrict y = Act(out, q);
+    const float* __restrict d = Der(out, q);
+    float* __restrict e = Dl(out, q);
     for (int32_t j = 0; j < units_[out]; ++j) e[j] = (t[j] - y[j]) * d[j];
   }
   for (int i = out - 1; i >= 1; --i) {
@@ -167,8 +167,8 @@ void BlockTrainer::BackwardLayers(NetRecord& net) {
       ks.BackSumsBlock(A.W.Data(), A.W.Stride(), nodes, n, Dl(i + 1, q), dl_[i + 1].Stride(),
                        int32_t(e - b), Dl(i, q), dl_[i].Stride(), panels_[k]);
       for (int32_t c = q; c < e; ++c) {
-        float* s = Dl(i, c);
-        const float* d = Der(i, c);
+        float* __restrict s = Dl(i, c);
+        const float* __restrict d = Der(i, c);
         for (int32_t j = 0; j < n; ++j) s[j] = d[j] * s[j];
       }
     };
@@ -181,9 +181,9 @@ void BlockTrainer::BackwardLayers(NetRecord& net) {
   for (int i = 1; i < net.nLayers; ++i) {
     const int32_t n = units_[i - 1];
     for (int32_t q = 0; q < count_; ++q) {
-      const float* below = i == 1 ? net.Layers[0].Delta.Data() : Dl(i - 1, q);
-      const float* out = i == 1 ? net.Layers[0].Out[records_[q]] : Act(i - 1, q);
-      float* s = Sig(i, q);
+      const float* __restrict below = i == 1 ? net.Layers[0].Delta.Data() : Dl(i - 1, q);
+      const float* __restrict out = i == 1 ? net.Layers[0].Out[records_[q]] : Act(i - 1, q);
+      float* __restrict s = Sig(i, q);
       for (int32_t k = 0; k < n; ++k) s[k] = fp * below[k] + out[k];
     }
   }

@@ -59,23 +59,15 @@ struct Block {
     if (count < 2 * N)
       for (int32_t k = 0; k < n; ++k)
         for (int32_t q = count; q < 2 * N; ++q) panel[k * 2 * N + q] = 0.0f;
-    // Four rows at a time, so that each pass over a row reads whole cache lines.
-    int32_t q = 0;
-    for (; q + 4 <= count; q += 4) {
-      const float* w0 = W + q * stride;
-      const float* w1 = w0 + stride;
-      const float* w2 = w1 + stride;
-      const float* w3 = w2 + stride;
-      for (int32_t k = 0; k < n; ++k) {
-        float* c = panel + k * 2 * N + q;
-        c[0] = w0[k];
-        c[1] = w1[k];
-        c[2] = w2[k];
-        c[3] = w3[k];
+    // Tiles of 16 columns: the 16 panel lines of a tile stay in the first-level cache while
+    // every row of the strip is read into them.
+    for (int32_t k0 = 0; k0 < n; k0 += 16) {
+      const int32_t k1 = n - k0 < 16 ? n : k0 + 16;
+      for (int32_t q = 0; q < count; ++q) {
+        const float* w = W + q * stride;
+        for (int32_t k = k0; k < k1; ++k) panel[k * 2 * N + q] = w[k];
       }
     }
-    for (; q < count; ++q)
-      for (int32_t k = 0; k < n; ++k) panel[k * 2 * N + q] = W[q * stride + k];
   }
 
   template <int R>
