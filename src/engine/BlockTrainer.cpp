@@ -127,8 +127,8 @@ void BlockTrainer::ForwardLayers(NetRecord& net, int32_t q0) {
     // Pieces cut the nodes into strips of whole panels and the patterns into groups: each
     // piece transposes its own panels, so a strip is best shared by few pieces.
     const int32_t strips = (nodes + kernels::kPanelLanes - 1) / kernels::kPanelLanes;
-    int32_t pieces = workers::PiecesFor(int64_t(P) * n * nodes, int64_t(strips) * ((P + 3) / 4));
-    if (pieces > panelSlots_) pieces = panelSlots_;
+    const int32_t pieces =
+        workers::PiecesFor(int64_t(P) * n * nodes, int64_t(strips) * ((P + 3) / 4));
     const int32_t cols = pieces < strips ? pieces : strips;
     const int32_t rows = pieces / cols;
     auto piece = [&](int32_t k, int32_t) {
@@ -138,11 +138,11 @@ void BlockTrainer::ForwardLayers(NetRecord& net, int32_t q0) {
       if (b >= e || j0 >= j1) return;
       const int32_t q = q0 + int32_t(b), width = int32_t(j1 - j0);
       ks.NetInputsBlock(L.W[int32_t(j0)], L.W.Stride(), width, n, x + q, int32_t(e - b),
-                        Act(i, q) + j0, act_[i].Stride(), panels_[k]);
+                        Act(i, q) + j0, act_[i].Stride(), panels_[workers::Slot()]);
       for (int32_t c = q; c < q0 + e; ++c)
         ActivateNodes(L.TransFunc, Act(i, c) + j0, Der(i, c) + j0, width);
     };
-    workers::RunPieces(cols * rows, piece);
+    workers::RunPieces(cols * rows, piece, panelSlots_);
   }
 }
 
@@ -165,7 +165,7 @@ void BlockTrainer::BackwardLayers(NetRecord& net) {
       if (b >= e) return;
       const int32_t q = int32_t(b);
       ks.BackSumsBlock(A.W.Data(), A.W.Stride(), nodes, n, Dl(i + 1, q), dl_[i + 1].Stride(),
-                       int32_t(e - b), Dl(i, q), dl_[i].Stride(), panels_[k]);
+                       int32_t(e - b), Dl(i, q), dl_[i].Stride(), panels_[workers::Slot()]);
       for (int32_t c = q; c < e; ++c) {
         float* __restrict s = Dl(i, c);
         const float* __restrict d = Der(i, c);
@@ -173,7 +173,7 @@ void BlockTrainer::BackwardLayers(NetRecord& net) {
       }
     };
     const int32_t pieces = workers::PiecesFor(int64_t(count_) * n * nodes, (count_ + 3) / 4);
-    workers::RunPieces(pieces < panelSlots_ ? pieces : panelSlots_, piece);
+    workers::RunPieces(pieces, piece, panelSlots_);
   }
   // Signals of the sources of every layer: FastProp * Delta + Out of the layer below (the input
   // layer's own Delta array, zero, as the single-pattern engine reads it).

@@ -42,6 +42,8 @@ bool SpinFor(Done done) {
   }
 }
 
+thread_local int32_t tSlot = 0;
+
 class Pool {
  public:
   ~Pool() {
@@ -54,14 +56,14 @@ class Pool {
     for (std::thread& t : threads_) t.join();
   }
 
-  void Run(int32_t pieces, PieceFn body, void* ctx) {
-    EnsureWorkers(pieces - 1);
+  void Run(int32_t pieces, int32_t helpers, PieceFn body, void* ctx) {
+    EnsureWorkers(helpers);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       body_ = body;
       ctx_ = ctx;
       pieces_ = pieces;
-      wanted_ = pieces - 1;
+      wanted_ = helpers;
       done_.store(0, std::memory_order_relaxed);
       const uint64_t gen = generation_.load(std::memory_order_relaxed) + 1;
       ticket_.store(gen << 32, std::memory_order_relaxed);
@@ -79,7 +81,10 @@ class Pool {
   void EnsureWorkers(int32_t n) {
     while (int32_t(threads_.size()) < n) {
       const int32_t index = int32_t(threads_.size());
-      threads_.emplace_back([this, index] { Loop(index); });
+      threads_.emplace_back([this, index] {
+        tSlot = index + 1;
+        Loop(index);
+      });
     }
   }
 
@@ -167,19 +172,24 @@ void SetThreadCount(int32_t n) {
                std::memory_order_relaxed);
 }
 
-void Run(int32_t pieces, PieceFn body, void* ctx) {
-  const int32_t threads = ThreadCount();
-  if (pieces > threads) pieces = threads;
-  if (pieces <= 1) {
-    body(ctx, 0, 1);
+void Run(int32_t pieces, PieceFn body, void* ctx, int32_t maxThreads) {
+  int32_t threads = ThreadCount();
+  if (maxThreads > 0 && maxThreads < threads) threads = maxThreads;
+  if (pieces > 0 && (threads <= 1 || pieces == 1)) {
+    for (int32_t k = 0; k < pieces; ++k) body(ctx, k, pieces);
     return;
   }
-  ThePool().Run(pieces, body, ctx);
+  if (pieces < 1) return;
+  ThePool().Run(pieces, (pieces < threads ? pieces : threads) - 1, body, ctx);
 }
+
+int32_t Slot() { return tSlot; }
 
 int32_t PiecesFor(int64_t work, int64_t units) {
   int64_t pieces = work / kMinWork;
-  if (pieces > ThreadCount()) pieces = ThreadCount();
+  const int64_t threads = ThreadCount();
+  if (threads <= 1) return 1;
+  if (pieces > kPiecesPerThread * threads) pieces = kPiecesPerThread * threads;
   if (pieces > units) pieces = units;
   return pieces < 1 ? 1 : int32_t(pieces);
 }

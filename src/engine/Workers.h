@@ -20,23 +20,31 @@ constexpr int32_t kMaxThreads = 256;
 // A piece of work: body(ctx, piece, pieces) computes piece `piece` of `pieces`.
 using PieceFn = void (*)(void* ctx, int32_t piece, int32_t pieces);
 
-// Runs pieces 0 .. pieces-1, spread over the calling thread and up to pieces - 1 workers, and
-// returns when all are done. pieces is cut to ThreadCount(); 1 runs inline. Workers that have
+// Runs pieces 0 .. pieces-1, spread over the calling thread and up to min(pieces, threads) - 1
+// workers (threads: ThreadCount(), or maxThreads when that is smaller and above 0), and returns
+// when all are done. Threads take the pieces one after another, so that a thread the system
+// keeps waiting holds up one small piece, not a share of the job. Workers that have
 // nothing to do sleep on a condition variable after a spin of 50 microseconds (so that the
 // passes of one batch follow each other quickly); no thread spins while training is halted.
-void Run(int32_t pieces, PieceFn body, void* ctx);
+void Run(int32_t pieces, PieceFn body, void* ctx, int32_t maxThreads = 0);
 
 // Run with a callable f(piece, pieces).
 template <class F>
-void RunPieces(int32_t pieces, F& f) {
+void RunPieces(int32_t pieces, F& f, int32_t maxThreads = 0) {
   Run(
-      pieces, [](void* c, int32_t piece, int32_t n) { (*static_cast<F*>(c))(piece, n); }, &f);
+      pieces, [](void* c, int32_t piece, int32_t n) { (*static_cast<F*>(c))(piece, n); }, &f,
+      maxThreads);
 }
 
+// The thread running a piece: 0 for the caller of Run, 1 .. for the workers it uses (below its
+// thread count), for per-thread scratch.
+int32_t Slot();
+
 // The pieces worth making for `work` multiply-adds cut into at most `units` parts: one piece
-// per kMinWork multiply-adds, at most ThreadCount() and at most units.
+// per kMinWork multiply-adds, at most kPiecesPerThread * ThreadCount() and at most units.
 int32_t PiecesFor(int64_t work, int64_t units);
 constexpr int64_t kMinWork = 128 * 1024;
+constexpr int32_t kPiecesPerThread = 4;
 
 // [begin, end) of piece `piece` of `pieces` over count units, boundaries at multiples of grain.
 inline void PieceRange(int64_t count, int64_t grain, int32_t piece, int32_t pieces, int64_t* begin,

@@ -43,7 +43,8 @@ TEST(Workers, PiecesCoverTheRangeOnceOnGrainBoundaries) {
 }
 
 // Many short jobs one after another (as the passes of a batch come), with fewer and more
-// pieces than threads: every piece of every job runs exactly once.
+// pieces than threads: every piece of every job runs exactly once, on a thread slot below the
+// thread count.
 TEST(Workers, EveryPieceOfEveryJobRunsOnce) {
   for (int32_t threads : {1, 3, 8}) {
     SCOPED_TRACE(threads);
@@ -51,15 +52,16 @@ TEST(Workers, EveryPieceOfEveryJobRunsOnce) {
     for (int job = 0; job < 2000; ++job) {
       const int32_t wanted = 1 + job % 9;
       std::vector<std::atomic<int>> hits(static_cast<size_t>(wanted));
-      std::atomic<int32_t> seenPieces{0};
+      std::atomic<int32_t> seenPieces{0}, maxSlot{0};
       auto piece = [&](int32_t k, int32_t pieces) {
         hits[size_t(k)]++;
         seenPieces = pieces;
+        if (workers::Slot() > maxSlot) maxSlot = workers::Slot();
       };
       workers::RunPieces(wanted, piece);
-      const int32_t pieces = seenPieces.load();
-      ASSERT_EQ(pieces, wanted < threads ? wanted : threads);
-      for (int32_t k = 0; k < wanted; ++k) ASSERT_EQ(hits[size_t(k)].load(), k < pieces ? 1 : 0);
+      ASSERT_EQ(seenPieces.load(), wanted);
+      ASSERT_LT(maxSlot.load(), threads);
+      for (int32_t k = 0; k < wanted; ++k) ASSERT_EQ(hits[size_t(k)].load(), 1);
     }
   }
 }
