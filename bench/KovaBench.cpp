@@ -215,8 +215,7 @@ std::string RunChild(const std::vector<std::string>& argv, const std::vector<int
   for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
   close(fds[0]);
   int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0)
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return "";
   return out;
 }
@@ -276,10 +275,10 @@ double Child(const std::string& side, const Shape& s, bool all, double seconds, 
 
 double Torch(const Shape& s, const std::string& dataFile, double seconds, int threads,
              const std::vector<int>& cores) {
-  return Figure(RunChild({kPython, KOVA_BENCH_DIR "/torch_bench.py", ShapeName(s),
-                          std::to_string(s.Pats), dataFile, std::to_string(threads),
-                          kova::CFormat("%g", seconds)},
-                         cores, TorchEnv(threads)));
+  return Figure(
+      RunChild({kPython, KOVA_BENCH_DIR "/torch_bench.py", ShapeName(s), std::to_string(s.Pats),
+                dataFile, std::to_string(threads), kova::CFormat("%g", seconds)},
+               cores, TorchEnv(threads)));
 }
 
 // The data of a shape as float32, inputs then targets, for the PyTorch side.
@@ -316,13 +315,12 @@ int Measure(int argc, char** argv) {
   }
   kova::MakePrivateTempDir();
   const Data d = RandomData(*s, 42);
-  const double cps = side == "fann" ? MeasureCps(*s, target,
-                                                 [&](int32_t it, int64_t* w) {
-                                                   return FannRun(*s, d, all, it, w);
-                                                 })
-                                    : MeasureCps(*s, target, [&](int32_t it, int64_t* w) {
-                                        return KovaRun(*s, d, all ? 0 : 1, it, w);
-                                      });
+  const double cps =
+      side == "fann"
+          ? MeasureCps(*s, target,
+                       [&](int32_t it, int64_t* w) { return FannRun(*s, d, all, it, w); })
+          : MeasureCps(*s, target,
+                       [&](int32_t it, int64_t* w) { return KovaRun(*s, d, all ? 0 : 1, it, w); });
   kova::RemovePrivateTempDir();
   kova::CPrintf(stdout, "%.1f\n", cps);
   return 0;
@@ -355,9 +353,10 @@ int main(int argc, char** argv) {
                 four.front(), four.back(), many);
   kova::CPrintf(stdout, "One core\n\n| %-11s | %-19s | %8s | %8s | %6s | %8s | %6s |\n", "shape",
                 "mode", "Kova", "FANN", "K/FANN", "PyTorch", "K/PT");
-  kova::CPrintf(stdout,
-                "|-------------|---------------------|---------:|---------:|-------:|---------:|----"
-                "---:|\n");
+  kova::CPrintf(
+      stdout,
+      "|-------------|---------------------|---------:|---------:|-------:|---------:|----"
+      "---:|\n");
   struct Many {
     std::string name;
     double k1, k4, kAll, tAll;
@@ -394,8 +393,8 @@ int main(int argc, char** argv) {
                   "shape", "Kova 1", kova::CFormat("Kova %d", int(four.size())).c_str(), "scaling",
                   kova::CFormat("Kova %d", many).c_str(), kova::CFormat("PT %d", many).c_str(),
                   "K/PT");
-    kova::CPrintf(stdout,
-                  "|-------------|---------:|---------:|--------:|---------:|---------:|-------:|\n");
+    kova::CPrintf(
+        stdout, "|-------------|---------:|---------:|--------:|---------:|---------:|-------:|\n");
     for (const Many& m : multi)
       kova::CPrintf(stdout, "| %-11s | %8.1f | %8.1f | %6.2fx | %8.1f | %8.1f | %6.2f |\n",
                     m.name.c_str(), m.k1 / 1e6, m.k4 / 1e6, Ratio(m.k4, m.k1), m.kAll / 1e6,
