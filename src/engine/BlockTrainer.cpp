@@ -36,6 +36,7 @@ void BlockTrainer::BeginBatch() {
   single_ = false;
   clearDue_ = true;
   pendingRecord_ = -1;
+  checked_ = false;
   first_ = count_ = taken_ = settled_ = 0;
   curN_ = -1;
 }
@@ -85,11 +86,15 @@ void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t
   first_ = n;
   taken_ = settled_ = 0;
   const int32_t left = run.PatsPerUpdate - n;
-  single_ = left < kMinBlock || !Shape(net);
+  if (!checked_) {  // once a batch: the shape cannot change within one without a halt
+    blockable_ = Shape(net);
+    small_ = SmallPathFor(net);
+    checked_ = true;
+  }
+  single_ = left < kMinBlock || !blockable_;
   if (single_) {
     count_ = 1;
     records_[0] = net.TrainIdx[p];
-    small_ = SmallPathFor(net);
     return;
   }
   // A block is computed without a turn of the user interface: its work is bounded so that the
@@ -222,7 +227,10 @@ void BlockTrainer::Settle(NetRecord& net) {
     clearDue_ = false;
   }
   if (pendingRecord_ >= 0) {
-    AccumulateGradients(net, pendingRecord_);
+    if (small_)
+      small_->Accumulate(net, pendingRecord_);
+    else
+      AccumulateGradients(net, pendingRecord_);
     pendingRecord_ = -1;
   }
   if (!valid_ || single_ || settled_ >= taken_) return;
@@ -274,6 +282,9 @@ void BlockTrainer::AfterTurn(const NetRecord& net, const RunState& run) {
     Discard();
 }
 
-void BlockTrainer::Discard() { valid_ = false; }
+void BlockTrainer::Discard() {
+  valid_ = false;
+  checked_ = false;
+}
 
 }  // namespace kova

@@ -74,6 +74,8 @@ class BlockTrainer {
   bool clearDue_ = false;       // Grad and BiasGrad still hold the last batch's sums
   int32_t pendingRecord_ = -1;  // one by one: the record whose gradient terms Settle adds
   const SmallNetPath* small_ = nullptr;  // one by one: the fused steps of a small network
+  bool checked_ = false;                 // blockable_ and small_ hold for this batch
+  bool blockable_ = false;               // the network can run in blocks (Shape)
   int32_t first_ = 0, count_ = 0, taken_ = 0, settled_ = 0;
   int32_t curN_ = -1, curP_ = 0;  // the pattern of the last Forward
   int32_t records_[kMaxBlock] = {};

@@ -76,7 +76,25 @@ struct Small {
     UpdateLayer(net.Layers[1], net.Layers[0], r, net.FastProp, masked, net.Alpha, net.Eta);
   }
 
-  static constexpr SmallNetPath kPath{Forward, ErrorTerms, Update};
+  // Grad += sig * delta, BiasGrad += delta.
+  static void AccumulateLayer(LayerRec& L, const LayerRec& B, int32_t r, float fp) {
+    const int32_t n = B.nUnits;
+    float sig[kSmallNodes];
+    for (int32_t k = 0; k < n; ++k) sig[k] = fp * B.Delta[k] + B.Out[r][k];
+    for (int32_t j = 0; j < L.nUnits; ++j) {
+      float* __restrict g = L.Grad[j];
+      const float d = L.Delta[j];
+      L.BiasGrad[j] += d;
+      for (int32_t k = 0; k < n; ++k) g[k] += sig[k] * d;
+    }
+  }
+
+  static void Accumulate(NetRecord& net, int32_t r) {
+    AccumulateLayer(net.Layers[2], net.Layers[1], r, net.FastProp);
+    AccumulateLayer(net.Layers[1], net.Layers[0], r, net.FastProp);
+  }
+
+  static constexpr SmallNetPath kPath{Forward, ErrorTerms, Update, Accumulate};
 };
 
 template <int32_t kHidden>

@@ -17,6 +17,7 @@ struct SmallNetPath {
   void (*Forward)(NetRecord& net, int32_t r);     // as ForwardTrain
   void (*ErrorTerms)(NetRecord& net, int32_t r);  // as ErrorTerms
   void (*Update)(NetRecord& net, int32_t r);      // as UpdateOnePattern
+  void (*Accumulate)(NetRecord& net, int32_t r);  // as AccumulateGradients
 };
 
 // The path for net, or null when it is not small (or a transfer code is unknown).
