@@ -2,8 +2,6 @@
 // function node by node.
 #include "engine/ForwardPass.h"
 
-#include <cmath>
-
 #include "engine/Kernels.h"
 #include "engine/KernelsPortable.h"
 #include "engine/Transfer.h"
@@ -16,27 +14,9 @@ bool KnownCode(int32_t code) { return code >= kSigmoid && code <= kSech; }
 
 // Replaces the net inputs in y by the activations of code (a compile-time constant after
 // inlining, so the switch stays out of the node loop); deriv may be null.
-// Exponentials of a chunk of sigmoid nodes at a time: the calls first, then the divisions and
-// products in a loop of their own that the compiler vectorises. Each value goes through the
-// double operations of Activate in the same order.
-constexpr int32_t kExpChunk = 64;
-
-void SigmoidWithDeriv(float* __restrict y, float* __restrict deriv, int32_t nodes) {
-  double e[kExpChunk];
-  for (int32_t j0 = 0; j0 < nodes; j0 += kExpChunk) {
-    const int32_t m = nodes - j0 < kExpChunk ? nodes - j0 : kExpChunk;
-    for (int32_t j = 0; j < m; ++j) e[j] = std::exp(-double(y[j0 + j]));
-    for (int32_t j = 0; j < m; ++j) {
-      const double v = 1.0 / (1.0 + e[j]);
-      y[j0 + j] = float(v);
-      deriv[j0 + j] = float(v * (1.0 - v));
-    }
-  }
-}
-
 template <int32_t kCode>
 void ActivateLayer(float* y, float* deriv, int32_t nodes) {
-  if (kCode == kSigmoid && deriv) return SigmoidWithDeriv(y, deriv, nodes);
+  if (kCode == kSigmoid && deriv) return kernels::ActiveKernels().SigmoidDeriv(y, deriv, nodes);
   if (deriv) {
     for (int32_t j = 0; j < nodes; ++j) Activate(kCode, y[j], &y[j], &deriv[j]);
   } else {

@@ -5,6 +5,7 @@
 #include "engine/KernelsPortable.h"
 
 #include <atomic>
+#include <cmath>
 
 namespace kova::kernels {
 namespace {
@@ -12,6 +13,14 @@ namespace {
 #include "engine/KernelsBlock.h"
 
 using Portable = Block<4, 6, 4, 3>;
+
+void SigmoidDerivPortable(float* __restrict y, float* __restrict deriv, int32_t nodes) {
+  for (int32_t j = 0; j < nodes; ++j) {
+    const double v = 1.0 / (1.0 + std::exp(-double(y[j])));
+    y[j] = float(v);
+    deriv[j] = float(v * (1.0 - v));
+  }
+}
 
 const KernelSet kPortable{"portable",
                           portable::NetInputs,
@@ -22,6 +31,7 @@ const KernelSet kPortable{"portable",
                           Portable::BackSums,
                           Portable::Accumulate,
                           Portable::AccumulateUpdate,
+                          SigmoidDerivPortable,
                           4};
 
 std::atomic<const KernelSet*> gForced{nullptr};

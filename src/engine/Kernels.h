@@ -53,6 +53,9 @@ struct KernelSet {
   void (*AccumulateUpdate)(float* W, float* dW, float* G, const float* mask, int32_t stride,
                            int32_t nodes, int32_t n, const float* sig, const float* delta,
                            float* biasGrad, float alpha, float eta);
+  // Sigmoid of the net inputs y[j] (j < nodes) in place and its derivative, in double:
+  // v = 1 / (1 + exp(-a)), y = float(v), deriv = float(v * (1 - v)) (KernelsSigmoid.h).
+  void (*SigmoidDeriv)(float* y, float* deriv, int32_t nodes);
   int32_t Lanes;  // floats per vector register
 };
 

@@ -230,6 +230,7 @@ KOVA_AVX2 void UpdateAvx2(float* W, float* dW, const float* G, const float* mask
 #pragma GCC push_options
 #pragma GCC target("avx2")
 #include "engine/KernelsBlock.h"
+#include "engine/KernelsSigmoid.h"
 #pragma GCC pop_options
 
 using Avx2Block = Block<8, 6, 4, 3>;
@@ -243,6 +244,7 @@ const KernelSet kAvx2{"avx2",
                       Avx2Block::BackSums,
                       Avx2Block::Accumulate,
                       Avx2Block::AccumulateUpdate,
+                      SigmoidKernel<4>::Run,
                       8};
 
 }  // namespace

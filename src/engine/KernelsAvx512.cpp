@@ -2,6 +2,8 @@
 // patterns or six rows side by side. The row kernels of this set are the AVX2 ones.
 #include "engine/Kernels.h"
 
+#include <cstdint>
+
 #pragma GCC push_options
 #pragma GCC target("avx512f")
 
@@ -9,6 +11,7 @@ namespace kova::kernels {
 namespace {
 
 #include "engine/KernelsBlock.h"
+#include "engine/KernelsSigmoid.h"
 
 using Avx512 = Block<16, 12, 6, 4>;
 
@@ -32,6 +35,7 @@ const KernelSet* Avx512Kernels() {
                              Avx512::BackSums,
                              Avx512::Accumulate,
                              Avx512::AccumulateUpdate,
+                             SigmoidKernel<8>::Run,
                              16};
   return &set;
 }

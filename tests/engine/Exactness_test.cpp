@@ -490,6 +490,38 @@ TEST(ExactnessKernels, VectorFormMatchesPortableOnAwkwardValues) {
   }
 }
 
+// The sigmoid kernels (a vector exponential of Kova's own, with the library's exp for every value
+// whose float could depend on the last bits) against the transfer function itself, bit for bit,
+// on about a million float inputs spread over every exponent and sign, the limits of the vector
+// range and special values. (Every one of the 2^32 floats was checked once with the same
+// comparison.)
+TEST(ExactnessKernels, SigmoidKernelsMatchTheTransferFunction) {
+  std::vector<float> in;
+  for (uint64_t b = 0; b < (uint64_t(1) << 32); b += 4099) {
+    float a;
+    const uint32_t bits = uint32_t(b);
+    std::memcpy(&a, &bits, 4);
+    in.push_back(a);
+  }
+  for (float a : {0.0f, -0.0f, 1e-45f, -1e-45f, 79.99999f, 80.0f, 80.00001f, -80.0f, 36.9f, 37.0f,
+                  -37.0f, 88.7f, -103.9f, std::numeric_limits<float>::infinity(),
+                  -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+    in.push_back(a);
+  while (in.size() % 8 != 5) in.push_back(0.3f);  // a tail shorter than a vector
+  std::vector<float> wantY(in.size()), wantD(in.size());
+  for (size_t i = 0; i < in.size(); ++i) Activate(kSigmoid, in[i], &wantY[i], &wantD[i]);
+  for (const kernels::KernelSet* set : AllKernelSets()) {
+    SCOPED_TRACE(set->Name);
+    std::vector<float> y = in, d(in.size());
+    set->SigmoidDeriv(y.data(), d.data(), int32_t(y.size()));
+    size_t bad = 0;
+    for (size_t i = 0; i < in.size(); ++i)
+      if (std::memcmp(&y[i], &wantY[i], 4) != 0 || std::memcmp(&d[i], &wantD[i], 4) != 0)
+        if (bad++ < 3) ADD_FAILURE() << "sigmoid of " << in[i];
+    EXPECT_EQ(bad, 0u);
+  }
+}
+
 // Grad is minus the derivative of E = 1/2 sum (target - output)^2 with respect to each weight
 // (and BiasGrad to each bias): checked against central differences of ForwardEval.
 TEST(ExactnessGradient, MatchesNumericDerivative) {
