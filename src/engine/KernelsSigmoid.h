@@ -86,36 +86,53 @@ struct SigmoidKernel {
     return ok[0] != 0;
   }
 
-  static void Run(float* y, float* deriv, int32_t nodes) {
-    int32_t j = 0;
-    for (; j + M <= nodes; j += M) {
+  // kU vectors side by side: the polynomial and the division are chains of dependent steps,
+  // and independent vectors fill their latency.
+  template <int kU>
+  static void Step(float* y, float* deriv) {
+    D a[kU], v[kU], d[kU];
+    I ok[kU];
+    for (int u = 0; u < kU; ++u) {
       F in;
-      __builtin_memcpy(&in, y + j, sizeof in);
-      const D a = __builtin_convertvector(in, D);
-      const D absA = a < 0 ? -a : a;
-      const I okA = absA < kLimit;
-      const D e = Exp(-(okA ? a : D{}));
-      const D v = 1.0 / (1.0 + e);
-      const D d = v * (1.0 - v);
-      const I okV = (v >= 0x1p-125) & (MidpointDistance(v) > kVMargin);
+      __builtin_memcpy(&in, y + u * M, sizeof in);
+      a[u] = __builtin_convertvector(in, D);
+      const D absA = a[u] < 0 ? -a[u] : a[u];
+      ok[u] = absA < kLimit;
+      a[u] = -(ok[u] ? a[u] : D{});
+    }
+    for (int u = 0; u < kU; ++u) v[u] = 1.0 / (1.0 + Exp(a[u]));
+    for (int u = 0; u < kU; ++u) {
+      d[u] = v[u] * (1.0 - v[u]);
+      const I okV = (v[u] >= 0x1p-125) & (MidpointDistance(v[u]) > kVMargin);
       // The derivative's margin is kVMargin / (1 - v) ulps: |d - m| (1 - v) > kVMargin ulp(d).
-      const I okD = (d >= 0x1p-125) & (MidpointGap(d) * (1.0 - v) > kVMargin * Ulp(d));
-      const I ok = okA & okV & okD;
-      if (AllSet(ok)) {
-        const F yf = __builtin_convertvector(v, F), df = __builtin_convertvector(d, F);
-        __builtin_memcpy(y + j, &yf, sizeof yf);
-        __builtin_memcpy(deriv + j, &df, sizeof df);
-      } else {
-        for (int q = 0; q < M; ++q) {
-          if (ok[q]) {
-            y[j + q] = float(v[q]);
-            deriv[j + q] = float(d[q]);
-          } else {
-            Scalar(&y[j + q], &deriv[j + q]);
-          }
+      const I okD = (d[u] >= 0x1p-125) & (MidpointGap(d[u]) * (1.0 - v[u]) > kVMargin * Ulp(d[u]));
+      ok[u] &= okV & okD;
+    }
+    for (int u = 0; u < kU; ++u) {
+      float* yu = y + u * M;
+      float* du = deriv + u * M;
+      if (AllSet(ok[u])) {
+        const F yf = __builtin_convertvector(v[u], F), df = __builtin_convertvector(d[u], F);
+        __builtin_memcpy(yu, &yf, sizeof yf);
+        __builtin_memcpy(du, &df, sizeof df);
+        continue;
+      }
+      for (int q = 0; q < M; ++q) {
+        if (ok[u][q]) {
+          yu[q] = float(v[u][q]);
+          du[q] = float(d[u][q]);
+        } else {
+          Scalar(&yu[q], &du[q]);
         }
       }
     }
+  }
+
+  static void Run(float* y, float* deriv, int32_t nodes) {
+    constexpr int kU = M == 8 ? 4 : 2;  // as many as the registers hold
+    int32_t j = 0;
+    for (; j + kU * M <= nodes; j += kU * M) Step<kU>(y + j, deriv + j);
+    for (; j + M <= nodes; j += M) Step<1>(y + j, deriv + j);
     for (; j < nodes; ++j) Scalar(&y[j], &deriv[j]);
   }
 
