@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -164,8 +165,10 @@ double FannRun(const Shape& s, const Data& d, bool batch, int32_t iterations, in
   return Seconds(t0, t1);
 }
 
-// Measurements per case; the best counts, as other work on the machine only ever slows a run.
-constexpr int kRepeats = 5;
+// Measurements per case in a child, and rounds of children per case; the best counts, as other
+// work on the machine only ever slows a run.
+constexpr int kRepeats = 3;
+constexpr int kRounds = 3;
 
 // Connection updates per second of a trainer, with the iteration count chosen from a one-
 // iteration trial so that each measurement takes about `target` seconds.
@@ -344,13 +347,14 @@ int main(int argc, char** argv) {
   kova::MakePrivateTempDir();
   const std::string blas =
       RunChild({kPython, KOVA_BENCH_DIR "/torch_bench.py", "--blas"}, one, TorchEnv(1));
-  kova::CPrintf(stdout,
-                "Kova kernels: %s; best of %d measurements of %.2f s each; CPS in millions\n"
-                "PyTorch's BLAS: %s"
-                "One thread on core %d; %d threads on cores %d..%d; all: %d threads\n\n",
-                kova::kernels::ActiveKernels().Name, kRepeats, target,
-                blas.empty() ? "(PyTorch did not run)\n" : blas.c_str(), one[0], int(four.size()),
-                four.front(), four.back(), many);
+  kova::CPrintf(
+      stdout,
+      "Kova kernels: %s; best of %d rounds of %d measurements of %.2f s each; CPS in millions\n"
+      "PyTorch's BLAS: %s"
+      "One thread on core %d; %d threads on cores %d..%d; all: %d threads\n\n",
+      kova::kernels::ActiveKernels().Name, kRounds, kRepeats, target,
+      blas.empty() ? "(PyTorch did not run)\n" : blas.c_str(), one[0], int(four.size()),
+      four.front(), four.back(), many);
   kova::CPrintf(stdout, "One core\n\n| %-11s | %-19s | %8s | %8s | %6s | %8s | %6s |\n", "shape",
                 "mode", "Kova", "FANN", "K/FANN", "PyTorch", "K/PT");
   kova::CPrintf(
@@ -369,9 +373,19 @@ int main(int argc, char** argv) {
     const std::string dataFile = WriteData(s, d);
     for (int mode = 0; mode < 2; ++mode) {
       const bool all = mode == 1;
-      const double kova = Child("kova", s, all, target, 1, one);
-      const double fann = Child("fann", s, all, target, 1, one);
-      const double torch = all && IsLarge(s) ? Torch(s, dataFile, target, 1, one) : 0;
+      const bool large = all && IsLarge(s);
+      // Rounds of every side in turn, the best of each kept: a slow spell of the machine then
+      // falls on all sides alike rather than on one.
+      double kova = 0, fann = 0, torch = 0, k4 = 0, kAll = 0, tAll = 0;
+      for (int round = 0; round < kRounds; ++round) {
+        kova = std::max(kova, Child("kova", s, all, target, 1, one));
+        fann = std::max(fann, Child("fann", s, all, target, 1, one));
+        if (!large) continue;
+        torch = std::max(torch, Torch(s, dataFile, target, 1, one));
+        k4 = std::max(k4, Child("kova", s, true, target, int(four.size()), four));
+        kAll = std::max(kAll, Child("kova", s, true, target, many, cores));
+        tAll = std::max(tAll, Torch(s, dataFile, target, many, cores));
+      }
       kova::CPrintf(stdout, "| %-11s | %-19s | %8.1f | %8.1f | %6.2f | ", name.c_str(),
                     all ? "all patterns/update" : "1 pattern/update", kova / 1e6, fann / 1e6,
                     Ratio(kova, fann));
@@ -380,10 +394,7 @@ int main(int argc, char** argv) {
       else
         kova::CPrintf(stdout, "%8s | %6s |\n", "-", "-");
       std::fflush(stdout);
-      if (all && IsLarge(s))
-        multi.push_back({name, kova, Child("kova", s, true, target, int(four.size()), four),
-                         Child("kova", s, true, target, many, cores),
-                         Torch(s, dataFile, target, many, cores)});
+      if (large) multi.push_back({name, kova, k4, kAll, tAll});
     }
   }
   if (!multi.empty()) {
