@@ -22,10 +22,11 @@ namespace kova::workers {
 namespace {
 
 // How long a thread spins for the next job (a worker) or for the last piece (the caller) before
-// it sleeps: the passes of one batch come microseconds apart, while a halt lasts far longer.
+// it sleeps: the passes of one batch come up to a few hundred microseconds apart (the patterns'
+// bookkeeping runs between them on the calling thread), while a halt lasts far longer.
 // Sleeping early matters when other programs hold the cores and a spinning thread would keep
 // the one it waits for from running.
-constexpr auto kSpin = std::chrono::microseconds(50);
+constexpr auto kSpin = std::chrono::microseconds(250);
 // Pause instructions between two looks at the clock while spinning.
 constexpr int kPausesPerLook = 32;
 

@@ -24,7 +24,7 @@ using PieceFn = void (*)(void* ctx, int32_t piece, int32_t pieces);
 // workers (threads: ThreadCount(), or maxThreads when that is smaller and above 0), and returns
 // when all are done. Threads take the pieces one after another, so that a thread the system
 // keeps waiting holds up one small piece, not a share of the job. Workers that have
-// nothing to do sleep on a condition variable after a spin of 50 microseconds (so that the
+// nothing to do sleep on a condition variable after a spin of 250 microseconds (so that the
 // passes of one batch follow each other quickly); no thread spins while training is halted.
 void Run(int32_t pieces, PieceFn body, void* ctx, int32_t maxThreads = 0);
 
