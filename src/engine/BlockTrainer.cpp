@@ -36,7 +36,6 @@ void BlockTrainer::BeginBatch() {
   single_ = false;
   clearDue_ = true;
   pendingRecord_ = -1;
-  checked_ = false;
   first_ = count_ = taken_ = settled_ = 0;
   curN_ = -1;
 }
@@ -86,7 +85,7 @@ void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t
   first_ = n;
   taken_ = settled_ = 0;
   const int32_t left = run.PatsPerUpdate - n;
-  if (!checked_) {  // once a batch: the shape cannot change within one without a halt
+  if (!checked_) {  // the shape and transfer functions change only in a halt (then Discard)
     blockable_ = Shape(net);
     small_ = SmallPathFor(net);
     checked_ = true;
