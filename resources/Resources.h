@@ -26,6 +26,8 @@ const DialogTemplate& RDATA_DLG();
 const DialogTemplate& DATAENT_DLG();
 const DialogTemplate& STATUS_DLG();
 const DialogTemplate& AUTOSAVE_DLG();
+const DialogTemplate& TCONNECT_DLG();  // the connection editor
+const DialogTemplate& NETVIEW();       // the network view's client: the Exit button
 
 // Registration of strings and bitmaps, one function per resources file; RegisterAll calls
 // them all once (at start-up and in UI test mains).

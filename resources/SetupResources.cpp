@@ -1,7 +1,10 @@
-// Dialog templates of the setup dialogs (Training Setup, Recall Setup) and of the small
-// dialogs (the one-value prompt, the load-status window, the AutoSave iteration selection).
+// Dialog templates of the setup dialogs (Training Setup, Recall Setup, the connection editor,
+// the network view) and of the small dialogs (the one-value prompt, the load-status window, the
+// AutoSave iteration selection).
 // Rectangles are in dialog units of the 9-point dialog font.
 #include "resources/Resources.h"
+
+#include "resources/Ids.h"
 
 namespace kova::res {
 
@@ -25,10 +28,10 @@ const DialogTemplate& TSETUP_DLG() {
       222,
       93,
       {
-          {101, K::PushButton, "&Network Design", 14, 10, 139, 17},
-          {102, K::PushButton, "Training &Data", 14, 27, 139, 17},
-          {103, K::PushButton, "Training &Parameters", 14, 44, 139, 17},
-          {104, K::PushButton, "&Save Network Setup", 14, 61, 139, 17},
+          {kCtlSetupNetworkDesign, K::PushButton, "&Network Design", 14, 10, 139, 17},
+          {kCtlSetupTrainingData, K::PushButton, "Training &Data", 14, 27, 139, 17},
+          {kCtlSetupTrainingParams, K::PushButton, "Training &Parameters", 14, 44, 139, 17},
+          {kCtlSetupSaveSetup, K::PushButton, "&Save Network Setup", 14, 61, 139, 17},
           OkButton(177, 5),
           CancelButton(177, 32),
           HelpButton(177, 59),
@@ -45,17 +48,17 @@ const DialogTemplate& RDATA_DLG() {
       290,
       126,
       {
-          {113, K::Static, "Input Node File Name:", 7, 6, 230, 10},
-          {101, K::PushButton, "Input Node Data FIle", 6, 20, 89, 14},
+          {kCtlRecallInputName, K::Static, "Input Node File Name:", 7, 6, 230, 10},
+          {kCtlRecallInputFile, K::PushButton, "Input Node Data FIle", 6, 20, 89, 14},
           {-1, K::Static, "Data Start Column:", 98, 21, 70, 12},
-          {111, K::Edit, "", 170, 20, 38, 14, kBorder},
+          {kCtlRecallInputColumn, K::Edit, "", 170, 20, 38, 14, kBorder},
           {-1, K::Static, "(Targets Optional for Recall Mode)", 8, 46, 221, 10, kCentred},
-          {114, K::Static, "Target File Name:", 8, 64, 229, 10},
-          {102, K::PushButton, "Target Data File", 7, 78, 89, 14},
+          {kCtlRecallTargetName, K::Static, "Target File Name:", 8, 64, 229, 10},
+          {kCtlRecallTargetFile, K::PushButton, "Target Data File", 7, 78, 89, 14},
           {-1, K::Static, "Data Start Column:", 99, 80, 70, 12},
-          {112, K::Edit, "", 171, 79, 38, 14, kBorder},
-          {115, K::PushButton, "Veltab", 53, 103, 72, 16},
-          {103, K::PushButton, "Load Veltab Info", 126, 103, 72, 16, kDisabled},
+          {kCtlRecallTargetColumn, K::Edit, "", 171, 79, 38, 14, kBorder},
+          {kCtlRecallCompanion, K::PushButton, "Veltab", 53, 103, 72, 16},
+          {kCtlRecallLoadInfo, K::PushButton, "Load Veltab Info", 126, 103, 72, 16, kDisabled},
           // The file-name lines hold full paths and run up to the shade; the column labels are
           // wider than 62 units so that the 9-point font fits, their edits moved right by 6.
           OkButton(248, 5),
@@ -74,8 +77,8 @@ const DialogTemplate& DATAENT_DLG() {
                                 {
                                     // Label and edit start at 10 rather than 21 so that
                                     // the longest prompts fit in the 9-point font.
-                                    {102, K::Static, "Enter Value:", 10, 12, 132, 10},
-                                    {101, K::Edit, "", 10, 33, 120, 13, kBorder},
+                                    {kCtlEntryLabel, K::Static, "Enter Value:", 10, 12, 132, 10},
+                                    {kCtlEntryEdit, K::Edit, "", 10, 33, 120, 13, kBorder},
                                     OkButton(152, 6),
                                     CancelButton(152, 33),
                                     {-1, K::Shade, "", 145, 0, 1, 64},
@@ -89,24 +92,61 @@ const DialogTemplate& STATUS_DLG() {
                                 179,
                                 27,
                                 {
-                                    {101, K::Static, "Status", 27, 7, 126, 12, kCentred},
+                                    {kCtlStatusText, K::Static, "Status", 27, 7, 126, 12, kCentred},
                                 }};
   return t;
 }
 
 const DialogTemplate& AUTOSAVE_DLG() {
   // The drop-down's rectangle includes its opened list.
-  static const DialogTemplate t{"AUTOSAVE_DLG",
-                                "AutoSave Iteration Selection",
-                                197,
-                                81,
+  static const DialogTemplate t{
+      "AUTOSAVE_DLG",
+      "AutoSave Iteration Selection",
+      197,
+      81,
+      {
+          {-1, K::Static, "Select Stored Iteration", 21, 12, 109, 10},
+          {kCtlAutoSaveList, K::ComboBox, "", 21, 28, 109, 80, kVScroll, 20},
+          OkButton(152, 6),
+          CancelButton(152, 30),
+          HelpButton(152, 54),
+          {-1, K::Shade, "", 145, 0, 1, 82},
+      }};
+  return t;
+}
+
+const DialogTemplate& TCONNECT_DLG() {
+  // Controls in tab order: the present list, Remove, Add, the removed list, then OK, Cancel and
+  // Help. The two moving buttons carry access keys (Alt+R, Alt+A) for keyboard use.
+  static const DialogTemplate t{
+      "TCONNECT_DLG",
+      "Connection Editor",
+      294,
+      124,
+      {
+          {kCtlConnectInList, K::ListBox, "", 8, 20, 81, 96, kBorder | kVScroll | kMultiSelect},
+          {kCtlConnectRemove, K::PushButton, "&Remove ->", 95, 49, 52, 13},
+          {kCtlConnectAdd, K::PushButton, "<- &Add", 95, 62, 52, 13},
+          {kCtlConnectOutList, K::ListBox, "", 154, 20, 81, 95, kBorder | kVScroll | kMultiSelect},
+          {-1, K::Static, "Connections in Network", 6, 6, 85, 10, kCentred},
+          {-1, K::Static, "Connections Removed", 152, 6, 85, 10, kCentred},
+          OkButton(256, 5),
+          CancelButton(256, 32),
+          HelpButton(256, 59),
+          {-1, K::Shade, "", 248, -8, 2, 142},
+      }};
+  return t;
+}
+
+const DialogTemplate& NETVIEW() {
+  // The client of the network view's frame, which the view paints; the size is the frame's
+  // size before it is maximised. The Exit button is the default button, so Return is Exit too.
+  static const DialogTemplate t{"NETVIEW",
+                                "Network Design",
+                                320,
+                                240,
                                 {
-                                    {-1, K::Static, "Select Stored Iteration", 21, 12, 109, 10},
-                                    {101, K::ComboBox, "", 21, 28, 109, 80, kVScroll, 20},
-                                    OkButton(152, 6),
-                                    CancelButton(152, 30),
-                                    HelpButton(152, 54),
-                                    {-1, K::Shade, "", 145, 0, 1, 82},
+                                    {kCtlViewExit, K::DefPushButton, "Exit", 0, 0, 24, 12},
                                 }};
   return t;
 }

@@ -1,12 +1,13 @@
 // TMain: the start-up dialog (resource "KOVA"): New or Open a network, Training Mode or Recall
 // Mode, Run opens the matching setup dialog; the setup's OK sets RunRequested, which the
-// application's idle processing takes to load the network. Also the splash window and About.
+// application's idle processing takes to load the network. Also the splash window.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "dialogs/AboutDlg.h"
+#include "graph/DeviceContext.h"
 #include "model/NetRecord.h"
 #include "platform/Dialog.h"
 
@@ -40,21 +41,12 @@ class TSplashWindow : public Window {
  public:
   TSplashWindow();
   void SetupWindow() override;  // sizes the window: the picture plus 2 in each direction
-  void Paint(PaintContext& dc) override;
+  void Paint(DeviceContext& dc) override;
   int PictureWidth() const;
   int PictureHeight() const;
 
  private:
-  // The picture as horizontal runs of one colour (decoded once from its XPM data).
-  struct Run {
-    int x, y, length;
-    uint32_t rgb;  // 0xRRGGBB
-  };
-  std::vector<Run> runs_;
-  int width_ = 0, height_ = 0;
+  Picture picture_;  // the XPM data of "StartUp"
 };
-
-// The modal About box (resource "ABOUT_DLG").
-void ShowAbout(Window* parent);
 
 }  // namespace kova

@@ -25,7 +25,8 @@ class PrivateTempDir {
 
 constexpr const char* kUsage =
     "Usage: kova-cli COMMAND ...\n"
-    "Kova's core without windows: train a network, or recall it over new data.\n"
+    "Kova's core without windows: train a network, recall it over new data, report on it,\n"
+    "write its graphs as text, or export it as C or Python code.\n"
     "\n"
     "  kova-cli train NET [--iterations N] [--save OUT] [--threads N]\n"
     "      Loads NET in training mode with the data files it names and trains it until its\n"
@@ -46,6 +47,57 @@ constexpr const char* kUsage =
     "      tab-separated, the record number, then for each output node the target (with\n"
     "      --targets) and the output, in data units.\n"
     "\n"
+    "  kova-cli export NET --lang c|python --out FILE\n"
+    "      Writes the trained NET as code that needs nothing of Kova: with --lang c one C99\n"
+    "      file (only <math.h>, no allocation) defining\n"
+    "        int kova_predict(const float *inputs, float *outputs);\n"
+    "      and the sizes KOVA_N_INPUTS and KOVA_N_OUTPUTS; with --lang python one module\n"
+    "      needing only NumPy, whose predict(inputs) takes an (n, inputs) array. Inputs and\n"
+    "      outputs are in data units: NET's input scaling and output unscaling are built in.\n"
+    "      Compiled with -ffp-contract=off, the C file gives outputs bit-identical to recall;\n"
+    "      the Python module agrees with recall to float precision. No data files are read.\n"
+    "\n"
+    "  kova-cli graph KIND NET [--iterations N] [--node N] [--inputs A B] --out FILE.txt\n"
+    "      Trains NET as train does (N iterations for this run; nothing is saved, nothing\n"
+    "      is printed while it trains), then opens the graphs of the training window's\n"
+    "      NetGraph command for KIND and writes each one's data as a text block: titles,\n"
+    "      ranges, ticks and labels (laid out for 800-pixel axes), the points, and for a\n"
+    "      contour graph its levels, palette, grid and polygons. KIND is a number or name:\n"
+    "        0 rms, 1 test-rms, 2 eta, 9 corr, 10 test-corr, 12 tol, 13 test-tol\n"
+    "          (histories; at least 3 iterations, the test kinds need a test set)\n"
+    "        3 outputs, 5 errors (output node N), 6 inputs (input node N), 4 scatter\n"
+    "        7 hidden (hidden layer N), 8 contributions (output node N)\n"
+    "        11 contours (output node N over the inputs A and B, default 1 and 2)\n"
+    "      Without --node every node (or hidden layer) gets a graph. hidden and\n"
+    "      contributions also print their figures, one line per node. Pictures (.png,\n"
+    "      .bmp, .pdf) come from the desktop program.\n"
+    "  kova-cli graph KIND NET --input FILE [--input-col N] [--targets FILE --target-col N]\n"
+    "                [--node N] --out FILE.txt\n"
+    "      The same after a recall of the trained NET over FILE, as recall reads it: the\n"
+    "      recall window's kinds 3 outputs, 4 scatter, 5 errors (these two need --targets)\n"
+    "      and 6 inputs.\n"
+    "\n"
+    "  kova-cli report KIND NET [--iterations N] [--save OUT] [--out FILE] [VALUES]\n"
+    "  kova-cli report KIND NET --input FILE [--input-col N] [--targets FILE --target-col N]\n"
+    "                           [--out FILE] [VALUES]\n"
+    "      Writes one of the windows' text reports as the report browser's Save As writes it\n"
+    "      (each line without trailing blanks) to standard output, or to FILE with --out.\n"
+    "      Without --input: loads NET as train does, trains N iterations (default: its Max\n"
+    "      Iterations) and reports on the state the run left; NET is saved only to --save OUT.\n"
+    "      With --input: loads NET and its data as recall does and reports on the recall pass.\n"
+    "      KIND is one of\n"
+    "        statistics            Std Dev, Bias, Max Error and Correlation per output node\n"
+    "        tolerance             --tolerance VALUE: outputs within VALUE of their targets\n"
+    "        threshold             --upper U and/or --lower L: sign agreement beyond them\n"
+    "        information           the network's definition (and, training, its run)\n"
+    "        weights               every weight and its last change (training mode only)\n"
+    "        outputs               every output, with its target when there are targets\n"
+    "      VALUES are read as the prompts read typed text: the leading decimal number, text\n"
+    "      without one is 0; an empty value (or one over 38 characters) is no value, and a\n"
+    "      check without a value writes nothing and succeeds. A report that the window would\n"
+    "      not offer (training before iteration 2, a check in recall without targets, weights\n"
+    "      in recall) is refused with a message and exit status 1.\n"
+    "\n"
     "  kova-cli --help\n"
     "      Shows this text.\n"
     "\n"
@@ -53,8 +105,9 @@ constexpr const char* kUsage =
     "Data file names inside a network file are relative to the network file's directory;\n"
     "paths on the command line are relative to the current directory.\n"
     "Messages the desktop program would show go to standard error as \"caption: text\".\n"
-    "Exit status: 0 success; 1 a failed load, recall or save; 2 a usage error;\n"
-    "130 training interrupted (SIGINT or SIGTERM; nothing is saved).\n";
+    "Exit status: 0 success; 1 a failed load, recall, save, export or report, or a graph or\n"
+    "report command that is not enabled; 2 a usage error; 130 training interrupted (SIGINT\n"
+    "or SIGTERM; nothing is saved).\n";
 
 int UsageError(const std::string& reason, std::FILE* err) {
   std::fprintf(err, "kova-cli: %s\nTry 'kova-cli --help'.\n", reason.c_str());
@@ -77,7 +130,18 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   PrivateTempDir tempDir;
   InterruptGuard interrupts;  // so that an interrupt still removes the temporary directory
   CliStreams io{out, err};
-  return options.command == Command::kTrain ? RunTrain(options, io) : RunRecall(options, io);
+  switch (options.command) {
+    case Command::kTrain:
+      return RunTrain(options, io);
+    case Command::kRecall:
+      return RunRecall(options, io);
+    case Command::kExport:
+      return RunExport(options, io);
+    case Command::kGraph:
+      return RunGraph(options, io);
+    default:
+      return RunReport(options, io);
+  }
 }
 
 }  // namespace kova::cli

@@ -1,4 +1,4 @@
-// kova-cli's two commands and the steps they share. Each returns the process exit status.
+// kova-cli's commands and the steps they share. Each returns the process exit status.
 #pragma once
 
 #include <cstdio>
@@ -7,13 +7,15 @@
 
 #include "analysis/TrainPanel.h"
 #include "cli/CliOptions.h"
+#include "engine/RunState.h"
 #include "model/NetRecord.h"
+#include "model/Session.h"
 
 namespace kova::cli {
 
 // Exit statuses of kova-cli.
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;         // a load, recall or save failed; the message is on err
+constexpr int kExitFailed = 1;         // a load, recall, save or export failed; message on err
 constexpr int kExitUsage = 2;          // the command line is wrong
 constexpr int kExitInterrupted = 130;  // SIGINT or SIGTERM: nothing saved (128 + SIGINT)
 
@@ -28,14 +30,52 @@ int RunTrain(const CliOptions& options, const CliStreams& io);
 // recall NET --input FILE ... --out OUT: loads NET in recall mode, runs the recall pass,
 // prints the recall panel, writes the outputs file.
 int RunRecall(const CliOptions& options, const CliStreams& io);
+// export NET --lang c|python --out FILE: loads the trained NET (no data needed) and writes it as
+// a C99 file with kova_predict or a Python module with predict; says which file it wrote.
+int RunExport(const CliOptions& options, const CliStreams& io);
 
-// The path made absolute against the current directory (the header reader changes it).
-std::string AbsolutePath(const std::string& path);
-// The start-up check of a network file: it must open ("File Not Found!") and its first line
-// must begin "KOVAV1" or "KOVAV2." ("Not a valid Kova Network Definition File!"); both with the
-// path as caption. On success net.FileName is the path and trained tells whether a line
-// contains "WEIGHTS:READ".
+// graph KIND NET [--iterations N | --input FILE ...] [--node N] [--inputs A B] --out FILE.txt:
+// trains NET as train does (nothing saved), or with --input recalls it as recall does, then
+// writes the graphs the NetGraph command of KIND opens, as text.
+int RunGraph(const CliOptions& options, const CliStreams& io);
+
+// report KIND NET ...: trains (or, with --input, recalls) as train and recall do, then writes
+// the report as the browser's Save As would to standard output or --out.
+int RunReport(const CliOptions& options, const CliStreams& io);
+
+// Reads NET for training (ReadNetworkForTraining) and runs the load sequence; --iterations
+// replaces MaxIterations, whose value in the file is kept in fileMaxIterations. Messages on err.
+bool LoadForTraining(const CliOptions& options, NetRecord& net, int32_t& fileMaxIterations,
+                     std::FILE* err);
+// Save Network As onto destination; the message on err when it fails.
+bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err);
+
+// The start-up dialog's check of a network file (ProbeNetworkFile), its message on err. On
+// success net.FileName is the path and trained tells whether the network has stored weights.
 bool OpenNetworkFile(const std::string& path, NetRecord& net, bool& trained, std::FILE* err);
+// Start-up check, training mode, the header (setup reads it and drops pending connection
+// edits). Messages as the start-up and training setup dialogs show them.
+bool ReadNetworkForTraining(const std::string& path, NetRecord& net, std::FILE* err);
+
+// Start-up check (stored weights needed), recall mode, the header, the recall setup's checks of
+// --input, --targets and their columns, and the load sequence. Messages on err.
+bool LoadForRecall(const CliOptions& options, NetRecord& net, std::FILE* err);
+
+// Closes the network (stores deleted, storage released) however the command ends.
+class TrainingSession {
+ public:
+  TrainingSession(NetRecord& net, RunState& run) : net_(net), run_(run) {}
+  ~TrainingSession();
+  TrainingSession(const TrainingSession&) = delete;
+  TrainingSession& operator=(const TrainingSession&) = delete;
+
+ private:
+  NetRecord& net_;
+  RunState& run_;
+};
+
+// Shows each message on err as "caption: text"; true when there was none.
+bool ShowAll(const std::vector<SessionMessage>& messages, std::FILE* err);
 // Prints "label text" for each field, one per line: a colon follows the results table's row and
 // column names ("Training Set, RMS Error: 0.123456"); the unlabelled name field is its text.
 void PrintFields(std::FILE* out, const std::vector<PanelField>& fields);

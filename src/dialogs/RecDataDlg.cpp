@@ -11,39 +11,25 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/AppPaths.h"
+#include "dialogs/AppPaths.h"
 #include "model/CFormat.h"
 #include "model/NetFile.h"
+#include "model/Session.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 
 namespace kova {
 
 namespace {
-constexpr int kInputFileId = 101;
-constexpr int kTargetFileId = 102;
-constexpr int kLoadInfoId = 103;
-constexpr int kInputColId = 111;
-constexpr int kTargetColId = 112;
-constexpr int kInputNameId = 113;
-constexpr int kTargetNameId = 114;
-constexpr int kCompanionId = 115;
 constexpr int kHelpContext = 39;
-constexpr char kCaption[] = "Recall Data Error";
 constexpr char kInputPrefix[] = "Input Node Data File: ";
 constexpr char kTargetPrefix[] = "Target Data File: ";
 // Fields are read as one line of at most 38 characters; a longer text is not taken.
 constexpr size_t kFieldChars = 38;
 // The companion information file's first line keeps at most 253 characters.
 constexpr int kInfoLineChars = 253;
-
-bool CanOpen(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
-}
 
 // The decimal value of a field's text as atoi reads it (no digits: 0), clamped to 32 bits.
 int32_t FieldValue(const std::string& text) {
@@ -117,36 +103,35 @@ RecDataDlg::RecDataDlg(Window* parent, int32_t* runFlag, NetRecord* net)
     : Dialog(parent, res::RDATA_DLG()), runFlag_(runFlag), net_(net) {}
 
 void RecDataDlg::SetupWindow() {
-  std::string msg;
-  if (!ReadHeader(*net_, msg)) {
-    ShowMessage(this, msg, "Network Error");
+  if (const auto failed = ReadNetworkForRecall(*net_)) {
+    ShowMessage(this, failed->text, failed->caption);
     CloseDialog(IDCANCEL);
     return;
   }
   const DataFiles& files = net_->RecallFiles;
-  if (files.PatCol != 0) SetItemText(kInputColId, CFormat("%d", files.PatCol));
-  if (files.TargCol != 0) SetItemText(kTargetColId, CFormat("%d", files.TargCol));
-  if (!files.PatName.empty()) SetItemText(kInputNameId, kInputPrefix + files.PatName);
-  if (!files.TargName.empty()) SetItemText(kTargetNameId, kTargetPrefix + files.TargName);
-  EnableItem(kLoadInfoId, false);
+  if (files.PatCol != 0) SetItemText(kCtlRecallInputColumn, CFormat("%d", files.PatCol));
+  if (files.TargCol != 0) SetItemText(kCtlRecallTargetColumn, CFormat("%d", files.TargCol));
+  if (!files.PatName.empty()) SetItemText(kCtlRecallInputName, kInputPrefix + files.PatName);
+  if (!files.TargName.empty()) SetItemText(kCtlRecallTargetName, kTargetPrefix + files.TargName);
+  EnableItem(kCtlRecallLoadInfo, false);
 }
 
 void RecDataDlg::Command(int id) {
   switch (id) {
-    case kInputFileId:
-      ChooseFile(DataFileSpec("Select Input Node Data"), &net_->RecallFiles.PatName, kInputNameId,
-                 kInputPrefix);
+    case kCtlRecallInputFile:
+      ChooseFile(DataFileSpec("Select Input Node Data"), &net_->RecallFiles.PatName,
+                 kCtlRecallInputName, kInputPrefix);
       break;
-    case kTargetFileId:
-      ChooseFile(DataFileSpec("Select Target Data"), &net_->RecallFiles.TargName, kTargetNameId,
-                 kTargetPrefix);
+    case kCtlRecallTargetFile:
+      ChooseFile(DataFileSpec("Select Target Data"), &net_->RecallFiles.TargName,
+                 kCtlRecallTargetName, kTargetPrefix);
       break;
-    case kCompanionId:
+    case kCtlRecallCompanion:
       // The companion data program lies outside Kova: it is started when it is installed and
       // executable, and nothing is said when it is not.
       StartCompanionProgram(Paths().CompanionPath);
       break;
-    case kLoadInfoId:
+    case kCtlRecallLoadInfo:
       LoadCompanionInfo();
       break;
     case IDHELP:
@@ -174,54 +159,28 @@ void RecDataDlg::LoadCompanionInfo() {
     DataFiles& files = net_->RecallFiles;
     files.PatName = name;
     if (!name.empty()) {
-      SetItemText(kInputColId, "1");
-      SetItemText(kInputNameId, kInputPrefix + name);
+      SetItemText(kCtlRecallInputColumn, "1");
+      SetItemText(kCtlRecallInputName, kInputPrefix + name);
       if (column != 0) {
         files.TargName = name;
-        SetItemText(kTargetColId, CFormat("%d", column));
-        SetItemText(kTargetNameId, kTargetPrefix + name);
+        SetItemText(kCtlRecallTargetColumn, CFormat("%d", column));
+        SetItemText(kCtlRecallTargetName, kTargetPrefix + name);
       }
     }
   }
-  EnableItem(kLoadInfoId, false);
+  EnableItem(kCtlRecallLoadInfo, false);
 }
 
 void RecDataDlg::Ok() {
-  DataFiles& files = net_->RecallFiles;
-  bool ok = true;
-
-  const std::string inCol = GetItemText(kInputColId);
-  const int32_t patCol = inCol.size() <= kFieldChars ? FieldValue(inCol) : files.PatCol;
-  if (patCol < 1) {
-    ShowMessage(this, "Invalid start column specified for inputs", kCaption);
-    ok = false;
-  } else {
-    files.PatCol = patCol;
-  }
-
-  const std::string targCol = GetItemText(kTargetColId);
-  if (!targCol.empty() && targCol.size() <= kFieldChars && FieldValue(targCol) >= 1)
-    files.TargCol = FieldValue(targCol);
-
-  if (!CanOpen(files.PatName)) {
-    ShowMessage(this, "Input node data file not found", kCaption);
-    ok = false;
-  }
-
-  net_->RecTargets = 0;
-  if (!files.TargName.empty()) {
-    if (!CanOpen(files.TargName)) {
-      ShowMessage(this, "Target node data file not found", kCaption);
-      ok = false;
-    } else if (files.TargCol < 1) {
-      ShowMessage(this, "Invalid start column specified for targets", kCaption);
-      ok = false;
-    } else {
-      net_->RecTargets = 1;
-    }
-  }
-
-  if (!ok) return;
+  const std::string inCol = GetItemText(kCtlRecallInputColumn);
+  const std::string targCol = GetItemText(kCtlRecallTargetColumn);
+  RecallEntry entry;
+  // A field longer than 38 characters is not taken: the stored value stays.
+  entry.patCol = inCol.size() <= kFieldChars ? FieldValue(inCol) : net_->RecallFiles.PatCol;
+  entry.targCol = targCol.size() <= kFieldChars ? FieldValue(targCol) : 0;
+  const std::vector<SessionMessage> problems = CheckRecallFiles(*net_, entry);
+  for (const SessionMessage& m : problems) ShowMessage(this, m.text, m.caption);
+  if (!problems.empty()) return;
   *runFlag_ = 1;
   CloseDialog(IDOK);
 }

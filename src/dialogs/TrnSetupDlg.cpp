@@ -3,20 +3,19 @@
 // opening starts again from the network file on disk.
 #include "dialogs/TrnSetupDlg.h"
 
-#include "app/AppPaths.h"
+#include "dialogs/AppPaths.h"
+#include "dialogs/Caption.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
+#include "model/Session.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 
 namespace kova {
 
 namespace {
-constexpr int kNetworkDesignId = 101;
-constexpr int kTrainingDataId = 102;
-constexpr int kTrainingParamsId = 103;
-constexpr int kSaveSetupId = 104;
 constexpr int kHelpContext = 65;
 }  // namespace
 
@@ -26,26 +25,26 @@ TrnSetupDlg::TrnSetupDlg(Window* parent, int32_t* runFlag, NetRecord* net)
 }
 
 bool TrnSetupDlg::RefreshFromFile(NetRecord& net, std::string& msg) {
-  if (!ReadHeader(net, msg)) return false;
-  DeletePendingConnectionFiles(net);
-  return true;
+  const std::optional<SessionMessage> failed = ReadNetworkForSetup(net);
+  if (failed) msg = failed->text;
+  return !failed;
 }
 
 void TrnSetupDlg::SetupWindow() {
-  std::string msg;
-  if (RefreshFromFile(*net_, msg)) return;
-  ShowMessage(this, msg, "Network Error");
+  const std::optional<SessionMessage> failed = ReadNetworkForSetup(*net_);
+  if (!failed) return;
+  ShowMessage(this, failed->text, failed->caption);
   CloseDialog(IDCANCEL);
 }
 
 void TrnSetupDlg::Command(int id) {
   switch (id) {
-    case kNetworkDesignId:
-    case kTrainingDataId:
-    case kTrainingParamsId:
+    case kCtlSetupNetworkDesign:
+    case kCtlSetupTrainingData:
+    case kCtlSetupTrainingParams:
       // The design, data and parameter dialogs open here once they are part of the program.
       break;
-    case kSaveSetupId:
+    case kCtlSetupSaveSetup:
       SaveNetworkSetup();
       break;
     case IDHELP:
@@ -71,24 +70,14 @@ void TrnSetupDlg::SaveNetworkSetup() {
   std::string path;
   if (!Interaction::Current().SaveFile(this, spec, &path)) return;
 
-  SetDirectoryFromPath(net_->FileName);
-  std::string msg;
-  // A failed merge leaves the record naming the old file: re-reading a file that was never
-  // written would put the new-network template in its place.
-  if (!MergeNetworkAs(*net_, path, msg)) {
-    ShowMessage(this, msg, "Network Error");
-    return;
-  }
-  net_->FileName = path;
-  if (!RefreshFromFile(*net_, msg)) {
-    SetDirectoryFromPath(net_->FileName);
-    ShowMessage(this, msg, "Kova Network File Error Detected");
+  SessionMessage message;
+  if (kova::SaveNetworkSetup(*net_, path, &message) != SetupSave::kSaved) {
+    ShowMessage(this, message.text, message.caption);
     return;
   }
   Window* startup = Parent();
   if (startup && startup->Parent())
     startup->Parent()->SetCaption(MakeCaption(this, "Kova - ", net_->FileName));
-  SetDirectoryFromPath(net_->FileName);
 }
 
 }  // namespace kova

@@ -58,20 +58,27 @@ void WideNetInputs(const LayerRec& L, int32_t n, const float* x, float* y,
   workers::RunPieces(workers::PiecesFor(int64_t(n) * L.nUnits, (L.nUnits + 15) / 16), piece);
 }
 
-// Layer i of record r. A layer with an unknown transfer code is left as it was (its outputs and
-// derivatives keep their values), as the transfer function would write nothing.
-void ForwardLayer(NetRecord& net, int i, int32_t r, bool withDeriv, const kernels::KernelSet& ks) {
-  LayerRec& L = net.Layers[i];
+// Layer i from the activations x of layer i - 1 into y. A layer with an unknown transfer code is
+// left as it was (its outputs and derivatives keep their values), as the transfer function would
+// write nothing.
+void ForwardLayer(const NetRecord& net, int i, const float* x, float* y, float* deriv,
+                  const kernels::KernelSet& ks) {
+  const LayerRec& L = net.Layers[i];
   if (!KnownCode(L.TransFunc)) return;
   const int32_t n = net.Layers[i - 1].nUnits;
   const bool narrow = L.nUnits < kernels::kNarrowNodes || n < kernels::kNarrowWidth;
-  float* y = L.Out[r];
-  const float* x = net.Layers[i - 1].Out[r];
   if (narrow)  // inline: a call through the kernel table costs more than a narrow layer's sums
     kernels::portable::NetInputs(L.W.Data(), L.W.Stride(), L.nUnits, n, x, y);
   else
     WideNetInputs(L, n, x, y, ks);
-  ActivateNodes(L.TransFunc, y, withDeriv ? L.Deriv.Data() : nullptr, L.nUnits);
+  ActivateNodes(L.TransFunc, y, deriv, L.nUnits);
+}
+
+// Layer i of record r, in the layers' Out rows.
+void ForwardLayer(NetRecord& net, int i, int32_t r, bool withDeriv, const kernels::KernelSet& ks) {
+  LayerRec& L = net.Layers[i];
+  ForwardLayer(net, i, net.Layers[i - 1].Out[r], L.Out[r], withDeriv ? L.Deriv.Data() : nullptr,
+               ks);
 }
 
 }  // namespace
@@ -84,6 +91,12 @@ void ForwardTrain(NetRecord& net, int32_t r) {
 void ForwardEval(NetRecord& net, int32_t r) {
   const kernels::KernelSet& ks = kernels::ActiveKernels();
   for (int i = 1; i < net.nLayers; ++i) ForwardLayer(net, i, r, false, ks);
+}
+
+void ForwardEvalRows(const NetRecord& net, float* const* rows, int firstLayer) {
+  const kernels::KernelSet& ks = kernels::ActiveKernels();
+  for (int i = firstLayer < 1 ? 1 : firstLayer; i < net.nLayers; ++i)
+    ForwardLayer(net, i, rows[i - 1], rows[i], nullptr, ks);
 }
 
 }  // namespace kova

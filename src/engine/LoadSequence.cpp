@@ -78,7 +78,7 @@ int Load(NetRecord& net, LoadHost& host) {
 
   host.ShowStatus("Setting Network Weights");
   msg.clear();
-  Warn(host, net.Version == 0 ? ReadV10Weights(net, msg) : ReadWeights(net, msg), msg,
+  Warn(host, net.Version == kVersion10 ? ReadV10Weights(net, msg) : ReadWeights(net, msg), msg,
        "Kova Weights");
 
   host.ShowStatus("Setting Network Connections");

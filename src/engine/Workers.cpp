@@ -181,7 +181,15 @@ void Run(int32_t pieces, PieceFn body, void* ctx, int32_t maxThreads) {
     return;
   }
   if (pieces < 1) return;
+  // One job at a time: a Run from inside a piece, or from a second thread while a job is out,
+  // computes its pieces on the calling thread.
+  static std::atomic<bool> busy{false};
+  if (busy.exchange(true, std::memory_order_acquire)) {
+    for (int32_t k = 0; k < pieces; ++k) body(ctx, k, pieces);
+    return;
+  }
   ThePool().Run(pieces, (pieces < threads ? pieces : threads) - 1, body, ctx);
+  busy.store(false, std::memory_order_release);
 }
 
 int32_t Slot() { return tSlot; }

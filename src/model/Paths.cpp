@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -108,6 +109,24 @@ std::string MakeUniqueTempFile(const std::string& prefix) {
   if (fd < 0) return std::string();
   ::close(fd);
   return tmpl;
+}
+
+bool IsUntitledNetwork(const std::string& path) {
+  std::string lower(path);
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("untitled.ne_") != std::string::npos;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  std::error_code ec;
+  const std::filesystem::path cwd = std::filesystem::current_path(ec);
+  return ec ? path : AbsolutePath(path, cwd.string());
+}
+
+std::string AbsolutePath(const std::string& path, const std::string& base) {
+  if (path.empty() || path[0] == '/' || base.empty()) return path;
+  return base.back() == '/' ? base + path : base + "/" + path;
 }
 
 bool IsNetworkFile(const std::string& path) {

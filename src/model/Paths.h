@@ -21,6 +21,14 @@ std::string TempFilePath(const std::string& name);
 // with mkstemp and returns its path, or an empty string on failure.
 std::string MakeUniqueTempFile(const std::string& prefix);
 
+// True when the path names the untitled network: it contains "untitled.ne_", matched without
+// regard to case.
+bool IsUntitledNetwork(const std::string& path);
+// A relative path made absolute against base (by default the current directory): base, one
+// "/", then the path. An empty or absolute path, or an empty base, is returned as it is.
+std::string AbsolutePath(const std::string& path);
+std::string AbsolutePath(const std::string& path, const std::string& base);
+
 // True when the file opens for reading and its first line (read with a limit of 19 characters)
 // begins with "KOVA".
 bool IsNetworkFile(const std::string& path);

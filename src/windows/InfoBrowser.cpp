@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "analysis/ReportFile.h"
-#include "app/AppPaths.h"
-#include "app/TKovaApp.h"
+#include "dialogs/AppPaths.h"
+#include "graph/DeviceContext.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
-#include "platform/PaintContext.h"
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 
 namespace kova {
@@ -20,9 +20,6 @@ namespace {
 constexpr int kRowCount = 85;      // row windows made by the list
 constexpr int kMaxRowChars = 512;  // size of a row's text buffer
 constexpr int kBrowserHelp = 13;   // help context of the browser
-
-// Command ids of the browser.
-enum : int { CM_SAVEAS = 136, CM_PRINT = 137, CM_EXIT = 143, CM_HELP = 24341 };
 
 int DesktopWidth() {
   Application* app = Application::Instance();
@@ -77,7 +74,7 @@ void VirtualList::SetupWindow() {
   RecountRows();
 }
 
-void VirtualList::Paint(PaintContext& dc) {
+void VirtualList::Paint(DeviceContext& dc) {
   (void)dc;
   RecountRows();
 }
@@ -219,19 +216,20 @@ TPBPrint::TPBPrint(std::FILE* report, int width, long lineCount)
     : Printout("Kova Print"), report_(report), width_(width), lineCount_(lineCount) {}
 
 // Reports line up in columns, so they are printed in the fixed-pitch font.
-void TPBPrint::SetPrintParams(PaintContext& dc) {
-  dc.UseFixedFont();
-  lineHeight_ = std::max(1, dc.CharHeight() + dc.ExternalLeading());
+void TPBPrint::SetPrintParams(DeviceContext& dc) {
+  dc.SelectFont(Font::Fixed);
+  const TextMetrics m = dc.Metrics();
+  lineHeight_ = std::max(1, m.height + m.externalLeading);
 }
 
 // One page: line i at y = (i + 1) * line height while it fits; the rest is not printed.
-void TPBPrint::PrintPage(PaintContext& dc, int page) {
+void TPBPrint::PrintPage(DeviceContext& dc, int page) {
   if (page != 1) return;
-  dc.UseFixedFont();
+  dc.SelectFont(Font::Fixed);
   std::string text;
   for (long i = 0; i < lineCount_; ++i) {
     const long y = (i + 1) * lineHeight_;
-    if (y + lineHeight_ > dc.Height()) break;
+    if (y + lineHeight_ > dc.DeviceSize().h) break;
     if (!ReadReportLine(report_, width_, i, width_ - 1, &text)) break;
     dc.TextOut(0, static_cast<int>(y), text);
   }
@@ -243,28 +241,28 @@ TEditFrame::TEditFrame(Window* parent, const std::string& title, std::unique_ptr
     : DecoratedFrame(parent, title, std::move(list), true) {
   SetCommandTarget(this);
   SetMenu(res::INFO_MENU());
-  SetToolBar({CM_SAVEAS, CM_PRINT, CM_EXIT, 0, CM_HELP});
+  SetToolBar({kCmdBrowserSaveAs, kCmdBrowserPrint, kCmdBrowserExit, kToolSeparator, kCmdHelp});
   SetIcon("KOVA");
   Bar().SetText("Info Browser");
 }
 
 VirtualList* TEditFrame::List() const { return static_cast<VirtualList*>(Client()); }
 
-// The frame is destroyed by ShowReport once its loop sees the flag, never here.
+// The frame is destroyed by InfoBrowser::Show once its loop sees the flag, never here.
 void TEditFrame::CloseRequested() { closed_ = true; }
 
 void TEditFrame::Command(int id) {
   switch (id) {
-    case CM_SAVEAS:
+    case kCmdBrowserSaveAs:
       List()->SaveAsText();
       break;
-    case CM_PRINT:
+    case kCmdBrowserPrint:
       List()->Print();
       break;
-    case CM_EXIT:
+    case kCmdBrowserExit:
       closed_ = true;
       break;
-    case CM_HELP:
+    case kCmdHelp:
       ShowHelp(Paths().HelpPath, kBrowserHelp);
       break;
     default:
@@ -272,22 +270,23 @@ void TEditFrame::Command(int id) {
   }
 }
 
-// --- TKovaApp::ShowReport ---
+// --- InfoBrowser ---
 
-void TKovaApp::ShowReport(const std::string& fileName, const std::string& title, int width) {
-  Run.BrowserOpen = 1;
+void InfoBrowser::Show(Application& app, int32_t& browserOpen, const std::string& fileName,
+                       const std::string& title, int width) {
+  browserOpen = 1;
   auto printer = std::make_unique<Printer>();
   auto list = std::make_unique<VirtualList>(printer.get(), fileName, width);
-  auto frame = std::make_unique<TEditFrame>(MainWindow(), title, std::move(list));
+  auto frame = std::make_unique<TEditFrame>(app.MainWindow(), title, std::move(list));
   frame->Create();
   frame->Show(ShowMode::Maximized);
   frame->List()->SetFocus();
-  RunLocalLoop(frame->Closed());
+  app.RunLocalLoop(frame->Closed());
   frame->Destroy();
   frame.reset();  // deletes the list, which closes and deletes the report file
   printer.reset();
-  if (MainWindow()) MainWindow()->SetFocus();
-  Run.BrowserOpen = 0;
+  if (app.MainWindow()) app.MainWindow()->SetFocus();
+  browserOpen = 0;
 }
 
 }  // namespace kova

@@ -1,8 +1,10 @@
-// The information browser: TEditFrame (decorated frame with "INFO_MENU", tool bar and the
-// message bar "Info Browser"), VirtualList (its client, showing a report file with virtual
-// scrolling through 85 TVirtText rows), and TPBPrint (the one-page printout).
+// The information browser: InfoBrowser::Show (the browser over a report file, until it
+// closes), TEditFrame (decorated frame with "INFO_MENU", tool bar and the message bar "Info
+// Browser"), VirtualList (its client, showing a report file with virtual scrolling through 85
+// TVirtText rows), and TPBPrint (the one-page printout).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +15,16 @@
 #include "platform/Window.h"
 
 namespace kova {
+
+class Application;
+
+class InfoBrowser {
+ public:
+  // Shows the report file in the browser above the application's main window and returns when
+  // the browser closes (the file is deleted then); browserOpen is 1 meanwhile.
+  static void Show(Application& app, int32_t& browserOpen, const std::string& fileName,
+                   const std::string& title, int width);
+};
 
 class TVirtText : public StaticText {
  public:
@@ -26,7 +38,7 @@ class VirtualList : public Window {
   ~VirtualList() override;  // closes and deletes the report file
 
   void SetupWindow() override;
-  void Paint(PaintContext& dc) override;
+  void Paint(DeviceContext& dc) override;
   bool KeyDown(Key key) override;
   void VScroll(ScrollCode code, int pos) override;
   void Resized() override;
@@ -74,8 +86,8 @@ class TEditFrame : public DecoratedFrame, private CommandTarget {
 class TPBPrint : public Printout {
  public:
   TPBPrint(std::FILE* report, int width, long lineCount);
-  void SetPrintParams(PaintContext& dc) override;
-  void PrintPage(PaintContext& dc, int page) override;
+  void SetPrintParams(DeviceContext& dc) override;
+  void PrintPage(DeviceContext& dc, int page) override;
 
  private:
   std::FILE* report_;

@@ -195,6 +195,7 @@ TEST_F(KovaCliTest, MissingOrWrongFilesGiveTheDesktopMessages) {
   Train();
   WriteFile(dir.File("text.txt"), "hello\n");
   WriteFile(dir.File("untrained.net"), kNet);
+  std::filesystem::create_directories(dir.File("folder.net"));
   std::string noData = kNet;
   noData.replace(noData.find("data.dat"), 8, "gone.dat");
   WriteFile(dir.File("nodata.net"), noData);
@@ -205,6 +206,7 @@ TEST_F(KovaCliTest, MissingOrWrongFilesGiveTheDesktopMessages) {
   } cases[] = {
       {{"train", "missing.net"}, d + "missing.net: File Not Found!\n"},
       {{"train", "text.txt"}, d + "text.txt: Not a valid Kova Network Definition File!\n"},
+      {{"train", "folder.net"}, d + "folder.net: Not a valid Kova Network Definition File!\n"},
       {{"train", "nodata.net"}, "Kova Error: Invalid Input Node Training File - gone.dat\n"},
       {{"recall", "untrained.net", "--input", "data.dat", "--out", "o"},
        "Selection Error: Untrained Networks Cannot be used for Recall!\n"},
@@ -212,6 +214,12 @@ TEST_F(KovaCliTest, MissingOrWrongFilesGiveTheDesktopMessages) {
        "Recall Data Error: Input node data file not found\n"},
       {{"recall", "net.net", "--input", "data.dat", "--input-col", "0", "--out", "o"},
        "Recall Data Error: Invalid start column specified for inputs\n"},
+      // Every problem is reported, in the recall setup's order.
+      {{"recall", "net.net", "--input", "gone.dat", "--input-col", "0", "--targets", "data.dat",
+        "--out", "o"},
+       "Recall Data Error: Invalid start column specified for inputs\n"
+       "Recall Data Error: Input node data file not found\n"
+       "Recall Data Error: Invalid start column specified for targets\n"},
       {{"recall", "net.net", "--input", "data.dat", "--targets", "gone.dat", "--target-col", "3",
         "--out", "o"},
        "Recall Data Error: Target node data file not found\n"},
@@ -245,6 +253,13 @@ TEST_F(KovaCliTest, UsageErrorsExitWith2AndPointToHelp) {
       {"recall", "net.net", "--out", "o"},
       {"recall", "net.net", "--input", "data.dat"},
       {"recall", "net.net", "--input", "data.dat", "--input-col", "two", "--out", "o"},
+      {"report"},
+      {"report", "histogram", "net.net"},
+      {"report", "statistics"},
+      {"report", "statistics", "net.net", "--tolerance", "1"},
+      {"report", "tolerance", "net.net", "--upper", "1"},
+      {"report", "outputs", "net.net", "--input", "data.dat", "--save", "x.net"},
+      {"report", "outputs", "net.net", "--targets", "data.dat", "--target-col", "3"},
   };
   for (const std::vector<std::string>& args : cases) {
     CliResult r = Run(args);
@@ -257,13 +272,110 @@ TEST_F(KovaCliTest, UsageErrorsExitWith2AndPointToHelp) {
   EXPECT_EQ(ReadFile(dir.File("net.net")), kNet);
 }
 
-TEST_F(KovaCliTest, HelpDescribesBothCommands) {
+TEST_F(KovaCliTest, HelpDescribesEveryCommand) {
   for (const char* flag : {"--help", "-h"}) {
     CliResult r = Run({flag});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(Contains(r.out, "kova-cli train NET [--iterations N] [--save OUT] [--threads N]"));
     EXPECT_TRUE(Contains(r.out, "kova-cli recall NET --input FILE"));
+    EXPECT_TRUE(Contains(r.out, "kova-cli export NET --lang c|python --out FILE"));
+    EXPECT_TRUE(Contains(r.out, "kova-cli report KIND NET [--iterations N]"));
   }
+}
+
+// Every line as the browser's Save As writes it: no trailing blank, a line feed after each.
+void ExpectSavedText(const std::string& text) {
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  for (const std::string& line : Lines(text)) {
+    ASSERT_FALSE(line.empty());
+    EXPECT_TRUE(line == " " || line.back() != ' ') << "[" << line << "]";
+  }
+}
+
+TEST_F(KovaCliTest, ReportInTrainingModeTrainsThenReportsAndSavesOnlyWhenAsked) {
+  CliResult r = Run({"report", "statistics", "net.net", "--iterations", "7"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.rfind(" Network Statistics\n \n Network Name:  cli fixture\n"
+                        " Iterations:    7\n \n TRAINING DATA:\n",
+                        0),
+            0u)
+      << r.out;
+  EXPECT_EQ(Count(r.out, "\n xy "), 2u);  // labelled nodes, training and test sections
+  EXPECT_TRUE(Contains(r.out, "\n \n TEST DATA:\n"));
+  ExpectSavedText(r.out);
+  EXPECT_EQ(ReadFile(dir.File("net.net")), kNet);
+
+  r = Run({"report", "weights", "net.net", "--save", "trained.net", "--out", "w.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const std::string weights = ReadFile(dir.File("w.txt"));
+  EXPECT_TRUE(Contains(weights, "\n Iterations:    20\n")) << weights;
+  EXPECT_EQ(Count(weights, "\n  2 "), 6u);  // 2 x 3 weights into the hidden layer
+  EXPECT_EQ(Count(weights, "\n  3 "), 6u);
+  ExpectSavedText(weights);
+  EXPECT_TRUE(Contains(ReadFile(dir.File("trained.net")), "WEIGHTS:READ"));
+  EXPECT_EQ(ReadFile(dir.File("net.net")), kNet);
+}
+
+TEST_F(KovaCliTest, ReportInRecallModeWritesTheSameTextToStdoutOrAFile) {
+  Train();
+  const std::vector<std::string> args = {"report", "outputs", "net.net", "--input", "data.dat"};
+  CliResult r = Run(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(
+      r.out.rfind(" Network Outputs\n \n Network Name:  cli fixture\n \n   1 => Output Node 1   = ",
+                  0),
+      0u)
+      << r.out;
+  EXPECT_EQ(Lines(r.out).size(), 4u + 24u);
+  ExpectSavedText(r.out);
+  std::vector<std::string> toFile = args;
+  toFile.insert(toFile.end(), {"--out", "o.txt"});
+  ASSERT_EQ(Run(toFile).status, 0);
+  EXPECT_EQ(ReadFile(dir.File("o.txt")), r.out);
+
+  r = Run({"report", "threshold", "net.net", "--input", "data.dat", "--targets", "data.dat",
+           "--target-col", "3", "--lower", "0.5"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, " Lower Threshold:     0.500000\n \n RECALL DATA:\n")) << r.out;
+}
+
+TEST_F(KovaCliTest, ReportsTheWindowWouldNotOfferAreRefused) {
+  Train();
+  const std::vector<std::vector<std::string>> cases = {
+      {"report", "information", "net.net", "--iterations", "1"},
+      {"report", "statistics", "net.net", "--input", "data.dat"},
+      {"report", "tolerance", "net.net", "--input", "data.dat", "--tolerance", "1"},
+      {"report", "threshold", "net.net", "--input", "data.dat", "--upper", "1"},
+      {"report", "weights", "net.net", "--input", "data.dat", "--targets", "data.dat",
+       "--target-col", "3"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    CliResult r = Run(args);
+    EXPECT_EQ(r.status, 1) << args[1];
+    EXPECT_EQ(r.out, "") << args[1];
+    EXPECT_EQ(r.err.rfind("kova-cli: the " + args[1] + " report ", 0), 0u) << r.err;
+  }
+}
+
+TEST_F(KovaCliTest, ChecksWithoutAValueWriteNothing) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"report", "tolerance", "net.net", "--out", "t.txt"},
+      {"report", "tolerance", "net.net", "--tolerance", "", "--out", "t.txt"},
+      {"report", "tolerance", "net.net", "--tolerance", std::string(39, '1'), "--out", "t.txt"},
+      {"report", "threshold", "net.net", "--upper=", "--lower=", "--out", "t.txt"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    CliResult r = Run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_FALSE(FileExists(dir.File("t.txt")));
+  }
+  // Text without a leading number is 0.
+  CliResult r = Run({"report", "tolerance", "net.net", "--tolerance", "abc"});
+  EXPECT_TRUE(Contains(r.out, "\n Tolerance:     0.000000\n")) << r.out;
 }
 
 // Each line: record number, then target and output for each output node, in data units.

@@ -1,6 +1,8 @@
 set(KOVA_TESTS_DIALOGS
   AutoSaveDlg_test.cpp
   DataEntDlg_test.cpp
+  NetConnectDlg_test.cpp
+  NetViewDlg_test.cpp
   RecDataDlg_test.cpp
   StatusDlg_test.cpp
   TrnSetupDlg_test.cpp

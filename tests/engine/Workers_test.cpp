@@ -35,7 +35,9 @@ TEST(Workers, PiecesCoverTheRangeOnceOnGrainBoundaries) {
       workers::PieceRange(c.count, c.grain, p, c.pieces, &b, &e);
       EXPECT_EQ(b, next);
       EXPECT_LE(b, e);
-      if (e < c.count) EXPECT_EQ(e % c.grain, 0);
+      if (e < c.count) {
+        EXPECT_EQ(e % c.grain, 0);
+      }
       next = e;
     }
     EXPECT_EQ(next, c.count);

@@ -1,13 +1,11 @@
 // The desktop program's paths: where the program and its read-only files live, where kova.cfg
-// and the untitled network live, the working directory carried from one run to the next, and
-// the caption rule that shortens a long network path.
-#include "app/AppPaths.h"
+// and the untitled network live, and the working directory carried from one run to the next.
+#include "dialogs/AppPaths.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +13,6 @@
 
 #include "model/Paths.h"
 #include "model/Scan.h"
-#include "platform/Window.h"
 
 namespace kova {
 
@@ -73,12 +70,6 @@ std::string FindHelpPath(const std::string& programDir) {
   return FileExists(shared) ? shared : beside;
 }
 
-// A relative argument names a file relative to the directory the program was started in.
-std::string Absolute(const std::string& path, const std::string& startDir) {
-  if (path.empty() || path[0] == '/' || startDir.empty()) return path;
-  return startDir + "/" + path;
-}
-
 void MakeConfigDir() {
   std::error_code ec;
   std::filesystem::create_directories(Paths().ConfigDir, ec);
@@ -99,16 +90,6 @@ void ReadConfig() {
   std::fclose(f);
 }
 
-bool ContainsNoCase(const std::string& text, const std::string& lowerNeedle) {
-  std::string lower(text);
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find(lowerNeedle) != std::string::npos;
-}
-
-int WindowTextWidth(const std::string& text, const void* ctx) {
-  return static_cast<const Window*>(ctx)->TextWidth(text);
-}
-
 }  // namespace
 
 AppPaths& Paths() {
@@ -127,7 +108,8 @@ void SettleAppPaths(const std::string& argv0, const std::string& cmdLineArg) {
   p.CompanionInfoPath = p.ProgramDir + "/VELTAB.DPI";
   p.CmdLineNet.clear();
 
-  const std::string arg = Absolute(cmdLineArg, startDir);
+  // A relative argument names a file relative to the directory the program was started in.
+  const std::string arg = AbsolutePath(cmdLineArg, startDir);
   if (!arg.empty() && IsNetworkFile(arg) && SetDirectoryFromPath(arg)) {
     p.CmdLineNet = arg;
     return;
@@ -150,25 +132,6 @@ void WriteConfig() {
 std::string UntitledNetworkPath() {
   MakeConfigDir();
   return Paths().ConfigDir + "/untitled.ne_";
-}
-
-std::string MakeCaption(int windowWidth, int (*textWidth)(const std::string&, const void*),
-                        const void* ctx, const std::string& prefix, const std::string& path) {
-  const std::string name = ContainsNoCase(path, "untitled.ne_") ? "UNTITLED" : path;
-  const std::string whole = prefix + name;
-  if (name.empty() || textWidth(whole, ctx) <= windowWidth * 8 / 10) return whole;
-  // Drive-letter names ("C:\...") keep their drive and split at backslashes; the others at "/".
-  const bool drive = name.size() > 1 && name[1] == ':';
-  const size_t last = name.rfind(drive ? '\\' : '/');
-  const std::string tail = last == std::string::npos ? name : name.substr(last);
-  return prefix + name[0] + (drive ? ":\\" : "") + "..." + tail;
-}
-
-std::string MakeCaption(const Window* window, const std::string& prefix, const std::string& path) {
-  if (!window)
-    return MakeCaption(
-        1 << 20, [](const std::string&, const void*) { return 0; }, nullptr, prefix, path);
-  return MakeCaption(window->WindowRect().w, WindowTextWidth, window, prefix, path);
 }
 
 }  // namespace kova
