@@ -31,7 +31,9 @@ bool SetExportOption(const std::string& name, const std::string& value, CliOptio
 }
 
 // Which commands take an option.
-bool TrainOption(const std::string& name) { return name == "--iterations" || name == "--save"; }
+bool TrainOption(const std::string& name) {
+  return name == "--iterations" || name == "--save" || name == "--threads";
+}
 bool RecallOption(const std::string& name) {
   return name == "--input" || name == "--input-col" || name == "--targets" ||
          name == "--target-col" || name == "--out";
@@ -104,6 +106,11 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
     if (name == "--target-col") o.hasTargetCol = true;
     if (ParseWholeInt(value, col)) return true;
     error = name + " needs a whole number, not '" + value + "'";
+    return false;
+  }
+  if (name == "--threads") {
+    if (ParseWholeInt(value, o.threads) && o.threads >= 1 && o.threads <= 256) return true;
+    error = "--threads needs a whole number from 1 to 256, not '" + value + "'";
     return false;
   }
   if (name == "--tolerance") return o.tolerance = value, true;

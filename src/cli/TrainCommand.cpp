@@ -6,6 +6,7 @@
 #include "cli/CliHosts.h"
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
+#include "engine/Workers.h"
 #include "model/Paths.h"
 
 namespace kova::cli {
@@ -15,6 +16,7 @@ bool LoadForTraining(const CliOptions& options, NetRecord& net, int32_t& fileMax
   if (!ReadNetworkForTraining(AbsolutePath(options.net), net, err)) return false;
   fileMaxIterations = net.MaxIterations;
   if (options.hasIterations) net.MaxIterations = options.iterations;
+  if (options.threads > 0) workers::SetThreadCount(options.threads);
   CliLoadHost loadHost(err);
   return Load(net, loadHost) != 0;
 }

@@ -126,6 +126,21 @@ TEST_F(KovaCliTest, IterationsOptionLimitsTheRunButTheFileKeepsItsLimit) {
   EXPECT_EQ(Lines(ReadFile(dir.File("net.net")))[5], "20");
 }
 
+// The thread count, from --threads or KOVA_THREADS, changes nothing in the trained network.
+TEST_F(KovaCliTest, ThreadCountLeavesTheTrainedNetworkAlone) {
+  ASSERT_EQ(Run({"train", "net.net", "--iterations", "3", "--save", "start.net"}).status, 0);
+  CliResult one = Run({"train", "start.net", "--threads", "1", "--save", "one.net"});
+  ASSERT_EQ(one.status, 0) << one.err;
+  CliResult three = Run({"train", "start.net", "--threads=3", "--save", "three.net"});
+  ASSERT_EQ(three.status, 0) << three.err;
+  CliResult env = Run({"train", "start.net", "--save", "env.net"}, {"KOVA_THREADS=2"});
+  ASSERT_EQ(env.status, 0) << env.err;
+  const std::string want = ReadFile(dir.File("one.net"));
+  EXPECT_TRUE(Contains(want, "\nWEIGHTS:READ\n"));
+  EXPECT_EQ(ReadFile(dir.File("three.net")), want);
+  EXPECT_EQ(ReadFile(dir.File("env.net")), want);
+}
+
 // Paths on the command line are taken from the caller's directory, although loading makes the
 // network's directory current; an existing OUT is replaced by exactly one network.
 TEST_F(KovaCliTest, SaveToAnotherPathReplacesItAndLeavesTheNetworkFileAlone) {
@@ -231,6 +246,8 @@ TEST_F(KovaCliTest, UsageErrorsExitWith2AndPointToHelp) {
       {"train", "net.net", "--iterations"},
       {"train", "net.net", "--iterations", "-3"},
       {"train", "net.net", "--iterations", "12x"},
+      {"train", "net.net", "--threads", "0"},
+      {"train", "net.net", "--threads", "257"},
       {"train", "net.net", "other.net"},
       {"train", "net.net", "--out", "o"},
       {"recall", "net.net", "--out", "o"},
@@ -259,7 +276,7 @@ TEST_F(KovaCliTest, HelpDescribesEveryCommand) {
   for (const char* flag : {"--help", "-h"}) {
     CliResult r = Run({flag});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(Contains(r.out, "kova-cli train NET [--iterations N] [--save OUT]"));
+    EXPECT_TRUE(Contains(r.out, "kova-cli train NET [--iterations N] [--save OUT] [--threads N]"));
     EXPECT_TRUE(Contains(r.out, "kova-cli recall NET --input FILE"));
     EXPECT_TRUE(Contains(r.out, "kova-cli export NET --lang c|python --out FILE"));
     EXPECT_TRUE(Contains(r.out, "kova-cli report KIND NET [--iterations N]"));
