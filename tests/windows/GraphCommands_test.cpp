@@ -275,6 +275,18 @@ TEST_P(GraphPromptTest, OpensTheGraphsTheAnswersAskFor) {
 INSTANTIATE_TEST_SUITE_P(Commands, GraphPromptTest, ::testing::ValuesIn(kPromptCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The long analyses show their progress in the message bar, ending at 100 %.
+TEST_F(GraphCommandsTest, AnalysesShowTheirProgress) {
+  NetShape shape;
+  shape.units = {2, 3, 1};
+  Open(shape);
+  frame_->Trigger(kCmdInputInterrogator);
+  EXPECT_EQ(frame_->Bar().Text(), "Inputs/Patterns Processed 100%");
+  frame_->Trigger(kCmdColorContours);
+  EXPECT_EQ(frame_->Bar().Text(), "Contours Processed 100%");
+  EXPECT_EQ(opened_.size(), 2u);
+}
+
 // The builder reads the whole store by name while the graph is open; afterwards the run's stream
 // appends after the records already there.
 TEST_F(GraphCommandsTest, HistoryGraphsCloseAndReopenTheStore) {
