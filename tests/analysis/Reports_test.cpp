@@ -653,6 +653,9 @@ namespace {
 // A million records: each report must write well under a second per 100,000 lines, into a real
 // report file.
 TEST(ReportSpeedTest, MillionRecordReportsAreWrittenQuickly) {
+#ifdef KOVA_SANITIZED
+  GTEST_SKIP() << "speed is not measured under the sanitizers";
+#endif
   NetRecord net;
   net.nLayers = 3;
   net.Layers[0].nUnits = net.Layers[1].nUnits = 1;
