@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graph/Layout.h"
+#include "graph/SnapshotMarks.h"
 #include "graph/Ticks.h"
 
 namespace kova {
@@ -220,6 +221,7 @@ PaintResult PaintGraph(GraphState& g, DeviceContext& dc) {
     if (g.LegendOn) DrawColourBar(g, dc, printing);
   } else {
     DrawCurves(g, dc, printing);
+    if (g.Snapshots.On) DrawSnapshotMarks(g, dc, printing);
     if (g.LegendOn) DrawCurveLegend(g, dc, printing);
   }
   return PaintResult::Drawn;
@@ -258,14 +260,17 @@ void DrawCurveLegend(GraphState& g, DeviceContext& dc, bool printing) {
   const CURVE_DEF& c = g.Curves;
   const int ch = g.CharHeight, cw = g.CharWidth;
   const int n = std::min(c.nCurves, kMaxCurves);
-  int widest = 0;
-  bool anyText = false;
+  // Marked AutoSave snapshots add a row of their own below the curves' rows.
+  const bool marks = g.Snapshots.On != 0;
+  int widest = marks ? dc.TextExtent(kSnapshotLegend).w : 0;
+  bool anyText = marks;
   for (int i = 0; i < n; ++i) {
     widest = std::max(widest, dc.TextExtent(c.Legend[i]).w);
     anyText = anyText || !c.Legend[i].empty();
   }
+  const int rows = marks ? n + 1 : n;
   const int width = anyText ? widest + 13 * cw : 0;
-  const int height = ((3 * n + 1) * ch) / 2;
+  const int height = ((3 * rows + 1) * ch) / 2;
   PlaceLegend(g, width, height, g.PlotRect.right - (width * 10) / 7);
   if (!g.LegendOn) return;
   DrawLegendBox(g, dc, printing);
@@ -284,6 +289,13 @@ void DrawCurveLegend(GraphState& g, DeviceContext& dc, bool printing) {
       DrawMarker(dc, c.Marker[i], r.right - 6 * cw, lineY, cw);
     }
   }
+  if (!marks) return;
+  const int top = r.top + ch / 2 + n * ((3 * ch) / 2);
+  dc.SetTextColour(dc.NearestColour(printing ? kBlack : kSnapshotColour));
+  dc.TextOut(r.left + 2 * cw, top, kSnapshotLegend);
+  dc.SelectPen(MakePen(dc, printing ? kBlack : kSnapshotColour, 1));
+  dc.SelectBrush(MakeBrush(dc, kSnapshotColour));
+  DrawSnapshotDiamond(dc, r.right - 6 * cw, top + ch / 2, cw);
 }
 
 void DrawContourFill(const GraphState& g, DeviceContext& dc) {

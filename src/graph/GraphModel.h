@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/HistoryStore.h"
 #include "graph/DeviceContext.h"
 
 namespace kova {
@@ -107,6 +108,18 @@ struct ContourData {
   int32_t FirstInput = 0, SecondInput = 0;  // the two input nodes, 1-based
 };
 
+// The AutoSave snapshots a history graph of the training window marks on its curve
+// (graph/SnapshotMarks.h); empty for every other graph.
+struct SnapshotMarkSet {
+  std::vector<int32_t> Iterations;     // the snapshots' iterations, in store order
+  std::vector<HistoryRecord> Records;  // the record each one's figures come from
+  std::vector<float> Y;                // that record's figure of the graph's column
+  int32_t On = 0;                      // drawn, with their legend row
+  int32_t Selected = -1;               // the mark shown in the status bar, or -1
+  int32_t HasTestSet = 0;
+  bool Empty() const { return Iterations.empty(); }
+};
+
 // Everything a NetGraph window keeps about its graph. The builder fills Curves (and Contour for
 // kind 11) once; the layout (Paint) recomputes the rest at every paint.
 struct GraphState {
@@ -136,6 +149,8 @@ struct GraphState {
 
   int32_t IsContour = 0;  // 1 for kind 11
   ContourData Contour;
+
+  SnapshotMarkSet Snapshots;
 };
 
 }  // namespace kova

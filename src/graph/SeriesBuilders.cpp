@@ -11,6 +11,7 @@
 #include "graph/Analyses.h"
 #include "graph/Contour.h"
 #include "graph/Palette.h"
+#include "graph/SnapshotMarks.h"
 #include "model/Normalise.h"
 
 namespace kova {
@@ -136,13 +137,13 @@ const char* HistoryYTitle(GraphKind kind) {
   }
 }
 
+}  // namespace
+
 float HistoryFigure(const HistoryRecord& rec, int column) {
   const float figures[7] = {rec.RmsTrain, rec.RmsTest,  rec.Eta,    rec.CorrTrain,
                             rec.CorrTest, rec.TolTrain, rec.TolTest};
   return figures[std::clamp(column, 0, 6)];
 }
-
-}  // namespace
 
 void BuildHistoryGraph(CURVE_DEF& g, GraphKind kind, const std::string& historyPath) {
   std::vector<HistoryRecord> records;
@@ -403,6 +404,8 @@ int BuildGraph(GraphState& g, GraphKind kind, int32_t node, const NetRecord& net
         break;
       default:
         BuildHistoryGraph(g.Curves, kind, source.HistoryPath);
+        if (!source.AutoSavePath.empty())
+          BuildSnapshotMarks(g, source.AutoSavePath, source.HistoryPath, net.testPats > 0);
         break;
     }
   } catch (const std::bad_alloc&) {

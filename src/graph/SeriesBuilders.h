@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 
+#include "engine/HistoryStore.h"
 #include "graph/GraphModel.h"
 #include "model/NetRecord.h"
 
@@ -30,6 +31,9 @@ struct GraphSource {
   std::string HistoryPath;              // history kinds: the history store's path
   std::span<const float> Values;        // kinds 7 and 8: one figure per node
   std::span<const float> ContourBlock;  // kind 11: the 1602-float grid block (Analyses.h)
+  // History kinds of a training window: its AutoSave store, whose snapshots are marked on the
+  // error, correlation and tolerance curves (empty: no marks).
+  std::string AutoSavePath;
 };
 
 // Builds graph `kind` for `node` into g as a NetGraph window does when it is made: the curves,
@@ -45,6 +49,9 @@ int BuildGraph(GraphState& g, GraphKind kind, int32_t node, const NetRecord& net
 // records or more are thinned to records s, 2s, 3s, ... (counting from 1), s = n div 500 + 1.
 // A store that cannot be opened gives a curve of no points.
 void BuildHistoryGraph(CURVE_DEF& g, GraphKind kind, const std::string& historyPath);
+// The figure of history column `column` (0 RmsTrain, 1 RmsTest, 2 Eta, 3 CorrTrain, 4 CorrTest,
+// 5 TolTrain, 6 TolTest) of a record.
+float HistoryFigure(const HistoryRecord& rec, int column);
 
 // Kind 4: targets against outputs in scaled units, with the diagonal; fixed ranges -0.1 .. 1.1.
 void BuildScatterGraph(CURVE_DEF& g, const NetRecord& net);

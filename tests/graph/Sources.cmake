@@ -9,5 +9,6 @@ set(KOVA_TESTS_GRAPH
   NetView_test.cpp
   Palette_test.cpp
   SeriesBuilders_test.cpp
+  SnapshotMarks_test.cpp
   Ticks_test.cpp
 )

@@ -1,0 +1,128 @@
+// Marks of AutoSave snapshots on the history curves, their drawing, hit test and status text.
+#include "graph/SnapshotMarks.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "graph/Layout.h"
+#include "graph/SeriesBuilders.h"
+#include "model/AutoSave.h"
+#include "model/CFormat.h"
+
+namespace kova {
+
+namespace {
+
+bool InsideBox(const Rect& clip, int x, int y) {
+  return clip.x < x && x < clip.Right() && clip.y < y && y < clip.Bottom();
+}
+
+std::vector<HistoryRecord> ReadHistoryFile(const std::string& path) {
+  std::vector<HistoryRecord> records;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    records = ReadHistory(f);
+    std::fclose(f);
+  }
+  return records;
+}
+
+}  // namespace
+
+bool MarksSnapshots(GraphKind kind) {
+  const int column = HistoryColumn(kind);
+  return column >= 0 && kind != GraphKind::EtaHistory;
+}
+
+void BuildSnapshotMarks(GraphState& g, const std::string& autoSavePath,
+                        const std::string& historyPath, bool hasTestSet) {
+  SnapshotMarkSet& m = g.Snapshots;
+  m = SnapshotMarkSet{};
+  m.HasTestSet = hasTestSet ? 1 : 0;
+  if (!MarksSnapshots(g.Kind)) return;
+  std::vector<std::string> texts;
+  std::string msg;
+  if (!ListSnapshots(autoSavePath, texts, msg)) return;
+  const std::vector<HistoryRecord> history = ReadHistoryFile(historyPath);
+  const int column = HistoryColumn(g.Kind);
+  for (const std::string& text : texts) {
+    const int32_t iteration = int32_t(std::atol(text.c_str()));
+    const HistoryRecord* rec = RecordAtOrBefore(history, iteration);
+    if (iteration <= 0 || !rec || !std::isfinite(HistoryFigure(*rec, column))) continue;
+    m.Iterations.push_back(iteration);
+    m.Records.push_back(*rec);
+    m.Y.push_back(HistoryFigure(*rec, column));
+  }
+  m.On = m.Empty() ? 0 : 1;
+}
+
+void DrawSnapshotDiamond(DeviceContext& dc, int x, int y, int charWidth) {
+  const int h = charWidth / 2 + 1;
+  const Point diamond[4] = {{x, y - h}, {x + h, y}, {x, y + h}, {x - h, y}};
+  dc.DrawPolygon(diamond);
+}
+
+void DrawSnapshotMarks(const GraphState& g, DeviceContext& dc, bool printing) {
+  const SnapshotMarkSet& m = g.Snapshots;
+  const Rect saved = dc.ClipBox();
+  dc.IntersectClip(g.PlotRect.ToRect());
+  const Rect inner = dc.ClipBox();
+  dc.SelectPen(Pen{dc.NearestColour(printing ? Rgb(0, 0, 0) : kSnapshotColour), 1});
+  dc.SelectBrush(Brush{dc.NearestColour(kSnapshotColour)});
+  std::optional<Point> selected;
+  for (size_t k = 0; k < m.Iterations.size(); ++k) {
+    const int x = ValueToX(g, float(m.Iterations[k])), y = ValueToY(g, m.Y[k]);
+    if (!InsideBox(inner, x, y)) continue;
+    DrawSnapshotDiamond(dc, x, y, g.CharWidth);
+    if (int(k) == m.Selected) selected = Point{x, y};
+  }
+  if (selected) {
+    const int r = g.CharWidth / 2 + 4;
+    dc.SelectPen(Pen{dc.NearestColour(Rgb(0, 0, 0)), 2});
+    dc.SelectBrush(Brush{0, true});
+    dc.DrawEllipse(Rect{selected->x - r, selected->y - r, 2 * r + 1, 2 * r + 1});
+  }
+  dc.SetClip(saved);
+}
+
+std::optional<int> NearestSnapshotMark(const GraphState& g, Point p, int radius) {
+  const SnapshotMarkSet& m = g.Snapshots;
+  if (!m.On) return std::nullopt;
+  std::optional<int> best;
+  long bestDistance = long(radius) * radius;
+  for (size_t k = 0; k < m.Iterations.size(); ++k) {
+    const long dx = ValueToX(g, float(m.Iterations[k])) - p.x;
+    const long dy = ValueToY(g, m.Y[k]) - p.y;
+    if (dx * dx + dy * dy <= bestDistance) bestDistance = dx * dx + dy * dy, best = int(k);
+  }
+  return best;
+}
+
+std::optional<int> BestSnapshotMark(const GraphState& g) {
+  const SnapshotMarkSet& m = g.Snapshots;
+  const std::optional<SnapshotChoice> best =
+      ChooseBestSnapshot(m.Iterations, m.Records, DefaultCriterion(m.HasTestSet != 0));
+  if (!best) return std::nullopt;
+  for (size_t k = 0; k < m.Iterations.size(); ++k)
+    if (m.Iterations[k] == best->Iteration) return int(k);
+  return std::nullopt;
+}
+
+std::string SnapshotStatusText(const GraphState& g, int mark) {
+  const SnapshotMarkSet& m = g.Snapshots;
+  if (mark < 0 || size_t(mark) >= m.Iterations.size()) return "";
+  const HistoryRecord& r = m.Records[size_t(mark)];
+  std::string text = CFormat(
+      "AutoSave snapshot of iteration %d: training RMS %.6f, correlation "
+      "%.4f, tolerance %.1f%%",
+      int(m.Iterations[size_t(mark)]), double(r.RmsTrain), double(r.CorrTrain), double(r.TolTrain));
+  if (m.HasTestSet)
+    text += CFormat("; test RMS %.6f, correlation %.4f, tolerance %.1f%%", double(r.RmsTest),
+                    double(r.CorrTest), double(r.TolTest));
+  if (r.Iteration != m.Iterations[size_t(mark)])
+    text += CFormat(" (recorded at iteration %d)", int(r.Iteration));
+  return text;
+}
+
+}  // namespace kova

@@ -1,0 +1,49 @@
+// AutoSave snapshots on the history graphs of a training window: which snapshots a graph marks
+// and where, how the marks and their legend row are drawn, which mark lies near a point, and
+// the status-bar text of a mark. Marks that are switched off leave the graph as it is drawn
+// without them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/SnapshotChoice.h"
+#include "graph/DeviceContext.h"
+#include "graph/GraphModel.h"
+
+namespace kova {
+
+// The marks' colour (orange, apart from the builders' blue, green, red and black) and legend.
+constexpr Colour kSnapshotColour = Rgb(255, 128, 0);
+constexpr const char* kSnapshotLegend = "AutoSave snapshots";
+
+// True for the kinds that mark snapshots: the training and test RMS error, correlation and
+// tolerance histories (not the learn rate).
+bool MarksSnapshots(GraphKind kind);
+
+// Fills g.Snapshots for a history graph from the AutoSave store and the history store: one mark
+// per snapshot that has a record at or before its iteration, at (snapshot iteration, the
+// record's figure of the graph's column), in store order; marks on when there are any.
+void BuildSnapshotMarks(GraphState& g, const std::string& autoSavePath,
+                        const std::string& historyPath, bool hasTestSet);
+
+// The marks drawn over the curves (PaintGraph does this when they are on): a filled diamond in
+// kSnapshotColour (black outline on the printer) at every mark inside the plotting area, the
+// selected one ringed in black.
+void DrawSnapshotMarks(const GraphState& g, DeviceContext& dc, bool printing);
+// One mark's diamond centred on (x, y), with the tools already selected.
+void DrawSnapshotDiamond(DeviceContext& dc, int x, int y, int charWidth);
+
+// The index of the mark nearest to p (pixels of the graph as last drawn) within `radius`
+// pixels; nothing when none is that close or the marks are off.
+std::optional<int> NearestSnapshotMark(const GraphState& g, Point p, int radius);
+
+// The index of the best mark by DefaultCriterion(g.Snapshots.HasTestSet); nothing without marks.
+std::optional<int> BestSnapshotMark(const GraphState& g);
+
+// "AutoSave snapshot of iteration 500: training RMS 0.012345, correlation 0.9876, tolerance
+// 95.0%; test RMS 0.023456, correlation 0.9512, tolerance 90.0%", the test figures only with a
+// test set, followed by " (recorded at iteration 495)" when the record is an earlier one.
+std::string SnapshotStatusText(const GraphState& g, int mark);
+
+}  // namespace kova

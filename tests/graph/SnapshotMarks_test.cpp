@@ -1,0 +1,172 @@
+// AutoSave snapshots marked on the history graphs: which snapshots get a mark and where, the
+// marks and their legend row on the recording device context, the graph unchanged with the
+// marks off, the hit test and the status-bar text.
+#include "graph/SnapshotMarks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "graph/GraphDraw.h"
+#include "graph/Layout.h"
+#include "graph/SeriesBuilders.h"
+#include "support/RecordingDC.h"
+#include "support/TestSupport.h"
+
+namespace kova {
+namespace {
+
+using test::RecordingDC;
+
+HistoryRecord Rec(int32_t iteration, float rmsTrain, float rmsTest) {
+  HistoryRecord r;
+  r.Iteration = iteration;
+  r.RmsTrain = rmsTrain;
+  r.RmsTest = rmsTest;
+  r.CorrTrain = 0.5f;
+  r.TolTrain = 75;
+  return r;
+}
+
+// A store whose snapshots are only their "ITERATION" lines and 14 header lines each.
+std::string Store(const std::vector<int>& iterations) {
+  std::string text;
+  for (int it : iterations) {
+    text += "ITERATION " + std::to_string(it) + "\n";
+    for (int k = 0; k < 14; ++k) text += "header\n";
+  }
+  return text;
+}
+
+void WriteHistory(const std::string& path, const std::vector<HistoryRecord>& records) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  for (const HistoryRecord& r : records) ASSERT_TRUE(AppendHistory(f, r));
+  std::fclose(f);
+}
+
+// A test RMS error history of records 5, 10, 15, 20 with snapshots at 3, 10, 17 and 40.
+class SnapshotMarksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::WriteFile(dir_.File("store"), Store({3, 10, 17, 40}));
+    WriteHistory(dir_.File("history"), {Rec(5, 0.5f, 0.6f), Rec(10, 0.4f, 0.3f),
+                                        Rec(15, 0.3f, 0.2f), Rec(20, 0.2f, 0.25f)});
+  }
+  GraphState Build(GraphKind kind, bool marks = true) {
+    NetRecord net;
+    GraphState g;
+    GraphSource source;
+    source.HistoryPath = dir_.File("history");
+    if (marks) source.AutoSavePath = dir_.File("store");
+    BuildGraph(g, kind, 0, net, source);
+    return g;
+  }
+  test::ScratchDir dir_;
+};
+
+TEST_F(SnapshotMarksTest, EachSnapshotTakesTheRecordAtOrBeforeIt) {
+  const GraphState g = Build(GraphKind::RmsTestHistory);
+  const SnapshotMarkSet& m = g.Snapshots;
+  // 3 lies before every record: no mark. 17 has the figures of 15, 40 those of 20.
+  EXPECT_EQ(m.Iterations, (std::vector<int32_t>{10, 17, 40}));
+  ASSERT_EQ(m.Records.size(), 3u);
+  EXPECT_EQ(m.Records[1].Iteration, 15);
+  EXPECT_EQ(m.Y, (std::vector<float>{0.3f, 0.2f, 0.25f}));
+  EXPECT_EQ(m.On, 1);
+  EXPECT_EQ(Build(GraphKind::TolTrainHistory).Snapshots.Y[0], 75.0f);
+  // The learn rate history and a store without snapshots mark nothing.
+  EXPECT_TRUE(Build(GraphKind::EtaHistory).Snapshots.Empty());
+  test::WriteFile(dir_.File("store"), "");
+  EXPECT_EQ(Build(GraphKind::RmsTestHistory).Snapshots.On, 0);
+}
+
+TEST_F(SnapshotMarksTest, MarksAreDiamondsOnTheCurveWithALegendRow) {
+  GraphState g = Build(GraphKind::RmsTestHistory);
+  g.Snapshots.Selected = 1;
+  RecordingDC dc({640, 480});
+  ASSERT_EQ(PaintGraph(g, dc), PaintResult::Drawn);
+  std::vector<std::string> expected;
+  for (size_t k = 0; k < g.Snapshots.Iterations.size(); ++k) {
+    const int x = ValueToX(g, float(g.Snapshots.Iterations[k])), y = ValueToY(g, g.Snapshots.Y[k]);
+    // Half-width CharWidth / 2 + 1 = 5 pixels.
+    char line[96];
+    std::snprintf(line, sizeof line, "DrawPolygon %d,%d %d,%d %d,%d %d,%d", x, y - 5, x + 5, y, x,
+                  y + 5, x - 5, y);
+    expected.push_back(line);
+  }
+  // Iteration 40 is beyond the x axis (5 .. 20): not drawn. The legend adds one more diamond.
+  EXPECT_LT(ValueToX(g, 20.0f), g.PlotRect.right + 1);
+  std::vector<std::string> polygons = dc.Named("DrawPolygon");
+  ASSERT_EQ(polygons.size(), 3u);
+  EXPECT_EQ(polygons[0], expected[0]);
+  EXPECT_EQ(polygons[1], expected[1]);
+  const auto& calls = dc.Calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "SelectBrush ff8000"), calls.end());
+  // The selected mark (17) is ringed.
+  const int x = ValueToX(g, 17.0f), y = ValueToY(g, 0.2f);
+  const std::vector<std::string> ellipses = dc.Named("DrawEllipse");
+  ASSERT_EQ(ellipses.size(), 1u);
+  EXPECT_EQ(ellipses[0],
+            "DrawEllipse " + std::to_string(x - 8) + " " + std::to_string(y - 8) + " 17 17");
+  // The legend, otherwise off in a history graph, holds an empty curve row and the marks' row.
+  EXPECT_EQ(g.LegendOn, 1);
+  EXPECT_EQ(g.LegendRect.Height(), (7 * 16) / 2);
+  bool legendText = false;
+  for (const std::string& t : dc.Named("TextOut"))
+    legendText = legendText || t.ends_with(" Left Top AutoSave snapshots");
+  EXPECT_TRUE(legendText);
+}
+
+TEST_F(SnapshotMarksTest, MarksOffDrawTheGraphAsWithoutAStore) {
+  GraphState plain = Build(GraphKind::RmsTestHistory, false);
+  GraphState off = Build(GraphKind::RmsTestHistory);
+  off.Snapshots.On = 0;
+  RecordingDC a({640, 480}), b({640, 480});
+  PaintGraph(plain, a);
+  PaintGraph(off, b);
+  EXPECT_EQ(a.Calls(), b.Calls());
+  EXPECT_EQ(off.LegendOn, 0);
+}
+
+TEST_F(SnapshotMarksTest, OnThePrinterMarksHaveABlackOutline) {
+  GraphState g = Build(GraphKind::RmsTestHistory);
+  RecordingDC dc({2000, 1500}, true);
+  PaintGraph(g, dc);
+  const auto& calls = dc.Calls();
+  const size_t first =
+      size_t(std::find_if(calls.begin(), calls.end(),
+                          [](const std::string& c) { return c.starts_with("DrawPolygon"); }) -
+             calls.begin());
+  ASSERT_GE(first, 2u);
+  EXPECT_EQ(calls[first - 2], "SelectPen 000000 1 Solid");
+  EXPECT_EQ(calls[first - 1], "SelectBrush ff8000");
+}
+
+TEST_F(SnapshotMarksTest, NearestMarkBestMarkAndStatusText) {
+  GraphState g = Build(GraphKind::RmsTestHistory);
+  RecordingDC dc({640, 480});
+  PaintGraph(g, dc);
+  const Point at17{ValueToX(g, 17.0f), ValueToY(g, 0.2f)};
+  EXPECT_EQ(NearestSnapshotMark(g, Point{at17.x + 3, at17.y - 3}, 8), 1);
+  EXPECT_EQ(NearestSnapshotMark(g, Point{at17.x + 9, at17.y}, 8), std::nullopt);
+  g.Snapshots.On = 0;
+  EXPECT_EQ(NearestSnapshotMark(g, at17, 8), std::nullopt);
+
+  // Without a test set the training error decides: 40 (recorded at 20, 0.2).
+  EXPECT_EQ(BestSnapshotMark(g), 2);
+  EXPECT_EQ(SnapshotStatusText(g, 1),
+            "AutoSave snapshot of iteration 17: training RMS 0.300000, correlation 0.5000, "
+            "tolerance 75.0% (recorded at iteration 15)");
+  g.Snapshots.HasTestSet = 1;
+  EXPECT_EQ(BestSnapshotMark(g), 1);
+  EXPECT_EQ(SnapshotStatusText(g, 0),
+            "AutoSave snapshot of iteration 10: training RMS 0.400000, correlation 0.5000, "
+            "tolerance 75.0%; test RMS 0.300000, correlation 0.0000, tolerance 0.0%");
+}
+
+}  // namespace
+}  // namespace kova
