@@ -46,6 +46,7 @@ const MenuTemplate& GRAPH_MENU() {
   static const MenuTemplate menu = {
       {"&File",
        {{kCmdGraphSaveAs, "&Save As..."},
+        {kCmdGraphSaveBestSnapshot, "Save &Best Snapshot..."},
         {kCmdGraphPrint, "&Print..."},
         {0, "", true},
         {kCmdGraphExit, "E&xit"}},
@@ -54,7 +55,8 @@ const MenuTemplate& GRAPH_MENU() {
       {"&View",
        {{kCmdGraphLegendToggle, "&Legend Toggle"},
         {kCmdGraphZoom, "&Zoom"},
-        {kCmdGraphResetZoom, "&Reset Zoom"}},
+        {kCmdGraphResetZoom, "&Reset Zoom"},
+        {kCmdGraphSnapshots, "&AutoSave Snapshots"}},
        false},
       {"&Help", {{kCmdHelp, "&Help"}}, true},
   };
@@ -68,6 +70,9 @@ void RegisterGraphResources() {
   RegisterString(kCmdGraphExit, "Exit");
   RegisterString(kCmdGraphCopy, "Copy Graph to Clipboard");
   RegisterString(kCmdGraphLegendToggle, "Toggle Legend On/Off");
+  RegisterString(kCmdGraphSnapshots, "Show or Hide the AutoSave Snapshots on the Curve");
+  RegisterString(kCmdGraphSaveBestSnapshot,
+                 "Save the AutoSave Snapshot with the Lowest Test Error as a Network File");
   RegisterString(kCmdGraphZoom, "Toggle Zoom Mode On/Off");
   RegisterString(kCmdGraphResetZoom, "Reset Zoomed Graph");
   RegisterString(kCmdHelp, "Kova Help");

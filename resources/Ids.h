@@ -65,6 +65,8 @@ enum CommandId : int {
   kCmdGraphZoom = 140,
   kCmdGraphResetZoom = 141,
   kCmdGraphExit = 143,
+  kCmdGraphSnapshots = 150,         // View: the AutoSave snapshots marked on a history curve
+  kCmdGraphSaveBestSnapshot = 151,  // File: the snapshot with the lowest test error
   // Recall window
   kCmdRecallSaveOutputs = 202,
   kCmdRecallGraphTargetsVsOutputs = 218,

@@ -11,7 +11,6 @@
 #include "graph/Analyses.h"
 #include "graph/Contour.h"
 #include "graph/Palette.h"
-#include "graph/SnapshotMarks.h"
 #include "model/Normalise.h"
 
 namespace kova {
@@ -404,8 +403,6 @@ int BuildGraph(GraphState& g, GraphKind kind, int32_t node, const NetRecord& net
         break;
       default:
         BuildHistoryGraph(g.Curves, kind, source.HistoryPath);
-        if (!source.AutoSavePath.empty())
-          BuildSnapshotMarks(g, source.AutoSavePath, source.HistoryPath, net.testPats > 0);
         break;
     }
   } catch (const std::bad_alloc&) {

@@ -31,9 +31,6 @@ struct GraphSource {
   std::string HistoryPath;              // history kinds: the history store's path
   std::span<const float> Values;        // kinds 7 and 8: one figure per node
   std::span<const float> ContourBlock;  // kind 11: the 1602-float grid block (Analyses.h)
-  // History kinds of a training window: its AutoSave store, whose snapshots are marked on the
-  // error, correlation and tolerance curves (empty: no marks).
-  std::string AutoSavePath;
 };
 
 // Builds graph `kind` for `node` into g as a NetGraph window does when it is made: the curves,

@@ -5,8 +5,11 @@
 
 #include "graph/GraphDraw.h"
 #include "graph/Layout.h"
+#include "graph/SnapshotMarks.h"
+#include "model/CFormat.h"
 #include "platform/Image.h"
 #include "platform/Interaction.h"
+#include "windows/SaveCommands.h"
 
 namespace kova {
 
@@ -15,6 +18,13 @@ DumDlg::DumDlg(GraphKind kind, int32_t node, const NetRecord& net, Printer* prin
     : printer_(printer) {
   built_ = BuildGraph(g_, kind, node, net, source, numColors);
   if (g_.IsContour && !g_.Contour.ContourOK) built_ = 0;
+}
+
+void DumDlg::AttachSnapshots(const SnapshotLink& link, const std::string& historyPath,
+                             bool hasTestSet) {
+  snapshots_ = link;
+  if (!link.AutoSavePath.empty())
+    BuildSnapshotMarks(g_, link.AutoSavePath, historyPath, hasTestSet);
 }
 
 void DumDlg::Paint(DeviceContext& dc) {
@@ -68,7 +78,11 @@ void DumDlg::MouseDown(MouseButton button, Point p) {
     ToggleLegend();
     return;
   }
-  if (button != MouseButton::Left || !g_.ZoomArmed) return;
+  if (button != MouseButton::Left) return;
+  if (!g_.ZoomArmed) {
+    if (const std::optional<int> k = MarkNear(p)) SelectSnapshot(*k);
+    return;
+  }
   g_.Dragging = 1;
   g_.ZoomRect[0] = g_.ZoomRect[2] = p.x;
   g_.ZoomRect[1] = g_.ZoomRect[3] = p.y;
@@ -96,8 +110,89 @@ void DumDlg::MouseUp(MouseButton button, Point p) {
   Invalidate();
 }
 
+// A double click on a mark writes its snapshot; anywhere else it moves the legend.
 void DumDlg::DoubleClick(MouseButton button, Point p) {
-  if (button == MouseButton::Left) MoveLegend(p);
+  if (button != MouseButton::Left) return;
+  if (const std::optional<int> k = !g_.ZoomArmed ? MarkNear(p) : std::nullopt) {
+    SelectSnapshot(*k);
+    SaveSelectedSnapshot("Save Kova Network As...");
+    return;
+  }
+  MoveLegend(p);
+}
+
+bool DumDlg::KeyDown(Key key) {
+  const SnapshotMarkSet& m = g_.Snapshots;
+  if (!m.On || m.Empty()) return false;
+  const int last = int(m.Iterations.size()) - 1;
+  switch (key) {
+    case Key::Left:
+      SelectSnapshot(m.Selected < 0 ? last : std::max(m.Selected - 1, 0));
+      return true;
+    case Key::Right:
+      SelectSnapshot(m.Selected < 0 ? 0 : std::min(m.Selected + 1, last));
+      return true;
+    case Key::Return:
+      if (m.Selected >= 0) SaveSelectedSnapshot("Save Kova Network As...");
+      return m.Selected >= 0;
+    default:
+      return false;
+  }
+}
+
+// Within two character widths of a mark's centre (at least 6 pixels).
+std::optional<int> DumDlg::MarkNear(Point p) const {
+  return NearestSnapshotMark(g_, p, std::max(2 * g_.CharWidth, 6));
+}
+
+void DumDlg::SelectSnapshot(int k) {
+  if (k < 0 || size_t(k) >= g_.Snapshots.Iterations.size()) return;
+  g_.Snapshots.Selected = k;
+  Status(SnapshotStatusText(g_, k));
+  Invalidate();
+}
+
+bool DumDlg::SaveSelectedSnapshot(const std::string& title, std::string* savedPath) {
+  const SnapshotMarkSet& m = g_.Snapshots;
+  if (m.Selected < 0 || size_t(m.Selected) >= m.Iterations.size()) return false;
+  const int32_t iteration = m.Iterations[size_t(m.Selected)];
+  std::string path;
+  if (!SaveSnapshotAs(this, snapshots_.AutoSavePath, iteration, title, &path)) return false;
+  if (snapshots_.Saved) snapshots_.Saved();
+  Status(CFormat("AutoSave snapshot of iteration %d saved as %s", int(iteration), path.c_str()));
+  if (savedPath) *savedPath = path;
+  return true;
+}
+
+void DumDlg::ToggleSnapshots() {
+  if (!HasSnapshots()) return;
+  g_.Snapshots.On = !g_.Snapshots.On;
+  // The marks' legend row brings back a legend that the empty curve legend had switched off.
+  if (g_.Snapshots.On) g_.LegendOn = 1;
+  if (!g_.Snapshots.On) Status("NetGraph");
+  Invalidate();
+}
+
+void DumDlg::SaveBestSnapshot() {
+  const std::optional<int> best = BestSnapshotMark(g_);
+  if (!best) {
+    ShowMessage(this, "No AutoSave snapshot has recorded figures", "AutoSave Error");
+    return;
+  }
+  if (!g_.Snapshots.On) ToggleSnapshots();
+  SelectSnapshot(*best);
+  const SnapshotMarkSet& m = g_.Snapshots;
+  const int32_t iteration = m.Iterations[size_t(*best)];
+  const SnapshotCriterion by = DefaultCriterion(m.HasTestSet != 0);
+  const std::string chosen =
+      CFormat("Best snapshot: iteration %d, %s RMS error %.6f", int(iteration),
+              by == SnapshotCriterion::TestRms ? "lowest test" : "lowest training",
+              double(CriterionFigure(m.Records[size_t(*best)], by)));
+  Status(chosen);
+  std::string path;
+  if (SaveSelectedSnapshot(CFormat("Save Best Snapshot (Iteration %d) As...", int(iteration)),
+                           &path))
+    Status(chosen + " - saved as " + path);
 }
 
 // The view becomes the dragged rectangle, in data units of the graph as last drawn: anchor at

@@ -2,9 +2,14 @@
 // it again at every paint (graph/GraphDraw.h); it handles the window's own commands (Save As,
 // Print, Copy, Legend Toggle, Zoom, Reset Zoom) and the mouse: a right click toggles the legend,
 // a left double click moves it, and a left-button drag after Zoom zooms into the rectangle.
+// A history graph of the training window marks its AutoSave snapshots: a click near a mark, or
+// the left and right arrow keys, show the mark's figures in the status bar, and Enter or a
+// double click on it writes that snapshot as a network file.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "graph/GraphModel.h"
@@ -14,6 +19,13 @@
 #include "platform/Window.h"
 
 namespace kova {
+
+// The AutoSave store a training window's history graph marks, and what a snapshot written from
+// the graph does to the session (the training window counts the network as saved).
+struct SnapshotLink {
+  std::string AutoSavePath;  // empty: no marks
+  std::function<void()> Saved;
+};
 
 class DumDlg : public Window {
  public:
@@ -34,6 +46,7 @@ class DumDlg : public Window {
   void MouseMove(Point p) override;
   void MouseUp(MouseButton button, Point p) override;
   void DoubleClick(MouseButton button, Point p) override;
+  bool KeyDown(Key key) override;  // left and right move between marks, Enter saves the mark
 
   void SaveAs();        // 136: the graph as a BMP file
   void Print();         // 137
@@ -46,11 +59,36 @@ class DumDlg : public Window {
   bool CanToggleLegend() const { return g_.LegendRect.Width() > 0; }
   bool CanResetZoom() const { return g_.Zoomed != 0; }
 
+  // The AutoSave snapshot marks (history graphs opened with an AutoSave store that holds
+  // snapshots): switched on and off from the View menu; Save Best Snapshot writes the snapshot
+  // with the lowest test RMS error (training RMS without a test set) and says which it chose.
+  bool HasSnapshots() const { return !g_.Snapshots.Empty(); }
+  bool SnapshotsShown() const { return g_.Snapshots.On != 0; }
+  void ToggleSnapshots();
+  void SaveBestSnapshot();
+  // Selects mark k (index in store order) and shows its figures in the status bar.
+  void SelectSnapshot(int k);
+  // Writes the selected mark's snapshot through the save dialog titled `title`; false when
+  // nothing was written. savedPath (when given) receives the file's path.
+  bool SaveSelectedSnapshot(const std::string& title, std::string* savedPath = nullptr);
+
+  // Marks the snapshots of link's store on a history graph (any other graph, or an empty path,
+  // marks nothing), with the figures of the history store at historyPath.
+  void AttachSnapshots(const SnapshotLink& link, const std::string& historyPath, bool hasTestSet);
+  // Where the status-bar texts go (the frame's message bar).
+  void SetStatusSink(std::function<void(const std::string&)> sink) { status_ = std::move(sink); }
+
  private:
   void MoveLegend(Point p);
   void Zoom();
+  std::optional<int> MarkNear(Point p) const;
+  void Status(const std::string& text) {
+    if (status_) status_(text);
+  }
 
   GraphState g_;
+  SnapshotLink snapshots_;
+  std::function<void(const std::string&)> status_;
   Printer* printer_;
   int built_ = 0;
 };

@@ -30,6 +30,7 @@ NetGraphDlg::NetGraphDlg(Window* parent, std::unique_ptr<DumDlg> graph)
   SetToolBar(kGraphTools);
   SetIcon("KOVA");
   SetMenu(res::GRAPH_MENU());
+  Graph()->SetStatusSink([this](const std::string& text) { Bar().SetText(text); });
 }
 
 DumDlg* NetGraphDlg::Graph() const { return static_cast<DumDlg*>(Client()); }
@@ -55,6 +56,12 @@ void NetGraphDlg::Command(int id) {
     case kCmdGraphResetZoom:
       graph.ResetZoom();
       break;
+    case kCmdGraphSnapshots:
+      graph.ToggleSnapshots();
+      break;
+    case kCmdGraphSaveBestSnapshot:
+      graph.SaveBestSnapshot();
+      break;
     case kCmdGraphExit:
       closed_ = true;
       break;
@@ -69,10 +76,15 @@ void NetGraphDlg::Command(int id) {
 void NetGraphDlg::EnableCommand(CommandEnabler& ce) {
   if (ce.Id() == kCmdGraphLegendToggle) ce.Enable(Graph()->CanToggleLegend());
   if (ce.Id() == kCmdGraphResetZoom) ce.Enable(Graph()->CanResetZoom());
+  if (ce.Id() == kCmdGraphSnapshots) {
+    ce.Enable(Graph()->HasSnapshots());
+    ce.SetCheck(Graph()->SnapshotsShown());
+  }
+  if (ce.Id() == kCmdGraphSaveBestSnapshot) ce.Enable(Graph()->HasSnapshots());
 }
 
 void OpenGraph(Application& app, int32_t& graphOpen, const NetRecord& net, GraphKind kind,
-               int32_t node, const GraphSource& source) {
+               int32_t node, const GraphSource& source, const SnapshotLink& snapshots) {
   graphOpen = 1;
   auto printer = std::make_unique<Printer>();
   const int numColors = app.ScreenDepth() >= 16 ? 256 : 10;
@@ -85,6 +97,8 @@ void OpenGraph(Application& app, int32_t& graphOpen, const NetRecord& net, Graph
     graphOpen = 0;
     return;
   }
+  graph->AttachSnapshots(snapshots, source.HistoryPath,
+                         net.RunMode == kTrainingMode && net.testPats > 0);
   auto frame = std::make_unique<NetGraphDlg>(app.MainWindow(), std::move(graph));
   frame->Create();
   frame->Show(ShowMode::Maximized);

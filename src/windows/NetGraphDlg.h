@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "graph/GraphModel.h"
@@ -38,7 +39,8 @@ class NetGraphDlg : public DecoratedFrame, private CommandTarget {
 // meanwhile. The graph has 256 contour colours on displays of 16 bits per pixel or more, else
 // 10. A graph that cannot be built opens no window: "Memory Error generating Contours" ("NetGraph
 // Error") for a contour graph, "Kova has run out of memory!" ("Kova Error") for any other.
+// A history graph given an AutoSave store marks the store's snapshots on its curve (DumDlg).
 void OpenGraph(Application& app, int32_t& graphOpen, const NetRecord& net, GraphKind kind,
-               int32_t node, const GraphSource& source);
+               int32_t node, const GraphSource& source, const SnapshotLink& snapshots = {});
 
 }  // namespace kova

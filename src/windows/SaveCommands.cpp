@@ -2,6 +2,8 @@
 #include "windows/SaveCommands.h"
 
 #include "analysis/Exports.h"
+#include "model/AutoSave.h"
+#include "platform/Window.h"
 
 namespace kova {
 
@@ -16,6 +18,24 @@ FileDialogSpec SaveDialog(const char* title, const char* filter, bool noChangeDi
   dialog.noChangeDir = noChangeDir;
   dialog.pathMustExist = true;
   return dialog;
+}
+
+bool SaveSnapshotAs(Window* owner, const std::string& storePath, int32_t iteration,
+                    const std::string& title, std::string* savedPath) {
+  std::string path;
+  const FileDialogSpec dialog = SaveDialog(title.c_str(), kNetFilter, true);
+  if (!Interaction::Current().SaveFile(owner, dialog, &path) || path.empty()) return false;
+  std::string msg;
+  SetWaitCursor(true);
+  const bool copied = CopySnapshot(storePath, iteration, path, msg);
+  SetWaitCursor(false);
+  if (!copied) {
+    if (!msg.empty()) ShowMessage(owner, msg, "AutoSave Error");
+    ShowMessage(owner, "File Not Saved", "Network AutoSave Aborted");
+    return false;
+  }
+  if (savedPath) *savedPath = path;
+  return true;
 }
 
 void SaveOutputs(Window* owner, const NetRecord& net) {

@@ -61,8 +61,8 @@ class SnapshotMarksTest : public ::testing::Test {
     GraphState g;
     GraphSource source;
     source.HistoryPath = dir_.File("history");
-    if (marks) source.AutoSavePath = dir_.File("store");
     BuildGraph(g, kind, 0, net, source);
+    if (marks) BuildSnapshotMarks(g, dir_.File("store"), source.HistoryPath, false);
     return g;
   }
   test::ScratchDir dir_;

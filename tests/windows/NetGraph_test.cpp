@@ -109,11 +109,16 @@ TEST_F(NetGraphTest, FrameHasItsMenuToolBarHintsAndTheTitleAsCaption) {
     for (const MenuItem& item : popup.items)
       if (!item.separator) items.push_back(item.text + "=" + LoadString(item.id));
   }
-  EXPECT_EQ(items, (std::vector<std::string>{
-                       "&File", "&Save As...=Save to File", "&Print...=Send to Printer",
-                       "E&xit=Exit", "&Edit", "&Copy=Copy Graph to Clipboard", "&View",
-                       "&Legend Toggle=Toggle Legend On/Off", "&Zoom=Toggle Zoom Mode On/Off",
-                       "&Reset Zoom=Reset Zoomed Graph", "&Help", "&Help=Kova Help"}));
+  EXPECT_EQ(items,
+            (std::vector<std::string>{
+                "&File", "&Save As...=Save to File",
+                "Save &Best Snapshot...=Save the AutoSave Snapshot with the Lowest Test "
+                "Error as a Network File",
+                "&Print...=Send to Printer", "E&xit=Exit", "&Edit", "&Copy=Copy Graph to Clipboard",
+                "&View", "&Legend Toggle=Toggle Legend On/Off", "&Zoom=Toggle Zoom Mode On/Off",
+                "&Reset Zoom=Reset Zoomed Graph",
+                "&AutoSave Snapshots=Show or Hide the AutoSave Snapshots on the Curve", "&Help",
+                "&Help=Kova Help"}));
   EXPECT_EQ(frame_->Bar().Text(), "NetGraph");
   frame_->Highlight(kCmdGraphCopy);
   EXPECT_EQ(frame_->Bar().Shown(), "Copy Graph to Clipboard");

@@ -1,5 +1,6 @@
 set(KOVA_TESTS_WINDOWS
   GraphCommands_test.cpp
+  GraphSnapshots_test.cpp
   InfoBrowser_test.cpp
   NetGraph_test.cpp
   RecallWindow_test.cpp
