@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/ParamCommands.h"
 #include "engine/Weights.h"
 #include "model/DataFile.h"
 #include "model/TestSet.h"
@@ -92,6 +93,10 @@ int Load(NetRecord& net, LoadHost& host) {
   host.ShowStatus("Reading Training Data");
   msg.clear();
   if (!ReadData(net, msg)) return Abandon(net, host, msg, "Kova Error");
+
+  // Rates the Options commands would refuse: training goes on, the user is warned.
+  if (net.RunMode == kTrainingMode)
+    for (const auto& [text, caption] : StoredParamWarnings(net)) host.ShowMessage(text, caption);
 
   host.CloseStatus();
   return 1;

@@ -121,6 +121,18 @@ bool IntAccepted(int id, int32_t v) { return id == kCmdScreenRate ? v >= 1 : v >
 
 }  // namespace
 
+std::vector<std::pair<std::string, std::string>> StoredParamWarnings(const NetRecord& net) {
+  std::vector<std::pair<std::string, std::string>> warnings;
+  for (int id : {kCmdLearnRate, kCmdEtaMin, kCmdEtaMax, kCmdMomentum, kCmdDoraZodu}) {
+    const float v = *FloatField(net, id);
+    if (FloatAccepted(id, v) && std::isfinite(v)) continue;
+    const ParamCommand* cmd = FindParamCommand(id);
+    warnings.emplace_back(CFormat("%s %f is out of range", cmd->label, double(v)),
+                          cmd->errorCaption);
+  }
+  return warnings;
+}
+
 const ParamCommand* FindParamCommand(int id) {
   for (const ParamCommand& c : kCommands)
     if (c.id == id) return &c;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/RunState.h"
 #include "model/NetRecord.h"
@@ -53,6 +55,11 @@ struct ParamOutcome {
 // ScaledTolerance; patterns per iteration settles PatsPerUpdate. Out of range (NaN included):
 // nothing changes and the outcome carries the text and caption of the rejection box.
 ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, int id, const std::string& text);
+
+// The stored learn rate, learn-rate bounds, momentum and DORA-Zodu coefficient that lie outside
+// the range their command accepts, as warnings (text, caption): the text is the prompt's label,
+// the value ("%f") and "is out of range", the caption the command's error caption.
+std::vector<std::pair<std::string, std::string>> StoredParamWarnings(const NetRecord& net);
 
 // Learn rate control on/off: switching on sets LRC 1, switching off sets LRC to
 // MaxIterations + 1 (held at the int32 limit); LrcOn follows.

@@ -42,6 +42,9 @@ struct RunState {
   int32_t RoundedPats = 0;    // R = PatsPerUpdate * ceil(trainPats / PatsPerUpdate) at run start
   TrainSums Sums;
   bool QuitLoop = false;  // the application is ending
+  // The weights stopped being finite numbers at the last screen update; the run was halted
+  // there, and saving such a network needs the user's consent.
+  int32_t WeightsNonFinite = 0;
 
   std::string HistoryName;       // history store path (empty when it could not be made)
   std::FILE* History = nullptr;  // its open stream, owned here

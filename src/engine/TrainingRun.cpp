@@ -15,6 +15,7 @@
 #include "engine/HistoryStore.h"
 #include "engine/LoadSequence.h"
 #include "engine/Metrics.h"
+#include "engine/Weights.h"
 #include "model/AutoSave.h"
 #include "model/CFormat.h"
 #include "model/Paths.h"
@@ -142,10 +143,21 @@ void SetTimingFigures(const NetRecord& net, RunState& run, TrainingHost& host) {
       busy > 0 ? double(run.WeightCount) * net.Iteration * run.RoundedPats / (busy * 1000) : 0;
 }
 
+// Weights that are no longer finite (a learn rate far out of range) make every later figure
+// meaningless: the run halts with a message, and stays halted until the user resumes it.
+void HaltOnNonFiniteWeights(const NetRecord& net, RunState& run, TrainingHost& host) {
+  run.WeightsNonFinite = WeightsFinite(net) ? 0 : 1;
+  if (!run.WeightsNonFinite) return;
+  run.TrainingHalted = 1;
+  host.SetStatusText("Network Training Halted");
+  host.ShowMessage(kNonFiniteWeightsMessage, "Kova Error");
+}
+
 bool ScreenUpdate(NetRecord& net, RunState& run, TrainingHost& host) {
   SetTimingFigures(net, run, host);
   if (net.testPats > 0 && !ComputeTestFigures(net, run, host)) return false;
   host.RefreshResults();
+  HaltOnNonFiniteWeights(net, run, host);
   if (!Yield(net, run, host, false)) return false;
   AppendHistory(run.History, {net.Iteration, net.RmsTrain, net.RmsTest, net.Eta, net.CorrTrain,
                               net.CorrTest, net.TolTrain, net.TolTest});
@@ -232,6 +244,7 @@ void OpenTrainingSession(NetRecord& net, RunState& run, MessageSink& messages) {
   run.LrcOn = 0;
   run.NetSaved = 0;
   run.SnapshotTaken = 0;
+  run.WeightsNonFinite = 0;
   SetToleranceFigures(net, run);
   run.WeightCount = CountWeights(net);
   SettlePatsPerUpdate(net, run);

@@ -20,6 +20,11 @@ void CloseNetwork(NetRecord& net, RunState& run);
 // PatsPerUpdate from WeightRate (the panel's refresh of the training controls does this).
 void SettlePatsPerUpdate(NetRecord& net, RunState& run);
 
+// Shown (caption "Kova Error") when a screen update finds weights that are not finite numbers;
+// the run is then halted and RunState::WeightsNonFinite set.
+constexpr const char* kNonFiniteWeightsMessage =
+    "Network weights are no longer finite numbers - Training Halted";
+
 // Runs training until the run completes ("Training Run Complete!", RunActive 0) or a Yield
 // reports that the run must end.
 void RunTraining(NetRecord& net, RunState& run, TrainingHost& host);

@@ -4,6 +4,7 @@
 #include "engine/Weights.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -291,6 +292,18 @@ int ReadV10Weights(NetRecord& net, std::string& msg) {
   File f = OpenFile(net.FileName, "r");
   if (!f) return FailWeightsOpen(net, errno, kV10Message, msg);
   return ReadV10Weights(net, f.get(), msg);
+}
+
+bool WeightsFinite(const NetRecord& net) {
+  for (int i = 1; i < LayerCount(net); ++i) {
+    if (!LayerReady(net, i)) continue;
+    const LayerRec& L = net.Layers[i];
+    const int32_t m = net.Layers[i - 1].nUnits + 1;
+    for (int32_t j = 0; j < L.nUnits; ++j)
+      for (int32_t k = 0; k < m; ++k)
+        if (!std::isfinite(L.W[j][k])) return false;
+  }
+  return true;
 }
 
 void ConnectFully(NetRecord& net) {

@@ -25,6 +25,9 @@ int ReadWeights(NetRecord& net, std::FILE* f, std::string& msg);
 int ReadV10Weights(NetRecord& net, std::string& msg);
 int ReadV10Weights(NetRecord& net, std::FILE* f, std::string& msg);
 
+// True when every weight of layers 1.. (bias included) is a finite number.
+bool WeightsFinite(const NetRecord& net);
+
 // Every Mask entry 1.0, FullConnect 1.
 void ConnectFully(NetRecord& net);
 // Removed connections from the CONNECTIONS section, then pending "~kova%d.cnx" edits (a pending

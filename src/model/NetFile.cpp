@@ -166,7 +166,8 @@ int ReadDataFiles(NetRecord& net, std::FILE* f, std::string& msg) {
   if (line.empty()) return Fail(msg, "Input error reading NET file - PatName!");
   files.PatName = line;
   NextLine(f, &line);
-  if (ParseInts(line, &files.PatCol, 1) != 1)
+  // Columns are numbered from 1: a column below 1 would read before the start of a record.
+  if (ParseInts(line, &files.PatCol, 1) != 1 || files.PatCol < 1)
     return Fail(msg, "Input error reading NET file - PatCol!");
   NextLine(f, &line);
   int32_t norm[2];
@@ -178,7 +179,7 @@ int ReadDataFiles(NetRecord& net, std::FILE* f, std::string& msg) {
   if (line.empty()) return Fail(msg, "Input error reading NET file - TargName!");
   files.TargName = line;
   NextLine(f, &line);
-  if (ParseInts(line, &files.TargCol, 1) != 1)
+  if (ParseInts(line, &files.TargCol, 1) != 1 || files.TargCol < 1)
     return Fail(msg, "Input error reading NET file - TargCol!");
   return 1;
 }
@@ -270,7 +271,7 @@ bool HasStorage(const NetRecord& net) {
 // The 14 header lines, with lrc on line 7.
 bool WriteHeader(std::FILE* f, const NetRecord& net, int32_t lrc) {
   const DataFiles& files = net.TrainFiles;
-  bool ok = CPrintf(f, "KOVAV2.1\n%s\n%d\n", net.NetName.c_str(), net.nLayers) >= 0;
+  bool ok = CPrintf(f, "KOVAV2.1\n%s\n%d\n", CutNetName(net.NetName).c_str(), net.nLayers) >= 0;
   for (int i = 0; ok && i < net.nLayers; ++i) ok = CPrintf(f, "%d ", net.Layers[i].nUnits) >= 0;
   for (int i = 1; ok && i < net.nLayers; ++i) ok = CPrintf(f, "%d ", net.Layers[i].TransFunc) >= 0;
   return ok &&
@@ -513,6 +514,14 @@ bool WriteMergedFile(const NetRecord& net, const std::string& newPath, const Mer
 }
 
 }  // namespace
+
+std::string CutNetName(const std::string& name) {
+  std::string cut = name.substr(0, name.find_first_of(std::string("\n\r\0", 3)));
+  if (cut.size() > kMaxNetNameChars) cut.resize(kMaxNetNameChars);
+  return cut;
+}
+
+void SetNetName(NetRecord& net, const std::string& name) { net.NetName = CutNetName(name); }
 
 bool WriteNewNetworkTemplate(const std::string& path) {
   SafeFileWriter writer(path);

@@ -16,6 +16,7 @@
 #include "engine/HistoryStore.h"
 #include "engine/LoadSequence.h"
 #include "engine/Metrics.h"
+#include "engine/Weights.h"
 #include "model/AutoSave.h"
 #include "model/Paths.h"
 #include "support/TestSupport.h"
@@ -342,6 +343,39 @@ TEST(LearnRateFactor, Table) {
       {0.00221f, 0.98}, {0.5f, 0.98},
   };
   for (const auto& c : cases) EXPECT_EQ(LearnRateFactor(c.rho), c.factor) << c.rho;
+}
+
+// A learn rate and a momentum far out of range turn the weights into inf and NaN: the run halts
+// at the first screen update that sees it, says so, and stays halted (here the user then closes
+// it).
+TEST_F(TrainingRunTest, NonFiniteWeightsHaltTheRunAtAScreenUpdate) {
+  for (float eta : {0.2f, 1e30f}) {
+    CloseNetwork(net, run);
+    BuildNet(net, 10, 0);
+    net.Eta = eta;
+    net.Alpha = eta < 1 ? 0.5f : 3.0f;
+    net.MaxIterations = 200;
+    net.ScreenRate = 5;
+    run = RunState();
+    host = ScriptHost();
+    Open();
+    host.onDispatch = [&](int) { host.quit = run.TrainingHalted != 0; };
+    RunTraining(net, run, host);
+    if (eta < 1) {
+      EXPECT_EQ(run.WeightsNonFinite, 0);
+      EXPECT_TRUE(host.messages.empty());
+      EXPECT_EQ(net.Iteration, 200);
+      continue;
+    }
+    EXPECT_EQ(run.WeightsNonFinite, 1);
+    EXPECT_EQ(run.TrainingHalted, 1);
+    EXPECT_LT(net.Iteration, 200);
+    EXPECT_FALSE(WeightsFinite(net));
+    EXPECT_TRUE(net.Iteration == 1 || net.Iteration % 5 == 0) << net.Iteration;
+    EXPECT_EQ(host.messages, (std::vector<std::string>{
+                                 "Kova Error: Network weights are no longer finite numbers - "
+                                 "Training Halted"}));
+  }
 }
 
 TEST_F(TrainingRunTest, AutoSaveSnapshotsAtItsRate) {
