@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/CliHosts.h"
+#include "model/Paths.h"
 #include "model/Scan.h"
 
 namespace kova::cli {
@@ -33,7 +34,7 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 bool OpenNetworkFile(const std::string& path, NetRecord& net, bool& trained, std::FILE* err) {
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+  std::unique_ptr<std::FILE, FileCloser> f(OpenRegularFile(path, "rb"));
   std::error_code ec;
   if (!f || std::filesystem::is_directory(path, ec)) {
     ShowOnStream(err, "File Not Found!", path);

@@ -13,6 +13,7 @@
 #include "engine/RunState.h"
 #include "engine/TrainingRun.h"
 #include "model/NetFile.h"
+#include "model/Paths.h"
 
 namespace kova::cli {
 
@@ -21,7 +22,7 @@ namespace {
 constexpr const char* kRecallDataError = "Recall Data Error";
 
 bool CanOpen(const std::string& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "r"), std::fclose);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(OpenRegularFile(path, "r"), std::fclose);
   return f != nullptr;
 }
 

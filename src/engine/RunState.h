@@ -49,6 +49,9 @@ struct RunState {
   std::string HistoryName;       // history store path (empty when it could not be made)
   std::FILE* History = nullptr;  // its open stream, owned here
   std::string AutoSaveName;      // AutoSave store path (empty when it could not be made)
+  // A store that ran out of space stops growing for the rest of the run (one message each).
+  bool HistoryFull = false;
+  bool AutoSaveFull = false;
 
   // Yield bookkeeping: countdown to the next clock read and the time of the last dispatch.
   int32_t YieldCountdown = 0;

@@ -3,6 +3,8 @@
 // handing control back to the user interface after every forward pass and every pattern.
 #pragma once
 
+#include <string>
+
 #include "engine/Hosts.h"
 #include "engine/RunState.h"
 #include "model/NetRecord.h"
@@ -17,6 +19,14 @@ void OpenTrainingSession(NetRecord& net, RunState& run, MessageSink& messages);
 // Close network: closes and deletes the stores, releases storage, RunMode 3, Iteration 0.
 void CloseNetwork(NetRecord& net, RunState& run);
 
+// True for the errors of a write that found no room: ENOSPC, EDQUOT, EFBIG.
+bool IsLackOfSpace(int err);
+
+// Saves the trained network to path (WriteNetwork). When that fails for lack of space and the
+// run has temporary stores, both stores are closed and deleted (no AutoSave restore, no history
+// graphs from then on) and the save is tried once more. Returns 1 on success.
+int SaveTrainedNetwork(const std::string& path, NetRecord& net, RunState& run);
+
 // PatsPerUpdate from WeightRate (the panel's refresh of the training controls does this).
 void SettlePatsPerUpdate(NetRecord& net, RunState& run);
 
@@ -24,6 +34,10 @@ void SettlePatsPerUpdate(NetRecord& net, RunState& run);
 // the run is then halted and RunState::WeightsNonFinite set.
 constexpr const char* kNonFiniteWeightsMessage =
     "Network weights are no longer finite numbers - Training Halted";
+
+// The question the desktop program asks before it saves such a network.
+constexpr const char* kSaveNonFiniteQuestion =
+    "The network's weights are not finite numbers. Save it anyway?";
 
 // Runs training until the run completes ("Training Run Complete!", RunActive 0) or a Yield
 // reports that the run must end.

@@ -11,6 +11,7 @@
 
 #include "model/CFormat.h"
 #include "model/Normalise.h"
+#include "model/Paths.h"
 #include "model/Scan.h"
 
 namespace kova {
@@ -27,7 +28,7 @@ constexpr int32_t kLineBufferSlack = 5;           // the buffer holds the longes
 class DataStream {
  public:
   explicit DataStream(const std::string& path) : buffer_(new (std::nothrow) char[kStdioBuffer]) {
-    file_ = std::fopen(path.c_str(), "rb");
+    file_ = OpenRegularFile(path, "rb");  // a FIFO or a device is refused at once
     if (file_ && buffer_) std::setvbuf(file_, buffer_.get(), _IOFBF, kStdioBuffer);
   }
   DataStream(const DataStream&) = delete;

@@ -542,10 +542,11 @@ int ReadHeader(NetRecord& net, std::FILE* f, std::string& msg) {
 }
 
 int ReadHeader(NetRecord& net, std::string& msg) {
-  std::FILE* f = std::fopen(net.FileName.c_str(), "r");
+  // A FIFO or a device is refused at once rather than read (or waited for) without end.
+  std::FILE* f = OpenRegularFile(net.FileName, "r");
   // Only a file that does not exist is created; an existing one that cannot be read is kept.
   if (!f && errno == ENOENT && WriteNewNetworkTemplate(net.FileName))
-    f = std::fopen(net.FileName.c_str(), "r");
+    f = OpenRegularFile(net.FileName, "r");
   if (!f) return Fail(msg, "Kova Network File Not Found");
   FileCloser closer{f};
   SetDirectoryFromPath(net.FileName);

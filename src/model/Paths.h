@@ -28,12 +28,25 @@ bool IsNetworkFile(const std::string& path);
 // Paths that name no directory part, or that cannot be inspected, succeed without change.
 bool SetDirectoryFromPath(const std::string& path);
 
+// Opens path for reading only when it is a regular file (after following links): a FIFO, a
+// device such as /dev/urandom, a socket or a directory gives nullptr at once, never blocking,
+// with errno EINVAL (EISDIR for a directory). Otherwise as fopen(path, mode).
+std::FILE* OpenRegularFile(const std::string& path, const char* mode = "rb");
+// True when path names an existing file that is not a regular file or a directory (a device,
+// a FIFO, a socket), after following links.
+bool IsSpecialFile(const std::string& path);
+// True when both paths name the same existing file (same device and inode), through any path
+// or link.
+bool SameFile(const std::string& a, const std::string& b);
+
 // Writes a file safely: the writer fills a new file beside `path` (same directory, unique
 // name), which is flushed, synced and renamed over `path` only when the writer succeeded and
 // every write and the close succeeded. On failure the new file is removed and `path` is left
 // as it was. The writer gets the open stream and returns false on a failed write. The new file
-// keeps the permission bits of the file it replaces; when `path` is a symbolic link, the file
-// the link points to is replaced and the link stays.
+// keeps the permission bits, and where permitted the owner and group, of the file it replaces;
+// when `path` is a symbolic link, the file the link points to is replaced and the link stays.
+// An existing device, FIFO or socket is never replaced: it is opened and written directly
+// (so /dev/stdout and /dev/null work), and a failed write then cannot be undone.
 class SafeFileWriter {
  public:
   explicit SafeFileWriter(std::string path);
@@ -47,6 +60,7 @@ class SafeFileWriter {
   std::string path_, tmp_;
   std::FILE* f_ = nullptr;
   bool committed_ = false;
+  bool direct_ = false;  // path_ is a device, FIFO or socket, written in place
 };
 
 }  // namespace kova

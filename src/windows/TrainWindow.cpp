@@ -413,8 +413,14 @@ void TKovaApp::EnableCommand(CommandEnabler& ce) {
 // Writes the network to FileName (replaced safely) with the wait cursor; NetSaved on success,
 // the failure message otherwise.
 static bool WriteToFileName(TKovaApp& app) {
+  // Weights that are not numbers would replace whatever the file held: only when asked to.
+  if (app.Run.WeightsNonFinite &&
+      ShowMessage(app.MainWindow(), kSaveNonFiniteQuestion, "Network File Not Saved!",
+                  Icon::Question, Buttons::YesNo) != IDYES)
+    return false;
   SetWaitCursor(true);
-  const int written = WriteNetwork(app.Net.FileName, app.Net);
+  // A save that finds no room deletes the run's temporary stores and tries again.
+  const int written = SaveTrainedNetwork(app.Net.FileName, app.Net, app.Run);
   SetWaitCursor(false);
   if (!written) {
     ShowMessage(app.MainWindow(), "Cannot Write to Network File",

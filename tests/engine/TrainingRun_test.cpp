@@ -18,6 +18,7 @@
 #include "engine/Metrics.h"
 #include "engine/Weights.h"
 #include "model/AutoSave.h"
+#include "model/NetFile.h"
 #include "model/Paths.h"
 #include "support/TestSupport.h"
 
@@ -376,6 +377,63 @@ TEST_F(TrainingRunTest, NonFiniteWeightsHaltTheRunAtAScreenUpdate) {
                                  "Kova Error: Network weights are no longer finite numbers - "
                                  "Training Halted"}));
   }
+}
+
+// Stores that reach the end of the room they have stop growing with one message each; the run
+// goes on to its end, and what was stored before stays readable.
+TEST_F(TrainingRunTest, StoresThatRunOutOfSpaceStopGrowing) {
+  net.MaxIterations = 200;
+  net.ScreenRate = 1;
+  net.SaveRate = 1;
+  Open();
+  {
+    test::FileSizeLimit limit(3000);  // every write past 3000 bytes of a file fails (EFBIG)
+    RunTraining(net, run, host);
+  }
+  EXPECT_EQ(net.Iteration, 200);
+  EXPECT_TRUE(run.HistoryFull);
+  EXPECT_TRUE(run.AutoSaveFull);
+  std::vector<std::string> snapshots;
+  std::string msg;
+  ASSERT_TRUE(ListSnapshots(run.AutoSaveName, snapshots, msg));
+  ASSERT_FALSE(snapshots.empty());
+  const std::vector<int32_t> history = HistoryIterations();
+  ASSERT_FALSE(history.empty());
+  for (size_t i = 0; i < history.size(); ++i) EXPECT_EQ(history[i], int32_t(i + 1));
+  for (size_t i = 0; i < snapshots.size(); ++i) EXPECT_EQ(snapshots[i], std::to_string(i + 1));
+  const std::vector<std::string> expected = {
+      "AutoSave Error: Disk full - AutoSave stopped at iteration " +
+          std::to_string(snapshots.size() + 1) + "; training goes on",
+      "Kova Error: Disk full - the error history stops at iteration " +
+          std::to_string(history.size() + 1) + "; training goes on"};
+  EXPECT_EQ(host.messages, expected);
+  // The last snapshot kept is whole: it reads back as a network file.
+  const std::string out = TempFilePath("last.net");
+  ASSERT_TRUE(CopySnapshot(run.AutoSaveName, int32_t(snapshots.size()), out, msg)) << msg;
+  NetRecord back;
+  back.FileName = out;
+  ASSERT_EQ(ReadHeader(back, msg), 1) << msg;
+}
+
+// A save that fails for lack of room deletes the run's stores and is tried once more.
+TEST_F(TrainingRunTest, ASaveWithoutRoomDeletesTheStoresAndTriesAgain) {
+  net.MaxIterations = 3;
+  Open();
+  RunTraining(net, run, host);
+  const std::string history = run.HistoryName, store = run.AutoSaveName;
+  test::ScratchDir dir;
+  const std::string path = dir.File("trained.net");
+  net.FileName = path;
+  {
+    test::FileSizeLimit limit(100);  // smaller than the network file: both tries fail
+    EXPECT_EQ(SaveTrainedNetwork(path, net, run), 0);
+  }
+  EXPECT_FALSE(test::FileExists(path));
+  EXPECT_FALSE(test::FileExists(history));
+  EXPECT_FALSE(test::FileExists(store));
+  EXPECT_EQ(run.History, nullptr);
+  EXPECT_EQ(SaveTrainedNetwork(path, net, run), 1);
+  EXPECT_TRUE(test::FileExists(path));
 }
 
 TEST_F(TrainingRunTest, AutoSaveSnapshotsAtItsRate) {
