@@ -27,13 +27,16 @@ constexpr const char* kUsage =
     "Usage: kova-cli COMMAND ...\n"
     "Kova's core without windows: train a network, or recall it over new data.\n"
     "\n"
-    "  kova-cli train NET [--iterations N] [--save OUT]\n"
+    "  kova-cli train NET [--iterations N] [--save OUT] [--keep-autosave DIR]\n"
     "      Loads NET in training mode with the data files it names and trains it until its\n"
     "      Max Iterations (or N iterations for this run; the saved file keeps its own limit).\n"
     "      Prints these column names, then one line of figures at every screen update:\n"
     "        iteration rms_train rms_test corr_train corr_test tol_train tol_test eta\n"
     "      then every field of the training panel, one per line. Saves the trained network\n"
-    "      to OUT (default: NET itself); a failed save leaves the old file whole.\n"
+    "      to OUT (default: NET itself); a failed save leaves the old file whole. Stored weights\n"
+    "      that cannot be read are never replaced by random ones in NET (name another OUT), and\n"
+    "      a network whose weights stop being finite numbers is not saved. With --keep-autosave\n"
+    "      the run's AutoSave store is copied into the folder DIR at the end.\n"
     "\n"
     "  kova-cli recall NET --input FILE [--input-col N] [--targets FILE --target-col N]\n"
     "                      --out OUT\n"
@@ -44,15 +47,25 @@ constexpr const char* kUsage =
     "      tab-separated, the record number, then for each output node the target (with\n"
     "      --targets) and the output, in data units.\n"
     "\n"
+    "  kova-cli autosave list DIR\n"
+    "  kova-cli autosave restore DIR ITERATION --out FILE\n"
+    "      Lists the snapshots that train --keep-autosave kept in DIR (iteration, training and\n"
+    "      test RMS error), or writes the snapshot of ITERATION as a network file.\n"
+    "\n"
     "  kova-cli --help\n"
     "      Shows this text.\n"
     "\n"
     "Options take their value as the next argument or after \"=\" (--save=OUT).\n"
     "Data file names inside a network file are relative to the network file's directory;\n"
     "paths on the command line are relative to the current directory.\n"
+    "Data and network files must be regular files. --save, --out onto a device, FIFO or\n"
+    "socket (/dev/stdout, /dev/null) write into it; onto a regular file they replace it safely.\n"
+    "A destination that is the network file or a data file of the same run is refused.\n"
     "Messages the desktop program would show go to standard error as \"caption: text\".\n"
-    "Exit status: 0 success; 1 a failed load, recall or save; 2 a usage error;\n"
-    "130 training interrupted (SIGINT or SIGTERM; nothing is saved).\n";
+    "Exit status: 0 success; 1 a failed load, recall or save, or a write error on standard\n"
+    "output (after the network was saved); 2 a usage error or a refused destination;\n"
+    "130 interrupted (SIGINT, SIGTERM or SIGHUP; nothing is saved). A closed standard output\n"
+    "(kova-cli train ... | head) does not stop the run.\n";
 
 int UsageError(const std::string& reason, std::FILE* err) {
   std::fprintf(err, "kova-cli: %s\nTry 'kova-cli --help'.\n", reason.c_str());
@@ -75,7 +88,14 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   PrivateTempDir tempDir;
   InterruptGuard interrupts;  // so that an interrupt still removes the temporary directory
   CliStreams io{out, err};
-  return options.command == Command::kTrain ? RunTrain(options, io) : RunRecall(options, io);
+  switch (options.command) {
+    case Command::kTrain:
+      return RunTrain(options, io);
+    case Command::kRecall:
+      return RunRecall(options, io);
+    default:
+      return RunAutoSave(options, io);
+  }
 }
 
 }  // namespace kova::cli

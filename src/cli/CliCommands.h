@@ -7,6 +7,7 @@
 
 #include "analysis/TrainPanel.h"
 #include "cli/CliOptions.h"
+#include "engine/RunState.h"
 #include "model/NetRecord.h"
 
 namespace kova::cli {
@@ -28,6 +29,24 @@ int RunTrain(const CliOptions& options, const CliStreams& io);
 // recall NET --input FILE ... --out OUT: loads NET in recall mode, runs the recall pass,
 // prints the recall panel, writes the outputs file.
 int RunRecall(const CliOptions& options, const CliStreams& io);
+
+// autosave list DIR / autosave restore DIR ITERATION --out FILE.
+int RunAutoSave(const CliOptions& options, const CliStreams& io);
+
+// What train --keep-autosave DIR leaves in DIR: the AutoSave store as the run wrote it, and one
+// line "iteration rms_train rms_test" ("%d %g %g") per snapshot.
+constexpr const char* kKeptStoreName = "autosave.store";
+constexpr const char* kKeptFiguresName = "autosave.figures";
+// Copies the run's AutoSave store and figures into dir (made when missing). False with a
+// message on err.
+bool KeepAutoSave(const RunState& run, const std::string& dir, std::FILE* err);
+
+// A destination that would overwrite one of the run's own input files (the same file through
+// any path or link): "kova-cli: OPTION names the WHAT FILE; choose another file" on err, and
+// true. inputs: (what, path) pairs such as ("network file", path).
+bool RefusedDestination(const std::string& destination, const char* option,
+                        const std::vector<std::pair<std::string, std::string>>& inputs,
+                        std::FILE* err);
 
 // The path made absolute against the current directory (the header reader changes it).
 std::string AbsolutePath(const std::string& path);

@@ -28,6 +28,12 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
     return false;
   }
   if (train && name == "--save") return o.save = value, true;
+  if (train && name == "--keep-autosave") return o.keepAutoSave = value, true;
+  if (o.command == Command::kAutoSave) {
+    if (name == "--out") return o.out = value, true;
+    error = "unknown option '" + name + "' for autosave";
+    return false;
+  }
   if (!train && name == "--input") return o.input = value, true;
   if (!train && name == "--targets") return o.targets = value, true;
   if (!train && name == "--out") return o.out = value, true;
@@ -42,8 +48,40 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
   return false;
 }
 
+// autosave list DIR | autosave restore DIR ITERATION: the words after the command.
+bool SetAutoSaveWord(const std::string& word, CliOptions& o, std::string& error) {
+  if (o.autosaveAction.empty()) {
+    if (word == "list" || word == "restore") return o.autosaveAction = word, true;
+    error = "autosave needs 'list' or 'restore', not '" + word + "'";
+    return false;
+  }
+  if (o.autosaveDir.empty() && !word.empty()) return o.autosaveDir = word, true;
+  if (o.autosaveAction == "restore" && o.autosaveIteration == 0) {
+    if (ParseWholeInt(word, o.autosaveIteration) && o.autosaveIteration > 0) return true;
+    error = "autosave restore needs an iteration above 0, not '" + word + "'";
+    return false;
+  }
+  error = "unexpected argument '" + word + "'";
+  return false;
+}
+
+bool CheckAutoSave(const CliOptions& o, std::string& error) {
+  if (o.autosaveAction.empty())
+    error = "autosave needs 'list' or 'restore'";
+  else if (o.autosaveDir.empty())
+    error = "autosave " + o.autosaveAction + " needs the folder DIR";
+  else if (o.autosaveAction == "restore" && o.autosaveIteration == 0)
+    error = "autosave restore needs the ITERATION";
+  else if (o.autosaveAction == "restore" && o.out.empty())
+    error = "autosave restore needs --out FILE";
+  else if (o.autosaveAction == "list" && !o.out.empty())
+    error = "autosave list takes no --out";
+  return error.empty();
+}
+
 // Required parts of each command.
 bool CheckComplete(const CliOptions& o, std::string& error) {
+  if (o.command == Command::kAutoSave) return CheckAutoSave(o, error);
   if (o.net.empty())
     error = "missing the network file";
   else if (o.command == Command::kRecall && o.input.empty())
@@ -58,6 +96,8 @@ bool ParseCommand(const std::string& word, CliOptions& o, std::string& error) {
     o.command = Command::kTrain;
   else if (word == "recall")
     o.command = Command::kRecall;
+  else if (word == "autosave")
+    o.command = Command::kAutoSave;
   else if (word == "--help" || word == "-h" || word == "help")
     o.command = Command::kHelp;
   else
@@ -86,6 +126,8 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
       else
         return error = "option " + name + " needs a value", false;
       if (!SetOption(name, value, o, error)) return false;
+    } else if (o.command == Command::kAutoSave) {
+      if (!SetAutoSaveWord(a, o, error)) return false;
     } else if (o.net.empty() && !a.empty()) {
       o.net = a;
     } else {

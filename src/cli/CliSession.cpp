@@ -52,6 +52,18 @@ bool OpenNetworkFile(const std::string& path, NetRecord& net, bool& trained, std
   return true;
 }
 
+bool RefusedDestination(const std::string& destination, const char* option,
+                        const std::vector<std::pair<std::string, std::string>>& inputs,
+                        std::FILE* err) {
+  for (const auto& [what, path] : inputs) {
+    if (!SameFile(destination, path)) continue;
+    std::fprintf(err, "kova-cli: %s names the %s %s; choose another file\n", option, what.c_str(),
+                 path.c_str());
+    return true;
+  }
+  return false;
+}
+
 void PrintFields(std::FILE* out, const std::vector<PanelField>& fields) {
   for (const PanelField& field : fields) {
     const std::string& label = field.label;

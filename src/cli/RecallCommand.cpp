@@ -69,27 +69,44 @@ int RunRecall(const CliOptions& options, const CliStreams& io) {
   NetRecord net;
   // Command-line paths are relative to the directory kova-cli started in; reading the network
   // makes the network's directory current, so they are resolved first.
+  const std::string netPath = AbsolutePath(options.net);
   const std::string outPath = AbsolutePath(options.out);
   const std::string input = AbsolutePath(options.input);
   const std::string targets = AbsolutePath(options.targets);
-  if (!ReadNetworkForRecall(AbsolutePath(options.net), net, io.err)) return kExitFailed;
+  if (RefusedDestination(outPath, "--out",
+                         {{"network file", netPath}, {"data file", input}, {"data file", targets}},
+                         io.err))
+    return kExitUsage;
+  if (!ReadNetworkForRecall(netPath, net, io.err)) return kExitFailed;
   if (!SetRecallFiles(options, input, targets, net, io.err)) return kExitFailed;
   CliLoadHost loadHost(io.err);
-  if (!Load(net, loadHost)) return kExitFailed;
+  const bool loaded = Load(net, loadHost);
+  if (InterruptGuard::Interrupted()) {
+    std::fputs("kova-cli: interrupted while loading; nothing was written\n", io.err);
+    return kExitInterrupted;
+  }
+  if (!loaded) return kExitFailed;
 
   RunState run;
+  if (net.StoredWeightsLost) {
+    CloseNetwork(net, run);
+    std::fputs("kova-cli: the stored weights could not be read; no outputs were written\n",
+               io.err);
+    return kExitFailed;
+  }
   RecallPass(net);
   if (InterruptGuard::Interrupted()) {
     CloseNetwork(net, run);
     return kExitInterrupted;
   }
+  OutputWatch watch(io.out);
   PrintFields(io.out, RecallFields(net));
-  std::fflush(io.out);
+  watch.Check();
   bool written = WriteOutputsFile(outPath, net);
   CloseNetwork(net, run);
-  if (written) return kExitOk;
-  ShowOnStream(io.err, "File Error Writting Outputs", "Output/Target Save Aborted");
-  return kExitFailed;
+  if (!written)
+    ShowOnStream(io.err, "File Error Writting Outputs", "Output/Target Save Aborted");
+  return watch.Finish(written ? kExitOk : kExitFailed, io.err);
 }
 
 }  // namespace kova::cli

@@ -7,6 +7,7 @@
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
 #include "model/NetFile.h"
+#include "model/Paths.h"
 
 namespace kova::cli {
 
@@ -49,39 +50,77 @@ void PrintPanel(NetRecord& net, RunState& run, std::FILE* out) {
 }
 
 // Save Network: the writer replaces the file named by FileName safely, so FileName follows
-// the destination first (as Save Network As does).
-bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err) {
+// the destination first (as Save Network As does). A save that finds no room deletes the run's
+// temporary stores and tries again.
+bool SaveNetwork(NetRecord& net, RunState& run, const std::string& destination, std::FILE* err) {
   net.FileName = destination;
-  if (WriteNetwork(destination, net)) return true;
+  if (SaveTrainedNetwork(destination, net, run)) return true;
   ShowOnStream(err, "Cannot Write to Network File", "File Save Error - FILE NOT SAVED!");
   return false;
+}
+
+// --save must not overwrite a data file of the run.
+bool RefusedSave(const CliOptions& options, const std::string& destination, const NetRecord& net,
+                 std::FILE* err) {
+  if (options.save.empty()) return false;
+  const DataFiles& files = net.TrainFiles;  // relative to the network's directory, now current
+  return RefusedDestination(destination, "--save",
+                            {{"data file", files.PatName}, {"data file", files.TargName}}, err);
 }
 
 }  // namespace
 
 int RunTrain(const CliOptions& options, const CliStreams& io) {
   NetRecord net;
-  std::string destination = AbsolutePath(options.save.empty() ? options.net : options.save);
-  if (!ReadNetworkForTraining(AbsolutePath(options.net), net, io.err)) return kExitFailed;
+  const std::string netPath = AbsolutePath(options.net);
+  const std::string destination = AbsolutePath(options.save.empty() ? options.net : options.save);
+  const std::string keepDir = AbsolutePath(options.keepAutoSave);
+  if (!ReadNetworkForTraining(netPath, net, io.err)) return kExitFailed;
+  if (RefusedSave(options, destination, net, io.err)) return kExitUsage;
   // --iterations replaces the limit for this run only; the file keeps its own.
   const int32_t fileMaxIterations = net.MaxIterations;
   if (options.hasIterations) net.MaxIterations = options.iterations;
   CliLoadHost loadHost(io.err);
-  if (!Load(net, loadHost)) return kExitFailed;
+  const bool loaded = Load(net, loadHost);
+  if (InterruptGuard::Interrupted()) {
+    std::fputs("kova-cli: interrupted while loading; nothing was saved\n", io.err);
+    return kExitInterrupted;
+  }
+  if (!loaded) return kExitFailed;
 
   RunState run;
   TrainingSession session(net, run);
-  CliTrainingHost host(net, run, io.out, io.err);
+  // Random weights in place of stored ones that could not be read must not replace them.
+  if (net.StoredWeightsLost && SameFile(destination, netPath)) {
+    std::fputs(
+        "kova-cli: the stored weights could not be read; training would replace them with "
+        "random ones, so nothing was trained or saved (name another file with --save)\n",
+        io.err);
+    return kExitFailed;
+  }
+  OutputWatch watch(io.out);
+  CliTrainingHost host(net, run, io.out, io.err, &watch);
   OpenTrainingSession(net, run, host);
   std::fprintf(io.out, "%s\n", kResultColumns);
+  watch.Check();
   RunTraining(net, run, host);
+  // The snapshots are kept whatever became of the run: they are what is left to choose from.
+  bool kept = keepDir.empty() || KeepAutoSave(run, keepDir, io.err);
   if (InterruptGuard::Interrupted()) {
     std::fputs("kova-cli: training interrupted; the network was not saved\n", io.err);
     return kExitInterrupted;
   }
+  if (run.WeightsNonFinite) {
+    std::fputs("kova-cli: the weights are not finite numbers; the network was not saved\n",
+               io.err);
+    return watch.Finish(kExitFailed, io.err);
+  }
   PrintPanel(net, run, io.out);
+  watch.Check();
   net.MaxIterations = fileMaxIterations;
-  return SaveNetwork(net, destination, io.err) ? kExitOk : kExitFailed;
+  const bool saved = SaveNetwork(net, run, destination, io.err);
+  // A store removed to make room for the save is reported by the keeping above.
+  return watch.Finish(saved && kept ? kExitOk : kExitFailed, io.err);
 }
 
 }  // namespace kova::cli

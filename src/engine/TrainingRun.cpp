@@ -194,7 +194,10 @@ bool AutoSave(NetRecord& net, RunState& run, TrainingHost& host) {
   const bool saved = AppendSnapshot(run.AutoSaveName, net);
   const int err = errno;
   host.SetWaitCursor(false);
-  if (saved) run.SnapshotTaken = 1;
+  if (saved) {
+    run.SnapshotTaken = 1;
+    run.Snapshots.push_back({net.Iteration, net.RmsTrain, net.RmsTest});
+  }
   // A snapshot that does not fit on the disk stops AutoSave for the rest of the run; the
   // snapshots before it stay in the store.
   if (!saved && IsLackOfSpace(err)) {
@@ -273,6 +276,7 @@ void OpenTrainingSession(NetRecord& net, RunState& run, MessageSink& messages) {
   run.SnapshotTaken = 0;
   run.WeightsNonFinite = 0;
   run.HistoryFull = run.AutoSaveFull = false;
+  run.Snapshots.clear();
   SetToleranceFigures(net, run);
   run.WeightCount = CountWeights(net);
   SettlePatsPerUpdate(net, run);
@@ -311,6 +315,7 @@ int SaveTrainedNetwork(const std::string& path, NetRecord& net, RunState& run) {
   run.History = nullptr;
   run.HistoryFull = run.AutoSaveFull = true;
   run.SnapshotTaken = 0;
+  run.Snapshots.clear();
   DeleteStore(run.HistoryName);
   DeleteStore(run.AutoSaveName);
   return WriteNetwork(path, net);

@@ -164,15 +164,17 @@ SafeFileWriter::~SafeFileWriter() {
 
 std::FILE* SafeFileWriter::Open() {
   if (f_ || committed_) return f_;
+  // The kernel follows the links itself here, magic ones such as /dev/stdout -> /proc/self/fd/1
+  // -> "pipe:[...]" included, which name no path.
+  if (IsSpecialFile(path_)) {
+    // A device, FIFO or socket: renaming a file over it would destroy the node.
+    direct_ = true;
+    f_ = std::fopen(path_.c_str(), "w");
+    return f_;
+  }
   const std::string target = ResolveLinks(path_);
   struct stat st;
   const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-    // A device, FIFO or socket: renaming a file over it would destroy the node.
-    direct_ = true;
-    f_ = std::fopen(target.c_str(), "w");
-    return f_;
-  }
   std::string tmpl = DirectoryOf(target) + "/.kova-save-XXXXXX";
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return nullptr;
