@@ -55,7 +55,8 @@ std::vector<std::pair<std::string, std::string>> ReadFigures(const std::string& 
   while (f && GetLine(f.get(), &line, 512)) {
     StripLineEnd(&line);
     const size_t blank = line.find(' ');
-    if (blank != std::string::npos) figures.emplace_back(line.substr(0, blank), line.substr(blank + 1));
+    if (blank != std::string::npos)
+      figures.emplace_back(line.substr(0, blank), line.substr(blank + 1));
   }
   return figures;
 }

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "cli/CliCommands.h"
-#include "model/DataFile.h"
 #include "model/CFormat.h"
+#include "model/DataFile.h"
 
 namespace kova::cli {
 

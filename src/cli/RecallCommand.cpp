@@ -90,8 +90,7 @@ int RunRecall(const CliOptions& options, const CliStreams& io) {
   RunState run;
   if (net.StoredWeightsLost) {
     CloseNetwork(net, run);
-    std::fputs("kova-cli: the stored weights could not be read; no outputs were written\n",
-               io.err);
+    std::fputs("kova-cli: the stored weights could not be read; no outputs were written\n", io.err);
     return kExitFailed;
   }
   RecallPass(net);
@@ -104,8 +103,7 @@ int RunRecall(const CliOptions& options, const CliStreams& io) {
   watch.Check();
   bool written = WriteOutputsFile(outPath, net);
   CloseNetwork(net, run);
-  if (!written)
-    ShowOnStream(io.err, "File Error Writting Outputs", "Output/Target Save Aborted");
+  if (!written) ShowOnStream(io.err, "File Error Writting Outputs", "Output/Target Save Aborted");
   return watch.Finish(written ? kExitOk : kExitFailed, io.err);
 }
 

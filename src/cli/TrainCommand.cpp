@@ -54,7 +54,14 @@ void PrintPanel(NetRecord& net, RunState& run, std::FILE* out) {
 // temporary stores and tries again.
 bool SaveNetwork(NetRecord& net, RunState& run, const std::string& destination, std::FILE* err) {
   net.FileName = destination;
-  if (SaveTrainedNetwork(destination, net, run)) return true;
+  const bool hadStores = !run.HistoryName.empty() || !run.AutoSaveName.empty();
+  const bool saved = SaveTrainedNetwork(destination, net, run);
+  if (hadStores && run.HistoryName.empty() && run.AutoSaveName.empty())
+    std::fputs(
+        "kova-cli: the disk was full; the AutoSave and history stores were removed to make "
+        "room for the save\n",
+        err);
+  if (saved) return true;
   ShowOnStream(err, "Cannot Write to Network File", "File Save Error - FILE NOT SAVED!");
   return false;
 }
@@ -111,8 +118,7 @@ int RunTrain(const CliOptions& options, const CliStreams& io) {
     return kExitInterrupted;
   }
   if (run.WeightsNonFinite) {
-    std::fputs("kova-cli: the weights are not finite numbers; the network was not saved\n",
-               io.err);
+    std::fputs("kova-cli: the weights are not finite numbers; the network was not saved\n", io.err);
     return watch.Finish(kExitFailed, io.err);
   }
   PrintPanel(net, run, io.out);

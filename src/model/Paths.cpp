@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -56,6 +57,14 @@ std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N: a descriptor this process has open.
+bool IsDescriptorPath(const std::string& path) {
+  for (const char* prefix :
+       {"/dev/stdout", "/dev/stderr", "/dev/stdin", "/dev/fd/", "/proc/self/fd/"})
+    if (path.compare(0, std::strlen(prefix), prefix) == 0) return true;
+  return false;
 }
 
 // Permission bits a freshly created file gets from open(2): 0666 less the umask.
@@ -166,10 +175,12 @@ std::FILE* SafeFileWriter::Open() {
   if (f_ || committed_) return f_;
   // The kernel follows the links itself here, magic ones such as /dev/stdout -> /proc/self/fd/1
   // -> "pipe:[...]" included, which name no path.
-  if (IsSpecialFile(path_)) {
-    // A device, FIFO or socket: renaming a file over it would destroy the node.
+  if (IsSpecialFile(path_) || IsDescriptorPath(path_)) {
+    // A device, FIFO or socket: renaming a file over it would destroy the node. An open
+    // descriptor (/dev/stdout onto a file the shell opened) is written where it stands: what
+    // went to it before stays, so it is appended to, not truncated.
     direct_ = true;
-    f_ = std::fopen(path_.c_str(), "w");
+    f_ = std::fopen(path_.c_str(), "a");
     return f_;
   }
   const std::string target = ResolveLinks(path_);

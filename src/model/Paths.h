@@ -46,7 +46,9 @@ bool SameFile(const std::string& a, const std::string& b);
 // keeps the permission bits, and where permitted the owner and group, of the file it replaces;
 // when `path` is a symbolic link, the file the link points to is replaced and the link stays.
 // An existing device, FIFO or socket is never replaced: it is opened and written directly
-// (so /dev/stdout and /dev/null work), and a failed write then cannot be undone.
+// (so /dev/stdout and /dev/null work), and a failed write then cannot be undone. So is an open
+// descriptor named as /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N, whatever it
+// leads to, and it is appended to (what the process wrote to it before stays).
 class SafeFileWriter {
  public:
   explicit SafeFileWriter(std::string path);
