@@ -188,7 +188,7 @@ DialogTemplate MakeTrainDlg() {
   t.controls.push_back(Group("Training Controls", 138, 1, 125, 124));
   t.controls.push_back(Group("Training Results", 6, 126, 257, 72));
   t.controls.push_back(Field(101, 13, 13, 114, kCentred));
-  // The value fields of the two upper groups sit 4 units right of their documented place and
+  // The value fields of the two upper groups sit 4 units right of the dialog layout's place and
   // are 4 units narrower, so that the longest labels ("Network Size (Bytes):", "Training Speed
   // (CPS):") fit in front of them in a 9-point sans-serif font; the speed and time fields of
   // the results follow the column above them.

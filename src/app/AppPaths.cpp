@@ -73,12 +73,6 @@ std::string FindHelpPath(const std::string& programDir) {
   return FileExists(shared) ? shared : beside;
 }
 
-// A relative argument names a file relative to the directory the program was started in.
-std::string Absolute(const std::string& path, const std::string& startDir) {
-  if (path.empty() || path[0] == '/' || startDir.empty()) return path;
-  return startDir + "/" + path;
-}
-
 void MakeConfigDir() {
   std::error_code ec;
   std::filesystem::create_directories(Paths().ConfigDir, ec);
@@ -97,12 +91,6 @@ void ReadConfig() {
     SetDirectoryFromPath(line);
   }
   std::fclose(f);
-}
-
-bool ContainsNoCase(const std::string& text, const std::string& lowerNeedle) {
-  std::string lower(text);
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find(lowerNeedle) != std::string::npos;
 }
 
 int WindowTextWidth(const std::string& text, const void* ctx) {
@@ -127,7 +115,8 @@ void SettleAppPaths(const std::string& argv0, const std::string& cmdLineArg) {
   p.CompanionInfoPath = p.ProgramDir + "/VELTAB.DPI";
   p.CmdLineNet.clear();
 
-  const std::string arg = Absolute(cmdLineArg, startDir);
+  // A relative argument names a file relative to the directory the program was started in.
+  const std::string arg = AbsolutePath(cmdLineArg, startDir);
   if (!arg.empty() && IsNetworkFile(arg) && SetDirectoryFromPath(arg)) {
     p.CmdLineNet = arg;
     return;
@@ -154,7 +143,7 @@ std::string UntitledNetworkPath() {
 
 std::string MakeCaption(int windowWidth, int (*textWidth)(const std::string&, const void*),
                         const void* ctx, const std::string& prefix, const std::string& path) {
-  const std::string name = ContainsNoCase(path, "untitled.ne_") ? "UNTITLED" : path;
+  const std::string name = IsUntitledNetwork(path) ? "UNTITLED" : path;
   const std::string whole = prefix + name;
   if (name.empty() || textWidth(whole, ctx) <= windowWidth * 8 / 10) return whole;
   // Drive-letter names ("C:\...") keep their drive and split at backslashes; the others at "/".

@@ -4,9 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <map>
 
 #include <unistd.h>
 
@@ -14,11 +12,11 @@
 #include "app/TKovaApp.h"
 #include "dialogs/RecDataDlg.h"
 #include "dialogs/TrnSetupDlg.h"
+#include "graph/DeviceContext.h"
 #include "model/Paths.h"
-#include "model/Scan.h"
+#include "model/Session.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
-#include "platform/PaintContext.h"
 #include "resources/Resources.h"
 
 namespace kova {
@@ -37,35 +35,6 @@ enum : int {
 };
 
 constexpr int kStartupHelpContext = 4;
-// Lines of a network file are read here with a 254-byte buffer (at most 253 characters).
-constexpr int kOpenLineSize = 254;
-
-bool ContainsNoCase(const std::string& text, const char* lowerNeedle) {
-  std::string lower(text);
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find(lowerNeedle) != std::string::npos;
-}
-
-bool StartsWith(const std::string& text, const char* prefix) {
-  return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
-// The version code of a network file's first line, or -1 when it is no network file.
-int VersionOfFirstLine(const std::string& line) {
-  if (StartsWith(line, "KOVAV1.5")) return 1;
-  if (StartsWith(line, "KOVAV2.")) return 2;
-  if (StartsWith(line, "KOVAV1")) return 0;
-  return -1;
-}
-
-// A relative path is made absolute against the current directory, which is about to follow
-// the file (so the name keeps naming the same file afterwards).
-std::string AbsoluteNow(const std::string& path) {
-  if (path.empty() || path[0] == '/') return path;
-  char buf[4096];
-  if (!::getcwd(buf, sizeof buf)) return path;
-  return std::string(buf) + "/" + path;
-}
 
 }  // namespace
 
@@ -137,39 +106,18 @@ void TMain::Cancel() {
 void TMain::NewNetwork() {
   net_->FileName = UntitledNetworkPath();
   std::remove(net_->FileName.c_str());
-  net_->Version = 2;
+  net_->Version = kVersion2x;
   Trained = 0;
   UpdateCaption();
 }
 
 bool TMain::OpenNetworkFile(std::string path) {
   // Paths keep their case; only the untitled network's name is matched without regard to it.
-  if (ContainsNoCase(path, "untitled.ne_")) return false;
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) {
-    ShowMessage(Owner(), "File Not Found!", path);
-    return false;
-  }
-  const std::string fullPath = AbsoluteNow(path);
-  SetDirectoryFromPath(fullPath);
-  std::string line;
-  GetLine(f, &line, kOpenLineSize);
-  const int version = VersionOfFirstLine(line);
-  if (version < 0) {
-    std::fclose(f);
-    ShowMessage(Owner(), "Not a valid Kova Network Definition File!", path);
-    return false;
-  }
-  net_->Version = version;
-  net_->FileName = fullPath;
-  Trained = 0;
-  while (GetLine(f, &line, kOpenLineSize)) {
-    if (line.find("WEIGHTS:READ") != std::string::npos) {
-      Trained = 1;
-      break;
-    }
-  }
-  std::fclose(f);
+  const NetworkProbe probe = ProbeNetworkFile(path);
+  if (probe.message) ShowMessage(Owner(), probe.message->text, probe.message->caption);
+  if (!probe.accepted) return false;
+  TakeProbe(probe, *net_);
+  Trained = probe.trained ? 1 : 0;
   return true;
 }
 
@@ -181,8 +129,8 @@ void TMain::RunCommand() {
     TrnSetupDlg setup(this, &RunRequested, net_);
     setup.Execute();
   } else if (IsItemChecked(kRecallRadioId)) {
-    if (Trained == 0) {
-      ShowMessage(this, "Untrained Networks Cannot be used for Recall!", "Selection Error");
+    if (const auto refusal = RecallRefusal(Trained != 0)) {
+      ShowMessage(this, refusal->text, refusal->caption);
       return;
     }
     net_->RunMode = kRecallMode;
@@ -201,60 +149,22 @@ void TMain::UpdateCaption() {
 // --- TSplashWindow ----------------------------------------------------------------------------
 
 namespace {
-
-// "#RRGGBB" (or ImageMagick's 16-bit "#RRRRGGGGBBBB") as 0xRRGGBB; anything else is black.
-uint32_t ParseXpmColour(const char* spec) {
-  const char* hash = std::strchr(spec, '#');
-  if (!hash) return 0;
-  const std::string hex(hash + 1);
-  size_t digits = 0;
-  while (digits < hex.size() && std::isxdigit(static_cast<unsigned char>(hex[digits]))) ++digits;
-  if (digits != 6 && digits != 12) return 0;
-  const size_t step = digits / 3;
-  uint32_t rgb = 0;
-  for (int i = 0; i < 3; ++i) {
-    rgb = (rgb << 8) | uint32_t(std::strtoul(hex.substr(i * step, 2).c_str(), nullptr, 16));
-  }
-  return rgb;
-}
-
+// The colour of the one-pixel margin around the picture: the first colour of its palette.
+constexpr Colour kSplashMargin = 0x0B1830;
 }  // namespace
 
-TSplashWindow::TSplashWindow() {
-  const char* const* xpm = res::StartUpPicture();
-  int colours = 0, cpp = 0;
-  if (std::sscanf(xpm[0], "%d %d %d %d", &width_, &height_, &colours, &cpp) != 4 || cpp < 1) {
-    width_ = height_ = 0;
-    return;
-  }
-  std::map<std::string, uint32_t> palette;
-  for (int i = 1; i <= colours; ++i) {
-    const std::string entry(xpm[i]);
-    palette[entry.substr(0, size_t(cpp))] = ParseXpmColour(xpm[i] + cpp);
-  }
-  for (int y = 0; y < height_; ++y) {
-    const std::string row(xpm[1 + colours + y]);
-    if (int(row.size()) < width_ * cpp) continue;  // a short row stays background
-    for (int x = 0; x < width_;) {
-      const uint32_t rgb = palette[row.substr(size_t(x * cpp), size_t(cpp))];
-      int end = x + 1;
-      while (end < width_ && palette[row.substr(size_t(end * cpp), size_t(cpp))] == rgb) ++end;
-      runs_.push_back({x, y, end - x, rgb});
-      x = end;
-    }
-  }
+TSplashWindow::TSplashWindow() : picture_(Picture::FromXpm(res::StartUpPicture())) {}
+
+void TSplashWindow::SetupWindow() { SetClientSize(PictureWidth() + 2, PictureHeight() + 2); }
+
+// The picture is copied unscaled at (1, 1), inside its margin.
+void TSplashWindow::Paint(DeviceContext& dc) {
+  dc.FillRect({0, 0, PictureWidth() + 2, PictureHeight() + 2}, kSplashMargin);
+  dc.DrawPicture(1, 1, picture_);
 }
 
-void TSplashWindow::SetupWindow() { SetClientSize(width_ + 2, height_ + 2); }
-
-void TSplashWindow::Paint(PaintContext& dc) {
-  // A dark one-pixel margin frames the picture, which is drawn unscaled at (1, 1).
-  dc.FillRect({0, 0, width_ + 2, height_ + 2}, 0x0B1830);
-  for (const Run& run : runs_) dc.FillRect({1 + run.x, 1 + run.y, run.length, 1}, run.rgb);
-}
-
-int TSplashWindow::PictureWidth() const { return width_; }
-int TSplashWindow::PictureHeight() const { return height_; }
+int TSplashWindow::PictureWidth() const { return picture_.width; }
+int TSplashWindow::PictureHeight() const { return picture_.height; }
 
 // --- About ------------------------------------------------------------------------------------
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "graph/DeviceContext.h"
 #include "model/NetRecord.h"
 #include "platform/Dialog.h"
 
@@ -40,18 +40,12 @@ class TSplashWindow : public Window {
  public:
   TSplashWindow();
   void SetupWindow() override;  // sizes the window: the picture plus 2 in each direction
-  void Paint(PaintContext& dc) override;
+  void Paint(DeviceContext& dc) override;
   int PictureWidth() const;
   int PictureHeight() const;
 
  private:
-  // The picture as horizontal runs of one colour (decoded once from its XPM data).
-  struct Run {
-    int x, y, length;
-    uint32_t rgb;  // 0xRRGGBB
-  };
-  std::vector<Run> runs_;
-  int width_ = 0, height_ = 0;
+  Picture picture_;  // the XPM data of "StartUp"
 };
 
 // The modal About box (resource "ABOUT_DLG").

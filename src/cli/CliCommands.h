@@ -9,6 +9,7 @@
 #include "cli/CliOptions.h"
 #include "engine/RunState.h"
 #include "model/NetRecord.h"
+#include "model/Session.h"
 
 namespace kova::cli {
 
@@ -48,13 +49,11 @@ bool RefusedDestination(const std::string& destination, const char* option,
                         const std::vector<std::pair<std::string, std::string>>& inputs,
                         std::FILE* err);
 
-// The path made absolute against the current directory (the header reader changes it).
-std::string AbsolutePath(const std::string& path);
-// The start-up check of a network file: it must open ("File Not Found!") and its first line
-// must begin "KOVAV1" or "KOVAV2." ("Not a valid Kova Network Definition File!"); both with the
-// path as caption. On success net.FileName is the path and trained tells whether a line
-// contains "WEIGHTS:READ".
+// The start-up dialog's check of a network file (ProbeNetworkFile), its message on err. On
+// success net.FileName is the path and trained tells whether the network has stored weights.
 bool OpenNetworkFile(const std::string& path, NetRecord& net, bool& trained, std::FILE* err);
+// Shows each message on err as "caption: text"; true when there was none.
+bool ShowAll(const std::vector<SessionMessage>& messages, std::FILE* err);
 // Prints "label text" for each field, one per line: a colon follows the results table's row and
 // column names ("Training Set, RMS Error: 0.123456"); the unlabelled name field is its text.
 void PrintFields(std::FILE* out, const std::vector<PanelField>& fields);

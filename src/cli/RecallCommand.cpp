@@ -3,8 +3,6 @@
 // outputs file.
 #include "cli/CliCommands.h"
 
-#include <memory>
-
 #include "analysis/Exports.h"
 #include "analysis/Recall.h"
 #include "analysis/TrainPanel.h"
@@ -12,55 +10,41 @@
 #include "engine/LoadSequence.h"
 #include "engine/RunState.h"
 #include "engine/TrainingRun.h"
-#include "model/NetFile.h"
 #include "model/Paths.h"
 
 namespace kova::cli {
 
 namespace {
 
-constexpr const char* kRecallDataError = "Recall Data Error";
-
-bool CanOpen(const std::string& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(OpenRegularFile(path, "r"), std::fclose);
-  return f != nullptr;
-}
-
 // Start-up check (a recall needs stored weights), recall mode, the header.
 bool ReadNetworkForRecall(const std::string& path, NetRecord& net, std::FILE* err) {
   bool trained = false;
   if (!OpenNetworkFile(path, net, trained, err)) return false;
-  if (!trained) {
-    ShowOnStream(err, "Untrained Networks Cannot be used for Recall!", "Selection Error");
+  if (const auto refusal = RecallRefusal(trained)) {
+    ShowOnStream(err, refusal->text, refusal->caption);
     return false;
   }
   net.RunMode = kRecallMode;
-  std::string msg;
-  if (ReadHeader(net, msg)) return true;
-  ShowOnStream(err, msg, "Network Error");
-  return false;
+  if (const auto failed = ReadNetworkForRecall(net)) {
+    ShowOnStream(err, failed->text, failed->caption);
+    return false;
+  }
+  return true;
 }
 
-// The recall setup's checks: the data files (absolute paths) and columns, and RecTargets.
+// The recall setup's checks on the data files (absolute paths) and columns; every problem is
+// shown. No target column is stored before: without --target-col a target file is refused.
 bool SetRecallFiles(const CliOptions& o, const std::string& input, const std::string& targets,
                     NetRecord& net, std::FILE* err) {
   DataFiles& files = net.RecallFiles;
   files.PatName = input;
   files.TargName = targets;
-  files.PatCol = o.inputCol;
-  files.TargCol = o.hasTargetCol ? o.targetCol : 0;
-  const char* problem = nullptr;
-  if (files.PatCol < 1)
-    problem = "Invalid start column specified for inputs";
-  else if (!CanOpen(files.PatName))
-    problem = "Input node data file not found";
-  else if (!files.TargName.empty() && !CanOpen(files.TargName))
-    problem = "Target node data file not found";
-  else if (!files.TargName.empty() && files.TargCol < 1)
-    problem = "Invalid start column specified for targets";
-  if (problem) ShowOnStream(err, problem, kRecallDataError);
-  net.RecTargets = !problem && !files.TargName.empty() ? 1 : 0;
-  return problem == nullptr;
+  files.PatCol = 0;
+  files.TargCol = 0;
+  RecallEntry entry;
+  entry.patCol = o.inputCol;
+  entry.targCol = o.hasTargetCol ? o.targetCol : 0;
+  return ShowAll(CheckRecallFiles(net, entry), err);
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 // runs the training run to its end, prints the panel and saves the trained network.
 #include "cli/CliCommands.h"
 
+#include <cerrno>
+
 #include "analysis/TrainPanel.h"
 #include "cli/CliHosts.h"
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
-#include "model/NetFile.h"
 #include "model/Paths.h"
 
 namespace kova::cli {
@@ -33,12 +34,10 @@ bool ReadNetworkForTraining(const std::string& path, NetRecord& net, std::FILE* 
   if (!OpenNetworkFile(path, net, trained, err)) return false;
   net.RunMode = kTrainingMode;
   net.RecTargets = 1;
-  std::string msg;
-  if (!ReadHeader(net, msg)) {
-    ShowOnStream(err, msg, "Network Error");
+  if (const auto failed = ReadNetworkForSetup(net)) {
+    ShowOnStream(err, failed->text, failed->caption);
     return false;
   }
-  DeletePendingConnectionFiles(net);
   return true;
 }
 
@@ -49,21 +48,20 @@ void PrintPanel(NetRecord& net, RunState& run, std::FILE* out) {
   std::fflush(out);
 }
 
-// Save Network: the writer replaces the file named by FileName safely, so FileName follows
-// the destination first (as Save Network As does). A save that finds no room deletes the run's
-// temporary stores and tries again.
+// Save Network As onto the destination (the network file itself by default). A save that finds
+// no room deletes the run's temporary stores and is tried once more.
 bool SaveNetwork(NetRecord& net, RunState& run, const std::string& destination, std::FILE* err) {
-  net.FileName = destination;
-  const bool hadStores = !run.HistoryName.empty() || !run.AutoSaveName.empty();
-  const bool saved = SaveTrainedNetwork(destination, net, run);
-  if (hadStores && run.HistoryName.empty() && run.AutoSaveName.empty())
+  errno = 0;
+  auto failed = SaveNetworkFileAs(net, destination);
+  if (failed && IsLackOfSpace(errno) && FreeRunStores(run)) {
     std::fputs(
         "kova-cli: the disk was full; the AutoSave and history stores were removed to make "
         "room for the save\n",
         err);
-  if (saved) return true;
-  ShowOnStream(err, "Cannot Write to Network File", "File Save Error - FILE NOT SAVED!");
-  return false;
+    failed = SaveNetworkFileAs(net, destination);
+  }
+  if (failed) ShowOnStream(err, failed->text, failed->caption);
+  return !failed;
 }
 
 // --save must not overwrite a data file of the run.
@@ -125,7 +123,6 @@ int RunTrain(const CliOptions& options, const CliStreams& io) {
   watch.Check();
   net.MaxIterations = fileMaxIterations;
   const bool saved = SaveNetwork(net, run, destination, io.err);
-  // A store removed to make room for the save is reported by the keeping above.
   return watch.Finish(saved && kept ? kExitOk : kExitFailed, io.err);
 }
 

@@ -20,6 +20,8 @@ void DataEntDlg::SetupWindow() {
   SetItemText(kEditId, *buffer_);
   SetCaption(caption_);
   SetItemText(kLabelId, label_);
+  FocusItem(kEditId);
+  SelectItemText(kEditId);
 }
 
 void DataEntDlg::Ok() {
@@ -28,16 +30,13 @@ void DataEntDlg::Ok() {
   CloseDialog(IDOK);
 }
 
-void DataEntDlg::Cancel() {
-  buffer_->clear();
-  CloseDialog(IDCANCEL);
-}
+void DataEntDlg::Cancel() { CloseDialog(IDCANCEL); }
 
-std::string PromptValue(Window* parent, const std::string& caption, const std::string& label,
-                        const std::string& proposed) {
+std::optional<std::string> PromptValue(Window* parent, const std::string& caption,
+                                       const std::string& label, const std::string& proposed) {
   std::string buffer = proposed;
   DataEntDlg dlg(parent, caption, label, &buffer);
-  dlg.Execute();
+  if (dlg.Execute() != IDOK) return std::nullopt;
   return buffer;
 }
 

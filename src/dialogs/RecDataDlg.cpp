@@ -14,6 +14,7 @@
 #include "app/AppPaths.h"
 #include "model/CFormat.h"
 #include "model/NetFile.h"
+#include "model/Session.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "resources/Resources.h"
@@ -30,20 +31,12 @@ constexpr int kInputNameId = 113;
 constexpr int kTargetNameId = 114;
 constexpr int kCompanionId = 115;
 constexpr int kHelpContext = 39;
-constexpr char kCaption[] = "Recall Data Error";
 constexpr char kInputPrefix[] = "Input Node Data File: ";
 constexpr char kTargetPrefix[] = "Target Data File: ";
 // Fields are read as one line of at most 38 characters; a longer text is not taken.
 constexpr size_t kFieldChars = 38;
 // The companion information file's first line keeps at most 253 characters.
 constexpr int kInfoLineChars = 253;
-
-bool CanOpen(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
-}
 
 // The decimal value of a field's text as atoi reads it (no digits: 0), clamped to 32 bits.
 int32_t FieldValue(const std::string& text) {
@@ -117,9 +110,8 @@ RecDataDlg::RecDataDlg(Window* parent, int32_t* runFlag, NetRecord* net)
     : Dialog(parent, res::RDATA_DLG()), runFlag_(runFlag), net_(net) {}
 
 void RecDataDlg::SetupWindow() {
-  std::string msg;
-  if (!ReadHeader(*net_, msg)) {
-    ShowMessage(this, msg, "Network Error");
+  if (const auto failed = ReadNetworkForRecall(*net_)) {
+    ShowMessage(this, failed->text, failed->caption);
     CloseDialog(IDCANCEL);
     return;
   }
@@ -187,41 +179,15 @@ void RecDataDlg::LoadCompanionInfo() {
 }
 
 void RecDataDlg::Ok() {
-  DataFiles& files = net_->RecallFiles;
-  bool ok = true;
-
   const std::string inCol = GetItemText(kInputColId);
-  const int32_t patCol = inCol.size() <= kFieldChars ? FieldValue(inCol) : files.PatCol;
-  if (patCol < 1) {
-    ShowMessage(this, "Invalid start column specified for inputs", kCaption);
-    ok = false;
-  } else {
-    files.PatCol = patCol;
-  }
-
   const std::string targCol = GetItemText(kTargetColId);
-  if (!targCol.empty() && targCol.size() <= kFieldChars && FieldValue(targCol) >= 1)
-    files.TargCol = FieldValue(targCol);
-
-  if (!CanOpen(files.PatName)) {
-    ShowMessage(this, "Input node data file not found", kCaption);
-    ok = false;
-  }
-
-  net_->RecTargets = 0;
-  if (!files.TargName.empty()) {
-    if (!CanOpen(files.TargName)) {
-      ShowMessage(this, "Target node data file not found", kCaption);
-      ok = false;
-    } else if (files.TargCol < 1) {
-      ShowMessage(this, "Invalid start column specified for targets", kCaption);
-      ok = false;
-    } else {
-      net_->RecTargets = 1;
-    }
-  }
-
-  if (!ok) return;
+  RecallEntry entry;
+  // A field longer than 38 characters is not taken: the stored value stays.
+  entry.patCol = inCol.size() <= kFieldChars ? FieldValue(inCol) : net_->RecallFiles.PatCol;
+  entry.targCol = targCol.size() <= kFieldChars ? FieldValue(targCol) : 0;
+  const std::vector<SessionMessage> problems = CheckRecallFiles(*net_, entry);
+  for (const SessionMessage& m : problems) ShowMessage(this, m.text, m.caption);
+  if (!problems.empty()) return;
   *runFlag_ = 1;
   CloseDialog(IDOK);
 }

@@ -6,6 +6,7 @@
 #include "app/AppPaths.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
+#include "model/Session.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "resources/Resources.h"
@@ -26,15 +27,15 @@ TrnSetupDlg::TrnSetupDlg(Window* parent, int32_t* runFlag, NetRecord* net)
 }
 
 bool TrnSetupDlg::RefreshFromFile(NetRecord& net, std::string& msg) {
-  if (!ReadHeader(net, msg)) return false;
-  DeletePendingConnectionFiles(net);
-  return true;
+  const std::optional<SessionMessage> failed = ReadNetworkForSetup(net);
+  if (failed) msg = failed->text;
+  return !failed;
 }
 
 void TrnSetupDlg::SetupWindow() {
-  std::string msg;
-  if (RefreshFromFile(*net_, msg)) return;
-  ShowMessage(this, msg, "Network Error");
+  const std::optional<SessionMessage> failed = ReadNetworkForSetup(*net_);
+  if (!failed) return;
+  ShowMessage(this, failed->text, failed->caption);
   CloseDialog(IDCANCEL);
 }
 
@@ -71,24 +72,14 @@ void TrnSetupDlg::SaveNetworkSetup() {
   std::string path;
   if (!Interaction::Current().SaveFile(this, spec, &path)) return;
 
-  SetDirectoryFromPath(net_->FileName);
-  std::string msg;
-  // A failed merge leaves the record naming the old file: re-reading a file that was never
-  // written would put the new-network template in its place.
-  if (!MergeNetworkAs(*net_, path, msg)) {
-    ShowMessage(this, msg, "Network Error");
-    return;
-  }
-  net_->FileName = path;
-  if (!RefreshFromFile(*net_, msg)) {
-    SetDirectoryFromPath(net_->FileName);
-    ShowMessage(this, msg, "Kova Network File Error Detected");
+  SessionMessage message;
+  if (kova::SaveNetworkSetup(*net_, path, &message) != SetupSave::kSaved) {
+    ShowMessage(this, message.text, message.caption);
     return;
   }
   Window* startup = Parent();
   if (startup && startup->Parent())
     startup->Parent()->SetCaption(MakeCaption(this, "Kova - ", net_->FileName));
-  SetDirectoryFromPath(net_->FileName);
 }
 
 }  // namespace kova

@@ -1,6 +1,6 @@
 // Row kernels of the forward pass and back-propagation, in a portable form and an AVX2 form
-// chosen at start-up. Both forms give bit-identical results: every sum runs in the documented
-// order, one float rounding per step, no fused multiply-add. Vector code works across nodes
+// chosen at start-up. Both forms give bit-identical results: every sum takes its terms in
+// column order (a node's net input starts from its bias), one float rounding per step, no fused multiply-add. Vector code works across nodes
 // (forward sums) or across the columns of a row (back sums, gradients, the update), never
 // across the terms of one sum.
 //

@@ -89,7 +89,7 @@ int Load(NetRecord& net, LoadHost& host) {
 
   host.ShowStatus("Setting Network Weights");
   msg.clear();
-  Warn(host, net.Version == 0 ? ReadV10Weights(net, msg) : ReadWeights(net, msg), msg,
+  Warn(host, net.Version == kVersion10 ? ReadV10Weights(net, msg) : ReadWeights(net, msg), msg,
        "Kova Weights");
   if (host.Cancelled()) return Cancel(net, host);
 

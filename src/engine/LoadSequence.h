@@ -21,7 +21,10 @@ int SettleSizes(NetRecord& net, std::string& msg);
 int AllocateStorage(NetRecord& net);
 // Frees every array that exists (safe after a partial allocation).
 void ReleaseStorage(NetRecord& net);
-// NetSize as documented, in 64 bits (no overflow for any header values).
+// NetSize: 4, then 4 per pattern index, 30 per input and output label (its pointer and its 26
+// bytes), each n x m matrix as n x m floats and n row pointers of 4 bytes (Out of every layer;
+// dW, W, Mask and Grad above the input; Targets), 4 per float of Deriv, Delta, BiasGrad and the
+// four scaling ranges. Worked in 64 bits (no overflow for any header values).
 int64_t ComputeNetSize(const NetRecord& net);
 
 }  // namespace kova

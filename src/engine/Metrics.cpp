@@ -9,13 +9,11 @@
 
 #include "engine/ForwardPass.h"
 #include "engine/TrainingRun.h"
+#include "model/Normalise.h"
 
 namespace kova {
 
 namespace {
-
-// The scaling band 0.15 .. 0.85 is 0.7 wide.
-constexpr double kBandWidth = 0.7;
 
 float Correlation(double n, double sxy, double sx, double sy, double sxx, double syy) {
   const double a = n * sxx - sx * sx;

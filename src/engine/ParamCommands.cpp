@@ -45,10 +45,19 @@ const char* NumberStart(const std::string& text) {
   return p;
 }
 
+// A decimal float. A magnitude beyond double reads as infinity and one below it as 0, as atof
+// gives them; a text beyond even long double reads as NaN. Either way no range accepts it.
 double ReadFloat(const std::string& text) {
   const char* p = NumberStart(text);
+  const char* end = text.c_str() + text.size();
   double v = 0;
-  if (std::from_chars(p, text.c_str() + text.size(), v).ec != std::errc()) return 0;
+  const auto r = std::from_chars(p, end, v);
+  if (r.ec == std::errc::result_out_of_range) {
+    long double wide = 0;
+    if (std::from_chars(p, end, wide).ec != std::errc()) return NAN;
+    return double(wide);
+  }
+  if (r.ec != std::errc()) return 0;
   return v;
 }
 
@@ -151,8 +160,9 @@ ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, int id, const std::s
   if (!cmd) return out;
   bool ok;
   if (cmd->isFloat) {
+    // A value that is not finite as a float (1e39, inf) is out of every range.
     const float v = float(ReadFloat(text));
-    ok = FloatAccepted(id, v);
+    ok = std::isfinite(v) && FloatAccepted(id, v);
     if (ok) *FloatField(net, id) = v;
   } else {
     const int32_t v = ReadInt(text);

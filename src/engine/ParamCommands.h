@@ -50,10 +50,10 @@ struct ParamOutcome {
 
 // Parses text (a decimal integer, or a float in the C locale; leading blanks and a "+" are
 // allowed, the number ends at the first character that cannot continue it, and a text without
-// a number - the empty text of a cancelled prompt among them - reads as 0), checks the
-// command's range and stores the value. Side effects: tolerance recomputes TolMonitor and
-// ScaledTolerance; patterns per iteration settles PatsPerUpdate. Out of range (NaN included):
-// nothing changes and the outcome carries the text and caption of the rejection box.
+// a number reads as 0), checks the command's range and stores the value. Side effects:
+// tolerance recomputes TolMonitor and ScaledTolerance; patterns per iteration settles
+// PatsPerUpdate. Out of range (a float that is NaN or infinite as a float included): nothing
+// changes and the outcome carries the text and caption of the rejection box.
 ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, int id, const std::string& text);
 
 // The stored learn rate, learn-rate bounds, momentum and DORA-Zodu coefficient that lie outside

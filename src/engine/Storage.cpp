@@ -1,4 +1,6 @@
-// Run-time storage of the network record: allocation in the documented order with NetSize,
+// Run-time storage of the network record: allocation with NetSize, in the order TrainIdx,
+// TestIdx, the label tables, each layer from the input up (Out, Deriv, Delta, then dW, W, Mask,
+// Grad and BiasGrad above the input, Targets at the output), then InMin, InMax, OutMin, OutMax;
 // and release of whatever exists.
 #include "engine/LoadSequence.h"
 
@@ -22,21 +24,42 @@ int64_t Add(int64_t a, int64_t b) {
   return __builtin_add_overflow(a, b, &r) ? std::numeric_limits<int64_t>::max() : r;
 }
 
+// The terms of NetSize, as the run-time arrays were sized on the 32-bit system the count comes
+// from: every float, index and pointer takes 4 bytes.
+constexpr int64_t kStartBytes = 4;    // the count starts at 4
+constexpr int64_t kValueBytes = 4;    // a float of an array or matrix row
+constexpr int64_t kIndexBytes = 4;    // an entry of a pattern index list
+constexpr int64_t kPointerBytes = 4;  // a pointer of a matrix's row vector or a label table
+constexpr int64_t kLabelBytes = 26;   // a label buffer: 25 characters and the terminator
+// The matrices of a layer above the input sized n x (nPrev + 1): dW, W, Mask and Grad.
+constexpr int64_t kWeightMatrices = 4;
+// The vectors of n floats every layer has: Deriv and Delta.
+constexpr int64_t kNodeVectors = 2;
+// The scaling ranges come in pairs: InMin and InMax, OutMin and OutMax.
+constexpr int64_t kRangeArrays = 2;
+
+// A matrix of rows x cols floats: the rows and the row vector.
+int64_t MatrixBytes(int64_t rows, int64_t cols) {
+  return Add(Mul(rows, cols, kValueBytes), rows * kPointerBytes);
+}
+
 }  // namespace
 
 int64_t ComputeNetSize(const NetRecord& net) {
   const int64_t P = net.nPats, I = net.nInputs(), O = net.nOutputs();
-  int64_t size = 4 + P * 4 + O * 4 + O * 26 + I * 4 + I * 26;
+  int64_t size = kStartBytes + P * kIndexBytes + O * kPointerBytes + O * kLabelBytes +
+                 I * kPointerBytes + I * kLabelBytes;
   for (int i = 0; i < net.nLayers; ++i) {
     const int64_t n = net.Layers[i].nUnits;
-    size = Add(size, Add(Mul(P, n, 4), P * 4 + n * 4 * 2));
+    size = Add(size, Add(MatrixBytes(P, n), n * kValueBytes * kNodeVectors));  // Out, Deriv, Delta
     if (i > 0) {
       const int64_t m = int64_t(net.Layers[i - 1].nUnits) + 1;
-      size = Add(size, Add(Mul(4, Add(Mul(n, m, 4), n * 4)), n * 4));
+      // dW, W, Mask and Grad, then BiasGrad
+      size = Add(size, Add(Mul(kWeightMatrices, MatrixBytes(n, m)), n * kValueBytes));
     }
-    if (i == net.nLayers - 1) size = Add(size, Add(Mul(P, n, 4), P * 4));
+    if (i == net.nLayers - 1) size = Add(size, MatrixBytes(P, n));  // Targets
   }
-  return Add(size, I * 4 * 2 + O * 4 * 2);
+  return Add(size, I * kValueBytes * kRangeArrays + O * kValueBytes * kRangeArrays);
 }
 
 namespace {

@@ -306,11 +306,8 @@ void CloseNetwork(NetRecord& net, RunState& run) {
 
 bool IsLackOfSpace(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
 
-int SaveTrainedNetwork(const std::string& path, NetRecord& net, RunState& run) {
-  errno = 0;
-  if (WriteNetwork(path, net)) return 1;
-  if (!IsLackOfSpace(errno) || (run.HistoryName.empty() && run.AutoSaveName.empty())) return 0;
-  // The run's own stores must never cost the user the run: they go, and the save is tried again.
+bool FreeRunStores(RunState& run) {
+  if (run.HistoryName.empty() && run.AutoSaveName.empty()) return false;
   if (run.History) std::fclose(run.History);
   run.History = nullptr;
   run.HistoryFull = run.AutoSaveFull = true;
@@ -318,6 +315,14 @@ int SaveTrainedNetwork(const std::string& path, NetRecord& net, RunState& run) {
   run.Snapshots.clear();
   DeleteStore(run.HistoryName);
   DeleteStore(run.AutoSaveName);
+  return true;
+}
+
+int SaveTrainedNetwork(const std::string& path, NetRecord& net, RunState& run) {
+  errno = 0;
+  if (WriteNetwork(path, net)) return 1;
+  // The run's own stores must never cost the user the run: they go, and the save is tried again.
+  if (!IsLackOfSpace(errno) || !FreeRunStores(run)) return 0;
   return WriteNetwork(path, net);
 }
 

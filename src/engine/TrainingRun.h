@@ -22,6 +22,10 @@ void CloseNetwork(NetRecord& net, RunState& run);
 // True for the errors of a write that found no room: ENOSPC, EDQUOT, EFBIG.
 bool IsLackOfSpace(int err);
 
+// Closes and deletes the run's history and AutoSave stores to make room on a full disk (no
+// AutoSave restore, no history graphs from then on). False when there were none.
+bool FreeRunStores(RunState& run);
+
 // Saves the trained network to path (WriteNetwork). When that fails for lack of space and the
 // run has temporary stores, both stores are closed and deleted (no AutoSave restore, no history
 // graphs from then on) and the save is tried once more. Returns 1 on success.

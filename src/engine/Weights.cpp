@@ -12,6 +12,7 @@
 #include <new>
 
 #include "model/CFormat.h"
+#include "model/FileCloser.h"
 #include "model/KovaRandom.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
@@ -33,18 +34,7 @@ constexpr int kV10LineSize = 199;
 // the load sequence puts on the whole network.
 constexpr int64_t kMaxGridCells = std::numeric_limits<int32_t>::max() / 4;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File OpenFile(const std::string& path, const char* mode) {
-  if (path.empty()) {
-    errno = ENOENT;
-    return File();
-  }
-  return File(std::fopen(path.c_str(), mode));
-}
+using File = UniqueFile;
 
 // True when layer i (1 .. nLayers-1) has its W, dW and Mask allocated for its node counts.
 bool LayerReady(const NetRecord& net, int i) {
@@ -55,8 +45,6 @@ bool LayerReady(const NetRecord& net, int i) {
 }
 
 int LayerCount(const NetRecord& net) { return net.nLayers > kMaxLayers ? kMaxLayers : net.nLayers; }
-
-std::string PendingFilePath(int layer) { return TempFilePath(CFormat("~kova%d.cnx", layer)); }
 
 // Reads one little-endian int32; false at end of file.
 bool ReadInt32LE(std::FILE* f, int32_t* out) {
@@ -162,20 +150,17 @@ bool RemoveConnection(NetRecord& net, int32_t layer, int32_t node, int32_t sourc
 // network. Triples take effect as they are read.
 bool ReadConnectionSection(NetRecord& net, std::FILE* f) {
   if (FindSection(f, "CONNECTIONS:") != "READ") return true;
-  int32_t count = 0;
-  if (!ScanInt(f, &count)) return false;
-  for (int32_t n = 0; n < count; ++n) {
-    int32_t layer, node, source;
-    if (!ScanInt(f, &layer) || !ScanInt(f, &node) || !ScanInt(f, &source)) return false;
-    if (!RemoveConnection(net, layer, node, source)) return false;
-  }
-  return true;
+  std::vector<RemovedConnection> list;
+  const bool complete = ReadConnectionList(f, &list);
+  for (const RemovedConnection& c : list)
+    if (!RemoveConnection(net, c.layer, c.node, c.source)) return false;
+  return complete;
 }
 
 // One layer's pending editor file: replaces the layer's whole mask. False on a short read.
 // A file that does not open leaves the mask alone; a complete one is deleted afterwards.
 bool ReadPendingLayer(NetRecord& net, int i) {
-  const std::string path = PendingFilePath(i);
+  const std::string path = PendingConnectionPath(i);
   File f = OpenFile(path, "rb");
   if (!f) return true;
   if (!LayerReady(net, i)) return false;
@@ -210,14 +195,11 @@ void MarkRemovedFromFile(const NetRecord& net, int i, std::vector<int32_t>& grid
   File f = OpenFile(net.FileName, "r");
   if (!f || FindSection(f.get(), "CONNECTIONS:").compare(0, 4, "READ") != 0) return;
   const int32_t nUnits = net.Layers[i].nUnits, nPrev = net.Layers[i - 1].nUnits;
-  int32_t count = 0;
-  if (!ScanInt(f.get(), &count)) return;
-  for (int32_t n = 0; n < count; ++n) {
-    int32_t layer, node, source;
-    if (!ScanInt(f.get(), &layer) || !ScanInt(f.get(), &node) || !ScanInt(f.get(), &source)) return;
+  std::vector<RemovedConnection> list;
+  ReadConnectionList(f.get(), &list);  // an incomplete list keeps the triples before the gap
+  for (const auto& [layer, node, source] : list)
     if (layer == i && node >= 0 && node < nUnits && source >= 0 && source < nPrev)
       grid[size_t(node) * size_t(nPrev) + size_t(source)] = 0;
-  }
 }
 
 }  // namespace
@@ -240,6 +222,19 @@ void DrawRandomWeights(NetRecord& net) {
 void RandomiseWeights(NetRecord& net) {
   TheRandom().SeedWithTime();
   DrawRandomWeights(net);
+}
+
+void ResetToUntrained(NetRecord& net) {
+  RandomiseWeights(net);
+  if (net.FullConnect != 0) return;
+  for (int i = 1; i < LayerCount(net); ++i) {
+    if (!LayerReady(net, i)) return;
+    LayerRec& L = net.Layers[i];
+    const int32_t nPrev = net.Layers[i - 1].nUnits;
+    for (int32_t j = 0; j < L.nUnits; ++j)
+      for (int32_t k = 0; k < nPrev; ++k)
+        if (L.Mask[j][k] == 0.0f) L.W[j][k] = L.dW[j][k] = 0.0f;
+  }
 }
 
 int ReadWeights(NetRecord& net, std::FILE* f, std::string& msg) {
@@ -351,7 +346,7 @@ void LoadLayerMask(const NetRecord& net, bool pending, std::vector<int32_t>& gri
     return;
   }
   if (pending) {
-    File f = OpenFile(PendingFilePath(i), "rb");
+    File f = OpenFile(PendingConnectionPath(i), "rb");
     for (size_t c = 0; f && c < grid.size(); ++c)
       if (!ReadInt32LE(f.get(), &grid[c])) break;
     return;

@@ -16,6 +16,11 @@ namespace kova {
 void RandomiseWeights(NetRecord& net);
 // Draws without seeding (the caller seeded TheRandom()).
 void DrawRandomWeights(NetRecord& net);
+// Reset Network: RandomiseWeights, then, when FullConnect is 0, every removed connection (Mask
+// 0.0) gets weight 0 and dW 0 again, so that it stays out of the outputs as it does after a
+// reload. (The load sequence randomises before the connections are read, and so calls
+// RandomiseWeights.)
+void ResetToUntrained(NetRecord& net);
 
 // For Version 1 to 3. Returns 1, or 0 with "Error reading weights - Random initialization"
 // (weights then random and RandomWeights 1).

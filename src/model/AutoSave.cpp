@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "model/CFormat.h"
+#include "model/FileCloser.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
 #include "model/Scan.h"
@@ -53,11 +54,6 @@ class StoreReader {
   int headerLinesLeft_ = 0;
 };
 
-struct FileCloser {
-  std::FILE* f;
-  ~FileCloser() { std::fclose(f); }
-};
-
 // Positions reader just after the line "ITERATION n"; false when the store has none.
 bool FindSnapshot(StoreReader& reader, const std::string& key) {
   std::string line;
@@ -99,13 +95,12 @@ bool AppendSnapshot(const std::string& storePath, const NetRecord& net) {
 bool ListSnapshots(const std::string& storePath, std::vector<std::string>& iterations,
                    std::string& msg) {
   iterations.clear();
-  std::FILE* f = std::fopen(storePath.c_str(), "r");
+  const UniqueFile f = OpenFile(storePath, "r");
   if (!f) {
     msg = kStoreNotFound;
     return false;
   }
-  FileCloser closer{f};
-  StoreReader reader(f);
+  StoreReader reader(f.get());
   std::string line;
   bool marker;
   while (reader.Next(&line, &marker)) {
@@ -122,12 +117,12 @@ bool CopySnapshot(const std::string& storePath, int32_t n, const std::string& ou
   msg.clear();
   if (n <= 0) return false;
   const std::string key = CFormat("ITERATION %ld", long(n));
-  std::FILE* store = std::fopen(storePath.c_str(), "r");
+  const UniqueFile storeFile = OpenFile(storePath, "r");
+  std::FILE* store = storeFile.get();
   if (!store) {
     msg = kStoreNotFound;
     return false;
   }
-  FileCloser closer{store};
   SafeFileWriter writer(outPath);
   std::FILE* out = writer.Open();
   if (!out) {

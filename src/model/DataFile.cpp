@@ -36,7 +36,7 @@ constexpr int32_t kLineBufferSlack = 5;           // the buffer holds the longes
 class DataStream {
  public:
   explicit DataStream(const std::string& path) : buffer_(new (std::nothrow) char[kStdioBuffer]) {
-    file_ = OpenRegularFile(path, "rb");  // a FIFO or a device is refused at once
+    file_ = OpenUnlessSpecial(path, "rb");  // a FIFO or a device is refused at once
     if (file_ && buffer_) std::setvbuf(file_, buffer_.get(), _IOFBF, kStdioBuffer);
   }
   DataStream(const DataStream&) = delete;

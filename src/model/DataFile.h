@@ -14,8 +14,11 @@ namespace kova {
 
 constexpr int32_t kMaxDataLine = 999999;  // characters of a data line, the line feed not counted
 
-// Counts the records of the data files. Returns the count, or 0 with the documented message
-// in msg (also for files without records). Also settles the line-buffer size for ReadData.
+// Counts the records of the data files. Returns the count, or 0 with a message in msg (also for
+// files without records): "Invalid Input Node Training File - <name>", "Invalid Target/Output
+// Node Training File", "Invalid File Format - Input (Target) Training Data File" for a line
+// over kMaxDataLine, "Number Inputs and Targets are Not Equal" or "No data points found in
+// training data files!". Also settles the line-buffer size for ReadData.
 int32_t MeasureDataFiles(const NetRecord& net, std::string& msg);
 
 // A check the data readers make every few thousand lines: when it returns true the reading
@@ -29,7 +32,9 @@ int32_t DataLineBufferSize();
 void ResetDataLineBufferSize();
 
 // Reads nPats records into the allocated storage, scans labels, then applies scaling
-// (Normalise.h). Returns 1, or 0 with the documented message. A file that changed since it
+// (Normalise.h). Returns 1, or 0 with the message: "Bad Input (Target) Training Data File -
+// <name>" for a file that does not open, "Insufficient input (target) node data - Data record
+// <n>" for a short record, "OUT OF MEMORY - Reading Input Data", or a scaling message. A file that changed since it
 // was measured gives the shortage message of the first missing record, or the file-format
 // message for a line longer than the measured buffer. Storage smaller than nPats records, or
 // no measured size, gives "Invalid or Empty Training Data File".

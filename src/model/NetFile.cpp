@@ -13,8 +13,10 @@
 #include <new>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "model/CFormat.h"
+#include "model/FileCloser.h"
 #include "model/Paths.h"
 #include "model/Scan.h"
 
@@ -54,13 +56,12 @@ int ParseFloats(const std::string& text, float* out, int n) {
   return got;
 }
 
-// Version from line 1: 0 "KOVAV1.0", 1 "KOVAV1.5", 2 other "KOVAV2.", 3 "KOVAV2.1"; -1 for a
-// file that is not a network file.
+// The FileVersionCode of line 1; -1 for a file that is not a network file.
 int32_t SelectVersion(const std::string& line) {
-  if (line.compare(0, 8, "KOVAV1.5") == 0) return 1;
-  if (line.compare(0, 8, "KOVAV2.1") == 0) return 3;
-  if (line.compare(0, 7, "KOVAV2.") == 0) return 2;
-  if (line.compare(0, 8, "KOVAV1.0") == 0) return 0;
+  if (line.compare(0, 8, "KOVAV1.5") == 0) return kVersion15;
+  if (line.compare(0, 8, "KOVAV2.1") == 0) return kVersion21;
+  if (line.compare(0, 7, "KOVAV2.") == 0) return kVersion2x;
+  if (line.compare(0, 8, "KOVAV1.0") == 0) return kVersion10;
   return -1;
 }
 
@@ -99,7 +100,7 @@ int ReadLayerSizes(NetRecord& net, std::FILE* f, std::string& msg) {
     if (!ScanInt(f, &n) || n < 1) return Fail(msg, "Input error reading NET file - nUnits!");
     layer.nUnits = n;
   }
-  if (net.Version == 0) {
+  if (net.Version == kVersion10) {
     for (int i = 0; i < net.nLayers; ++i) net.Layers[i].TransFunc = kSigmoid;
   } else {
     for (int i = 1; i < net.nLayers; ++i)
@@ -127,7 +128,7 @@ int ReadRates(NetRecord& net, std::FILE* f, std::string& msg) {
   net.EtaMin = v[2];
   net.EtaMax = v[3];
   net.Alpha = v[4];
-  net.Tolerance = net.Version == 3 && n == 6 ? v[5] : 0.0f;
+  net.Tolerance = net.Version == kVersion21 && n == 6 ? v[5] : 0.0f;
   return 1;
 }
 
@@ -145,7 +146,7 @@ int ReadRunRates(NetRecord& net, std::FILE* f, std::string& msg) {
   net.LRC = v[0];
   net.ScreenRate = n == 2 ? v[1] : 1;
   NextLine(f, &line);
-  if (net.Version <= 1) {
+  if (net.Version <= kVersion15) {
     if (ParseInts(line, &net.SaveRate, 1) != 1)
       return Fail(msg, "Input error reading NET file - SaveRate!");
     net.WeightRate = 0;
@@ -173,8 +174,9 @@ int ReadDataFiles(NetRecord& net, std::FILE* f, std::string& msg) {
   int32_t norm[2];
   if (ParseInts(line, norm, 2) != 2)
     return Fail(msg, "Input error reading NET file - pat_norm, targ_norm!");
-  net.pat_norm = norm[0];
-  net.targ_norm = norm[1];
+  // Any value other than 0 switches scaling on, so that the data is scaled and unscaled alike.
+  net.pat_norm = norm[0] != 0 ? 1 : 0;
+  net.targ_norm = norm[1] != 0 ? 1 : 0;
   NextLine(f, &line);
   if (line.empty()) return Fail(msg, "Input error reading NET file - TargName!");
   files.TargName = line;
@@ -209,9 +211,10 @@ int ReadTestSet(NetRecord& net, std::FILE* f, std::string& msg) {
   NextLine(f, &line);
   int32_t v[2];
   if (ParseInts(line, v, 2) != 2)
-    return Fail(msg, net.Version == 0 ? "Input error reading NET file - testStart, testEnd!"
-                                      : "Input error reading NET file - overMeth,testPats!");
-  if (net.Version == 0) {
+    return Fail(msg, net.Version == kVersion10
+                         ? "Input error reading NET file - testStart, testEnd!"
+                         : "Input error reading NET file - overMeth,testPats!");
+  if (net.Version == kVersion10) {
     ConvertTestRange(net, v[0], v[1]);
   } else {
     net.overMeth = v[0];
@@ -343,24 +346,52 @@ bool WriteTestPatterns(std::FILE* f, const NetRecord& net) {
          WriteIndexList(f, net.TestIdx, net.testPats) && Put(f, "TESTPATTERNS:STOP\n");
 }
 
+// The value "%f" writes, as the range reader reads it back.
+float SixDecimalsReadBack(float v) {
+  const std::string text = CFormat("%f", double(v));
+  const char* p = text.c_str();
+  float back = 0;
+  SkipAndParseFloat(p, &back);
+  return back;
+}
+
+// Per node: true when the six-decimal texts of its minimum and maximum would read back as an
+// empty or reversed range (a range within one step of 0.000001, such as inputs of magnitude
+// 1e-7); both values of such a node are then written with "%.9g", which reads back as the float
+// that was written. Every other node keeps its six decimals.
+std::vector<bool> NineDigitNodes(const FloatArray& min, const FloatArray& max, int32_t n) {
+  std::vector<bool> nine(size_t(std::max(n, 0)));
+  for (int32_t i = 0; i < n; ++i)
+    nine[size_t(i)] = !(SixDecimalsReadBack(max[i]) > SixDecimalsReadBack(min[i]));
+  return nine;
+}
+
 // A list of range values, 8 to a line, then a line feed (so a list of a multiple of 8 values
 // is followed by an empty line).
-bool WriteRange(std::FILE* f, const FloatArray& values, int32_t n) {
+bool WriteRange(std::FILE* f, const FloatArray& values, const std::vector<bool>& nine) {
   bool ok = true;
-  for (int32_t i = 0; ok && i < n; ++i)
-    ok = CPrintf(f, "%f%c", double(values[i]), i % 8 == 7 ? '\n' : ' ') >= 0;
+  const int32_t n = int32_t(nine.size());
+  for (int32_t i = 0; ok && i < n; ++i) {
+    const char sep = i % 8 == 7 ? '\n' : ' ';
+    const double v = values[i];
+    ok = (nine[size_t(i)] ? CPrintf(f, "%.9g%c", v, sep) : CPrintf(f, "%f%c", v, sep)) >= 0;
+  }
   return ok && Put(f, "\n");
+}
+
+// The minima, then the maxima of n nodes.
+bool WriteRanges(std::FILE* f, const FloatArray& min, const FloatArray& max, int32_t n) {
+  const std::vector<bool> nine = NineDigitNodes(min, max, n);
+  return WriteRange(f, min, nine) && WriteRange(f, max, nine);
 }
 
 bool WriteNormalisation(std::FILE* f, const NetRecord& net) {
   if (!net.pat_norm && !net.targ_norm) return Put(f, "NORMALIZE:NONE\n");
   bool ok = Put(f, "NORMALIZE:READ\n");
   if (ok && net.pat_norm)
-    ok = Put(f, "INPUTS\n") && WriteRange(f, net.InMin, net.nInputs()) &&
-         WriteRange(f, net.InMax, net.nInputs());
+    ok = Put(f, "INPUTS\n") && WriteRanges(f, net.InMin, net.InMax, net.nInputs());
   if (ok && net.targ_norm)
-    ok = Put(f, "OUTPUTS\n") && WriteRange(f, net.OutMin, net.nOutputs()) &&
-         WriteRange(f, net.OutMax, net.nOutputs());
+    ok = Put(f, "OUTPUTS\n") && WriteRanges(f, net.OutMin, net.OutMax, net.nOutputs());
   return ok && Put(f, "NORMALIZE:STOP\n");
 }
 
@@ -375,14 +406,6 @@ struct MergeTemps {
   std::string cnx = TempFilePath("~kova.cnx");
   ~MergeTemps() {
     for (const std::string* p : {&wts, &pat, &nrm, &cnx}) std::remove(p->c_str());
-  }
-};
-
-// Closes a stream on every path out of a scope.
-struct FileCloser {
-  std::FILE* f;
-  ~FileCloser() {
-    if (f) std::fclose(f);
   }
 };
 
@@ -420,11 +443,9 @@ using Connection = std::tuple<int32_t, int32_t, int32_t>;
 std::set<Connection> ReadListedConnections(const NetRecord& net, std::FILE* old) {
   std::set<Connection> listed;
   if (FindSection(old, "CONNECTIONS:") != "READ") return listed;
-  int32_t count = 0;
-  if (!ScanInt(old, &count)) return listed;
-  for (int32_t c = 0; c < count; ++c) {
-    int32_t layer, node, source;
-    if (!ScanInt(old, &layer) || !ScanInt(old, &node) || !ScanInt(old, &source)) break;
+  std::vector<RemovedConnection> list;
+  ReadConnectionList(old, &list);  // an incomplete list keeps the triples before the gap
+  for (const auto& [layer, node, source] : list) {
     if (layer < 1 || layer >= net.nLayers) continue;
     if (node >= 0 && node < net.Layers[layer].nUnits && source >= 0 &&
         source < net.Layers[layer - 1].nUnits)
@@ -438,9 +459,9 @@ std::set<Connection> ReadListedConnections(const NetRecord& net, std::FILE* old)
 bool WritePendingGrid(std::FILE* out, const NetRecord& net, int layer, int64_t* removed) {
   const int64_t nPrev = net.Layers[layer - 1].nUnits, nUnits = net.Layers[layer].nUnits;
   if (nPrev < 1 || nUnits < 1) return true;
-  std::FILE* grid = std::fopen(TempFilePath(CFormat("~kova%d.cnx", layer)).c_str(), "rb");
+  const UniqueFile file = OpenFile(PendingConnectionPath(layer), "rb");
+  std::FILE* grid = file.get();
   if (!grid) return true;
-  FileCloser closer{grid};
   const int64_t total = nUnits * nPrev;
   unsigned char b[4];
   bool ok = true;
@@ -487,9 +508,9 @@ bool WriteMergedConnections(const NetRecord& net, std::FILE* old, const std::str
 
 // Appends a temporary file to f; a missing one copies nothing.
 bool AppendFile(std::FILE* f, const std::string& path) {
-  std::FILE* in = std::fopen(path.c_str(), "rb");
+  const UniqueFile file = OpenFile(path, "rb");
+  std::FILE* in = file.get();
   if (!in) return true;
-  FileCloser closer{in};
   char buf[8192];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
@@ -537,25 +558,26 @@ int ReadHeader(NetRecord& net, std::FILE* f, std::string& msg) {
     return 0;
   std::string line;
   NextLine(f, &line);
-  net.RandomWeights = net.Version != 0 && line == "WEIGHTS:RANDOM";
+  net.RandomWeights = net.Version != kVersion10 && line == "WEIGHTS:RANDOM";
   return 1;
 }
 
 int ReadHeader(NetRecord& net, std::string& msg) {
   // A FIFO or a device is refused at once rather than read (or waited for) without end.
-  std::FILE* f = OpenRegularFile(net.FileName, "r");
+  UniqueFile f(OpenUnlessSpecial(net.FileName, "r"));
   // Only a file that does not exist is created; an existing one that cannot be read is kept.
   if (!f && errno == ENOENT && WriteNewNetworkTemplate(net.FileName))
-    f = OpenRegularFile(net.FileName, "r");
+    f.reset(OpenUnlessSpecial(net.FileName, "r"));
   if (!f) return Fail(msg, "Kova Network File Not Found");
-  FileCloser closer{f};
   SetDirectoryFromPath(net.FileName);
-  return ReadHeader(net, f, msg);
+  return ReadHeader(net, f.get(), msg);
 }
+
+std::string PendingConnectionPath(int layer) { return TempFilePath(CFormat("~kova%d.cnx", layer)); }
 
 void DeletePendingConnectionFiles(const NetRecord& net) {
   const int n = std::clamp(net.nLayers, 0, kMaxLayers);
-  for (int i = 0; i < n; ++i) std::remove(TempFilePath(CFormat("~kova%d.cnx", i)).c_str());
+  for (int i = 0; i < n; ++i) std::remove(PendingConnectionPath(i).c_str());
 }
 
 bool WriteNetwork(std::FILE* f, const NetRecord& net) {
@@ -568,22 +590,16 @@ bool WriteNetwork(std::FILE* f, const NetRecord& net) {
 
 int WriteNetwork(const std::string& path, const NetRecord& net) {
   if (!HasStorage(net)) return 0;
-  if (path == net.FileName) {
-    SafeFileWriter writer(path);
-    std::FILE* f = writer.Open();
-    return f && WriteNetwork(f, net) && writer.Commit() ? 1 : 0;
-  }
-  std::FILE* f = std::fopen(path.c_str(), "a");
-  if (!f) return 0;
-  const bool ok = WriteNetwork(f, net);
-  return std::fclose(f) == 0 && ok ? 1 : 0;
+  SafeFileWriter writer(path);
+  std::FILE* f = writer.Open();
+  return f && WriteNetwork(f, net) && writer.Commit() ? 1 : 0;
 }
 
 int MergeNetworkAs(NetRecord& net, const std::string& newPath, std::string& msg) {
   const MergeTemps temps;
-  std::FILE* old = std::fopen(net.FileName.c_str(), "r");
+  const UniqueFile oldFile = OpenFile(net.FileName, "r");
+  std::FILE* old = oldFile.get();
   if (!old) return Fail(msg, "Error openning old network file - save aborted");
-  FileCloser closer{old};
   int64_t removed = 0;
   const bool ok = IsValidLayerCount(net.nLayers) && CopySection(old, "WEIGHTS:", temps.wts) &&
                   CopySection(old, "TESTPATTERNS:", temps.pat) &&

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "model/NetRecord.h"
 
@@ -27,12 +28,18 @@ void SetNetName(NetRecord& net, const std::string& name);
 bool WriteNewNetworkTemplate(const std::string& path);
 
 // Reads the header of net.FileName into net. When the file does not exist it is first created
-// from the template (a file that exists but cannot be read is never overwritten). Makes the file's directory the current directory. Returns 1 on success;
-// 0 with the documented message in msg on failure (fields read so far stay in the record).
+// from the template (a file that exists but cannot be read is never overwritten). Makes the
+// file's directory the current directory. Returns 1 on success; 0 on failure with the message
+// in msg (fields read so far stay in the record): "Kova Network File Not Found", "ERROR -
+// Unable to access network file!", "Invalid Input file - Not a KOVA Network File!", "Error -
+// Too many layers requested, adjust Layer Count!" or one "Input error reading NET file - ..."
+// naming the field that is missing.
 int ReadHeader(NetRecord& net, std::string& msg);
 // The same on an open stream (no template, no directory change).
 int ReadHeader(NetRecord& net, std::FILE* f, std::string& msg);
 
+// TempDir()/"~kova<layer>.cnx": the connection editor's pending grid of one layer.
+std::string PendingConnectionPath(int layer);
 // Deletes every pending "~kova%d.cnx" file for layer indices 0 .. nLayers-1 (opening a
 // network for setup runs this after the header reader).
 void DeletePendingConnectionFiles(const NetRecord& net);
@@ -45,12 +52,21 @@ void SkipHeader(std::FILE* f);
 // *found (optional) tells an empty value from a missing section.
 std::string FindSection(std::FILE* f, const char* keyword, bool* found = nullptr);
 
+// One removed connection of the CONNECTIONS section: layer 1 .. nLayers-1, node of that layer,
+// source node of the layer before (both zero-based).
+struct RemovedConnection {
+  int32_t layer, node, source;
+};
+// Reads the list that follows a "CONNECTIONS:READ" line: the count, then that many
+// layer-node-source triples, appended to *out in file order without any range check. False when
+// the count is missing or a triple is incomplete (the triples read before stay in *out).
+bool ReadConnectionList(std::FILE* f, std::vector<RemovedConnection>* out);
+
 // Writes the whole network (header and the four sections) to an open stream. Returns false
 // when a write fails.
 bool WriteNetwork(std::FILE* f, const NetRecord& net);
-// Writes to path: a path equal to net.FileName is replaced safely (new file renamed over the
-// old one, so a failed save leaves the old file whole); any other path is appended to (this is
-// how AutoSave snapshots accumulate in one store). Returns 1 on success, 0 on failure.
+// Writes the network to path, replacing the file safely (a new file renamed over the old one,
+// so a failed save leaves the old file whole). Returns 1 on success, 0 on failure.
 int WriteNetwork(const std::string& path, const NetRecord& net);
 
 // The save-as merger: writes newPath from the header fields in net and the sections of the old

@@ -21,6 +21,13 @@ enum LayerTypeCode : int32_t { kInputLayer = 0, kHiddenLayer = 1, kOutputLayer =
 enum TransFuncCode : int32_t { kSigmoid = 0, kGaussian = 1, kTanh = 2, kSech = 3 };
 enum RunModeCode : int32_t { kTrainingMode = 1, kRecallMode = 2, kNoMode = 3 };
 enum OverMethCode : int32_t { kTestNone = 0, kTestBeginning = 1, kTestEnd = 2, kTestRandom = 3 };
+// Version codes of a network file, chosen from its first line.
+enum FileVersionCode : int32_t {
+  kVersion10 = 0,  // "KOVAV1.0": no transfer functions, no tolerance, test set as a record range
+  kVersion15 = 1,  // "KOVAV1.5": no patterns per weight update, no tolerance
+  kVersion2x = 2,  // "KOVAV2." other than "KOVAV2.1": no tolerance
+  kVersion21 = 3,  // "KOVAV2.1": every header field, the form the writer writes
+};
 
 // The two data files of a mode and the one-based columns where their values start.
 struct DataFiles {
@@ -49,7 +56,7 @@ struct LayerRec {
 };
 
 struct NetRecord {
-  int32_t Version = 3;  // 0 "KOVAV1.0", 1 "KOVAV1.5", 2 other "KOVAV2.", 3 "KOVAV2.1"
+  int32_t Version = kVersion21;  // a FileVersionCode
   std::string NetName = "NO NAME";
   int32_t InLabelsOK = 0;   // 1 when the input file labelled every input node
   int32_t OutLabelsOK = 0;  // 1 when the target file labelled every output node

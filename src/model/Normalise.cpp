@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "model/FileCloser.h"
 #include "model/NetFile.h"
 #include "model/Scan.h"
 
@@ -118,12 +119,8 @@ int ReadRanges(std::FILE* f, const char* prefix, int32_t n, FloatArray& min, Flo
   return 1;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 int ReadRangesFromFile(NetRecord& net, int (*read)(NetRecord&, std::FILE*)) {
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(net.FileName.c_str(), "r"));
+  const UniqueFile f(std::fopen(net.FileName.c_str(), "r"));
   return f ? read(net, f.get()) : 0;
 }
 

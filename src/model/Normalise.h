@@ -1,7 +1,7 @@
 // Scaling of inputs and targets into the band 0.15 .. 0.85 and back.
 // Scale: x' = (x - min) / (max - min) * 0.7 + 0.15, with the quotient in float and the rest in
-// double, stored as float. Unscale: (x' - 0.15) * (1 / 0.7) * (max - min) + min in extended
-// precision, rounded to float.
+// double, stored as float. Unscale: (x' - 0.15) * (1 / 0.7) * (max - min) + min wholly in
+// long double, rounded to float.
 #pragma once
 
 #include <cmath>
@@ -12,6 +12,13 @@
 
 namespace kova {
 
+// The scaling band: data values are mapped per node into kBandLow .. kBandLow + kBandWidth
+// (0.15 .. 0.85), clear of the flat ends of the transfer functions.
+constexpr double kBandLow = 0.15;
+constexpr double kBandWidth = 0.7;
+// The band's width in extended precision, for the reciprocal that Unscale multiplies by.
+constexpr long double kBandWidthExtended = 0.7L;
+
 // A range wider than the largest float (e.g. -3e38 .. 3e38) has an infinite float span; its
 // quotient and its product are then formed in wider precision, which would otherwise give NaN
 // (infinity over infinity, zero times infinity). Every other range takes the plain float path.
@@ -19,16 +26,19 @@ inline float ScaleValue(float x, float min, float max) {
   const float span = max - min;
   if (std::isinf(span)) {
     const double q = (double(x) - double(min)) / (double(max) - double(min));
-    return float(double(float(q)) * 0.7 + 0.15);
+    return float(double(float(q)) * kBandWidth + kBandLow);
   }
   float q = (x - min) / span;
-  return float(q * 0.7 + 0.15);
+  return float(q * kBandWidth + kBandLow);
 }
+// The one conversion back to data units, used by every export and report. The whole expression
+// is evaluated in long double (the band's lower edge is the double kBandLow widened) and rounded
+// to float once, so the difference and the span (finite even for the widest float range) lose
+// nothing before the final rounding.
 inline float UnscaleValue(float scaled, float min, float max) {
-  const float span = max - min;
-  if (std::isinf(span))
-    return float((scaled - 0.15) * (1.0L / 0.7L) * ((long double)max - min) + min);
-  return float((scaled - 0.15) * (1.0L / 0.7L) * span + min);
+  return float(((long double)scaled - kBandLow) * (1.0L / kBandWidthExtended) *
+                   ((long double)max - min) +
+               min);
 }
 
 // Runs after the data reader has read every record: learns (training) or reads (recall) the

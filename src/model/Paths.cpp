@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +120,24 @@ std::string MakeUniqueTempFile(const std::string& prefix) {
   return tmpl;
 }
 
+bool IsUntitledNetwork(const std::string& path) {
+  std::string lower(path);
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("untitled.ne_") != std::string::npos;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  std::error_code ec;
+  const std::filesystem::path cwd = std::filesystem::current_path(ec);
+  return ec ? path : AbsolutePath(path, cwd.string());
+}
+
+std::string AbsolutePath(const std::string& path, const std::string& base) {
+  if (path.empty() || path[0] == '/' || base.empty()) return path;
+  return base.back() == '/' ? base + path : base + "/" + path;
+}
+
 bool IsNetworkFile(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "r");
   if (!f) return false;
@@ -137,19 +156,17 @@ bool SetDirectoryFromPath(const std::string& path) {
   return ::chdir(DirectoryOf(path).c_str()) == 0;
 }
 
-std::FILE* OpenRegularFile(const std::string& path, const char* mode) {
-  // O_NONBLOCK so that opening a FIFO without a writer returns at once; cleared again for a
-  // regular file, where it changes nothing anyway.
+std::FILE* OpenUnlessSpecial(const std::string& path, const char* mode) {
+  // O_NONBLOCK so that opening a FIFO without a writer returns at once.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st = {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    errno = err;
+  const bool special = ::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+  ::close(fd);
+  if (special) {
+    errno = EINVAL;
     return nullptr;
   }
-  ::close(fd);
   return std::fopen(path.c_str(), mode);
 }
 

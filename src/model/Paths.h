@@ -21,6 +21,14 @@ std::string TempFilePath(const std::string& name);
 // with mkstemp and returns its path, or an empty string on failure.
 std::string MakeUniqueTempFile(const std::string& prefix);
 
+// True when the path names the untitled network: it contains "untitled.ne_", matched without
+// regard to case.
+bool IsUntitledNetwork(const std::string& path);
+// A relative path made absolute against base (by default the current directory): base, one
+// "/", then the path. An empty or absolute path, or an empty base, is returned as it is.
+std::string AbsolutePath(const std::string& path);
+std::string AbsolutePath(const std::string& path, const std::string& base);
+
 // True when the file opens for reading and its first line (read with a limit of 19 characters)
 // begins with "KOVA".
 bool IsNetworkFile(const std::string& path);
@@ -28,10 +36,10 @@ bool IsNetworkFile(const std::string& path);
 // Paths that name no directory part, or that cannot be inspected, succeed without change.
 bool SetDirectoryFromPath(const std::string& path);
 
-// Opens path for reading only when it is a regular file (after following links): a FIFO, a
-// device such as /dev/urandom, a socket or a directory gives nullptr at once, never blocking,
-// with errno EINVAL (EISDIR for a directory). Otherwise as fopen(path, mode).
-std::FILE* OpenRegularFile(const std::string& path, const char* mode = "rb");
+// Opens path as fopen(path, mode) does unless it is a FIFO, a device such as /dev/urandom or a
+// socket (after following links): those give nullptr at once, never blocking, with errno
+// EINVAL. A directory opens as fopen opens it (every read of it then fails).
+std::FILE* OpenUnlessSpecial(const std::string& path, const char* mode = "rb");
 // True when path names an existing file that is not a regular file or a directory (a device,
 // a FIFO, a socket), after following links.
 bool IsSpecialFile(const std::string& path);

@@ -28,4 +28,15 @@ std::string FindSection(std::FILE* f, const char* keyword, bool* found) {
   return std::string();
 }
 
+bool ReadConnectionList(std::FILE* f, std::vector<RemovedConnection>* out) {
+  int32_t count = 0;
+  if (!ScanInt(f, &count)) return false;
+  for (int32_t n = 0; n < count; ++n) {
+    RemovedConnection c;
+    if (!ScanInt(f, &c.layer) || !ScanInt(f, &c.node) || !ScanInt(f, &c.source)) return false;
+    out->push_back(c);
+  }
+  return true;
+}
+
 }  // namespace kova

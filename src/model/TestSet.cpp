@@ -3,9 +3,11 @@
 #include "model/TestSet.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "model/FileCloser.h"
 #include "model/KovaRandom.h"
 #include "model/NetFile.h"
 #include "model/Scan.h"
@@ -31,6 +33,29 @@ bool ReadIndexList(std::FILE* f, int32_t count, int32_t nPats, std::vector<int32
   return true;
 }
 
+bool StrictlyAscending(const std::vector<int32_t>& list) {
+  return std::adjacent_find(list.begin(), list.end(), std::greater_equal<int32_t>()) == list.end();
+}
+
+// Two ascending lists with no record in common.
+bool Disjoint(const std::vector<int32_t>& a, const std::vector<int32_t>& b) {
+  for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+    if (a[i] == b[j]) return false;
+    a[i] < b[j] ? ++i : ++j;
+  }
+  return true;
+}
+
+// Reads both stored lists: every number present and within the records, each list strictly
+// ascending and no record in both (the training run, the exports and the reports all rely on
+// this).
+bool ReadIndexLists(NetRecord& net, std::FILE* f) {
+  return ReadIndexList(f, net.trainPats, net.nPats, net.TrainIdx) &&
+         ReadIndexList(f, net.testPats, net.nPats, net.TestIdx) &&
+         StrictlyAscending(net.TrainIdx) && StrictlyAscending(net.TestIdx) &&
+         Disjoint(net.TrainIdx, net.TestIdx);
+}
+
 // The TESTPATTERNS section of a random selection: 1 when the stored selection (or, without
 // one, a fresh draw) is in place, 0 with a warning after a fresh draw.
 int ReadSavedSelection(NetRecord& net, std::FILE* f, std::string& msg) {
@@ -52,18 +77,13 @@ int ReadSavedSelection(NetRecord& net, std::FILE* f, std::string& msg) {
     msg = "Train set has changed - resetting test cases!";
     return 0;
   }
-  if (!ReadIndexList(f, net.trainPats, net.nPats, net.TrainIdx) ||
-      !ReadIndexList(f, net.testPats, net.nPats, net.TestIdx)) {
+  if (!ReadIndexLists(net, f)) {
     RandomSelection(net);
     msg = "Test set information invalid - resetting test cases!";
     return 0;
   }
   return 1;
 }
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -92,7 +112,7 @@ int BuildPatternSequence(NetRecord& net, std::FILE* f, std::string& msg) {
 }
 
 int BuildPatternSequence(NetRecord& net, std::string& msg) {
-  std::unique_ptr<std::FILE, FileCloser> f;
+  UniqueFile f;
   if (net.RunMode == kTrainingMode && net.overMeth == kTestRandom && net.testPats != 0)
     f.reset(std::fopen(net.FileName.c_str(), "r"));
   return BuildPatternSequence(net, f.get(), msg);

@@ -99,12 +99,154 @@ Rect Dialog::UnitsToPixels(int x, int y, int w, int h) const {
   return Rect{sx(x), sy(y), sx(w), sy(h)};
 }
 
-static Qt::Alignment TextAlign(unsigned style) {
-  Qt::Alignment h = (style & kCentred) ? Qt::AlignHCenter
-                    : (style & kRight) ? Qt::AlignRight
-                                       : Qt::AlignLeft;
-  return h;
+// ---------------------------------------------------------------------------------------------
+// Controls from the template: one maker per control kind, found in a table by kind.
+
+namespace {
+
+Qt::Alignment TextAlign(unsigned style) {
+  return (style & kCentred) ? Qt::AlignHCenter : (style & kRight) ? Qt::AlignRight : Qt::AlignLeft;
 }
+
+// What the makers share while one dialog's controls are made.
+struct ControlBuild {
+  Dialog* dialog;
+  DialogWidget* widget;                // the parent of every control
+  QButtonGroup* radioGroup = nullptr;  // radio buttons join it until the next kGroup control
+  std::vector<QGroupBox*> groupBoxes;  // lowered behind the other controls once all exist
+};
+
+// A maker builds the control of one template entry; pixels is the control's rectangle, which
+// a maker may adjust before the control is placed there.
+using ControlMaker = QWidget* (*)(const ControlTemplate& c, Rect& pixels, ControlBuild& build);
+
+// Clicks on a button reach the dialog's Command with the control's id while the dialog lives.
+void ForwardClicks(QAbstractButton* button, int id, ControlBuild& build) {
+  Dialog* dialog = build.dialog;
+  DialogWidget* d = build.widget;
+  QObject::connect(button, &QAbstractButton::clicked, d, [dialog, id, d]() {
+    if (d->Owner()) dialog->Command(id);
+  });
+}
+
+QWidget* MakePushButton(const ControlTemplate& c, Rect&, ControlBuild& build) {
+  auto* b = new QPushButton(ToQ(c.text), build.widget);
+  b->setDefault(c.kind == ControlKind::DefPushButton);
+  ForwardClicks(b, c.id, build);
+  return b;
+}
+
+// Radio buttons are automatic: each group is exclusive.
+QWidget* MakeRadioButton(const ControlTemplate& c, Rect&, ControlBuild& build) {
+  auto* b = new QRadioButton(ToQ(c.text), build.widget);
+  b->setAutoExclusive(false);
+  if (!build.radioGroup) {
+    build.radioGroup = new QButtonGroup(build.widget);
+    build.radioGroup->setExclusive(true);
+  }
+  build.radioGroup->addButton(b);
+  ForwardClicks(b, c.id, build);
+  return b;
+}
+
+QWidget* MakeCheckBox(const ControlTemplate& c, Rect&, ControlBuild& build) {
+  auto* b = new QCheckBox(ToQ(c.text), build.widget);
+  ForwardClicks(b, c.id, build);
+  return b;
+}
+
+QWidget* MakeEdit(const ControlTemplate& c, Rect&, ControlBuild& build) {
+  auto* e = new QLineEdit(ToQ(c.text), build.widget);
+  if (c.limit > 0) e->setMaxLength(c.limit);
+  e->setReadOnly(c.style & kReadOnly);
+  e->setAlignment(TextAlign(c.style) | Qt::AlignVCenter);
+  e->setTextMargins(1, 0, 1, 0);
+  return e;
+}
+
+QWidget* MakeStatic(const ControlTemplate& c, Rect&, ControlBuild& build) {
+  auto* l = new QLabel(ToQ(c.text), build.widget);
+  l->setTextFormat(Qt::PlainText);
+  l->setAlignment(TextAlign(c.style) | Qt::AlignTop);
+  l->setWordWrap(c.h >= 16);  // two lines or more: the text wraps at words
+  if (c.style & kBorder) {
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setAlignment(TextAlign(c.style) | Qt::AlignVCenter);
+  }
+  return l;
+}
+
+QWidget* MakeGroupBox(const ControlTemplate& c, Rect&, ControlBuild& build) {
+  auto* g = new QGroupBox(ToQ(c.text), build.widget);
+  build.groupBoxes.push_back(g);
+  return g;
+}
+
+QWidget* MakeShade(const ControlTemplate& c, Rect&, ControlBuild& build) {
+  auto* f = new QFrame(build.widget);
+  f->setFrameShape(c.w >= c.h ? QFrame::HLine : QFrame::VLine);
+  f->setFrameShadow(QFrame::Sunken);
+  return f;
+}
+
+QWidget* MakeListBox(const ControlTemplate& c, Rect&, ControlBuild& build) {
+  auto* l = new QListWidget(build.widget);
+  l->setSelectionMode((c.style & kMultiSelect) ? QAbstractItemView::ExtendedSelection
+                                               : QAbstractItemView::SingleSelection);
+  l->setSortingEnabled(c.style & kSorted);
+  l->setVerticalScrollBarPolicy((c.style & kVScroll) ? Qt::ScrollBarAsNeeded
+                                                     : Qt::ScrollBarAlwaysOff);
+  l->setUniformItemSizes(true);
+  return l;
+}
+
+// The template's height includes the dropped list; the closed box is one line (14 units) high,
+// or as high as the style needs.
+QWidget* MakeComboBox(const ControlTemplate& c, Rect& pixels, ControlBuild& build) {
+  auto* cb = new QComboBox(build.widget);
+  cb->setEditable(false);
+  cb->setProperty("kovaSorted", bool(c.style & kSorted));
+  const int oneLine = build.dialog->UnitsToPixels(0, 0, 0, 14).h;
+  pixels.h = std::max(cb->sizeHint().height(), std::min(pixels.h, oneLine));
+  return cb;
+}
+
+// A bordered picture; the text names a registered bitmap.
+QWidget* MakeIconFrame(const ControlTemplate& c, Rect&, ControlBuild& build) {
+  auto* l = new QLabel(build.widget);
+  l->setFrameStyle(QFrame::Box | QFrame::Plain);
+  l->setAlignment(Qt::AlignCenter);
+  QPixmap pm = BitmapFor(c.text);
+  if (!pm.isNull()) l->setPixmap(pm);
+  return l;
+}
+
+struct MakerEntry {
+  ControlKind kind;
+  ControlMaker make;
+};
+
+constexpr MakerEntry kMakers[] = {
+    {ControlKind::PushButton, MakePushButton},
+    {ControlKind::DefPushButton, MakePushButton},
+    {ControlKind::RadioButton, MakeRadioButton},
+    {ControlKind::CheckBox, MakeCheckBox},
+    {ControlKind::Edit, MakeEdit},
+    {ControlKind::Static, MakeStatic},
+    {ControlKind::GroupBox, MakeGroupBox},
+    {ControlKind::Shade, MakeShade},
+    {ControlKind::ListBox, MakeListBox},
+    {ControlKind::ComboBox, MakeComboBox},
+    {ControlKind::IconFrame, MakeIconFrame},
+};
+
+ControlMaker MakerFor(ControlKind kind) {
+  for (const MakerEntry& entry : kMakers)
+    if (entry.kind == kind) return entry.make;
+  return nullptr;
+}
+
+}  // namespace
 
 QWidget* Dialog::MakeWidget(QWidget* parentWidget) {
   bool child = WidgetBridge::IsFrameClient(*this);
@@ -119,120 +261,21 @@ QWidget* Dialog::MakeWidget(QWidget* parentWidget) {
     d->setFixedSize(size.w, size.h);
 
   impl_->controls.clear();
-  QButtonGroup* group = nullptr;
-  std::vector<QGroupBox*> boxes;
+  ControlBuild build{this, d, nullptr, {}};
   for (const ControlTemplate& c : tmpl_.controls) {
-    if (c.style & kGroup) group = nullptr;  // a new group starts here
-    QWidget* w = nullptr;
-    int id = c.id;
-    switch (c.kind) {
-      case ControlKind::PushButton:
-      case ControlKind::DefPushButton: {
-        auto* b = new QPushButton(ToQ(c.text), d);
-        b->setDefault(c.kind == ControlKind::DefPushButton);
-        QObject::connect(b, &QPushButton::clicked, d, [this, id, d]() {
-          if (d->Owner()) Command(id);
-        });
-        w = b;
-        break;
-      }
-      case ControlKind::RadioButton: {
-        auto* b = new QRadioButton(ToQ(c.text), d);
-        b->setAutoExclusive(false);
-        if (!group) {
-          group = new QButtonGroup(d);
-          group->setExclusive(true);
-        }
-        group->addButton(b);
-        QObject::connect(b, &QRadioButton::clicked, d, [this, id, d]() {
-          if (d->Owner()) Command(id);
-        });
-        w = b;
-        break;
-      }
-      case ControlKind::CheckBox: {
-        auto* b = new QCheckBox(ToQ(c.text), d);
-        QObject::connect(b, &QCheckBox::clicked, d, [this, id, d]() {
-          if (d->Owner()) Command(id);
-        });
-        w = b;
-        break;
-      }
-      case ControlKind::Edit: {
-        auto* e = new QLineEdit(ToQ(c.text), d);
-        if (c.limit > 0) e->setMaxLength(c.limit);
-        e->setReadOnly(c.style & kReadOnly);
-        e->setAlignment(TextAlign(c.style) | Qt::AlignVCenter);
-        e->setTextMargins(1, 0, 1, 0);
-        w = e;
-        break;
-      }
-      case ControlKind::Static: {
-        auto* l = new QLabel(ToQ(c.text), d);
-        l->setTextFormat(Qt::PlainText);
-        l->setAlignment(TextAlign(c.style) | Qt::AlignTop);
-        l->setWordWrap(c.h >= 16);  // two lines or more: the text wraps at words
-        if (c.style & kBorder) {
-          l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-          l->setAlignment(TextAlign(c.style) | Qt::AlignVCenter);
-        }
-        w = l;
-        break;
-      }
-      case ControlKind::GroupBox: {
-        auto* g = new QGroupBox(ToQ(c.text), d);
-        boxes.push_back(g);
-        w = g;
-        break;
-      }
-      case ControlKind::Shade: {
-        auto* f = new QFrame(d);
-        f->setFrameShape(c.w >= c.h ? QFrame::HLine : QFrame::VLine);
-        f->setFrameShadow(QFrame::Sunken);
-        w = f;
-        break;
-      }
-      case ControlKind::ListBox: {
-        auto* l = new QListWidget(d);
-        l->setSelectionMode((c.style & kMultiSelect) ? QAbstractItemView::ExtendedSelection
-                                                     : QAbstractItemView::SingleSelection);
-        l->setSortingEnabled(c.style & kSorted);
-        l->setVerticalScrollBarPolicy((c.style & kVScroll) ? Qt::ScrollBarAsNeeded
-                                                           : Qt::ScrollBarAlwaysOff);
-        l->setUniformItemSizes(true);
-        w = l;
-        break;
-      }
-      case ControlKind::ComboBox: {
-        auto* cb = new QComboBox(d);
-        cb->setEditable(false);
-        cb->setProperty("kovaSorted", bool(c.style & kSorted));
-        w = cb;
-        break;
-      }
-      case ControlKind::IconFrame: {
-        auto* l = new QLabel(d);
-        l->setFrameStyle(QFrame::Box | QFrame::Plain);
-        l->setAlignment(Qt::AlignCenter);
-        QPixmap pm = BitmapFor(c.text);
-        if (!pm.isNull()) l->setPixmap(pm);
-        w = l;
-        break;
-      }
-    }
+    if (c.style & kGroup) build.radioGroup = nullptr;  // a new group starts here
+    const ControlMaker make = MakerFor(c.kind);
+    if (!make) continue;
     Rect r = UnitsToPixels(c.x, c.y, c.w, c.h);
-    if (c.kind == ControlKind::ComboBox) {
-      // The template's height includes the dropped list; the closed box is one line high.
-      r.h = std::max(w->sizeHint().height(), std::min(r.h, UnitsToPixels(0, 0, 0, 14).h));
-    }
+    QWidget* w = make(c, r, build);
     w->setGeometry(r.x, r.y, r.w, r.h);
     if (c.style & kDisabled) w->setEnabled(false);
-    if (id != -1) {
-      w->setProperty("kovaId", id);
-      if (!impl_->controls.count(id)) impl_->controls[id] = w;
+    if (c.id != -1) {
+      w->setProperty("kovaId", c.id);
+      if (!impl_->controls.count(c.id)) impl_->controls[c.id] = w;
     }
   }
-  for (QGroupBox* g : boxes) g->lower();  // frames behind the controls they surround
+  for (QGroupBox* g : build.groupBoxes) g->lower();  // frames behind the controls they surround
   return d;
 }
 
@@ -363,6 +406,15 @@ bool Dialog::IsItemEnabled(int id) const {
 
 void Dialog::FocusItem(int id) {
   if (QWidget* w = impl_->Get(id)) w->setFocus(Qt::OtherFocusReason);
+}
+
+void Dialog::SelectItemText(int id) {
+  if (auto* e = impl_->As<QLineEdit>(id)) e->selectAll();
+}
+
+std::string Dialog::SelectedItemText(int id) const {
+  auto* e = impl_->As<QLineEdit>(id);
+  return e ? FromQ(e->selectedText()) : std::string();
 }
 
 int Dialog::FocusedItem() const {

@@ -90,6 +90,9 @@ class Dialog : public Window {
   bool IsItemEnabled(int id) const;
   void FocusItem(int id);
   int FocusedItem() const;  // id of the control with the keyboard focus, or -1
+  // Edits: selects the whole text, so that typing replaces it; the selected text.
+  void SelectItemText(int id);
+  std::string SelectedItemText(int id) const;
   bool HasItem(int id) const;
   // List and combo boxes.
   void ClearList(int id);

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/Interaction.h"
-#include "platform/PaintContext.h"
+#include "platform/PainterDC.h"
 #include "platform/PlatformImpl.h"
 #include "platform/PrinterImpl.h"
 
@@ -27,7 +27,7 @@ static bool Render(QPrinter& printer, Printout& printout) {
   }
   QPainter painter;
   if (!painter.begin(&printer)) return false;
-  PaintContext dc(&painter);
+  PainterDC dc(&painter, Size{printer.width(), printer.height()}, true);
   printout.SetPrintParams(dc);
   for (int page = first; page <= last; ++page) {
     if (page > first && !printer.newPage()) {

@@ -7,7 +7,7 @@
 
 namespace kova {
 
-class PaintContext;
+class DeviceContext;
 class Window;
 
 class Printout {
@@ -16,9 +16,9 @@ class Printout {
   virtual ~Printout() = default;
   const std::string& Title() const { return title_; }
   // Called once with the page's context before the first page (measure fonts here).
-  virtual void SetPrintParams(PaintContext& dc) { (void)dc; }
+  virtual void SetPrintParams(DeviceContext& dc) { (void)dc; }
   virtual int PageCount() const { return 1; }
-  virtual void PrintPage(PaintContext& dc, int page) = 0;  // pages from 1
+  virtual void PrintPage(DeviceContext& dc, int page) = 0;  // pages from 1
 
  private:
   std::string title_;

@@ -1,14 +1,12 @@
-// Small value types of Kova's windowing layer: rectangles, message-box icons and buttons, the
-// standard dialog results and keys.
+// Small value types of Kova's windowing layer: message-box icons and buttons, the standard
+// dialog results and keys; rectangles come with the device context.
 #pragma once
 
 #include <string>
 
-namespace kova {
+#include "graph/DeviceContext.h"
 
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
+namespace kova {
 
 enum class Icon { None, Exclamation, Question, Information, Stop };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };

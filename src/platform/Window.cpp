@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/PaintContext.h"
+#include "platform/PainterDC.h"
 #include "platform/PlatformImpl.h"
 
 #include <QApplication>
@@ -85,7 +85,8 @@ void Bridge::PaintHook(QWidget* w) {
   if (!owner_) return;
   QPainter painter(w);
   painter.setFont(w->font());
-  PaintContext dc(&painter);
+  const Rect client = owner_->ClientRect();
+  PainterDC dc(&painter, Size{client.w, client.h}, false);
   owner_->Paint(dc);
 }
 

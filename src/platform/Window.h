@@ -19,7 +19,7 @@ class QWidget;
 
 namespace kova {
 
-class PaintContext;
+class DeviceContext;
 class WidgetBridge;
 
 class Window {
@@ -74,7 +74,7 @@ class Window {
   int VScrollPos() const;
 
   // Hooks for self-drawn windows. KeyDown returns true when it handled the key.
-  virtual void Paint(PaintContext& dc) { (void)dc; }
+  virtual void Paint(DeviceContext& dc) { (void)dc; }
   virtual bool KeyDown(Key key) {
     (void)key;
     return false;

@@ -8,9 +8,9 @@
 #include "analysis/ReportFile.h"
 #include "app/AppPaths.h"
 #include "app/TKovaApp.h"
+#include "graph/DeviceContext.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
-#include "platform/PaintContext.h"
 #include "resources/Resources.h"
 
 namespace kova {
@@ -77,7 +77,7 @@ void VirtualList::SetupWindow() {
   RecountRows();
 }
 
-void VirtualList::Paint(PaintContext& dc) {
+void VirtualList::Paint(DeviceContext& dc) {
   (void)dc;
   RecountRows();
 }
@@ -219,19 +219,20 @@ TPBPrint::TPBPrint(std::FILE* report, int width, long lineCount)
     : Printout("Kova Print"), report_(report), width_(width), lineCount_(lineCount) {}
 
 // Reports line up in columns, so they are printed in the fixed-pitch font.
-void TPBPrint::SetPrintParams(PaintContext& dc) {
-  dc.UseFixedFont();
-  lineHeight_ = std::max(1, dc.CharHeight() + dc.ExternalLeading());
+void TPBPrint::SetPrintParams(DeviceContext& dc) {
+  dc.SelectFont(Font::Fixed);
+  const TextMetrics m = dc.Metrics();
+  lineHeight_ = std::max(1, m.height + m.externalLeading);
 }
 
 // One page: line i at y = (i + 1) * line height while it fits; the rest is not printed.
-void TPBPrint::PrintPage(PaintContext& dc, int page) {
+void TPBPrint::PrintPage(DeviceContext& dc, int page) {
   if (page != 1) return;
-  dc.UseFixedFont();
+  dc.SelectFont(Font::Fixed);
   std::string text;
   for (long i = 0; i < lineCount_; ++i) {
     const long y = (i + 1) * lineHeight_;
-    if (y + lineHeight_ > dc.Height()) break;
+    if (y + lineHeight_ > dc.DeviceSize().h) break;
     if (!ReadReportLine(report_, width_, i, width_ - 1, &text)) break;
     dc.TextOut(0, static_cast<int>(y), text);
   }

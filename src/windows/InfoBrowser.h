@@ -26,7 +26,7 @@ class VirtualList : public Window {
   ~VirtualList() override;  // closes and deletes the report file
 
   void SetupWindow() override;
-  void Paint(PaintContext& dc) override;
+  void Paint(DeviceContext& dc) override;
   bool KeyDown(Key key) override;
   void VScroll(ScrollCode code, int pos) override;
   void Resized() override;
@@ -74,8 +74,8 @@ class TEditFrame : public DecoratedFrame, private CommandTarget {
 class TPBPrint : public Printout {
  public:
   TPBPrint(std::FILE* report, int width, long lineCount);
-  void SetPrintParams(PaintContext& dc) override;
-  void PrintPage(PaintContext& dc, int page) override;
+  void SetPrintParams(DeviceContext& dc) override;
+  void PrintPage(DeviceContext& dc, int page) override;
 
  private:
   std::FILE* report_;

@@ -44,7 +44,7 @@ void RecallRunDlg::SetupWindow() {
 void SizeMainFrame(FrameWindow& frame, const Dialog& panel, int widthUnits, int heightUnits,
                    Rect screen) {
   frame.Resize(frame.AvgCharWidth() * widthUnits / 4, frame.CharHeight() * heightUnits / 8);
-  // The documented size was made for smaller menu, tool and status bars and a smaller font
+  // The panel's size in dialog units was made for smaller menu, tool and status bars and a smaller font
   // than a Linux desktop has: grow the frame until the whole panel shows.
   const DialogTemplate& t = panel.Template();
   const Rect need = panel.UnitsToPixels(0, 0, t.width, t.height);

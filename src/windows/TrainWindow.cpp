@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "engine/Weights.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
+#include "model/Session.h"
 #include "platform/Frame.h"
 #include "platform/Interaction.h"
 #include "platform/Window.h"
@@ -90,13 +93,6 @@ class WindowMessages : public MessageSink {
   Window* owner_;
 };
 
-bool IsUntitled(const std::string& path) {
-  std::string lower(path);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return lower.find("untitled.ne_") != std::string::npos;
-}
-
 FileDialogSpec SaveDialog(const char* title, const char* filter, bool noChangeDir) {
   FileDialogSpec dialog;
   dialog.title = title;
@@ -157,11 +153,13 @@ void SaveAutoSaveNetwork(TKovaApp& app) {
     app.Run.NetSaved = 1;
 }
 
+// A cancelled prompt changes nothing and shows nothing.
 void SetParameter(TKovaApp& app, const ParamCommand& cmd) {
   app.HaltTraining();
-  const std::string text =
+  const std::optional<std::string> text =
       PromptValue(app.MainWindow(), cmd.title, cmd.label, ParamProposal(app.Net, cmd.id));
-  const ParamOutcome out = ApplyParamEntry(app.Net, app.Run, cmd.id, text);
+  if (!text) return;
+  const ParamOutcome out = ApplyParamEntry(app.Net, app.Run, cmd.id, *text);
   if (!out.accepted) {
     ShowMessage(app.MainWindow(), out.errorText, out.errorCaption);
     return;
@@ -182,7 +180,7 @@ void ResetWeights(TKovaApp& app) {
   app.HaltTraining();
   const int answer = ShowMessage(app.MainWindow(), "Reset Network to Untrained State?",
                                  "Are You Sure?", Icon::Question, Buttons::YesNo);
-  if (answer == IDYES) RandomiseWeights(app.Net);
+  if (answer == IDYES) ResetToUntrained(app.Net);
 }
 
 void CheckDivergenceCommand(TKovaApp& app) {
@@ -410,21 +408,22 @@ void TKovaApp::EnableCommand(CommandEnabler& ce) {
   }
 }
 
-// Writes the network to FileName (replaced safely) with the wait cursor; NetSaved on success,
-// the failure message otherwise.
-static bool WriteToFileName(TKovaApp& app) {
-  // Weights that are not numbers would replace whatever the file held: only when asked to.
+// Runs a save with the wait cursor; NetSaved on success, the failure message otherwise.
+// Weights that are not numbers are saved only when the user says so; a save that finds no room
+// deletes the run's temporary stores and is tried once more.
+template <typename Save>
+static bool SaveWithWaitCursor(TKovaApp& app, Save save) {
   if (app.Run.WeightsNonFinite &&
       ShowMessage(app.MainWindow(), kSaveNonFiniteQuestion, "Network File Not Saved!",
                   Icon::Question, Buttons::YesNo) != IDYES)
     return false;
   SetWaitCursor(true);
-  // A save that finds no room deletes the run's temporary stores and tries again.
-  const int written = SaveTrainedNetwork(app.Net.FileName, app.Net, app.Run);
+  errno = 0;
+  std::optional<SessionMessage> failed = save();
+  if (failed && IsLackOfSpace(errno) && FreeRunStores(app.Run)) failed = save();
   SetWaitCursor(false);
-  if (!written) {
-    ShowMessage(app.MainWindow(), "Cannot Write to Network File",
-                "File Save Error - FILE NOT SAVED!");
+  if (failed) {
+    ShowMessage(app.MainWindow(), failed->text, failed->caption);
     return false;
   }
   app.Run.NetSaved = 1;
@@ -433,8 +432,8 @@ static bool WriteToFileName(TKovaApp& app) {
 
 bool TKovaApp::SaveNetwork() {
   HaltTraining();
-  if (IsUntitled(Net.FileName)) return SaveNetworkAs();
-  return WriteToFileName(*this);
+  if (IsUntitledNetwork(Net.FileName)) return SaveNetworkAs();
+  return SaveWithWaitCursor(*this, [this] { return SaveNetworkFile(Net); });
 }
 
 bool TKovaApp::SaveNetworkAs() {
@@ -442,11 +441,9 @@ bool TKovaApp::SaveNetworkAs() {
   std::string path;
   const FileDialogSpec dialog = SaveDialog("Save Network As...", kNetFilter, false);
   if (!Interaction::Current().SaveFile(MainWindow(), dialog, &path)) return false;
-  Net.FileName = path;
-  SetDirectoryFromPath(path);
-  if (TrainFrame) TrainFrame->SetCaption(MakeCaption(TrainFrame, "Kova - ", Net.FileName));
-  // The name is the record's FileName now, so the writer replaces the file safely.
-  return WriteToFileName(*this);
+  // The record's FileName follows the chosen path whether or not the write succeeds.
+  if (TrainFrame) TrainFrame->SetCaption(MakeCaption(TrainFrame, "Kova - ", path));
+  return SaveWithWaitCursor(*this, [&] { return SaveNetworkFileAs(Net, path); });
 }
 
 void TKovaApp::ExitCommand() {

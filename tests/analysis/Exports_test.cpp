@@ -87,6 +87,16 @@ TEST_F(OutputsTest, RecallListsTargetsOnlyWhenPresentAndNeverTheMarker) {
   EXPECT_EQ(text.substr(0, text.find('\n') + 1), "1\t10.000000\t15.000000\t3.500000\t7.000000\n");
 }
 
+TEST_F(OutputsTest, OutputInDataUnitsIsRoundedOnlyOnce) {
+  net_.RunMode = kRecallMode;
+  net_.RecTargets = 0;
+  net_.OutMin[0] = 41;
+  net_.OutMax[0] = 69;
+  net_.OutputLayer().Out[0][0] = 0x1.85c8fp-1f;
+  const std::string text = Write();
+  EXPECT_EQ(text.substr(0, text.find('\n') + 1), "1\t65.451950\t7.000000\n");
+}
+
 TEST_F(OutputsTest, FailedWritesReportFailureAndKeepTheOldFile) {
   std::FILE* f = test::FailingStream(30);
   EXPECT_FALSE(WriteOutputs(f, net_));

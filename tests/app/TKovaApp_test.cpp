@@ -61,7 +61,7 @@ TEST(SplashTiming, EndsAtTheFirstPassAfterTwoAndAHalfSeconds) {
   EXPECT_TRUE(TKovaApp::SplashExpired(0xFFFFFF00u, 0xFFFFFF00u + 2501u));
 }
 
-TEST_F(Session, ConstructionSetsTheDocumentedNetworkFields) {
+TEST_F(Session, ConstructionSetsRunModeStorageAndRecallFiles) {
   EXPECT_EQ(app_->Net.RunMode, kNoMode);
   EXPECT_EQ(app_->Net.StorageReady, 0);
   EXPECT_EQ(app_->Net.RecallFiles.PatName, "");

@@ -180,6 +180,7 @@ TEST_F(KovaCliTest, MissingOrWrongFilesGiveTheDesktopMessages) {
   Train();
   WriteFile(dir.File("text.txt"), "hello\n");
   WriteFile(dir.File("untrained.net"), kNet);
+  std::filesystem::create_directories(dir.File("folder.net"));
   std::string noData = kNet;
   noData.replace(noData.find("data.dat"), 8, "gone.dat");
   WriteFile(dir.File("nodata.net"), noData);
@@ -190,6 +191,7 @@ TEST_F(KovaCliTest, MissingOrWrongFilesGiveTheDesktopMessages) {
   } cases[] = {
       {{"train", "missing.net"}, d + "missing.net: File Not Found!\n"},
       {{"train", "text.txt"}, d + "text.txt: Not a valid Kova Network Definition File!\n"},
+      {{"train", "folder.net"}, d + "folder.net: Not a valid Kova Network Definition File!\n"},
       {{"train", "nodata.net"}, "Kova Error: Invalid Input Node Training File - gone.dat\n"},
       {{"recall", "untrained.net", "--input", "data.dat", "--out", "o"},
        "Selection Error: Untrained Networks Cannot be used for Recall!\n"},
@@ -197,6 +199,12 @@ TEST_F(KovaCliTest, MissingOrWrongFilesGiveTheDesktopMessages) {
        "Recall Data Error: Input node data file not found\n"},
       {{"recall", "net.net", "--input", "data.dat", "--input-col", "0", "--out", "o"},
        "Recall Data Error: Invalid start column specified for inputs\n"},
+      // Every problem is reported, in the recall setup's order.
+      {{"recall", "net.net", "--input", "gone.dat", "--input-col", "0", "--targets", "data.dat",
+        "--out", "o"},
+       "Recall Data Error: Invalid start column specified for inputs\n"
+       "Recall Data Error: Input node data file not found\n"
+       "Recall Data Error: Invalid start column specified for targets\n"},
       {{"recall", "net.net", "--input", "data.dat", "--targets", "gone.dat", "--target-col", "3",
         "--out", "o"},
        "Recall Data Error: Target node data file not found\n"},

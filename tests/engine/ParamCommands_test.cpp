@@ -62,8 +62,8 @@ class ParamCommandsTest : public ::testing::Test {
   RunState run_;
 };
 
-// "" is what a cancelled prompt leaves: it reads as 0.
-TEST_F(ParamCommandsTest, RangesAndTheCancelledPrompt) {
+// A text without a number ("") reads as 0.
+TEST_F(ParamCommandsTest, Ranges) {
   const Entry cases[] = {
       {kCmdLearnRate, "1.5", false, 0.25},
       {kCmdLearnRate, "", false, 0.25},
@@ -81,6 +81,15 @@ TEST_F(ParamCommandsTest, RangesAndTheCancelledPrompt) {
       {kCmdTolerance, "", true, 0.0},
       {kCmdTolerance, "-1", false, 0.5},
       {kCmdTolerance, "nan", false, 0.5},
+      // Not finite as a float: out of range.
+      {kCmdTolerance, "1e39", false, 0.5},
+      {kCmdTolerance, "3.5e38", false, 0.5},
+      {kCmdTolerance, "inf", false, 0.5},
+      {kCmdTolerance, "1e400", false, 0.5},
+      {kCmdTolerance, "1e99999", false, 0.5},
+      {kCmdTolerance, "3e38", true, 3e38f},
+      {kCmdTolerance, "1e-400", true, 0.0},
+      {kCmdDoraZodu, "inf", false, 1.5},
       {kCmdWeightRate, "", true, 0.0},
       {kCmdWeightRate, "-1", false, 4},
       {kCmdMaxIterations, "", true, 0.0},

@@ -1,4 +1,5 @@
-// The reference engine: one loop per documented step, float variables, no shortcuts.
+// The reference engine: one plain loop per step of the forward pass, back-propagation and
+// weight update, float variables, no shortcuts.
 #include "engine/Reference.h"
 
 #include <cmath>

@@ -43,7 +43,8 @@ void MakeNet(NetRecord& net, std::vector<int32_t> units, int32_t nPats = 1) {
   ASSERT_EQ(AllocateStorage(net), 1);
 }
 
-// The weights the generator gives after seeding with seed, in the documented order.
+// The weights the generator gives after seeding with seed, layer by layer, node by node, bias
+// last.
 std::vector<float> ExpectedDraws(const NetRecord& net, uint32_t seed) {
   KovaRandom r;
   r.Seed(seed);
@@ -113,6 +114,23 @@ TEST_F(WeightsTest, RandomWeightsFollowTheGeneratorLayerByLayerBiasLast) {
     EXPECT_GE(w, -0.3f);
     EXPECT_LE(w, 0.3f);
   }
+}
+
+TEST_F(WeightsTest, ResetHoldsRemovedConnectionsAtZero) {
+  NetRecord net;
+  MakeNet(net, {3, 4, 2});
+  FillWeights(net, 9.0f);
+  ConnectFully(net);
+  net.Layers[1].Mask[2][1] = 0.0f;
+  net.Layers[2].Mask[0][3] = 0.0f;
+  net.Layers[2].dW[0][3] = 1.0f;
+  net.FullConnect = 0;
+  ResetToUntrained(net);
+  std::vector<float> expected = ExpectedDraws(net, kClockSeed);
+  expected[2 * 4 + 1] = 0.0f;          // layer 1: 4 values per node
+  expected[4 * 4 + 0 * 5 + 3] = 0.0f;  // layer 2: 5 values per node
+  EXPECT_EQ(AllWeights(net), expected);
+  EXPECT_TRUE(AllDwZero(net));
 }
 
 TEST_F(WeightsTest, DrawsZeroAndMaximumGiveTheEndsOfTheRange) {

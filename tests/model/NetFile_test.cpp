@@ -13,6 +13,7 @@
 
 #include "engine/LoadSequence.h"
 #include "model/CFormat.h"
+#include "model/Normalise.h"
 #include "model/Paths.h"
 #include "model/Scan.h"
 #include "support/TestSupport.h"
@@ -233,6 +234,16 @@ TEST(NetFileHeader, OptionalAndOddlyPlacedValues) {
   EXPECT_EQ(net.Layers[2].TransFunc, 2);
   EXPECT_EQ(net.FastProp, 0.0f);
   EXPECT_EQ(net.Eta, 2.0f);
+  // A scaling switch other than 0 is on.
+  struct Flags {
+    const char* line11;
+    int32_t pat, targ;
+  };
+  for (const Flags& c : {Flags{"2 -1", 1, 1}, Flags{"-7 0", 1, 0}, Flags{"0 3", 0, 1}}) {
+    ASSERT_EQ(ReadText(Lines({{11, c.line11}}), net, msg), 1) << msg;
+    EXPECT_EQ(net.pat_norm, c.pat) << c.line11;
+    EXPECT_EQ(net.targ_norm, c.targ) << c.line11;
+  }
   // A header without its weight line still reads; the weights are then not random.
   ASSERT_EQ(ReadText(Lines().substr(0, Lines().find("WEIGHTS:")), net, msg), 1) << msg;
   EXPECT_EQ(net.RandomWeights, 0);
@@ -349,7 +360,7 @@ void MakeSmallNet(NetRecord& net) {
   const float inMin[8] = {-1, 0, 0.5f, 1, 2, 3, 4, 100.25f};
   for (int k = 0; k < 8; ++k) {
     net.InMin[k] = inMin[k];
-    net.InMax[k] = float(k + 1);
+    net.InMax[k] = float(k + 1) + (k == 7 ? 100 : 0);
   }
   net.OutMin[0] = -0.5f;
   net.OutMax[0] = 0.75f;
@@ -363,7 +374,7 @@ std::string WrittenText(const NetRecord& net) {
   return text;
 }
 
-TEST(NetFileWriter, WritesTheDocumentedText) {
+TEST(NetFileWriter, WritesHeaderAndSectionsAsReference) {
   NetRecord net;
   MakeSmallNet(net);
   EXPECT_EQ(WrittenText(net), ReadFile(test::DataPath("net/WriterSmall.net")));
@@ -380,17 +391,53 @@ TEST(NetFileWriter, LineSevenAndListBreaks) {
     MakeNet(net, {7, 2, 1});
     net.Iteration = c.iteration;
     net.LRC = c.lrc;
+    for (int k = 0; k < 7; ++k) net.InMax[k] = 1;
     const std::string text = WrittenText(net);
     EXPECT_NE(text.find(std::string("\n10000") + c.line7), std::string::npos) << c.iteration;
     // Seven inputs: each list on one line, its seventh value followed by a blank.
-    const std::string list = "0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 \n";
-    EXPECT_NE(text.find("INPUTS\n" + list + list + "OUTPUTS\n"), std::string::npos);
+    const std::string mins = "0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 \n";
+    const std::string maxs = "1.000000 1.000000 1.000000 1.000000 1.000000 1.000000 1.000000 \n";
+    EXPECT_NE(text.find("INPUTS\n" + mins + maxs + "OUTPUTS\n"), std::string::npos);
     EXPECT_NE(text.find("CONNECTIONS:FULL\nTESTPATTERNS:COMPUTE\n"), std::string::npos);
   }
   NetRecord none;
   MakeNet(none, {2, 2, 1});
   none.pat_norm = none.targ_norm = 0;
   EXPECT_NE(WrittenText(none).find("TESTPATTERNS:COMPUTE\nNORMALIZE:NONE\n"), std::string::npos);
+}
+
+// A node whose six-decimal range would read back empty or reversed is written with nine
+// significant digits; the other nodes keep six decimals, and every range reads back exactly.
+TEST(NetFileWriter, RangesTooSmallForSixDecimalsKeepNineDigits) {
+  NetRecord net;
+  MakeNet(net, {3, 2, 1});
+  const float inMin[3] = {1e-7f, 0.5f, 1.0000001f}, inMax[3] = {3e-7f, 2, 1.0000002f};
+  for (int k = 0; k < 3; ++k) {
+    net.InMin[k] = inMin[k];
+    net.InMax[k] = inMax[k];
+  }
+  net.OutMin[0] = -2e-7f;
+  net.OutMax[0] = 4e-7f;
+  const std::string text = WrittenText(net);
+  const size_t at = text.find("NORMALIZE:READ\n");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(text.substr(at),
+            "NORMALIZE:READ\nINPUTS\n"
+            "1.00000001e-07 0.500000 1.00000012 \n"
+            "3.00000011e-07 2.000000 1.00000024 \n"
+            "OUTPUTS\n-2.00000002e-07 \n4.00000005e-07 \nNORMALIZE:STOP\n");
+  std::FILE* f = test::StringStream(text);
+  NetRecord back;
+  MakeNet(back, {3, 2, 1});
+  ASSERT_EQ(ReadInputRanges(back, f), 1);
+  ASSERT_EQ(ReadOutputRanges(back, f), 1);
+  std::fclose(f);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(back.InMin[k], inMin[k]);
+    EXPECT_EQ(back.InMax[k], k == 1 ? 2.0f : inMax[k]);
+  }
+  EXPECT_EQ(back.OutMin[0], -2e-7f);
+  EXPECT_EQ(back.OutMax[0], 4e-7f);
 }
 
 TEST(NetFileWriter, RoundTripsThroughTheReader) {
@@ -483,7 +530,7 @@ TEST(NetFileWriter, FailedWritesAreReported) {
   EXPECT_FALSE(FileExists(dir.File("x.net")));
 }
 
-TEST(NetFileWriter, SavingReplacesSafelyAndOtherPathsAppend) {
+TEST(NetFileWriter, SavingReplacesSafelyWhateverTheFileName) {
   test::ScratchDir dir;
   NetRecord net;
   MakeSmallNet(net);
@@ -504,10 +551,13 @@ TEST(NetFileWriter, SavingReplacesSafelyAndOtherPathsAppend) {
   ASSERT_EQ(WriteNetwork(net.FileName, net), 1);
   EXPECT_EQ(ReadFile(net.FileName), text);
 
-  const std::string store = dir.File("store");
-  ASSERT_EQ(WriteNetwork(store, net), 1);
-  ASSERT_EQ(WriteNetwork(store, net), 1);
-  EXPECT_EQ(ReadFile(store), text + text);
+  // A path other than FileName is replaced too: the writer never appends a second network.
+  const std::string other = dir.File("other.net");
+  WriteFile(other, "another network\n");
+  ASSERT_EQ(WriteNetwork(other, net), 1);
+  ASSERT_EQ(WriteNetwork(other, net), 1);
+  EXPECT_EQ(ReadFile(other), text);
+  EXPECT_EQ(net.FileName, dir.File("net.net"));
   EXPECT_EQ(WriteNetwork(dir.File("nodir/x.net"), net), 0);
   net.FileName = dir.File("nodir/x.net");
   EXPECT_EQ(WriteNetwork(net.FileName, net), 0);

@@ -26,6 +26,24 @@ TEST(Normalise, ScaleAndUnscaleValues) {
   EXPECT_FLOAT_EQ(UnscaleValue(ScaleValue(-3.25f, -8, 4), -8, 4), -3.25f);
 }
 
+// Values whose last bit is lost when the difference from 0.15 is rounded to double, or the
+// span to float, before the rest of the expression is formed.
+TEST(Normalise, UnscaleRoundsOnceFromLongDouble) {
+  struct Case {
+    float scaled, min, max, expected;
+  };
+  const Case cases[] = {
+      {0x1.85c8fp-1f, 41, 69, 0x1.05ceccp+6f},  // 65.451950, not 65.451942
+      {0x1.99999ap-2f, 0, 12, 0x1.124926p+2f},
+      {0x1.47b598p-3f, -0.1f, 1000.3f, 0x1.c6c7f8p+3f},  // span 1000.4 is not a float
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(UnscaleValue(c.scaled, c.min, c.max), c.expected) << c.scaled;
+  char text[32];
+  std::snprintf(text, sizeof text, "%f", double(UnscaleValue(0x1.85c8fp-1f, 41, 69)));
+  EXPECT_STREQ(text, "65.451950");
+}
+
 TEST(Normalise, RangeWiderThanTheLargestFloatGivesNoNaN) {
   const float lo = -3e38f, hi = 3e38f;
   EXPECT_EQ(ScaleValue(hi, lo, hi), 0.85f);

@@ -5,5 +5,6 @@ set(KOVA_TESTS_MODEL
   Normalise_test.cpp
   Paths_test.cpp
   Scan_test.cpp
+  Session_test.cpp
   TestSet_test.cpp
 )

@@ -145,6 +145,12 @@ TEST_F(TestSetTest, SavedSectionForms) {
       {"TESTPATTERNS:READ\n5 3 2\n0 2 4\n1\n", 0, invalid, false},
       {"TESTPATTERNS:READ\n5 3 2\n0 -2 4\n1 3\n", 0, invalid, false},
       {"TESTPATTERNS:READ\n5 3 2\n0 2 4\n1 x\n", 0, invalid, false},
+      {"TESTPATTERNS:READ\n5 3 2\n0 4 2\n1 3\n", 0, invalid, false},  // not ascending
+      {"TESTPATTERNS:READ\n5 3 2\n0 2 4\n3 1\n", 0, invalid, false},
+      {"TESTPATTERNS:READ\n5 3 2\n0 2 2\n1 3\n", 0, invalid, false},  // a record twice
+      {"TESTPATTERNS:READ\n5 3 2\n0 2 4\n3 3\n", 0, invalid, false},
+      {"TESTPATTERNS:READ\n5 3 2\n0 2 4\n2 3\n", 0, invalid, false},  // in both lists
+      {"TESTPATTERNS:READ\n5 3 2\n1 2 4\n0 4\n", 0, invalid, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);

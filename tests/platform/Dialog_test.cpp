@@ -92,6 +92,31 @@ TEST(Dialog, LaysOutControlsInDialogUnitsOfItsFont) {
   EXPECT_EQ(dlg.Caption(), "Sample");
 }
 
+TEST(Dialog, EveryControlKindIsMadeAtItsRectangle) {
+  using K = ControlKind;
+  const K kinds[] = {K::PushButton, K::DefPushButton, K::RadioButton, K::CheckBox,
+                     K::Edit,       K::Static,        K::GroupBox,    K::Shade,
+                     K::ListBox,    K::ComboBox,      K::IconFrame};
+  DialogTemplate t;
+  t.width = 200;
+  t.height = 200;
+  int id = 200;
+  for (K kind : kinds) {
+    t.controls.push_back({id, kind, "KOVA", 10, (id - 200) * 16, 60, 12});
+    ++id;
+  }
+  Dialog dlg(nullptr, t);
+  dlg.Create();
+  for (QWidget* w : dlg.Widget()->findChildren<QWidget*>()) {
+    const int wid = w->property("kovaId").toInt();
+    if (wid < 200) continue;
+    const Rect r = dlg.UnitsToPixels(10, (wid - 200) * 16, 60, 12);
+    EXPECT_EQ(w->pos(), QPoint(r.x, r.y)) << "kind " << wid - 200;
+    EXPECT_EQ(w->width(), r.w) << "kind " << wid - 200;
+  }
+  for (int i = 200; i < id; ++i) EXPECT_TRUE(dlg.HasItem(i)) << "kind " << i - 200;
+}
+
 TEST(Dialog, ControlsByIdHoldTextsStatesAndLists) {
   SampleDlg dlg;
   dlg.Create();

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/PaintContext.h"
+#include "graph/DeviceContext.h"
 #include "platform/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 
@@ -15,18 +15,20 @@ namespace {
 class Lines : public Printout {
  public:
   explicit Lines(int pages) : Printout("Report"), pages_(pages) {}
-  void SetPrintParams(PaintContext& dc) override {
-    dc.UseFixedFont();
-    lineHeight = dc.CharHeight() + dc.ExternalLeading();
-    pageWidth = dc.Width();
+  void SetPrintParams(DeviceContext& dc) override {
+    dc.SelectFont(Font::Fixed);
+    lineHeight = dc.Metrics().height + dc.Metrics().externalLeading;
+    pageWidth = dc.DeviceSize().w;
+    printer = dc.IsPrinter();
   }
   int PageCount() const override { return pages_; }
-  void PrintPage(PaintContext& dc, int page) override {
+  void PrintPage(DeviceContext& dc, int page) override {
     printed.push_back(page);
     dc.TextOut(0, 0, "Page " + std::to_string(page));
-    dc.Line(0, lineHeight, dc.Width(), lineHeight, 0x000000);
+    dc.DrawLine(0, lineHeight, dc.DeviceSize().w, lineHeight);
   }
   int lineHeight = 0, pageWidth = 0;
+  bool printer = false;
   std::vector<int> printed;
 
  private:
@@ -41,6 +43,7 @@ TEST(Printer, PrintToPdfWritesEveryPage) {
   EXPECT_EQ(printout.printed, (std::vector<int>{1, 2, 3}));
   EXPECT_GT(printout.lineHeight, 0);
   EXPECT_GT(printout.pageWidth, 1000);  // a high-resolution page
+  EXPECT_TRUE(printout.printer);
   std::string pdf = test::ReadFile(dir.File("out.pdf"));
   EXPECT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
   EXPECT_NE(pdf.find("/Count 3"), std::string::npos);

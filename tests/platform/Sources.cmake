@@ -4,6 +4,7 @@ set(KOVA_TESTS_PLATFORM
   Frame_test.cpp
   HelpFile_test.cpp
   Interaction_test.cpp
+  PainterDC_test.cpp
   Printer_test.cpp
   Window_test.cpp
 )

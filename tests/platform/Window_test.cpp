@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/PaintContext.h"
+#include "graph/DeviceContext.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -21,9 +21,10 @@ namespace {
 
 class Drawn : public Window {
  public:
-  void Paint(PaintContext& dc) override {
+  void Paint(DeviceContext& dc) override {
     ++paints;
-    dc.FillRect(Rect{0, 0, dc.Width(), dc.Height()}, 0x102030);
+    size = dc.DeviceSize();
+    dc.FillRect(Rect{0, 0, size.w, size.h}, 0x102030);
   }
   bool KeyDown(Key key) override {
     keys.push_back(key);
@@ -35,6 +36,7 @@ class Drawn : public Window {
   }
   void Resized() override { ++resizes; }
   int paints = 0, resizes = 0;
+  Size size;
   std::vector<Key> keys;
   std::vector<std::pair<ScrollCode, int>> scrolls;
 };
@@ -47,6 +49,7 @@ TEST(Window, PaintKeysAndResizeReachTheHooks) {
   QImage image = w.Widget()->grab().toImage();
   EXPECT_GE(w.paints, 1);
   EXPECT_EQ(image.pixelColor(5, 5), QColor(0x10, 0x20, 0x30));
+  EXPECT_EQ(w.size, (Size{w.ClientRect().w, w.ClientRect().h}));  // the client area
 
   for (int k : {Qt::Key_PageDown, Qt::Key_Home, Qt::Key_Left, Qt::Key_A}) {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);

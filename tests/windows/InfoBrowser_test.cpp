@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "platform/Application.h"
 #include "platform/ScriptedInteraction.h"
 #include "resources/Resources.h"
+#include "support/RecordingDC.h"
 #include "support/TestSupport.h"
 
 namespace kova {
@@ -272,6 +274,28 @@ TEST(BrowserPrintTest, PrintsOnlyTheLinesOfTheFirstPage) {
   ASSERT_LT(lines.size(), 200u);
   for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], static_cast<long>(i));
   EXPECT_EQ(PdfPageCount(dir.File("out.pdf"), dir.File("pages.txt")), 1);
+}
+
+// On a page 480 pixels high with lines of 16 + 2 pixels of leading, lines go at y = 18, 36, ...
+// while a whole line fits: 25 lines in the fixed-pitch font; a short report prints all it has.
+TEST(BrowserPrintTest, PageHoldsTheLinesThatFitInTheFixedPitchFont) {
+  for (const long reportLines : {100L, 3L}) {
+    const std::string path = MakeReport(reportLines);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    TPBPrint printout(f, kWidth, reportLines);
+    test::RecordingDC dc({600, 480}, true);
+    printout.SetPrintParams(dc);
+    printout.PrintPage(dc, 1);
+    printout.PrintPage(dc, 2);  // the report's one page is all it prints
+    std::fclose(f);
+    std::remove(path.c_str());
+
+    std::vector<std::string> expected{"SelectFont Fixed", "SelectFont Fixed"};
+    for (long i = 0; i < std::min(25L, reportLines); ++i)
+      expected.push_back("TextOut 0 " + std::to_string((i + 1) * 18) + " Left Top " + Shown(i));
+    EXPECT_EQ(dc.Calls(), expected) << reportLines << " lines";
+  }
 }
 
 TEST_F(BrowserTest, PrintAsksThroughThePrintDialog) {

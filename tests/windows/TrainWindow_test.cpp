@@ -351,14 +351,14 @@ TEST_F(TrainWindowTest, ParameterPromptsCheckStoreAndRefresh) {
   EXPECT_EQ(app_->Run.TrainingHalted, 1);
   EXPECT_EQ(frame_->Bar().Text(), "Network Training Halted");
 
-  // Cancel empties the answer: the screen rate rejects 0 with an empty text.
+  // Rejected: a tolerance beyond the largest float.
   script_.ClearLog();
-  AnswerPrompt("", false);
-  frame_->Trigger(114);
+  AnswerPrompt("1e39");
+  frame_->Trigger(147);
   ASSERT_EQ(script_.Messages().size(), 1u);
-  EXPECT_EQ(script_.Last().text, "");
-  EXPECT_EQ(script_.Last().caption, "Screen Update Rate Invalid");
-  EXPECT_EQ(app_->Net.ScreenRate, 1);
+  EXPECT_EQ(script_.Last().text, "1e39");
+  EXPECT_EQ(script_.Last().caption, "Tolerance Monitors");
+  EXPECT_EQ(app_->Run.TolMonitor, 0);
 
   // OK on the unchanged proposal rounds to six decimals; the run figures show it.
   script_.ClearLog();
@@ -385,6 +385,26 @@ TEST_F(TrainWindowTest, ParameterPromptsCheckStoreAndRefresh) {
   EXPECT_TRUE(script_.Messages().empty());
 }
 
+// Cancel leaves every value as it was and shows nothing, whatever was typed.
+TEST_F(TrainWindowTest, CancelledPromptsChangeNothing) {
+  Open();
+  NetRecord& net = app_->Net;
+  net.Alpha = 0.75f;
+  net.MaxIterations = 500;
+  const float eta = net.Eta;
+  const int32_t screenRate = net.ScreenRate;
+  for (int id : {109, 111, 106, 114}) {
+    AnswerPrompt("0", false);
+    frame_->Trigger(id);
+  }
+  EXPECT_TRUE(script_.AllAnswersUsed());
+  EXPECT_TRUE(script_.Messages().empty());
+  EXPECT_EQ(net.Alpha, 0.75f);
+  EXPECT_EQ(net.MaxIterations, 500);
+  EXPECT_EQ(net.Eta, eta);
+  EXPECT_EQ(net.ScreenRate, screenRate);
+}
+
 TEST_F(TrainWindowTest, ResetWeightsAsksFirst) {
   Open();
   NetRecord& net = app_->Net;
@@ -403,10 +423,16 @@ TEST_F(TrainWindowTest, ResetWeightsAsksFirst) {
   EXPECT_EQ(script_.Last().icon, Icon::Question);
   EXPECT_EQ(script_.Last().buttons, Buttons::YesNo);
   EXPECT_EQ(Weights(), before);
+  // A removed connection keeps weight 0 through the reset.
+  net.Layers[1].Mask[1][0] = 0.0f;
+  net.FullConnect = 0;
   script_.AnswerMessage(IDYES);
   frame_->Trigger(115);
   for (float w : Weights()) EXPECT_LE(std::abs(w), 0.3f);
   EXPECT_EQ(net.Layers[1].dW[0][0], 0.0f);
+  EXPECT_NE(net.Layers[1].W[0][0], 0.0f);
+  EXPECT_EQ(net.Layers[1].W[1][0], 0.0f);
+  EXPECT_EQ(net.Layers[1].dW[1][0], 0.0f);
   EXPECT_EQ(app_->Run.TrainingHalted, 1);
 }
 

@@ -1,0 +1,35 @@
+// Image: a picture in memory that Kova draws on through the device context, then saves as a
+// file or puts on the clipboard (copies of graphs).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "graph/DeviceContext.h"
+
+namespace kova {
+
+class Image {
+ public:
+  // A width x height true-colour picture filled with background.
+  Image(int width, int height, Colour background = 0xffffff);
+  ~Image();
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+
+  // The context that draws on the image, for the image's whole life.
+  DeviceContext& DC();
+
+  Size ImageSize() const;
+  Colour Pixel(int x, int y) const;  // 0 outside the image
+  // Writes the image as a Windows BMP file, or as PNG when path ends in ".png" (any case).
+  // False when the file could not be written.
+  bool Save(const std::string& path) const;
+  void CopyToClipboard() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kova

@@ -1,0 +1,3 @@
+set(KOVA_TESTS_GRAPH
+  DeviceContext_test.cpp
+)
