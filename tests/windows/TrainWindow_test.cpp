@@ -278,6 +278,26 @@ TEST_F(TrainWindowTest, SaveFailuresAndCancelLeaveTheNetworkUnsaved) {
   EXPECT_EQ(app_->Run.NetSaved, 0);
 }
 
+// Weights that stopped being numbers replace the file only when the user says Yes.
+TEST_F(TrainWindowTest, SavingANonFiniteNetworkAsksFirst) {
+  Open();
+  app_->Net.Iteration = 3;
+  app_->Run.WeightsNonFinite = 1;
+  app_->Net.Layers[1].W[0][0] = std::nanf("");
+  const std::string before = ReadFile(path_);
+  for (int answer : {IDNO, IDYES}) {
+    script_.ClearLog();
+    script_.AnswerMessage(answer);
+    frame_->Trigger(101);
+    const auto shown = script_.Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "The network's weights are not finite numbers. Save it anyway?");
+    EXPECT_EQ(shown[0].icon, Icon::Question);
+    EXPECT_EQ(ReadFile(path_) == before, answer == IDNO);
+    EXPECT_EQ(app_->Run.NetSaved, answer == IDYES ? 1 : 0);
+  }
+}
+
 TEST_F(TrainWindowTest, ExportsWriteTheirFilesOrSayWhy) {
   NetShape shape;
   shape.maxIterations = 4;
