@@ -43,6 +43,12 @@ constexpr const char* kNonFiniteWeightsMessage =
 constexpr const char* kSaveNonFiniteQuestion =
     "The network's weights are not finite numbers. Save it anyway?";
 
+// And before it saves over a file whose stored weights could not be read (NetRecord::
+// StoredWeightsLost), which would replace them by weights trained from random ones.
+constexpr const char* kSaveOverLostWeightsQuestion =
+    "The stored weights of this file could not be read, and saving replaces them with weights "
+    "trained from random ones. Save it anyway?";
+
 // Runs training until the run completes ("Training Run Complete!", RunActive 0) or a Yield
 // reports that the run must end.
 void RunTraining(NetRecord& net, RunState& run, TrainingHost& host);

@@ -82,13 +82,8 @@ int FailWeights(NetRecord& net, std::string& msg) {
   return RandomiseWithMessage(net, kWeightsMessage, msg);
 }
 
-// The system's reason for a failed open or read: errno when it says something, else EIO.
-std::string IoReason(int err) { return std::strerror(err != 0 ? err : EIO); }
-
 // An open or read that failed in the system, not in the file's content: said as such.
-std::string IoMessage(int err, const char* fallback) {
-  return "Cannot read the network file (" + IoReason(err) + ") - " + fallback;
-}
+std::string IoMessage(int err, const char* fallback) { return CannotReadMessage(err, fallback); }
 
 // The weight readers' failures. `lost`: the file held (or may have held) stored weights. The
 // reader of current files marks the weights random; the version-1.0 reader does not.

@@ -156,6 +156,11 @@ bool SetDirectoryFromPath(const std::string& path) {
   return ::chdir(DirectoryOf(path).c_str()) == 0;
 }
 
+std::string CannotReadMessage(int err, const std::string& consequence) {
+  return "Cannot read the network file (" + std::string(std::strerror(err != 0 ? err : EIO)) +
+         ") - " + consequence;
+}
+
 std::FILE* OpenUnlessSpecial(const std::string& path, const char* mode) {
   // O_NONBLOCK so that opening a FIFO without a writer returns at once.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

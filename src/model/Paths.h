@@ -36,6 +36,11 @@ bool IsNetworkFile(const std::string& path);
 // Paths that name no directory part, or that cannot be inspected, succeed without change.
 bool SetDirectoryFromPath(const std::string& path);
 
+// A section of the network file that could not be opened or read for a reason of the system,
+// not of its content: "Cannot read the network file (REASON) - consequence", REASON from err
+// (EIO when err is 0).
+std::string CannotReadMessage(int err, const std::string& consequence);
+
 // Opens path as fopen(path, mode) does unless it is a FIFO, a device such as /dev/urandom or a
 // socket (after following links): those give nullptr at once, never blocking, with errno
 // EINVAL. A directory opens as fopen opens it (every read of it then fails).

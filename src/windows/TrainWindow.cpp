@@ -411,11 +411,17 @@ void TKovaApp::EnableCommand(CommandEnabler& ce) {
 // Runs a save with the wait cursor; NetSaved on success, the failure message otherwise.
 // Weights that are not numbers are saved only when the user says so; a save that finds no room
 // deletes the run's temporary stores and is tried once more.
+// Random weights put in place of stored ones that could not be read replace the file they came
+// from only when the user says so, too.
 template <typename Save>
-static bool SaveWithWaitCursor(TKovaApp& app, Save save) {
-  if (app.Run.WeightsNonFinite &&
-      ShowMessage(app.MainWindow(), kSaveNonFiniteQuestion, "Network File Not Saved!",
-                  Icon::Question, Buttons::YesNo) != IDYES)
+static bool SaveWithWaitCursor(TKovaApp& app, const std::string& target, Save save) {
+  auto declined = [&app](const char* question) {
+    return ShowMessage(app.MainWindow(), question, "Network File Not Saved!", Icon::Question,
+                       Buttons::YesNo) != IDYES;
+  };
+  if (app.Run.WeightsNonFinite && declined(kSaveNonFiniteQuestion)) return false;
+  if (app.Net.StoredWeightsLost && SameFile(target, app.Net.FileName) &&
+      declined(kSaveOverLostWeightsQuestion))
     return false;
   SetWaitCursor(true);
   errno = 0;
@@ -427,13 +433,14 @@ static bool SaveWithWaitCursor(TKovaApp& app, Save save) {
     return false;
   }
   app.Run.NetSaved = 1;
+  app.Net.StoredWeightsLost = 0;
   return true;
 }
 
 bool TKovaApp::SaveNetwork() {
   HaltTraining();
   if (IsUntitledNetwork(Net.FileName)) return SaveNetworkAs();
-  return SaveWithWaitCursor(*this, [this] { return SaveNetworkFile(Net); });
+  return SaveWithWaitCursor(*this, Net.FileName, [this] { return SaveNetworkFile(Net); });
 }
 
 bool TKovaApp::SaveNetworkAs() {
@@ -443,7 +450,7 @@ bool TKovaApp::SaveNetworkAs() {
   if (!Interaction::Current().SaveFile(MainWindow(), dialog, &path)) return false;
   // The record's FileName follows the chosen path whether or not the write succeeds.
   if (TrainFrame) TrainFrame->SetCaption(MakeCaption(TrainFrame, "Kova - ", path));
-  return SaveWithWaitCursor(*this, [&] { return SaveNetworkFileAs(Net, path); });
+  return SaveWithWaitCursor(*this, path, [&] { return SaveNetworkFileAs(Net, path); });
 }
 
 void TKovaApp::ExitCommand() {

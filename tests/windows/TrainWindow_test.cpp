@@ -298,6 +298,27 @@ TEST_F(TrainWindowTest, SavingANonFiniteNetworkAsksFirst) {
   }
 }
 
+// Random weights in place of stored ones that could not be read replace that file only when the
+// user says Yes; Save As elsewhere does not ask.
+TEST_F(TrainWindowTest, SavingOverWeightsThatCouldNotBeReadAsksFirst) {
+  Open();
+  app_->Net.Iteration = 3;
+  app_->Net.StoredWeightsLost = 1;
+  const std::string before = ReadFile(path_);
+  script_.AnswerMessage(IDNO);
+  frame_->Trigger(101);
+  ASSERT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(
+      script_.Messages()[0].text.rfind("The stored weights of this file could not be read", 0), 0u);
+  EXPECT_EQ(ReadFile(path_), before);
+  script_.ClearLog();
+  script_.AnswerFile(dir_.File("elsewhere.net"));
+  frame_->Trigger(112);
+  EXPECT_TRUE(script_.Messages().empty());
+  EXPECT_TRUE(FileExists(dir_.File("elsewhere.net")));
+  EXPECT_EQ(app_->Run.NetSaved, 1);
+}
+
 TEST_F(TrainWindowTest, ExportsWriteTheirFilesOrSayWhy) {
   NetShape shape;
   shape.maxIterations = 4;
