@@ -2,6 +2,8 @@
 // pictures of Save As (a floppy disk), Print (a printer) and Exit (a door with an arrow).
 #include "resources/Resources.h"
 
+#include "resources/Ids.h"
+
 namespace kova::res {
 
 namespace {
@@ -35,22 +37,27 @@ const char* const kExitXpm[] = {
 
 const MenuTemplate& INFO_MENU() {
   static const MenuTemplate menu = {
-      {"&File", {{136, "&Save As..."}, {137, "&Print..."}, {0, "", true}, {143, "E&xit"}}, false},
-      {"&Help", {{24341, "&Help"}}, true},
+      {"&File",
+       {{kCmdBrowserSaveAs, "&Save As..."},
+        {kCmdBrowserPrint, "&Print..."},
+        {0, "", true},
+        {kCmdBrowserExit, "E&xit"}},
+       false},
+      {"&Help", {{kCmdHelp, "&Help"}}, true},
   };
   return menu;
 }
 
-// The help button's picture (24341) belongs to the main windows' resources, registered with
+// The help button's picture (kCmdHelp) belongs to the main windows' resources, registered with
 // theirs; the browser's tool bar shares it.
 void RegisterBrowserResources() {
-  RegisterString(136, "Save to File");
-  RegisterString(137, "Send to Printer");
-  RegisterString(143, "Exit");
-  RegisterString(24341, "Kova Help");
-  RegisterBitmap(136, kSaveXpm);
-  RegisterBitmap(137, kPrintXpm);
-  RegisterBitmap(143, kExitXpm);
+  RegisterString(kCmdBrowserSaveAs, "Save to File");
+  RegisterString(kCmdBrowserPrint, "Send to Printer");
+  RegisterString(kCmdBrowserExit, "Exit");
+  RegisterString(kCmdHelp, "Kova Help");
+  RegisterBitmap(kCmdBrowserSaveAs, kSaveXpm);
+  RegisterBitmap(kCmdBrowserPrint, kPrintXpm);
+  RegisterBitmap(kCmdBrowserExit, kExitXpm);
 }
 
 }  // namespace kova::res

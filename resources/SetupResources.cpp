@@ -3,6 +3,8 @@
 // Rectangles are in dialog units of the 9-point dialog font.
 #include "resources/Resources.h"
 
+#include "resources/Ids.h"
+
 namespace kova::res {
 
 namespace {
@@ -25,10 +27,10 @@ const DialogTemplate& TSETUP_DLG() {
       222,
       93,
       {
-          {101, K::PushButton, "&Network Design", 14, 10, 139, 17},
-          {102, K::PushButton, "Training &Data", 14, 27, 139, 17},
-          {103, K::PushButton, "Training &Parameters", 14, 44, 139, 17},
-          {104, K::PushButton, "&Save Network Setup", 14, 61, 139, 17},
+          {kCtlSetupNetworkDesign, K::PushButton, "&Network Design", 14, 10, 139, 17},
+          {kCtlSetupTrainingData, K::PushButton, "Training &Data", 14, 27, 139, 17},
+          {kCtlSetupTrainingParams, K::PushButton, "Training &Parameters", 14, 44, 139, 17},
+          {kCtlSetupSaveSetup, K::PushButton, "&Save Network Setup", 14, 61, 139, 17},
           OkButton(177, 5),
           CancelButton(177, 32),
           HelpButton(177, 59),
@@ -45,17 +47,17 @@ const DialogTemplate& RDATA_DLG() {
       290,
       126,
       {
-          {113, K::Static, "Input Node File Name:", 7, 6, 230, 10},
-          {101, K::PushButton, "Input Node Data FIle", 6, 20, 89, 14},
+          {kCtlRecallInputName, K::Static, "Input Node File Name:", 7, 6, 230, 10},
+          {kCtlRecallInputFile, K::PushButton, "Input Node Data FIle", 6, 20, 89, 14},
           {-1, K::Static, "Data Start Column:", 98, 21, 70, 12},
-          {111, K::Edit, "", 170, 20, 38, 14, kBorder},
+          {kCtlRecallInputColumn, K::Edit, "", 170, 20, 38, 14, kBorder},
           {-1, K::Static, "(Targets Optional for Recall Mode)", 8, 46, 221, 10, kCentred},
-          {114, K::Static, "Target File Name:", 8, 64, 229, 10},
-          {102, K::PushButton, "Target Data File", 7, 78, 89, 14},
+          {kCtlRecallTargetName, K::Static, "Target File Name:", 8, 64, 229, 10},
+          {kCtlRecallTargetFile, K::PushButton, "Target Data File", 7, 78, 89, 14},
           {-1, K::Static, "Data Start Column:", 99, 80, 70, 12},
-          {112, K::Edit, "", 171, 79, 38, 14, kBorder},
-          {115, K::PushButton, "Veltab", 53, 103, 72, 16},
-          {103, K::PushButton, "Load Veltab Info", 126, 103, 72, 16, kDisabled},
+          {kCtlRecallTargetColumn, K::Edit, "", 171, 79, 38, 14, kBorder},
+          {kCtlRecallCompanion, K::PushButton, "Veltab", 53, 103, 72, 16},
+          {kCtlRecallLoadInfo, K::PushButton, "Load Veltab Info", 126, 103, 72, 16, kDisabled},
           // The file-name lines hold full paths and run up to the shade; the column labels are
           // wider than 62 units so that the 9-point font fits, their edits moved right by 6.
           OkButton(248, 5),
@@ -74,8 +76,8 @@ const DialogTemplate& DATAENT_DLG() {
                                 {
                                     // Label and edit start at 10 rather than 21 so that
                                     // the longest prompts fit in the 9-point font.
-                                    {102, K::Static, "Enter Value:", 10, 12, 132, 10},
-                                    {101, K::Edit, "", 10, 33, 120, 13, kBorder},
+                                    {kCtlEntryLabel, K::Static, "Enter Value:", 10, 12, 132, 10},
+                                    {kCtlEntryEdit, K::Edit, "", 10, 33, 120, 13, kBorder},
                                     OkButton(152, 6),
                                     CancelButton(152, 33),
                                     {-1, K::Shade, "", 145, 0, 1, 64},
@@ -89,25 +91,26 @@ const DialogTemplate& STATUS_DLG() {
                                 179,
                                 27,
                                 {
-                                    {101, K::Static, "Status", 27, 7, 126, 12, kCentred},
+                                    {kCtlStatusText, K::Static, "Status", 27, 7, 126, 12, kCentred},
                                 }};
   return t;
 }
 
 const DialogTemplate& AUTOSAVE_DLG() {
   // The drop-down's rectangle includes its opened list.
-  static const DialogTemplate t{"AUTOSAVE_DLG",
-                                "AutoSave Iteration Selection",
-                                197,
-                                81,
-                                {
-                                    {-1, K::Static, "Select Stored Iteration", 21, 12, 109, 10},
-                                    {101, K::ComboBox, "", 21, 28, 109, 80, kVScroll, 20},
-                                    OkButton(152, 6),
-                                    CancelButton(152, 30),
-                                    HelpButton(152, 54),
-                                    {-1, K::Shade, "", 145, 0, 1, 82},
-                                }};
+  static const DialogTemplate t{
+      "AUTOSAVE_DLG",
+      "AutoSave Iteration Selection",
+      197,
+      81,
+      {
+          {-1, K::Static, "Select Stored Iteration", 21, 12, 109, 10},
+          {kCtlAutoSaveList, K::ComboBox, "", 21, 28, 109, 80, kVScroll, 20},
+          OkButton(152, 6),
+          CancelButton(152, 30),
+          HelpButton(152, 54),
+          {-1, K::Shade, "", 145, 0, 1, 82},
+      }};
   return t;
 }
 

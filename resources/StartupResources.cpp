@@ -3,6 +3,8 @@
 // resources/tools/make-pictures.py).
 #include "resources/Resources.h"
 
+#include "resources/Ids.h"
+
 namespace kova::res {
 
 namespace {
@@ -22,14 +24,14 @@ const DialogTemplate& KOVA_DLG() {
       {
           {-1, ControlKind::GroupBox, "Select Network", 11, 4, 156, 40},
           {-1, ControlKind::GroupBox, "Run Network", 11, 46, 156, 44},
-          {101, ControlKind::PushButton, "&New", 21, 22, 63, 14, kGroup},
-          {103, ControlKind::PushButton, "&Open...", 95, 22, 63, 14},
-          {102, ControlKind::RadioButton, "Training Mode", 19, 60, 66, 12, kGroup},
-          {106, ControlKind::RadioButton, "Recall Mode", 19, 73, 66, 12},
-          {105, ControlKind::PushButton, "&Run...", 95, 65, 63, 14, kGroup},
-          {108, ControlKind::PushButton, "&Help", 9, 99, 50, 14, kGroup},
-          {109, ControlKind::PushButton, "&About", 64, 99, 50, 14},
-          {110, ControlKind::PushButton, "E&xit", 119, 99, 50, 14},
+          {kCtlStartNew, ControlKind::PushButton, "&New", 21, 22, 63, 14, kGroup},
+          {kCtlStartOpen, ControlKind::PushButton, "&Open...", 95, 22, 63, 14},
+          {kCtlStartTrainMode, ControlKind::RadioButton, "Training Mode", 19, 60, 66, 12, kGroup},
+          {kCtlStartRecallMode, ControlKind::RadioButton, "Recall Mode", 19, 73, 66, 12},
+          {kCtlStartRun, ControlKind::PushButton, "&Run...", 95, 65, 63, 14, kGroup},
+          {kCtlStartHelp, ControlKind::PushButton, "&Help", 9, 99, 50, 14, kGroup},
+          {kCtlStartAbout, ControlKind::PushButton, "&About", 64, 99, 50, 14},
+          {kCtlStartExit, ControlKind::PushButton, "E&xit", 119, 99, 50, 14},
       },
   };
   return t;

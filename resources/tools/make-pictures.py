@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws Kova's own pictures with ImageMagick and writes them as C++-ready XPM files:
 resources/StartUp.xpm (the 293 x 271 splash picture) and resources/KovaIcon.xpm (the 32 x 32
-"KOVA" icon). Run from anywhere: resources/tools/make-pictures.py (needs `convert`)."""
+"KOVA" icon); and the same icon drawn afresh at each size of the desktop's icon theme as
+resources/icons/kova-<size>.png, which `cmake --install` puts into the hicolor theme.
+Run from anywhere: resources/tools/make-pictures.py (needs `convert`)."""
 
 import os
 import re
@@ -63,6 +65,25 @@ def render(width, height, background, draws, texts, colours, out_name, array_nam
         to_cxx_xpm(xpm, array_name, os.path.join(RESOURCES, out_name))
 
 
+# The icon is designed on a 32 x 32 grid; the theme sizes are drawn from that design scaled.
+ICON_LAYERS = [(6, [7, 16, 25]), (16, [11, 21]), (26, [16])]
+ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
+
+
+def icon_png(size, out_path):
+    k = size / 32
+    layers = [(x * k, [y * k for y in ys]) for x, ys in ICON_LAYERS]
+    cmd = ["convert", "-size", f"{size}x{size}", "xc:#1d3c6e"]
+    for d in network_draws(layers, 3 * k, "#9fc4ff", max(1, round(k)), "#0b1830"):
+        if d.startswith("stroke"):
+            _, colour, _, sw, _, fill = d.split()
+            cmd += ["-stroke", colour, "-strokewidth", sw, "-fill", fill]
+        else:
+            cmd += ["-draw", d]
+    cmd += ["-strip", "PNG32:" + out_path]
+    subprocess.run(cmd, check=True)
+
+
 def main():
     render(293, 271, "gradient:#10223f-#244a82",
            network_draws(SPLASH_LAYERS, 9, "#9fc4ff", 1, "#0b1830"),
@@ -70,10 +91,12 @@ def main():
             (FONT, 12, "#d6e4ff", 234, "Neural Network Modeling"),
             (FONT, 10, "#9fb6dc", 252, "Version 2.1")],
            80, "StartUp.xpm", "StartUp_xpm")
-    icon_layers = [(6, [7, 16, 25]), (16, [11, 21]), (26, [16])]
     render(32, 32, "xc:#1d3c6e",
-           network_draws(icon_layers, 3, "#9fc4ff", 1, "#0b1830"),
+           network_draws(ICON_LAYERS, 3, "#9fc4ff", 1, "#0b1830"),
            [], 32, "KovaIcon.xpm", "KovaIcon_xpm")
+    os.makedirs(os.path.join(RESOURCES, "icons"), exist_ok=True)
+    for size in ICON_SIZES:
+        icon_png(size, os.path.join(RESOURCES, "icons", f"kova-{size}.png"))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
-// The application-shell half of TKovaApp: construction and the configuration file, the splash,
-// the start-up window, the change of main window at idle time (load, then the training or
-// recall window), the save prompt on closing, and the desktop host of the training run.
+// TKovaApp: construction and the configuration file, the splash, the start-up window, the
+// change of main window at idle time (load, then the training or recall window), closing, the
+// host interface of the main windows and the desktop host of the training run.
 #include "app/TKovaApp.h"
 
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/AppPaths.h"
 #include "app/TMain.h"
+#include "dialogs/AppPaths.h"
 #include "dialogs/StatusDlg.h"
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
@@ -18,6 +18,9 @@
 #include "platform/Interaction.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
+#include "windows/RecallWindow.h"
+#include "windows/SaveCommands.h"
+#include "windows/TrainWindow.h"
 
 namespace kova {
 
@@ -123,31 +126,31 @@ void TKovaApp::InitMainWindow() {
   frame->Create();
   frame->MoveTo(screen.x + (screen.w - pw) / 2, screen.y + (screen.h - ph) / 2);
   frame->Show();
-  SplashFrame = frame.get();
+  splashFrame_ = frame.get();
   SetMainWindow(frame.get());
   mainOwner_ = std::move(frame);
-  SplashShowing = true;
-  SplashStart = NowMs();
+  splashShowing_ = true;
+  splashStart_ = NowMs();
 }
 
 bool TKovaApp::IdleAction(long idleCount) {
   // Windows taken out of service by CloseMainWindow are deleted here, outside their handlers.
   retired_.clear();
   bool more = false;
-  if (SplashShowing) {
-    const uint32_t shown = NowMs() - SplashStart;
-    if (!SplashExpired(SplashStart, SplashStart + shown)) {
+  if (splashShowing_) {
+    const uint32_t shown = NowMs() - splashStart_;
+    if (!SplashExpired(splashStart_, splashStart_ + shown)) {
       // Idle processing must go on until the splash time is up; waiting for input meanwhile
       // (a few milliseconds at a time) keeps the loop from spinning.
       WaitForMessage(int(std::min<uint32_t>(kSplashMs + 1 - shown, kSplashPollMs)));
       more = true;
     } else {
-      SplashShowing = false;
+      splashShowing_ = false;
       // The file-sharing check of the old 16-bit host system has nothing to check here.
       StartUp();
     }
-  } else if (StartupShown && StartupDlg && StartupDlg->RunRequested) {
-    StartupDlg->RunRequested = 0;
+  } else if (startupShown_ && startupDlg_ && startupDlg_->RunRequested) {
+    startupDlg_->RunRequested = 0;
     const int32_t mode = Net.RunMode;
     if (mode == kTrainingMode || mode == kRecallMode) {
       DesktopLoadHost loadHost(*this);
@@ -159,7 +162,7 @@ bool TKovaApp::IdleAction(long idleCount) {
         } else {
           BuildRecallWindow();
         }
-        StartupShown = false;
+        startupShown_ = false;
       }
     }
   }
@@ -168,7 +171,7 @@ bool TKovaApp::IdleAction(long idleCount) {
 }
 
 bool TKovaApp::WantsBackgroundWork() {
-  return Run.RunActive && !Run.QuitLoop && TrainFrame && Net.RunMode == kTrainingMode &&
+  return Run.RunActive && !Run.QuitLoop && trainFrame_ && Net.RunMode == kTrainingMode &&
          Net.StorageReady == 1 && !QuitRequested();
 }
 
@@ -179,45 +182,58 @@ void TKovaApp::StartUp() {
   TMain* startup = dlg.get();
   auto frame = std::make_unique<StartupFrameWindow>(std::move(dlg));
   startup->AttachFrame(frame.get());
-  CloseMainWindow();
-  SetMainWindow(frame.get());
-  frame->SetIcon("KOVA");
+  FrameWindow* f = frame.get();
+  ShowMainWindow(std::move(frame));
+  f->SetIcon("KOVA");
   const Rect screen = ScreenRect();
-  frame->Create();
-  frame->MoveTo(screen.x + screen.w / 8, screen.y + screen.h / 8);
-  frame->Show();
-  StartupFrame = frame.get();
-  StartupDlg = startup;
-  mainOwner_ = std::move(frame);
-  StartupShown = true;
+  f->Create();
+  f->MoveTo(screen.x + screen.w / 8, screen.y + screen.h / 8);
+  f->Show();
+  startupFrame_ = f;
+  startupDlg_ = startup;
+  startupShown_ = true;
 
   const std::string sound = Paths().ProgramDir + "/KOWELC.WAV";
   if (FileExists(sound)) PlaySoundFile(sound);
 
   if (const char* smoke = std::getenv("KOVA_SMOKE_TEST"); smoke && *smoke) {
     DispatchWaiting();
-    std::printf("kova: start-up window shown: %s\n", StartupFrame->Caption().c_str());
+    std::printf("kova: start-up window shown: %s\n", startupFrame_->Caption().c_str());
     std::fflush(stdout);
     Quit(0);
   }
 }
 
+void TKovaApp::BuildTrainingWindow() {
+  auto window = std::make_unique<TrainWindow>(static_cast<MainWindowHost&>(*this), Net, Run);
+  TrainWindow* w = window.get();
+  ShowMainWindow(std::move(window));
+  trainFrame_ = w;
+  w->Open();
+}
+
+void TKovaApp::BuildRecallWindow() {
+  auto window = std::make_unique<RecallWindow>(static_cast<MainWindowHost&>(*this), Net, Run);
+  RecallWindow* w = window.get();
+  ShowMainWindow(std::move(window));
+  recallFrame_ = w;
+  w->Open();
+}
+
+// The current main window is retired and window takes its place.
+void TKovaApp::ShowMainWindow(std::unique_ptr<Window> window) {
+  CloseMainWindow();
+  SetMainWindow(window.get());
+  mainOwner_ = std::move(window);
+}
+
 void TKovaApp::CloseMainWindow() {
-  Window* old = MainWindow();
   SetMainWindow(nullptr);
-  if (old == SplashFrame) SplashFrame = nullptr;
-  if (old == StartupFrame) {
-    StartupFrame = nullptr;
-    StartupDlg = nullptr;
-  }
-  if (old == TrainFrame) {
-    TrainFrame = nullptr;
-    TrainPanel = nullptr;
-  }
-  if (old == RecallFrame) {
-    RecallFrame = nullptr;
-    RecallPanel = nullptr;
-  }
+  splashFrame_ = nullptr;
+  startupFrame_ = nullptr;
+  startupDlg_ = nullptr;
+  trainFrame_ = nullptr;
+  recallFrame_ = nullptr;
   if (!mainOwner_) return;
   // The window may be running the handler that closes it (Restart from its menu): hide it now
   // and delete it at the next idle pass.
@@ -226,20 +242,11 @@ void TKovaApp::CloseMainWindow() {
 }
 
 bool TKovaApp::CanClose() {
-  if (Net.RunMode == kTrainingMode && Run.NetSaved == 0 && Net.Iteration >= 2) {
-    const int answer = ShowMessage(MainWindow(), "Save Network File?", "Network File Not Saved!",
-                                   Icon::Question, Buttons::YesNoCancel);
-    if (answer == IDCANCEL) return false;
-    if (answer == IDYES) SaveNetwork();  // its failure message is its own; closing goes on
-  }
+  const bool asked = OfferToSave(
+      MainWindow(), Net, Run, [this] { return trainFrame_ ? trainFrame_->SaveNetwork() : false; });
+  if (!asked) return false;
   CloseNetworkOp();
   return true;
-}
-
-void TKovaApp::HaltTraining() {
-  if (Net.RunMode != kTrainingMode) return;
-  Run.TrainingHalted = 1;
-  SetStatusText("Network Training Halted");
 }
 
 void TKovaApp::OutOfMemory(bool fatal) {
@@ -255,8 +262,34 @@ void TKovaApp::CloseNetworkOp() {
   CloseNetwork(Net, Run);
 }
 
-void TKovaApp::OpenHelp(int context) { ShowHelp(Paths().HelpPath, context); }
+void TKovaApp::Restart() {
+  CloseNetworkOp();
+  StartUp();
+}
+
+void TKovaApp::Exit() {
+  CloseNetworkOp();
+  CloseMainWindow();
+  Quit(0);
+}
+
+void TKovaApp::Help(int context) { ShowHelp(Paths().HelpPath, context); }
+
+void TKovaApp::PassIdleTime() { Application::Idle(); }
+
+Rect TKovaApp::Screen() const { return ScreenRect(); }
 
 TrainingHost& TKovaApp::DesktopHost() { return *host_; }
+
+void TKovaApp::SetStatusText(const std::string& text) {
+  if (trainFrame_)
+    trainFrame_->SetStatusText(text);
+  else if (recallFrame_)
+    recallFrame_->SetStatusText(text);
+}
+
+void TKovaApp::RefreshResults() {
+  if (trainFrame_) trainFrame_->RefreshResults();
+}
 
 }  // namespace kova

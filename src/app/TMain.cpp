@@ -1,5 +1,5 @@
-// The start-up dialog TMain (New, Open..., the two modes, Run, Help, About, Exit), the splash
-// window and the About box.
+// The start-up dialog TMain (New, Open..., the two modes, Run, Help, About, Exit) and the splash
+// window.
 #include "app/TMain.h"
 
 #include <cctype>
@@ -8,8 +8,9 @@
 
 #include <unistd.h>
 
-#include "app/AppPaths.h"
 #include "app/TKovaApp.h"
+#include "dialogs/AppPaths.h"
+#include "dialogs/Caption.h"
 #include "dialogs/RecDataDlg.h"
 #include "dialogs/TrnSetupDlg.h"
 #include "graph/DeviceContext.h"
@@ -17,22 +18,13 @@
 #include "model/Session.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
+#include "resources/Ids.h"
 #include "resources/Resources.h"
+#include "windows/SaveCommands.h"
 
 namespace kova {
 
 namespace {
-
-enum : int {
-  kNewId = 101,
-  kTrainRadioId = 102,
-  kOpenId = 103,
-  kRunId = 105,
-  kRecallRadioId = 106,
-  kHelpId = 108,
-  kAboutId = 109,
-  kExitId = 110,
-};
 
 constexpr int kStartupHelpContext = 4;
 
@@ -49,43 +41,43 @@ Window* TMain::Owner() { return IsCreated() ? this : nullptr; }
 
 void TMain::SetupWindow() {
   Dialog::SetupWindow();
-  CheckItem(kTrainRadioId, true);
+  CheckItem(kCtlStartTrainMode, true);
   UpdateCaption();
 }
 
 void TMain::Command(int id) {
   switch (id) {
-    case kNewId:
+    case kCtlStartNew:
       NewNetwork();
-      CheckItem(kTrainRadioId, true);
-      CheckItem(kRecallRadioId, false);
+      CheckItem(kCtlStartTrainMode, true);
+      CheckItem(kCtlStartRecallMode, false);
       RunCommand();
       break;
-    case kOpenId: {
+    case kCtlStartOpen: {
       FileDialogSpec spec;
       spec.title = "Open Kova Network";
-      spec.filter = "Kova Files (*.net)|*.net|All Files(*.*)|*.*|";
+      spec.filter = kNetFilter;
       spec.hideReadOnly = true;
       spec.pathMustExist = true;
       spec.fileMustExist = true;
       std::string path;
       if (Interaction::Current().OpenFile(this, spec, &path)) {
-        if (!OpenNetworkFile(path)) Command(kNewId);
+        if (!OpenNetworkFile(path)) Command(kCtlStartNew);
         UpdateCaption();
       }
-      FocusItem(kOpenId);
+      FocusItem(kCtlStartOpen);
       break;
     }
-    case kRunId:
+    case kCtlStartRun:
       RunCommand();
       break;
-    case kHelpId:
+    case kCtlStartHelp:
       ShowHelp(Paths().HelpPath, kStartupHelpContext);
       break;
-    case kAboutId:
+    case kCtlStartAbout:
       ShowAbout(this);
       break;
-    case kExitId:
+    case kCtlStartExit:
       Cancel();
       break;
     default:
@@ -123,12 +115,12 @@ bool TMain::OpenNetworkFile(std::string path) {
 
 void TMain::RunCommand() {
   // The buttons are read now; Training Mode wins when both are selected.
-  if (IsItemChecked(kTrainRadioId)) {
+  if (IsItemChecked(kCtlStartTrainMode)) {
     net_->RunMode = kTrainingMode;
     net_->RecTargets = 1;
     TrnSetupDlg setup(this, &RunRequested, net_);
     setup.Execute();
-  } else if (IsItemChecked(kRecallRadioId)) {
+  } else if (IsItemChecked(kCtlStartRecallMode)) {
     if (const auto refusal = RecallRefusal(Trained != 0)) {
       ShowMessage(this, refusal->text, refusal->caption);
       return;
@@ -165,12 +157,5 @@ void TSplashWindow::Paint(DeviceContext& dc) {
 
 int TSplashWindow::PictureWidth() const { return picture_.width; }
 int TSplashWindow::PictureHeight() const { return picture_.height; }
-
-// --- About ------------------------------------------------------------------------------------
-
-void ShowAbout(Window* parent) {
-  Dialog about(parent, res::ABOUT_DLG());
-  about.Execute();
-}
 
 }  // namespace kova

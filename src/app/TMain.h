@@ -1,11 +1,12 @@
 // TMain: the start-up dialog (resource "KOVA"): New or Open a network, Training Mode or Recall
 // Mode, Run opens the matching setup dialog; the setup's OK sets RunRequested, which the
-// application's idle processing takes to load the network. Also the splash window and About.
+// application's idle processing takes to load the network. Also the splash window.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "dialogs/AboutDlg.h"
 #include "graph/DeviceContext.h"
 #include "model/NetRecord.h"
 #include "platform/Dialog.h"
@@ -47,8 +48,5 @@ class TSplashWindow : public Window {
  private:
   Picture picture_;  // the XPM data of "StartUp"
 };
-
-// The modal About box (resource "ABOUT_DLG").
-void ShowAbout(Window* parent);
 
 }  // namespace kova

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/AppPaths.h"
 #include "app/TKovaApp.h"
+#include "dialogs/AppPaths.h"
 #include "model/Paths.h"
 
 int main(int argc, char** argv) {

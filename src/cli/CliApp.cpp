@@ -25,7 +25,8 @@ class PrivateTempDir {
 
 constexpr const char* kUsage =
     "Usage: kova-cli COMMAND ...\n"
-    "Kova's core without windows: train a network, or recall it over new data.\n"
+    "Kova's core without windows: train a network, recall it over new data, or export it\n"
+    "as C or Python code.\n"
     "\n"
     "  kova-cli train NET [--iterations N] [--save OUT] [--keep-autosave DIR]\n"
     "      Loads NET in training mode with the data files it names and trains it until its\n"
@@ -47,6 +48,16 @@ constexpr const char* kUsage =
     "      tab-separated, the record number, then for each output node the target (with\n"
     "      --targets) and the output, in data units.\n"
     "\n"
+    "  kova-cli export NET --lang c|python --out FILE\n"
+    "      Writes the trained NET as code that needs nothing of Kova: with --lang c one C99\n"
+    "      file (only <math.h>, no allocation) defining\n"
+    "        int kova_predict(const float *inputs, float *outputs);\n"
+    "      and the sizes KOVA_N_INPUTS and KOVA_N_OUTPUTS; with --lang python one module\n"
+    "      needing only NumPy, whose predict(inputs) takes an (n, inputs) array. Inputs and\n"
+    "      outputs are in data units: NET's input scaling and output unscaling are built in.\n"
+    "      Compiled with -ffp-contract=off, the C file gives outputs bit-identical to recall;\n"
+    "      the Python module agrees with recall to float precision. No data files are read.\n"
+    "\n"
     "  kova-cli autosave list DIR\n"
     "  kova-cli autosave restore DIR ITERATION --out FILE\n"
     "      Lists the snapshots that train --keep-autosave kept in DIR (iteration, training and\n"
@@ -62,8 +73,8 @@ constexpr const char* kUsage =
     "socket (/dev/stdout, /dev/null) write into it; onto a regular file they replace it safely.\n"
     "A destination that is the network file or a data file of the same run is refused.\n"
     "Messages the desktop program would show go to standard error as \"caption: text\".\n"
-    "Exit status: 0 success; 1 a failed load, recall or save, or a write error on standard\n"
-    "output (after the network was saved); 2 a usage error or a refused destination;\n"
+    "Exit status: 0 success; 1 a failed load, recall, save or export, or a write error on\n"
+    "standard output (after the network was saved); 2 a usage error or a refused destination;\n"
     "130 interrupted (SIGINT, SIGTERM or SIGHUP; nothing is saved). A closed standard output\n"
     "(kova-cli train ... | head) does not stop the run.\n";
 
@@ -93,6 +104,8 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
       return RunTrain(options, io);
     case Command::kRecall:
       return RunRecall(options, io);
+    case Command::kExport:
+      return RunExport(options, io);
     default:
       return RunAutoSave(options, io);
   }

@@ -15,7 +15,7 @@ namespace kova::cli {
 
 // Exit statuses of kova-cli.
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;         // a load, recall or save failed; the message is on err
+constexpr int kExitFailed = 1;         // a load, recall, save or export failed; message on err
 constexpr int kExitUsage = 2;          // the command line is wrong
 constexpr int kExitInterrupted = 130;  // SIGINT or SIGTERM: nothing saved (128 + SIGINT)
 
@@ -30,6 +30,9 @@ int RunTrain(const CliOptions& options, const CliStreams& io);
 // recall NET --input FILE ... --out OUT: loads NET in recall mode, runs the recall pass,
 // prints the recall panel, writes the outputs file.
 int RunRecall(const CliOptions& options, const CliStreams& io);
+// export NET --lang c|python --out FILE: loads the trained NET (no data needed) and writes it as
+// a C99 file with kova_predict or a Python module with predict; says which file it wrote.
+int RunExport(const CliOptions& options, const CliStreams& io);
 
 // autosave list DIR / autosave restore DIR ITERATION --out FILE.
 int RunAutoSave(const CliOptions& options, const CliStreams& io);

@@ -17,10 +17,22 @@ bool ParseWholeInt(const std::string& text, int32_t& value) {
   return true;
 }
 
+bool SetExportOption(const std::string& name, const std::string& value, CliOptions& o,
+                     std::string& error) {
+  if (name == "--out") return o.out = value, true;
+  if (name == "--lang" && (value == "c" || value == "python")) return o.lang = value, true;
+  if (name == "--lang")
+    error = "--lang needs c or python, not '" + value + "'";
+  else
+    error = "unknown option '" + name + "' for export";
+  return false;
+}
+
 // Sets one option of the command from its name and value; false with a reason otherwise.
 bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
                std::string& error) {
   bool train = o.command == Command::kTrain;
+  if (o.command == Command::kExport) return SetExportOption(name, value, o, error);
   if (train && name == "--iterations") {
     o.hasIterations = true;
     if (ParseWholeInt(value, o.iterations) && o.iterations >= 0) return true;
@@ -88,6 +100,10 @@ bool CheckComplete(const CliOptions& o, std::string& error) {
     error = "recall needs --input FILE";
   else if (o.command == Command::kRecall && o.out.empty())
     error = "recall needs --out OUT";
+  else if (o.command == Command::kExport && o.lang.empty())
+    error = "export needs --lang c or --lang python";
+  else if (o.command == Command::kExport && o.out.empty())
+    error = "export needs --out FILE";
   return error.empty();
 }
 
@@ -96,6 +112,8 @@ bool ParseCommand(const std::string& word, CliOptions& o, std::string& error) {
     o.command = Command::kTrain;
   else if (word == "recall")
     o.command = Command::kRecall;
+  else if (word == "export")
+    o.command = Command::kExport;
   else if (word == "autosave")
     o.command = Command::kAutoSave;
   else if (word == "--help" || word == "-h" || word == "help")

@@ -7,7 +7,7 @@
 
 namespace kova::cli {
 
-enum class Command { kHelp, kTrain, kRecall, kAutoSave };
+enum class Command { kHelp, kTrain, kRecall, kExport, kAutoSave };
 
 struct CliOptions {
   Command command = Command::kHelp;
@@ -20,10 +20,12 @@ struct CliOptions {
   std::string targets;         // recall: target data file; empty = no targets
   bool hasTargetCol = false;   // recall: --target-col given
   int32_t targetCol = 0;       // recall: one-based column of the first target value
-  std::string out;             // recall: the outputs file to write; autosave restore: the network
-  std::string keepAutoSave;    // train: the folder that receives the AutoSave store at the end
-  std::string autosaveAction;  // autosave: "list" or "restore"
-  std::string autosaveDir;     // autosave: the folder a train --keep-autosave filled
+  std::string
+      out;  // recall: the outputs file; export: the code file; autosave restore: the network
+  std::string lang;               // export: "c" or "python"
+  std::string keepAutoSave;       // train: the folder that receives the AutoSave store at the end
+  std::string autosaveAction;     // autosave: "list" or "restore"
+  std::string autosaveDir;        // autosave: the folder a train --keep-autosave filled
   int32_t autosaveIteration = 0;  // autosave restore: the snapshot's iteration
 };
 

@@ -6,16 +6,16 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/AppPaths.h"
+#include "dialogs/AppPaths.h"
 #include "model/AutoSave.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 
 namespace kova {
 
 namespace {
-constexpr int kListId = 101;
 constexpr char kCaption[] = "AutoSave Error";
 // The dialog is opened from the training window only, so its Help shows that window's topic.
 constexpr int kHelpContext = 67;
@@ -35,12 +35,12 @@ void AutoSaveDlg::SetupWindow() {
     CloseDialog(IDCANCEL);
     return;
   }
-  for (const std::string& it : iterations) AddString(kListId, it);
+  for (const std::string& it : iterations) AddString(kCtlAutoSaveList, it);
 }
 
 void AutoSaveDlg::Ok() {
-  const int index = GetSelIndex(kListId);
-  const std::string text = index >= 0 ? ListString(kListId, index) : std::string();
+  const int index = GetSelIndex(kCtlAutoSaveList);
+  const std::string text = index >= 0 ? ListString(kCtlAutoSaveList, index) : std::string();
   const long n = std::strtol(text.c_str(), nullptr, 10);
   *result_ = n > 0 && n <= INT32_MAX ? static_cast<int32_t>(n) : 0;
   if (*result_ <= 0) {

@@ -1,13 +1,12 @@
 // The one-value prompt: a caption, a label and one edit field over the caller's buffer.
 #include "dialogs/DataEntDlg.h"
 
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 
 namespace kova {
 
 namespace {
-constexpr int kEditId = 101;
-constexpr int kLabelId = 102;
 // The longest answer taken: the callers' buffers hold 38 characters and the terminator.
 constexpr size_t kMaxAnswer = 38;
 }  // namespace
@@ -17,15 +16,15 @@ DataEntDlg::DataEntDlg(Window* parent, const std::string& caption, const std::st
     : Dialog(parent, res::DATAENT_DLG()), caption_(caption), label_(label), buffer_(buffer) {}
 
 void DataEntDlg::SetupWindow() {
-  SetItemText(kEditId, *buffer_);
+  SetItemText(kCtlEntryEdit, *buffer_);
   SetCaption(caption_);
-  SetItemText(kLabelId, label_);
-  FocusItem(kEditId);
-  SelectItemText(kEditId);
+  SetItemText(kCtlEntryLabel, label_);
+  FocusItem(kCtlEntryEdit);
+  SelectItemText(kCtlEntryEdit);
 }
 
 void DataEntDlg::Ok() {
-  const std::string answer = GetItemText(kEditId);
+  const std::string answer = GetItemText(kCtlEntryEdit);
   if (!answer.empty() && answer.size() <= kMaxAnswer) *buffer_ = answer;
   CloseDialog(IDOK);
 }

@@ -11,25 +11,18 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/AppPaths.h"
+#include "dialogs/AppPaths.h"
 #include "model/CFormat.h"
 #include "model/NetFile.h"
 #include "model/Session.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 
 namespace kova {
 
 namespace {
-constexpr int kInputFileId = 101;
-constexpr int kTargetFileId = 102;
-constexpr int kLoadInfoId = 103;
-constexpr int kInputColId = 111;
-constexpr int kTargetColId = 112;
-constexpr int kInputNameId = 113;
-constexpr int kTargetNameId = 114;
-constexpr int kCompanionId = 115;
 constexpr int kHelpContext = 39;
 constexpr char kInputPrefix[] = "Input Node Data File: ";
 constexpr char kTargetPrefix[] = "Target Data File: ";
@@ -116,29 +109,29 @@ void RecDataDlg::SetupWindow() {
     return;
   }
   const DataFiles& files = net_->RecallFiles;
-  if (files.PatCol != 0) SetItemText(kInputColId, CFormat("%d", files.PatCol));
-  if (files.TargCol != 0) SetItemText(kTargetColId, CFormat("%d", files.TargCol));
-  if (!files.PatName.empty()) SetItemText(kInputNameId, kInputPrefix + files.PatName);
-  if (!files.TargName.empty()) SetItemText(kTargetNameId, kTargetPrefix + files.TargName);
-  EnableItem(kLoadInfoId, false);
+  if (files.PatCol != 0) SetItemText(kCtlRecallInputColumn, CFormat("%d", files.PatCol));
+  if (files.TargCol != 0) SetItemText(kCtlRecallTargetColumn, CFormat("%d", files.TargCol));
+  if (!files.PatName.empty()) SetItemText(kCtlRecallInputName, kInputPrefix + files.PatName);
+  if (!files.TargName.empty()) SetItemText(kCtlRecallTargetName, kTargetPrefix + files.TargName);
+  EnableItem(kCtlRecallLoadInfo, false);
 }
 
 void RecDataDlg::Command(int id) {
   switch (id) {
-    case kInputFileId:
-      ChooseFile(DataFileSpec("Select Input Node Data"), &net_->RecallFiles.PatName, kInputNameId,
-                 kInputPrefix);
+    case kCtlRecallInputFile:
+      ChooseFile(DataFileSpec("Select Input Node Data"), &net_->RecallFiles.PatName,
+                 kCtlRecallInputName, kInputPrefix);
       break;
-    case kTargetFileId:
-      ChooseFile(DataFileSpec("Select Target Data"), &net_->RecallFiles.TargName, kTargetNameId,
-                 kTargetPrefix);
+    case kCtlRecallTargetFile:
+      ChooseFile(DataFileSpec("Select Target Data"), &net_->RecallFiles.TargName,
+                 kCtlRecallTargetName, kTargetPrefix);
       break;
-    case kCompanionId:
+    case kCtlRecallCompanion:
       // The companion data program lies outside Kova: it is started when it is installed and
       // executable, and nothing is said when it is not.
       StartCompanionProgram(Paths().CompanionPath);
       break;
-    case kLoadInfoId:
+    case kCtlRecallLoadInfo:
       LoadCompanionInfo();
       break;
     case IDHELP:
@@ -166,21 +159,21 @@ void RecDataDlg::LoadCompanionInfo() {
     DataFiles& files = net_->RecallFiles;
     files.PatName = name;
     if (!name.empty()) {
-      SetItemText(kInputColId, "1");
-      SetItemText(kInputNameId, kInputPrefix + name);
+      SetItemText(kCtlRecallInputColumn, "1");
+      SetItemText(kCtlRecallInputName, kInputPrefix + name);
       if (column != 0) {
         files.TargName = name;
-        SetItemText(kTargetColId, CFormat("%d", column));
-        SetItemText(kTargetNameId, kTargetPrefix + name);
+        SetItemText(kCtlRecallTargetColumn, CFormat("%d", column));
+        SetItemText(kCtlRecallTargetName, kTargetPrefix + name);
       }
     }
   }
-  EnableItem(kLoadInfoId, false);
+  EnableItem(kCtlRecallLoadInfo, false);
 }
 
 void RecDataDlg::Ok() {
-  const std::string inCol = GetItemText(kInputColId);
-  const std::string targCol = GetItemText(kTargetColId);
+  const std::string inCol = GetItemText(kCtlRecallInputColumn);
+  const std::string targCol = GetItemText(kCtlRecallTargetColumn);
   RecallEntry entry;
   // A field longer than 38 characters is not taken: the stored value stays.
   entry.patCol = inCol.size() <= kFieldChars ? FieldValue(inCol) : net_->RecallFiles.PatCol;

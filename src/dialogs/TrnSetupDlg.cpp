@@ -3,21 +3,19 @@
 // opening starts again from the network file on disk.
 #include "dialogs/TrnSetupDlg.h"
 
-#include "app/AppPaths.h"
+#include "dialogs/AppPaths.h"
+#include "dialogs/Caption.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
 #include "model/Session.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 
 namespace kova {
 
 namespace {
-constexpr int kNetworkDesignId = 101;
-constexpr int kTrainingDataId = 102;
-constexpr int kTrainingParamsId = 103;
-constexpr int kSaveSetupId = 104;
 constexpr int kHelpContext = 65;
 }  // namespace
 
@@ -41,12 +39,12 @@ void TrnSetupDlg::SetupWindow() {
 
 void TrnSetupDlg::Command(int id) {
   switch (id) {
-    case kNetworkDesignId:
-    case kTrainingDataId:
-    case kTrainingParamsId:
+    case kCtlSetupNetworkDesign:
+    case kCtlSetupTrainingData:
+    case kCtlSetupTrainingParams:
       // The design, data and parameter dialogs open here once they are part of the program.
       break;
-    case kSaveSetupId:
+    case kCtlSetupSaveSetup:
       SaveNetworkSetup();
       break;
     case IDHELP:

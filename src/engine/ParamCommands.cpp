@@ -17,23 +17,24 @@ namespace kova {
 namespace {
 
 constexpr ParamCommand kCommands[] = {
-    {kCmdLearnRate, "Set Learn Rate", "Eta (between 0. and 1.):", "Learn Rate Eta Invalid", true},
-    {kCmdEtaMin, "Set LRC Min Learn Rate", "Eta Min (between 0. and 1.):", "LRC Min Eta Invalid",
+    {ParamId::LearnRate, "Set Learn Rate", "Eta (between 0. and 1.):", "Learn Rate Eta Invalid",
      true},
-    {kCmdEtaMax, "Set LRC Max Learn Rate", "Eta Max (between 0. and 1.):", "LRC Max Eta Invalid",
-     true},
-    {kCmdMomentum, "Set Momentum Factor", "Alpha (between 0. and 1.):", "Momentum Factor Invalid",
-     true},
-    {kCmdDoraZodu, "Set Dora-Zodu Coefficient",
+    {ParamId::EtaMin, "Set LRC Min Learn Rate",
+     "Eta Min (between 0. and 1.):", "LRC Min Eta Invalid", true},
+    {ParamId::EtaMax, "Set LRC Max Learn Rate",
+     "Eta Max (between 0. and 1.):", "LRC Max Eta Invalid", true},
+    {ParamId::Momentum, "Set Momentum Factor",
+     "Alpha (between 0. and 1.):", "Momentum Factor Invalid", true},
+    {ParamId::DoraZodu, "Set Dora-Zodu Coefficient",
      "Coefficient (between 0. and 3.):", "Dora-Zodu Coef Invalid", true},
-    {kCmdTolerance, "Set Tolerance", "Tolerance Monitor Value:", "Tolerance Monitors", true},
-    {kCmdWeightRate, "Set Patterns per Iteration",
+    {ParamId::Tolerance, "Set Tolerance", "Tolerance Monitor Value:", "Tolerance Monitors", true},
+    {ParamId::WeightRate, "Set Patterns per Iteration",
      "Process ? Patterns per Iteration:", "Pats per Iterations Invalid", false},
-    {kCmdMaxIterations, "Set Max Iterations", "Maximum Iterations:", "Iteration Value Invalid",
+    {ParamId::MaxIterations, "Set Max Iterations", "Maximum Iterations:", "Iteration Value Invalid",
      false},
-    {kCmdSaveRate, "Set AutoSave Rate", "AutoSave Iteration Interval:", "AutoSave Rate Invalid",
-     false},
-    {kCmdScreenRate, "Set Screen Update Rate",
+    {ParamId::SaveRate, "Set AutoSave Rate",
+     "AutoSave Iteration Interval:", "AutoSave Rate Invalid", false},
+    {ParamId::ScreenRate, "Set Screen Update Rate",
      "Screen Update Iteration Interval:", "Screen Update Rate Invalid", false},
 };
 
@@ -75,19 +76,19 @@ int32_t ReadInt(const std::string& text) {
 
 // The field of each command; Net is NetRecord or const NetRecord.
 template <class Net>
-auto FloatField(Net& net, int id) -> decltype(&net.Eta) {
+auto FloatField(Net& net, ParamId id) -> decltype(&net.Eta) {
   switch (id) {
-    case kCmdLearnRate:
+    case ParamId::LearnRate:
       return &net.Eta;
-    case kCmdEtaMin:
+    case ParamId::EtaMin:
       return &net.EtaMin;
-    case kCmdEtaMax:
+    case ParamId::EtaMax:
       return &net.EtaMax;
-    case kCmdMomentum:
+    case ParamId::Momentum:
       return &net.Alpha;
-    case kCmdDoraZodu:
+    case ParamId::DoraZodu:
       return &net.FastProp;
-    case kCmdTolerance:
+    case ParamId::Tolerance:
       return &net.Tolerance;
     default:
       return nullptr;
@@ -95,15 +96,15 @@ auto FloatField(Net& net, int id) -> decltype(&net.Eta) {
 }
 
 template <class Net>
-auto IntField(Net& net, int id) -> decltype(&net.WeightRate) {
+auto IntField(Net& net, ParamId id) -> decltype(&net.WeightRate) {
   switch (id) {
-    case kCmdWeightRate:
+    case ParamId::WeightRate:
       return &net.WeightRate;
-    case kCmdMaxIterations:
+    case ParamId::MaxIterations:
       return &net.MaxIterations;
-    case kCmdSaveRate:
+    case ParamId::SaveRate:
       return &net.SaveRate;
-    case kCmdScreenRate:
+    case ParamId::ScreenRate:
       return &net.ScreenRate;
     default:
       return nullptr;
@@ -111,53 +112,52 @@ auto IntField(Net& net, int id) -> decltype(&net.WeightRate) {
 }
 
 // The range of each float field, written so that NaN fails every test.
-bool FloatAccepted(int id, float v) {
+bool FloatAccepted(ParamId id, float v) {
   switch (id) {
-    case kCmdLearnRate:
-    case kCmdEtaMax:
+    case ParamId::LearnRate:
+    case ParamId::EtaMax:
       return v > 0 && v <= 1;
-    case kCmdEtaMin:
-    case kCmdMomentum:
+    case ParamId::EtaMin:
+    case ParamId::Momentum:
       return v >= 0 && v <= 1;
-    case kCmdDoraZodu:
+    case ParamId::DoraZodu:
       return v >= 0 && v <= 3;
     default:
       return v >= 0;  // tolerance
   }
 }
 
-bool IntAccepted(int id, int32_t v) { return id == kCmdScreenRate ? v >= 1 : v >= 0; }
+bool IntAccepted(ParamId id, int32_t v) { return id == ParamId::ScreenRate ? v >= 1 : v >= 0; }
 
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> StoredParamWarnings(const NetRecord& net) {
   std::vector<std::pair<std::string, std::string>> warnings;
-  for (int id : {kCmdLearnRate, kCmdEtaMin, kCmdEtaMax, kCmdMomentum, kCmdDoraZodu}) {
+  for (ParamId id : {ParamId::LearnRate, ParamId::EtaMin, ParamId::EtaMax, ParamId::Momentum,
+                     ParamId::DoraZodu}) {
     const float v = *FloatField(net, id);
     if (FloatAccepted(id, v) && std::isfinite(v)) continue;
-    const ParamCommand* cmd = FindParamCommand(id);
-    warnings.emplace_back(CFormat("%s %f is out of range", cmd->label, double(v)),
-                          cmd->errorCaption);
+    const ParamCommand& cmd = FindParamCommand(id);
+    warnings.emplace_back(CFormat("%s %f is out of range", cmd.label, double(v)), cmd.errorCaption);
   }
   return warnings;
 }
 
-const ParamCommand* FindParamCommand(int id) {
+const ParamCommand& FindParamCommand(ParamId id) {
   for (const ParamCommand& c : kCommands)
-    if (c.id == id) return &c;
-  return nullptr;
+    if (c.id == id) return c;
+  return kCommands[0];  // every ParamId has its row
 }
 
-std::string ParamProposal(const NetRecord& net, int id) {
+std::string ParamProposal(const NetRecord& net, ParamId id) {
   if (const float* f = FloatField(net, id)) return CFormat("%f", double(*f));
   if (const int32_t* i = IntField(net, id)) return CFormat("%d", *i);
   return "";
 }
 
-ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, int id, const std::string& text) {
+ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, ParamId id, const std::string& text) {
   ParamOutcome out;
-  const ParamCommand* cmd = FindParamCommand(id);
-  if (!cmd) return out;
+  const ParamCommand* cmd = &FindParamCommand(id);
   bool ok;
   if (cmd->isFloat) {
     // A value that is not finite as a float (1e39, inf) is out of every range.
@@ -175,9 +175,9 @@ ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, int id, const std::s
     return out;
   }
   out.accepted = true;
-  if (id == kCmdTolerance) SetToleranceFigures(net, run);
-  if (id == kCmdWeightRate) SettlePatsPerUpdate(net, run);
-  out.refreshResults = id == kCmdLearnRate;
+  if (id == ParamId::Tolerance) SetToleranceFigures(net, run);
+  if (id == ParamId::WeightRate) SettlePatsPerUpdate(net, run);
+  out.refreshResults = id == ParamId::LearnRate;
   return out;
 }
 

@@ -13,33 +13,34 @@
 
 namespace kova {
 
-// Command ids of the value commands (the menu ids of the training window).
-enum ParamCommandId : int {
-  kCmdLearnRate = 106,
-  kCmdEtaMin = 107,
-  kCmdEtaMax = 108,
-  kCmdMomentum = 109,
-  kCmdDoraZodu = 110,
-  kCmdMaxIterations = 111,
-  kCmdSaveRate = 113,
-  kCmdScreenRate = 114,
-  kCmdWeightRate = 142,
-  kCmdTolerance = 147,
+// The training parameters a value command sets (the training window maps its menu ids onto
+// these).
+enum class ParamId {
+  LearnRate,
+  EtaMin,
+  EtaMax,
+  Momentum,
+  DoraZodu,
+  MaxIterations,
+  SaveRate,
+  ScreenRate,
+  WeightRate,
+  Tolerance,
 };
 
 struct ParamCommand {
-  int id;
+  ParamId id;
   const char* title;         // the prompt's caption, e.g. "Set Learn Rate"
   const char* label;         // the prompt's label, e.g. "Eta (between 0. and 1.):"
   const char* errorCaption;  // caption of the rejection box, e.g. "Learn Rate Eta Invalid"
   bool isFloat;              // float field (shown "%f") or integer field ("%d")
 };
 
-// The command with this id, or null when id is not a value command.
-const ParamCommand* FindParamCommand(int id);
+// The value command of that parameter.
+const ParamCommand& FindParamCommand(ParamId id);
 
 // The current value as the prompt shows it: "%d", or "%f" (six decimals), C locale.
-std::string ParamProposal(const NetRecord& net, int id);
+std::string ParamProposal(const NetRecord& net, ParamId id);
 
 struct ParamOutcome {
   bool accepted = false;
@@ -54,7 +55,7 @@ struct ParamOutcome {
 // tolerance recomputes TolMonitor and ScaledTolerance; patterns per iteration settles
 // PatsPerUpdate. Out of range (a float that is NaN or infinite as a float included): nothing
 // changes and the outcome carries the text and caption of the rejection box.
-ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, int id, const std::string& text);
+ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, ParamId id, const std::string& text);
 
 // The stored learn rate, learn-rate bounds, momentum and DORA-Zodu coefficient that lie outside
 // the range their command accepts, as warnings (text, caption): the text is the prompt's label,

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "analysis/ReportFile.h"
-#include "app/AppPaths.h"
-#include "app/TKovaApp.h"
+#include "dialogs/AppPaths.h"
 #include "graph/DeviceContext.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 
 namespace kova {
@@ -20,9 +20,6 @@ namespace {
 constexpr int kRowCount = 85;      // row windows made by the list
 constexpr int kMaxRowChars = 512;  // size of a row's text buffer
 constexpr int kBrowserHelp = 13;   // help context of the browser
-
-// Command ids of the browser.
-enum : int { CM_SAVEAS = 136, CM_PRINT = 137, CM_EXIT = 143, CM_HELP = 24341 };
 
 int DesktopWidth() {
   Application* app = Application::Instance();
@@ -244,28 +241,28 @@ TEditFrame::TEditFrame(Window* parent, const std::string& title, std::unique_ptr
     : DecoratedFrame(parent, title, std::move(list), true) {
   SetCommandTarget(this);
   SetMenu(res::INFO_MENU());
-  SetToolBar({CM_SAVEAS, CM_PRINT, CM_EXIT, 0, CM_HELP});
+  SetToolBar({kCmdBrowserSaveAs, kCmdBrowserPrint, kCmdBrowserExit, kToolSeparator, kCmdHelp});
   SetIcon("KOVA");
   Bar().SetText("Info Browser");
 }
 
 VirtualList* TEditFrame::List() const { return static_cast<VirtualList*>(Client()); }
 
-// The frame is destroyed by ShowReport once its loop sees the flag, never here.
+// The frame is destroyed by InfoBrowser::Show once its loop sees the flag, never here.
 void TEditFrame::CloseRequested() { closed_ = true; }
 
 void TEditFrame::Command(int id) {
   switch (id) {
-    case CM_SAVEAS:
+    case kCmdBrowserSaveAs:
       List()->SaveAsText();
       break;
-    case CM_PRINT:
+    case kCmdBrowserPrint:
       List()->Print();
       break;
-    case CM_EXIT:
+    case kCmdBrowserExit:
       closed_ = true;
       break;
-    case CM_HELP:
+    case kCmdHelp:
       ShowHelp(Paths().HelpPath, kBrowserHelp);
       break;
     default:
@@ -273,22 +270,23 @@ void TEditFrame::Command(int id) {
   }
 }
 
-// --- TKovaApp::ShowReport ---
+// --- InfoBrowser ---
 
-void TKovaApp::ShowReport(const std::string& fileName, const std::string& title, int width) {
-  Run.BrowserOpen = 1;
+void InfoBrowser::Show(Application& app, int32_t& browserOpen, const std::string& fileName,
+                       const std::string& title, int width) {
+  browserOpen = 1;
   auto printer = std::make_unique<Printer>();
   auto list = std::make_unique<VirtualList>(printer.get(), fileName, width);
-  auto frame = std::make_unique<TEditFrame>(MainWindow(), title, std::move(list));
+  auto frame = std::make_unique<TEditFrame>(app.MainWindow(), title, std::move(list));
   frame->Create();
   frame->Show(ShowMode::Maximized);
   frame->List()->SetFocus();
-  RunLocalLoop(frame->Closed());
+  app.RunLocalLoop(frame->Closed());
   frame->Destroy();
   frame.reset();  // deletes the list, which closes and deletes the report file
   printer.reset();
-  if (MainWindow()) MainWindow()->SetFocus();
-  Run.BrowserOpen = 0;
+  if (app.MainWindow()) app.MainWindow()->SetFocus();
+  browserOpen = 0;
 }
 
 }  // namespace kova

@@ -1,8 +1,10 @@
-// The information browser: TEditFrame (decorated frame with "INFO_MENU", tool bar and the
-// message bar "Info Browser"), VirtualList (its client, showing a report file with virtual
-// scrolling through 85 TVirtText rows), and TPBPrint (the one-page printout).
+// The information browser: InfoBrowser::Show (the browser over a report file, until it
+// closes), TEditFrame (decorated frame with "INFO_MENU", tool bar and the message bar "Info
+// Browser"), VirtualList (its client, showing a report file with virtual scrolling through 85
+// TVirtText rows), and TPBPrint (the one-page printout).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +15,16 @@
 #include "platform/Window.h"
 
 namespace kova {
+
+class Application;
+
+class InfoBrowser {
+ public:
+  // Shows the report file in the browser above the application's main window and returns when
+  // the browser closes (the file is deleted then); browserOpen is 1 meanwhile.
+  static void Show(Application& app, int32_t& browserOpen, const std::string& fileName,
+                   const std::string& title, int width);
+};
 
 class TVirtText : public StaticText {
  public:

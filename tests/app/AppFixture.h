@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppPaths.h"
+#include "dialogs/AppPaths.h"
 #include "support/TestSupport.h"
 
 namespace kova::test {

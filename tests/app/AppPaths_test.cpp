@@ -1,6 +1,7 @@
 // Program paths at entry (command-line network, kova.cfg), kova.cfg at exit, and the caption
 // rule for long network paths.
-#include "app/AppPaths.h"
+#include "dialogs/AppPaths.h"
+#include "dialogs/Caption.h"
 
 #include <unistd.h>
 

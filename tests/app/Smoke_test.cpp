@@ -19,10 +19,7 @@ bool OnPath(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// kova is built beside kova-cli.
-std::string KovaPath() {
-  return std::filesystem::path(KOVA_CLI_PATH).parent_path().string() + "/kova";
-}
+std::string KovaPath() { return KOVA_PATH; }
 
 TEST(KovaProgram, StartsOnANetworkFileAndEndsCleanly) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";

@@ -2,6 +2,9 @@
 // time into the training window, Restart back to the start-up window, a failed load, the save
 // prompt of CanClose, and the memory messages.
 #include "app/TKovaApp.h"
+#include "resources/Ids.h"
+#include "windows/RecallWindow.h"
+#include "windows/TrainWindow.h"
 
 #include <filesystem>
 #include <string>
@@ -17,9 +20,6 @@
 namespace kova {
 namespace {
 
-constexpr int kOpen = 103, kRun = 105;
-constexpr int kRestart = 129;
-
 class Session : public test::AppFixture {
  protected:
   void SetUp() override {
@@ -34,10 +34,10 @@ class Session : public test::AppFixture {
   // Splash, then the first idle pass after its time is up.
   void ToStartup() {
     app_->InitMainWindow();
-    app_->SplashStart = NowMs() - 3000;
+    app_->SetSplashStart(NowMs() - 3000);
     app_->IdleAction(0);
-    ASSERT_TRUE(app_->StartupShown);
-    ASSERT_NE(app_->StartupDlg, nullptr);
+    ASSERT_TRUE(app_->StartupShown());
+    ASSERT_NE(app_->StartupDlg(), nullptr);
   }
   // The xor fixture and its data in the scratch directory.
   std::string TrainedNetwork() {
@@ -74,26 +74,26 @@ TEST_F(Session, ConstructionSetsRunModeStorageAndRecallFiles) {
 
 TEST_F(Session, SplashThenStartupWindow) {
   app_->InitMainWindow();
-  ASSERT_NE(app_->SplashFrame, nullptr);
-  EXPECT_EQ(app_->MainWindow(), app_->SplashFrame);
-  EXPECT_TRUE(app_->SplashShowing);
+  ASSERT_NE(app_->SplashFrame(), nullptr);
+  EXPECT_EQ(app_->MainWindow(), app_->SplashFrame());
+  EXPECT_TRUE(app_->SplashShowing());
   const Rect screen = app_->ScreenRect();
-  EXPECT_EQ(app_->SplashFrame->WindowRect().x, screen.x + (screen.w - 293) / 2);
-  EXPECT_EQ(app_->SplashFrame->WindowRect().y, screen.y + (screen.h - 271) / 2);
+  EXPECT_EQ(app_->SplashFrame()->WindowRect().x, screen.x + (screen.w - 293) / 2);
+  EXPECT_EQ(app_->SplashFrame()->WindowRect().y, screen.y + (screen.h - 271) / 2);
 
   app_->IdleAction(0);  // well within the splash time
-  EXPECT_TRUE(app_->SplashShowing);
-  EXPECT_FALSE(app_->StartupShown);
+  EXPECT_TRUE(app_->SplashShowing());
+  EXPECT_FALSE(app_->StartupShown());
 
-  app_->SplashStart = NowMs() - 3000;
+  app_->SetSplashStart(NowMs() - 3000);
   app_->IdleAction(0);
-  EXPECT_FALSE(app_->SplashShowing);
-  EXPECT_EQ(app_->SplashFrame, nullptr);
-  ASSERT_NE(app_->StartupFrame, nullptr);
-  EXPECT_EQ(app_->MainWindow(), app_->StartupFrame);
-  EXPECT_EQ(app_->StartupFrame->Caption(), "Kova - UNTITLED");
-  EXPECT_EQ(app_->StartupFrame->WindowRect().x, screen.x + screen.w / 8);
-  EXPECT_EQ(app_->StartupFrame->WindowRect().y, screen.y + screen.h / 8);
+  EXPECT_FALSE(app_->SplashShowing());
+  EXPECT_EQ(app_->SplashFrame(), nullptr);
+  ASSERT_NE(app_->StartupFrame(), nullptr);
+  EXPECT_EQ(app_->MainWindow(), app_->StartupFrame());
+  EXPECT_EQ(app_->StartupFrame()->Caption(), "Kova - UNTITLED");
+  EXPECT_EQ(app_->StartupFrame()->WindowRect().x, screen.x + screen.w / 8);
+  EXPECT_EQ(app_->StartupFrame()->WindowRect().y, screen.y + screen.h / 8);
   EXPECT_TRUE(ui_.Log().empty());
 }
 
@@ -102,35 +102,35 @@ TEST_F(Session, TrainingSessionAndRestart) {
   const std::string net = TrainedNetwork();
   ui_.AnswerFile(net);
   ui_.AnswerDialog([](Dialog& setup) { setup.Press(IDOK); });
-  app_->StartupDlg->Press(kOpen);
-  app_->StartupDlg->Press(kRun);
-  ASSERT_EQ(app_->StartupDlg->RunRequested, 1);
+  app_->StartupDlg()->Press(kCtlStartOpen);
+  app_->StartupDlg()->Press(kCtlStartRun);
+  ASSERT_EQ(app_->StartupDlg()->RunRequested, 1);
 
   app_->IdleAction(0);  // the load, then the training window
   EXPECT_TRUE(ui_.Messages().empty()) << ui_.Last().text;
-  ASSERT_NE(app_->TrainFrame, nullptr);
-  EXPECT_FALSE(app_->StartupShown);
-  EXPECT_EQ(app_->StartupDlg, nullptr);
-  EXPECT_EQ(app_->MainWindow(), app_->TrainFrame);
+  ASSERT_NE(app_->TrainFrame(), nullptr);
+  EXPECT_FALSE(app_->StartupShown());
+  EXPECT_EQ(app_->StartupDlg(), nullptr);
+  EXPECT_EQ(app_->MainWindow(), app_->TrainFrame());
   EXPECT_EQ(app_->Net.StorageReady, 1);
   EXPECT_EQ(app_->Net.RunMode, kTrainingMode);
   EXPECT_TRUE(app_->WantsBackgroundWork());
 
-  app_->TrainFrame->UpdateCommands();
-  app_->TrainFrame->Trigger(kRestart);  // fewer than two iterations: no question
+  app_->TrainFrame()->UpdateCommands();
+  app_->TrainFrame()->Trigger(kCmdRestart);  // fewer than two iterations: no question
   EXPECT_TRUE(ui_.Messages().empty());
-  EXPECT_EQ(app_->TrainFrame, nullptr);
+  EXPECT_EQ(app_->TrainFrame(), nullptr);
   EXPECT_EQ(app_->Net.RunMode, kNoMode);
   EXPECT_EQ(app_->Net.StorageReady, 0);
   EXPECT_FALSE(app_->WantsBackgroundWork());
-  ASSERT_TRUE(app_->StartupShown);
-  ASSERT_NE(app_->StartupFrame, nullptr);
+  ASSERT_TRUE(app_->StartupShown());
+  ASSERT_NE(app_->StartupFrame(), nullptr);
   // The last network is offered again.
   EXPECT_EQ(app_->Net.FileName, net);
-  EXPECT_TRUE(test::CaptionShows(app_->StartupFrame->Caption(), "Kova - ", net))
-      << app_->StartupFrame->Caption();
+  EXPECT_TRUE(test::CaptionShows(app_->StartupFrame()->Caption(), "Kova - ", net))
+      << app_->StartupFrame()->Caption();
   app_->IdleAction(0);  // the old training window is deleted here
-  EXPECT_EQ(app_->MainWindow(), app_->StartupFrame);
+  EXPECT_EQ(app_->MainWindow(), app_->StartupFrame());
 }
 
 TEST_F(Session, FailedLoadKeepsTheStartupWindow) {
@@ -139,19 +139,19 @@ TEST_F(Session, FailedLoadKeepsTheStartupWindow) {
   std::filesystem::remove(scratch_.File("four.dat"));
   ui_.AnswerFile(net);
   ui_.AnswerDialog([](Dialog& setup) { setup.Press(IDOK); });
-  app_->StartupDlg->Press(kOpen);
-  app_->StartupDlg->Press(kRun);
-  TMain* startup = app_->StartupDlg;
+  app_->StartupDlg()->Press(kCtlStartOpen);
+  app_->StartupDlg()->Press(kCtlStartRun);
+  TMain* startup = app_->StartupDlg();
   ui_.ClearLog();
 
   app_->IdleAction(0);
   ASSERT_EQ(ui_.Messages().size(), 1u);
   EXPECT_EQ(ui_.Last().icon, Icon::Exclamation);
   EXPECT_EQ(ui_.Last().buttons, Buttons::Ok);
-  EXPECT_TRUE(app_->StartupShown);
-  EXPECT_EQ(app_->StartupDlg, startup);
+  EXPECT_TRUE(app_->StartupShown());
+  EXPECT_EQ(app_->StartupDlg(), startup);
   EXPECT_EQ(startup->RunRequested, 0);
-  EXPECT_EQ(app_->TrainFrame, nullptr);
+  EXPECT_EQ(app_->TrainFrame(), nullptr);
   EXPECT_EQ(app_->Net.StorageReady, 0);
   app_->IdleAction(0);  // nothing more happens
   EXPECT_EQ(ui_.Messages().size(), 1u);

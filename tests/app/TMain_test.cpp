@@ -14,6 +14,7 @@
 #include "app/AppFixture.h"
 #include "platform/Frame.h"
 #include "platform/ScriptedInteraction.h"
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 #include "support/TestSupport.h"
 
@@ -22,9 +23,6 @@ namespace {
 
 using test::FileExists;
 using test::WriteFile;
-
-constexpr int kNew = 101, kTrainRadio = 102, kOpen = 103, kRun = 105, kRecallRadio = 106;
-constexpr int kAbout = 109;
 
 class StartupDialog : public test::AppFixture {
  protected:
@@ -132,15 +130,15 @@ TEST_F(StartupDialog, NewDeletesTheUntitledNetworkAndOpensTrainingSetup) {
     setupName = setup.Template().name;
     setup.Press(IDCANCEL);
   });
-  dlg.Press(kRecallRadio);
-  dlg.Press(kNew);
+  dlg.Press(kCtlStartRecallMode);
+  dlg.Press(kCtlStartNew);
   EXPECT_EQ(setupName, "TSETUP_DLG");
   EXPECT_EQ(net_.FileName, untitled);
   EXPECT_EQ(frame_->Caption(), "Kova - UNTITLED");
   EXPECT_EQ(net_.RunMode, kTrainingMode);
   EXPECT_EQ(net_.RecTargets, 1);
   EXPECT_EQ(dlg.Trained, 0);
-  EXPECT_TRUE(dlg.IsItemChecked(kTrainRadio));
+  EXPECT_TRUE(dlg.IsItemChecked(kCtlStartTrainMode));
   EXPECT_EQ(dlg.RunRequested, 0);  // cancelled setup: nothing to load
   // The old file is gone; the setup dialog wrote the new-network template in its place.
   ASSERT_TRUE(FileExists(untitled));
@@ -151,7 +149,7 @@ TEST_F(StartupDialog, NewDeletesTheUntitledNetworkAndOpensTrainingSetup) {
 TEST_F(StartupDialog, SetupOkRequestsTheRun) {
   TMain& dlg = Show();
   ui_.AnswerDialog([](Dialog& setup) { setup.Press(IDOK); });
-  dlg.Press(kRun);
+  dlg.Press(kCtlStartRun);
   EXPECT_EQ(dlg.RunRequested, 1);
   EXPECT_EQ(net_.RunMode, kTrainingMode);
 }
@@ -160,20 +158,20 @@ TEST_F(StartupDialog, OpenUsesTheNetworkFileDialogAndFallsBackToNew) {
   TMain& dlg = Show();
   const std::string good = Network("good.net", "KOVAV2.1\nx\n");
   ui_.AnswerFile(good);
-  dlg.Press(kOpen);
+  dlg.Press(kCtlStartOpen);
   ASSERT_FALSE(ui_.Log().empty());
   EXPECT_EQ(ui_.Log()[0].kind, "open");
   EXPECT_EQ(ui_.Log()[0].text, "Open Kova Network");
   EXPECT_EQ(ui_.Log()[0].caption, "Kova Files (*.net)|*.net|All Files(*.*)|*.*|");
   EXPECT_EQ(net_.FileName, good);
   EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", good)) << frame_->Caption();
-  EXPECT_EQ(dlg.FocusedItem(), kOpen);
+  EXPECT_EQ(dlg.FocusedItem(), kCtlStartOpen);
 
   // Choosing the untitled network starts a new one with Training Setup, without a message.
   ui_.ClearLog();
   ui_.AnswerFile(UntitledNetworkPath());
   ui_.AnswerDialog([](Dialog& setup) { setup.Press(IDCANCEL); });
-  dlg.Press(kOpen);
+  dlg.Press(kCtlStartOpen);
   ASSERT_EQ(ui_.Log().size(), 2u);
   EXPECT_EQ(ui_.Log()[1].kind, "dialog");
   EXPECT_EQ(ui_.Log()[1].caption, "TSETUP_DLG");
@@ -182,14 +180,14 @@ TEST_F(StartupDialog, OpenUsesTheNetworkFileDialogAndFallsBackToNew) {
   // A refused file: its message, then the same new network.
   ui_.ClearLog();
   ui_.AnswerFile(Network("bad.net", "hello\n"));
-  dlg.Press(kOpen);
+  dlg.Press(kCtlStartOpen);
   ASSERT_EQ(ui_.Log().size(), 3u);
   EXPECT_EQ(ui_.Log()[1].text, "Not a valid Kova Network Definition File!");
   EXPECT_EQ(ui_.Log()[2].caption, "TSETUP_DLG");
 
   // Cancelled: nothing changes.
   ui_.ClearLog();
-  dlg.Press(kOpen);
+  dlg.Press(kCtlStartOpen);
   EXPECT_EQ(ui_.Log().size(), 1u);
   EXPECT_EQ(frame_->Caption(), "Kova - UNTITLED");
 }
@@ -197,8 +195,8 @@ TEST_F(StartupDialog, OpenUsesTheNetworkFileDialogAndFallsBackToNew) {
 TEST_F(StartupDialog, RecallNeedsAStoredWeightsSection) {
   net_.FileName = Network("r.net", "KOVAV2.1\nx\nWEIGHTS:RANDOM\n");
   TMain& dlg = Show();
-  dlg.Press(kRecallRadio);
-  dlg.Press(kRun);
+  dlg.Press(kCtlStartRecallMode);
+  dlg.Press(kCtlStartRun);
   ASSERT_EQ(ui_.Log().size(), 1u);
   EXPECT_EQ(ui_.Last().text, "Untrained Networks Cannot be used for Recall!");
   EXPECT_EQ(ui_.Last().caption, "Selection Error");
@@ -207,9 +205,9 @@ TEST_F(StartupDialog, RecallNeedsAStoredWeightsSection) {
 
   ui_.ClearLog();
   ui_.AnswerFile(CopyFixture("load/Trained.net", "t.net"));
-  dlg.Press(kOpen);
-  dlg.Press(kRecallRadio);
-  dlg.Press(kRun);
+  dlg.Press(kCtlStartOpen);
+  dlg.Press(kCtlStartRecallMode);
+  dlg.Press(kCtlStartRun);
   ASSERT_EQ(ui_.Log().size(), 2u);
   EXPECT_EQ(ui_.Last().kind, "dialog");
   EXPECT_EQ(ui_.Last().caption, "RDATA_DLG");
@@ -218,12 +216,12 @@ TEST_F(StartupDialog, RecallNeedsAStoredWeightsSection) {
 
 TEST_F(StartupDialog, RunWithNoModeSelectedAsksForOne) {
   TMain& dlg = Show();
-  dlg.CheckItem(kTrainRadio, false);
-  dlg.CheckItem(kRecallRadio, false);
-  if (dlg.IsItemChecked(kTrainRadio) || dlg.IsItemChecked(kRecallRadio)) {
+  dlg.CheckItem(kCtlStartTrainMode, false);
+  dlg.CheckItem(kCtlStartRecallMode, false);
+  if (dlg.IsItemChecked(kCtlStartTrainMode) || dlg.IsItemChecked(kCtlStartRecallMode)) {
     GTEST_SKIP() << "the radio group keeps one button selected";
   }
-  dlg.Press(kRun);
+  dlg.Press(kCtlStartRun);
   ASSERT_EQ(ui_.Log().size(), 1u);
   EXPECT_EQ(ui_.Last().text, "Select Recall or Training Execution Mode!");
   EXPECT_EQ(ui_.Last().caption, "Select Mode");
@@ -244,7 +242,7 @@ TEST_F(StartupDialog, AboutShowsTheAboutBox) {
     title = about.Template().title;
     about.Press(IDOK);
   });
-  dlg.Press(kAbout);
+  dlg.Press(kCtlStartAbout);
   ASSERT_EQ(ui_.Log().size(), 1u);
   EXPECT_EQ(ui_.Last().caption, "ABOUT_DLG");
   EXPECT_EQ(title, "Kova for Windows");

@@ -248,12 +248,13 @@ TEST_F(KovaCliTest, UsageErrorsExitWith2AndPointToHelp) {
   EXPECT_EQ(ReadFile(dir.File("net.net")), kNet);
 }
 
-TEST_F(KovaCliTest, HelpDescribesBothCommands) {
+TEST_F(KovaCliTest, HelpDescribesEveryCommand) {
   for (const char* flag : {"--help", "-h"}) {
     CliResult r = Run({flag});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(Contains(r.out, "kova-cli train NET [--iterations N] [--save OUT]"));
     EXPECT_TRUE(Contains(r.out, "kova-cli recall NET --input FILE"));
+    EXPECT_TRUE(Contains(r.out, "kova-cli export NET --lang c|python --out FILE"));
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "model/NetFile.h"
 #include "platform/ScriptedInteraction.h"
+#include "resources/Ids.h"
 #include "support/TestSupport.h"
 
 namespace kova {
@@ -39,8 +40,9 @@ class AutoSaveDlgTest : public testing::Test {
     AutoSaveDlg dlg(nullptr, storePath, out, &result);
     EXPECT_EQ(result, 0);
     ui.AnswerDialog([&](Dialog& d) {
-      for (int i = 0; i < d.ListCount(101); ++i) list->push_back(d.ListString(101, i));
-      if (index >= 0) d.SetSelIndex(101, index);
+      for (int i = 0; i < d.ListCount(kCtlAutoSaveList); ++i)
+        list->push_back(d.ListString(kCtlAutoSaveList, i));
+      if (index >= 0) d.SetSelIndex(kCtlAutoSaveList, index);
       d.Press(button);
     });
     dlg.Execute();
@@ -98,7 +100,7 @@ TEST_F(AutoSaveDlgTest, FailedCopyIsReportedWithResultZero) {
     int32_t result = -1;
     AutoSaveDlg dlg(nullptr, store, c.outPath, &result);
     ui.AnswerDialog([&](Dialog& d) {
-      d.SetSelIndex(101, 0);
+      d.SetSelIndex(kCtlAutoSaveList, 0);
       if (c.removeStore) std::remove(store.c_str());
       d.Press(IDOK);
     });
@@ -125,7 +127,7 @@ TEST_F(AutoSaveDlgTest, IterationMissingFromTheStoreWritesNothing) {
   int32_t result = -1;
   AutoSaveDlg dlg(nullptr, store, out, &result);
   ui.AnswerDialog([&](Dialog& d) {
-    d.SetSelIndex(101, 1);
+    d.SetSelIndex(kCtlAutoSaveList, 1);
     WriteFile(store, "ITERATION 5\n" + snap5);
     d.Press(IDOK);
   });

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ScriptedInteraction.h"
+#include "resources/Ids.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -33,12 +34,12 @@ TEST_P(PromptTest, AnswerAfterClose) {
   std::string shownValue, shownLabel, shownCaption, selected;
   int focused = -1;
   ui.AnswerDialog([&](Dialog& d) {
-    shownValue = d.GetItemText(101);
-    shownLabel = d.GetItemText(102);
+    shownValue = d.GetItemText(kCtlEntryEdit);
+    shownLabel = d.GetItemText(kCtlEntryLabel);
     shownCaption = d.Caption();
-    selected = d.SelectedItemText(101);
+    selected = d.SelectedItemText(kCtlEntryEdit);
     focused = d.FocusedItem();
-    d.SetItemText(101, c.typed);
+    d.SetItemText(kCtlEntryEdit, c.typed);
     if (c.button == kCloseBox) {
       d.CloseRequested();
     } else if (c.button == kEscape) {
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DataEntDlg, CancelKeepsTheBuffer) {
   ScriptedInteraction ui;
   ui.AnswerDialog([](Dialog& d) {
-    d.SetItemText(101, "0.25");
+    d.SetItemText(kCtlEntryEdit, "0.25");
     d.Press(IDCANCEL);
   });
   std::string buffer = "0.5";
@@ -90,7 +91,7 @@ TEST(DataEntDlg, TypingReplacesTheProposal) {
   DataEntDlg dlg(nullptr, "Set Momentum Factor", "Alpha (between 0. and 1.):", &buffer);
   std::string selected;
   QTimer::singleShot(0, [&] {
-    selected = dlg.SelectedItemText(101);
+    selected = dlg.SelectedItemText(kCtlEntryEdit);
     if (QWidget* focus = dlg.Widget()->focusWidget()) {
       QKeyEvent key(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7");
       QCoreApplication::sendEvent(focus, &key);

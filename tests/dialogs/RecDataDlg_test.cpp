@@ -9,9 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppPaths.h"
+#include "dialogs/AppPaths.h"
 #include "model/NetFile.h"
 #include "platform/ScriptedInteraction.h"
+#include "resources/Ids.h"
 #include "support/TestSupport.h"
 
 namespace kova {
@@ -72,11 +73,11 @@ TEST_F(RecDataDlgTest, OpeningShowsTheRecallFiles) {
   std::string inCol, targCol, inName, targName;
   bool loadEnabled = true;
   Run([&](Dialog& d) {
-    inCol = d.GetItemText(111);
-    targCol = d.GetItemText(112);
-    inName = d.GetItemText(113);
-    targName = d.GetItemText(114);
-    loadEnabled = d.IsItemEnabled(103);
+    inCol = d.GetItemText(kCtlRecallInputColumn);
+    targCol = d.GetItemText(kCtlRecallTargetColumn);
+    inName = d.GetItemText(kCtlRecallInputName);
+    targName = d.GetItemText(kCtlRecallTargetName);
+    loadEnabled = d.IsItemEnabled(kCtlRecallLoadInfo);
   });
   EXPECT_EQ(inCol, "3");
   EXPECT_EQ(targCol, "");
@@ -103,11 +104,11 @@ TEST_F(RecDataDlgTest, FileButtonsWriteTheRecordAtOnce) {
   ui.AnswerFile("");  // a cancelled dialog keeps the name
   std::string inName, targName;
   Run([&](Dialog& d) {
-    d.Press(101);
-    d.Press(102);
-    d.Press(101);
-    inName = d.GetItemText(113);
-    targName = d.GetItemText(114);
+    d.Press(kCtlRecallInputFile);
+    d.Press(kCtlRecallTargetFile);
+    d.Press(kCtlRecallInputFile);
+    inName = d.GetItemText(kCtlRecallInputName);
+    targName = d.GetItemText(kCtlRecallTargetName);
   });
   EXPECT_EQ(net.RecallFiles.PatName, data);
   EXPECT_EQ(net.RecallFiles.TargName, targets);
@@ -138,8 +139,8 @@ TEST_P(RecDataOkTest, ChecksInOrder) {
                      c.stored.TargCol};
   net.RecTargets = 1;
   const int result = Run([&](Dialog& d) {
-    d.SetItemText(111, c.inCol);
-    d.SetItemText(112, c.targCol);
+    d.SetItemText(kCtlRecallInputColumn, c.inCol);
+    d.SetItemText(kCtlRecallTargetColumn, c.targCol);
     d.Press(IDOK);
   });
   EXPECT_EQ(MessageTexts(), c.messages);
@@ -203,11 +204,11 @@ TEST_F(RecDataDlgTest, LoadVeltabInfo) {
     std::string inCol, targCol;
     bool enabledAfter = true;
     Run([&](Dialog& d) {
-      d.EnableItem(103, true);  // as the companion program's return would
-      d.Press(103);
-      enabledAfter = d.IsItemEnabled(103);
-      inCol = d.GetItemText(111);
-      targCol = d.GetItemText(112);
+      d.EnableItem(kCtlRecallLoadInfo, true);  // as the companion program's return would
+      d.Press(kCtlRecallLoadInfo);
+      enabledAfter = d.IsItemEnabled(kCtlRecallLoadInfo);
+      inCol = d.GetItemText(kCtlRecallInputColumn);
+      targCol = d.GetItemText(kCtlRecallTargetColumn);
     });
     SCOPED_TRACE(c.info ? c.info : "no information file");
     EXPECT_EQ(MessageTexts(), c.messages);
@@ -226,11 +227,11 @@ TEST_F(RecDataDlgTest, LoadVeltabInfo) {
 TEST_F(RecDataDlgTest, VeltabStartsTheCompanionProgramWhenExecutable) {
   const std::string marker = dir.File("started");
   WriteFile(Paths().CompanionPath, "#!/bin/sh\ntouch '" + marker + "'\n");
-  Run([](Dialog& d) { d.Press(115); });  // not executable yet: nothing happens
+  Run([](Dialog& d) { d.Press(kCtlRecallCompanion); });  // not executable yet: nothing happens
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(FileExists(marker));
   ::chmod(Paths().CompanionPath.c_str(), 0755);
-  Run([](Dialog& d) { d.Press(115); });
+  Run([](Dialog& d) { d.Press(kCtlRecallCompanion); });
   for (int i = 0; i < 200 && !FileExists(marker); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(FileExists(marker));

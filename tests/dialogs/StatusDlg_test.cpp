@@ -1,5 +1,6 @@
 // The load-status window shows the stage text it is given.
 #include "dialogs/StatusDlg.h"
+#include "resources/Ids.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,11 @@ TEST(StatusDlg, ShowsEachStageText) {
   StatusDlg dlg(nullptr);
   dlg.CreateModeless();
   EXPECT_EQ(dlg.Caption(), "Network Load Status");
-  EXPECT_EQ(dlg.GetItemText(101), "Status");
+  EXPECT_EQ(dlg.GetItemText(kCtlStatusText), "Status");
   dlg.SetStatus("Allocating Network Storage");
-  EXPECT_EQ(dlg.GetItemText(101), "Allocating Network Storage");
+  EXPECT_EQ(dlg.GetItemText(kCtlStatusText), "Allocating Network Storage");
   dlg.SetStatus("Loading Weights");
-  EXPECT_EQ(dlg.GetItemText(101), "Loading Weights");
+  EXPECT_EQ(dlg.GetItemText(kCtlStatusText), "Loading Weights");
   dlg.Destroy();
 }
 

@@ -10,6 +10,7 @@
 #include "model/Paths.h"
 #include "platform/Frame.h"
 #include "platform/ScriptedInteraction.h"
+#include "resources/Ids.h"
 #include "support/TestSupport.h"
 
 namespace kova {
@@ -96,7 +97,7 @@ TEST_F(TrnSetupDlgTest, SaveNetworkSetupWritesMergesAndRereads) {
   Run(client, [&](Dialog& d) {
     net.MaxIterations = 1234;  // as a sub-dialog would leave it
     net.RandomWeights = 0;     // only a re-read of the file's weights line sets it again
-    d.Press(104);
+    d.Press(kCtlSetupSaveSetup);
     EXPECT_EQ(net.FileName, saved);
     EXPECT_EQ(net.RandomWeights, 1);
     EXPECT_EQ(net.MaxIterations, 1234);
@@ -126,7 +127,7 @@ TEST_F(TrnSetupDlgTest, SaveOntoTheOpenFileReplacesIt) {
   ui.AnswerFile(net.FileName);
   Run(nullptr, [&](Dialog& d) {
     net.MaxIterations = 777;
-    d.Press(104);
+    d.Press(kCtlSetupSaveSetup);
     d.Press(IDCANCEL);
   });
   EXPECT_TRUE(ui.Messages().empty());
@@ -145,9 +146,9 @@ TEST_F(TrnSetupDlgTest, FailedOrCancelledSaveKeepsTheOldFile) {
   ui.AnswerFile("");                           // the save dialog cancelled
   ui.AnswerFile(dir.File("missing/new.net"));  // a directory that does not exist
   Run(nullptr, [&](Dialog& d) {
-    d.Press(104);
+    d.Press(kCtlSetupSaveSetup);
     EXPECT_TRUE(ui.Messages().empty());
-    d.Press(104);
+    d.Press(kCtlSetupSaveSetup);
     d.Press(IDCANCEL);
   });
   ASSERT_EQ(ui.Messages().size(), 1u);

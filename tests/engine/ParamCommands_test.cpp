@@ -13,7 +13,7 @@ namespace kova {
 namespace {
 
 struct Entry {
-  int id;
+  ParamId id;
   const char* text;
   bool accepted;
   double stored;  // the field afterwards (unchanged value when rejected)
@@ -34,29 +34,30 @@ class ParamCommandsTest : public ::testing::Test {
     net_.SaveRate = 50;
     net_.ScreenRate = 5;
   }
-  double Field(int id) const {
+  double Field(ParamId id) const {
     switch (id) {
-      case kCmdLearnRate:
+      case ParamId::LearnRate:
         return net_.Eta;
-      case kCmdEtaMin:
+      case ParamId::EtaMin:
         return net_.EtaMin;
-      case kCmdEtaMax:
+      case ParamId::EtaMax:
         return net_.EtaMax;
-      case kCmdMomentum:
+      case ParamId::Momentum:
         return net_.Alpha;
-      case kCmdDoraZodu:
+      case ParamId::DoraZodu:
         return net_.FastProp;
-      case kCmdTolerance:
+      case ParamId::Tolerance:
         return net_.Tolerance;
-      case kCmdWeightRate:
+      case ParamId::WeightRate:
         return net_.WeightRate;
-      case kCmdMaxIterations:
+      case ParamId::MaxIterations:
         return net_.MaxIterations;
-      case kCmdSaveRate:
+      case ParamId::SaveRate:
         return net_.SaveRate;
-      default:
+      case ParamId::ScreenRate:
         return net_.ScreenRate;
     }
+    return 0;
   }
   NetRecord net_;
   RunState run_;
@@ -65,72 +66,71 @@ class ParamCommandsTest : public ::testing::Test {
 // A text without a number ("") reads as 0.
 TEST_F(ParamCommandsTest, Ranges) {
   const Entry cases[] = {
-      {kCmdLearnRate, "1.5", false, 0.25},
-      {kCmdLearnRate, "", false, 0.25},
-      {kCmdLearnRate, "1", true, 1.0},
-      {kCmdLearnRate, "1e-3", true, 0.001f},
-      {kCmdEtaMax, "", false, 0.5},
-      {kCmdEtaMax, "0.9", true, 0.9f},
-      {kCmdEtaMin, "", true, 0.0},
-      {kCmdEtaMin, "1.01", false, 0.125},
-      {kCmdMomentum, "", true, 0.0},
-      {kCmdMomentum, "-0.1", false, 0.75},
-      {kCmdDoraZodu, "3", true, 3.0},
-      {kCmdDoraZodu, "3.01", false, 1.5},
-      {kCmdDoraZodu, "", true, 0.0},
-      {kCmdTolerance, "", true, 0.0},
-      {kCmdTolerance, "-1", false, 0.5},
-      {kCmdTolerance, "nan", false, 0.5},
+      {ParamId::LearnRate, "1.5", false, 0.25},
+      {ParamId::LearnRate, "", false, 0.25},
+      {ParamId::LearnRate, "1", true, 1.0},
+      {ParamId::LearnRate, "1e-3", true, 0.001f},
+      {ParamId::EtaMax, "", false, 0.5},
+      {ParamId::EtaMax, "0.9", true, 0.9f},
+      {ParamId::EtaMin, "", true, 0.0},
+      {ParamId::EtaMin, "1.01", false, 0.125},
+      {ParamId::Momentum, "", true, 0.0},
+      {ParamId::Momentum, "-0.1", false, 0.75},
+      {ParamId::DoraZodu, "3", true, 3.0},
+      {ParamId::DoraZodu, "3.01", false, 1.5},
+      {ParamId::DoraZodu, "", true, 0.0},
+      {ParamId::Tolerance, "", true, 0.0},
+      {ParamId::Tolerance, "-1", false, 0.5},
+      {ParamId::Tolerance, "nan", false, 0.5},
       // Not finite as a float: out of range.
-      {kCmdTolerance, "1e39", false, 0.5},
-      {kCmdTolerance, "3.5e38", false, 0.5},
-      {kCmdTolerance, "inf", false, 0.5},
-      {kCmdTolerance, "1e400", false, 0.5},
-      {kCmdTolerance, "1e99999", false, 0.5},
-      {kCmdTolerance, "3e38", true, 3e38f},
-      {kCmdTolerance, "1e-400", true, 0.0},
-      {kCmdDoraZodu, "inf", false, 1.5},
-      {kCmdWeightRate, "", true, 0.0},
-      {kCmdWeightRate, "-1", false, 4},
-      {kCmdMaxIterations, "", true, 0.0},
-      {kCmdMaxIterations, " +250", true, 250},
-      {kCmdMaxIterations, "12abc", true, 12},
-      {kCmdMaxIterations, "99999999999", true, INT_MAX},
-      {kCmdSaveRate, "0", true, 0.0},
-      {kCmdSaveRate, "-5", false, 50},
-      {kCmdScreenRate, "0", false, 5},
-      {kCmdScreenRate, "", false, 5},
-      {kCmdScreenRate, "1", true, 1},
+      {ParamId::Tolerance, "1e39", false, 0.5},
+      {ParamId::Tolerance, "3.5e38", false, 0.5},
+      {ParamId::Tolerance, "inf", false, 0.5},
+      {ParamId::Tolerance, "1e400", false, 0.5},
+      {ParamId::Tolerance, "1e99999", false, 0.5},
+      {ParamId::Tolerance, "3e38", true, 3e38f},
+      {ParamId::Tolerance, "1e-400", true, 0.0},
+      {ParamId::DoraZodu, "inf", false, 1.5},
+      {ParamId::WeightRate, "", true, 0.0},
+      {ParamId::WeightRate, "-1", false, 4},
+      {ParamId::MaxIterations, "", true, 0.0},
+      {ParamId::MaxIterations, " +250", true, 250},
+      {ParamId::MaxIterations, "12abc", true, 12},
+      {ParamId::MaxIterations, "99999999999", true, INT_MAX},
+      {ParamId::SaveRate, "0", true, 0.0},
+      {ParamId::SaveRate, "-5", false, 50},
+      {ParamId::ScreenRate, "0", false, 5},
+      {ParamId::ScreenRate, "", false, 5},
+      {ParamId::ScreenRate, "1", true, 1},
   };
   for (const Entry& c : cases) {
     SetUp();
     const ParamOutcome out = ApplyParamEntry(net_, run_, c.id, c.text);
-    SCOPED_TRACE(std::to_string(c.id) + " '" + c.text + "'");
+    SCOPED_TRACE(std::to_string(int(c.id)) + " '" + c.text + "'");
     EXPECT_EQ(out.accepted, c.accepted);
     EXPECT_EQ(Field(c.id), c.stored);
     if (!c.accepted) {
       EXPECT_EQ(out.errorText, c.text);
-      EXPECT_EQ(out.errorCaption, FindParamCommand(c.id)->errorCaption);
+      EXPECT_EQ(out.errorCaption, FindParamCommand(c.id).errorCaption);
     }
   }
 }
 
 TEST_F(ParamCommandsTest, RejectedLearnRateNamesTheTextAndTheCaption) {
-  const ParamOutcome out = ApplyParamEntry(net_, run_, kCmdLearnRate, "1.5");
+  const ParamOutcome out = ApplyParamEntry(net_, run_, ParamId::LearnRate, "1.5");
   EXPECT_EQ(out.errorText, "1.5");
   EXPECT_EQ(out.errorCaption, "Learn Rate Eta Invalid");
-  EXPECT_TRUE(ApplyParamEntry(net_, run_, kCmdLearnRate, "0.5").refreshResults);
-  EXPECT_FALSE(ApplyParamEntry(net_, run_, kCmdMomentum, "0.5").refreshResults);
+  EXPECT_TRUE(ApplyParamEntry(net_, run_, ParamId::LearnRate, "0.5").refreshResults);
+  EXPECT_FALSE(ApplyParamEntry(net_, run_, ParamId::Momentum, "0.5").refreshResults);
 }
 
 TEST_F(ParamCommandsTest, UnchangedProposalComesBackRoundedToSixDecimals) {
   net_.Eta = 0.0123456f;
-  const std::string proposal = ParamProposal(net_, kCmdLearnRate);
+  const std::string proposal = ParamProposal(net_, ParamId::LearnRate);
   EXPECT_EQ(proposal, "0.012346");
-  ASSERT_TRUE(ApplyParamEntry(net_, run_, kCmdLearnRate, proposal).accepted);
+  ASSERT_TRUE(ApplyParamEntry(net_, run_, ParamId::LearnRate, proposal).accepted);
   EXPECT_EQ(net_.Eta, 0.012346f);
-  EXPECT_EQ(ParamProposal(net_, kCmdSaveRate), "50");
-  EXPECT_EQ(ParamProposal(net_, 999), "");
+  EXPECT_EQ(ParamProposal(net_, ParamId::SaveRate), "50");
 }
 
 TEST_F(ParamCommandsTest, ToleranceSwitchesTheMonitorAndRescales) {
@@ -139,10 +139,10 @@ TEST_F(ParamCommandsTest, ToleranceSwitchesTheMonitorAndRescales) {
   net_.OutMin.Allocate(1);
   net_.OutMax.Allocate(1);
   net_.OutMax[0] = 7;
-  ASSERT_TRUE(ApplyParamEntry(net_, run_, kCmdTolerance, "0.1").accepted);
+  ASSERT_TRUE(ApplyParamEntry(net_, run_, ParamId::Tolerance, "0.1").accepted);
   EXPECT_EQ(run_.TolMonitor, 1);
   EXPECT_FLOAT_EQ(run_.ScaledTolerance, 0.01f);
-  ASSERT_TRUE(ApplyParamEntry(net_, run_, kCmdTolerance, "0").accepted);
+  ASSERT_TRUE(ApplyParamEntry(net_, run_, ParamId::Tolerance, "0").accepted);
   EXPECT_EQ(run_.TolMonitor, 0);
 }
 
@@ -152,7 +152,7 @@ TEST_F(ParamCommandsTest, PatternsPerIterationSettlesTheBatch) {
     int32_t weightRate, patsPerUpdate;
   } cases[] = {{"4", 4, 4}, {"0", 0, 10}, {"25", 10, 10}, {"10", 10, 10}};
   for (const auto& c : cases) {
-    ASSERT_TRUE(ApplyParamEntry(net_, run_, kCmdWeightRate, c.text).accepted) << c.text;
+    ASSERT_TRUE(ApplyParamEntry(net_, run_, ParamId::WeightRate, c.text).accepted) << c.text;
     EXPECT_EQ(net_.WeightRate, c.weightRate) << c.text;
     EXPECT_EQ(run_.PatsPerUpdate, c.patsPerUpdate) << c.text;
   }

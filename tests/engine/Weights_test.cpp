@@ -231,7 +231,9 @@ TEST_F(WeightsTest, StoredWeightsThatCannotBeReadAreMarkedLost) {
     std::string msg;
     ReadWeights(net, msg);
     EXPECT_EQ(net.StoredWeightsLost, c.lost) << c.what;
-    if (c.lost) EXPECT_EQ(msg, "Error reading weights - Random initialization") << c.what;
+    if (c.lost) {
+      EXPECT_EQ(msg, "Error reading weights - Random initialization") << c.what;
+    }
   }
 }
 

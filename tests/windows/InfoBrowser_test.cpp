@@ -1,5 +1,5 @@
 // The information browser: paging and row shifting over a report file, resizing, save as text,
-// printing one page, closing, ShowReport's flag and local loop, and a very long report.
+// printing one page, closing, InfoBrowser::Show's flag and local loop, and a very long report.
 #include "windows/InfoBrowser.h"
 
 #include <QApplication>
@@ -17,9 +17,9 @@
 #include <sstream>
 
 #include "analysis/ReportFile.h"
-#include "app/TKovaApp.h"
 #include "platform/Application.h"
 #include "platform/ScriptedInteraction.h"
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 #include "support/RecordingDC.h"
 #include "support/TestSupport.h"
@@ -91,9 +91,12 @@ TEST_F(BrowserTest, FrameHasTheBrowserMenuToolBarAndMessageBar) {
   Open(3);
   EXPECT_EQ(frame_->Caption(), "Test Report");
   EXPECT_EQ(frame_->Bar().Text(), "Info Browser");
-  EXPECT_EQ(frame_->ToolBarGadgets(), (std::vector<int>{136, 137, 143, 0, 24341}));
-  for (int id : {136, 137, 143, 24341}) EXPECT_TRUE(frame_->HasCommand(id)) << id;
-  frame_->Highlight(137);
+  EXPECT_EQ(frame_->ToolBarGadgets(),
+            (std::vector<int>{kCmdBrowserSaveAs, kCmdBrowserPrint, kCmdBrowserExit, kToolSeparator,
+                              kCmdHelp}));
+  for (int id : {kCmdBrowserSaveAs, kCmdBrowserPrint, kCmdBrowserExit, kCmdHelp})
+    EXPECT_TRUE(frame_->HasCommand(id)) << id;
+  frame_->Highlight(kCmdBrowserPrint);
   EXPECT_EQ(frame_->Bar().Shown(), "Send to Printer");
 }
 
@@ -214,7 +217,7 @@ TEST_F(BrowserTest, SaveAsWritesPlainText) {
 
   ScriptedInteraction script;
   script.AnswerFile(dir.File("report.txt"));
-  frame_->Trigger(136);
+  frame_->Trigger(kCmdBrowserSaveAs);
   ASSERT_EQ(script.Log().size(), 1u);
   EXPECT_EQ(script.Last().kind, "save");
   EXPECT_EQ(script.Last().text, "Save Information as...");
@@ -224,9 +227,9 @@ TEST_F(BrowserTest, SaveAsWritesPlainText) {
 
   // Cancelled, or a place that cannot be written: nothing is written and nothing is said.
   script.AnswerFile("");
-  frame_->Trigger(136);
+  frame_->Trigger(kCmdBrowserSaveAs);
   script.AnswerFile(dir.File("no/such/dir.txt"));
-  frame_->Trigger(136);
+  frame_->Trigger(kCmdBrowserSaveAs);
   EXPECT_FALSE(FileExists(dir.File("no/such/dir.txt")));
   EXPECT_TRUE(script.Messages().empty());
 }
@@ -306,7 +309,7 @@ TEST_F(BrowserTest, PrintAsksThroughThePrintDialog) {
   frame_->Create();
   ScriptedInteraction script;
   script.AnswerPrint(false);
-  frame_->Trigger(137);
+  frame_->Trigger(kCmdBrowserPrint);
   ASSERT_EQ(script.Log().size(), 1u);
   EXPECT_EQ(script.Last().kind, "print");
 }
@@ -316,18 +319,18 @@ TEST_F(BrowserTest, CloseBoxAndExitOnlySetTheFlagAndTheListDeletesTheFile) {
   EXPECT_FALSE(frame_->Closed());
   frame_->CloseRequested();
   EXPECT_TRUE(frame_->Closed());
-  EXPECT_TRUE(frame_->IsCreated());  // ShowReport destroys it, not the close request
+  EXPECT_TRUE(frame_->IsCreated());  // InfoBrowser::Show destroys it, not the close request
   EXPECT_TRUE(FileExists(path_));
   frame_->Destroy();
   frame_.reset();
   EXPECT_FALSE(FileExists(path_));
 
   Open(10);
-  frame_->Trigger(143);
+  frame_->Trigger(kCmdBrowserExit);
   EXPECT_TRUE(frame_->Closed());
 }
 
-// The browser's frame while ShowReport runs, found among the decorated frames by its title.
+// The browser's frame while InfoBrowser::Show runs, found among the decorated frames by its title.
 TEditFrame* FindBrowser(const std::string& title) {
   for (DecoratedFrame* frame : DecoratedFrame::All())
     if (frame->Caption() == title)
@@ -335,13 +338,20 @@ TEditFrame* FindBrowser(const std::string& title) {
   return nullptr;
 }
 
+// An application object without windows of its own, for the browser's local loop.
+class BrowserApp : public Application {
+ public:
+  BrowserApp(int& argc, char** argv) : Application(argc, argv, "KOVA") {}
+  void InitMainWindow() override {}
+};
+
 class ShowReportTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { res::RegisterBrowserResources(); }
-  void SetUp() override { app_ = std::make_unique<TKovaApp>(argc_, argv_); }
+  void SetUp() override { app_ = std::make_unique<BrowserApp>(argc_, argv_); }
   void TearDown() override { app_.reset(); }
 
-  // Opens the report with ShowReport; `inside` runs in the local loop and must close it.
+  // Opens the report with InfoBrowser::Show; `inside` runs in the local loop and must close it.
   void Show(const std::string& path, const std::string& title,
             const std::function<void(TEditFrame&)>& inside) {
     bool ran = false;
@@ -361,7 +371,7 @@ class ShowReportTest : public ::testing::Test {
     });
     start.start(0);
     safety.start(10000);
-    app_->ShowReport(path, title, kWidth);
+    InfoBrowser::Show(*app_, browserOpen_, path, title, kWidth);
     EXPECT_TRUE(ran);
   }
 
@@ -369,13 +379,14 @@ class ShowReportTest : public ::testing::Test {
   char arg0_[8] = "kova";
   char* argvStore_[2] = {arg0_, nullptr};
   char** argv_ = argvStore_;
-  std::unique_ptr<TKovaApp> app_;
+  std::unique_ptr<BrowserApp> app_;
+  int32_t browserOpen_ = 0;
 };
 
 TEST_F(ShowReportTest, SetsBrowserOpenWhileShownAndDeletesTheReportAfterExit) {
   const std::string path = MakeReport(30);
   Show(path, "Network Information", [&](TEditFrame& frame) {
-    EXPECT_EQ(app_->Run.BrowserOpen, 1);
+    EXPECT_EQ(browserOpen_, 1);
     EXPECT_TRUE(frame.IsVisible());
     EXPECT_EQ(frame.List()->LineCount(), 30);
     EXPECT_EQ(frame.List()->RowText(0), Shown(0));
@@ -385,9 +396,9 @@ TEST_F(ShowReportTest, SetsBrowserOpenWhileShownAndDeletesTheReportAfterExit) {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     if (focus) QApplication::sendEvent(focus, &down);
     EXPECT_EQ(frame.List()->Top(), 1);
-    frame.Trigger(143);
+    frame.Trigger(kCmdBrowserExit);
   });
-  EXPECT_EQ(app_->Run.BrowserOpen, 0);
+  EXPECT_EQ(browserOpen_, 0);
   EXPECT_FALSE(FileExists(path));
   EXPECT_EQ(FindBrowser("Network Information"), nullptr);
 }
@@ -395,7 +406,7 @@ TEST_F(ShowReportTest, SetsBrowserOpenWhileShownAndDeletesTheReportAfterExit) {
 TEST_F(ShowReportTest, CloseBoxEndsTheReportLikeExit) {
   const std::string path = MakeReport(5);
   Show(path, "Statistics", [](TEditFrame& frame) { frame.CloseRequested(); });
-  EXPECT_EQ(app_->Run.BrowserOpen, 0);
+  EXPECT_EQ(browserOpen_, 0);
   EXPECT_FALSE(FileExists(path));
 }
 
@@ -435,7 +446,7 @@ TEST_F(ShowReportTest, MillionLineReportOpensAndScrollsAtOnce) {
     EXPECT_EQ(list.RowText(0), Shown(999998));
     EXPECT_EQ(list.RowText(1), Shown(999999));
     scrolled = NowMs() - t;
-    frame.Trigger(143);
+    frame.Trigger(kCmdBrowserExit);
   });
   EXPECT_LT(opened, 2000u);
   EXPECT_LT(scrolled, 2000u);

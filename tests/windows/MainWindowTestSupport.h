@@ -17,6 +17,8 @@
 #include "model/NetFile.h"
 #include "platform/ScriptedInteraction.h"
 #include "support/TestSupport.h"
+#include "windows/RecallWindow.h"
+#include "windows/TrainWindow.h"
 
 namespace kova::test {
 

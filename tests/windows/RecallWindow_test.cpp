@@ -11,6 +11,7 @@
 #include "app/TKovaApp.h"
 #include "platform/Frame.h"
 #include "platform/ScriptedInteraction.h"
+#include "resources/Ids.h"
 #include "support/TestSupport.h"
 #include "windows/MainWindowTestSupport.h"
 #include "windows/StatusPanels.h"
@@ -25,10 +26,10 @@ class RecallWindowTest : public test::AppTest {
     ASSERT_TRUE(test::LoadNetwork(app_->Net, path_, kRecallMode, targets));
     // A zero timer runs while the window is up and the pass has not begun.
     QTimer::singleShot(0, [this] {
-      if (app_->RecallFrame) duringPass_ = app_->RecallFrame->Bar().Text();
+      if (app_->RecallFrame()) duringPass_ = app_->RecallFrame()->Bar().Text();
     });
     app_->BuildRecallWindow();
-    frame_ = app_->RecallFrame;
+    frame_ = app_->RecallFrame();
     ASSERT_NE(frame_, nullptr);
     frame_->UpdateCommands();
   }
@@ -39,7 +40,7 @@ class RecallWindowTest : public test::AppTest {
   }
 
   std::string path_, duringPass_;
-  DecoratedFrame* frame_ = nullptr;
+  RecallWindow* frame_ = nullptr;
 };
 
 TEST_F(RecallWindowTest, BuildRunsThePassAndFillsThePanel) {
@@ -49,15 +50,19 @@ TEST_F(RecallWindowTest, BuildRunsThePassAndFillsThePanel) {
   EXPECT_EQ(app_->MainWindow(), frame_);
   EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", path_)) << frame_->Caption();
   EXPECT_FALSE(frame_->CloseEnabled());
-  EXPECT_EQ(frame_->ToolBarGadgets(),
-            (std::vector<int>{230, 0, 0, 219, 218, 0, 233, 223, 225, 226, 0, 24341}));
+  EXPECT_EQ(
+      frame_->ToolBarGadgets(),
+      (std::vector<int>{kCmdRecallExit, kToolSeparator, kToolSeparator,
+                        kCmdRecallGraphOutputsVsSequence, kCmdRecallGraphTargetsVsOutputs,
+                        kToolSeparator, kCmdRecallNetworkInfo, kCmdRecallOutputsReport,
+                        kCmdRecallStatistics, kCmdRecallToleranceCheck, kToolSeparator, kCmdHelp}));
   EXPECT_EQ(app_->Net.Iteration, 5);
   EXPECT_EQ(app_->Net.StorageReady, 1);
   EXPECT_EQ(app_->Run.RunActive, 0);
-  const RecallRunDlg& panel = *app_->RecallPanel;
-  EXPECT_EQ(panel.GetItemText(101), "Test network");
-  EXPECT_EQ(panel.GetItemText(107), "9");
-  EXPECT_EQ(panel.GetItemText(108), "8");
+  const RecallRunDlg& panel = app_->RecallFrame()->Panel();
+  EXPECT_EQ(panel.GetItemText(kCtlRecallNetName), "Test network");
+  EXPECT_EQ(panel.GetItemText(kCtlRecallConnections), "9");
+  EXPECT_EQ(panel.GetItemText(kCtlRecallPatterns), "8");
   const Rect need = panel.UnitsToPixels(0, 0, 162, 108);
   EXPECT_GE(panel.ClientRect().w, need.w);
   EXPECT_GE(panel.ClientRect().h, need.h);
@@ -66,7 +71,18 @@ TEST_F(RecallWindowTest, BuildRunsThePassAndFillsThePanel) {
 // 202, 229, 230, 218, 219, 220, 222, 233, 223, 225, 226, 227 with and without target file, and
 // with the browser or a graph open.
 TEST_F(RecallWindowTest, RulesFollowTheTargetsAndTheOpenViews) {
-  const std::vector<int> ids = {202, 229, 230, 218, 219, 220, 222, 233, 223, 225, 226, 227};
+  const std::vector<int> ids = {kCmdRecallSaveOutputs,
+                                kCmdRecallRestart,
+                                kCmdRecallExit,
+                                kCmdRecallGraphTargetsVsOutputs,
+                                kCmdRecallGraphOutputsVsSequence,
+                                kCmdRecallGraphErrorVsSequence,
+                                kCmdRecallGraphInputsVsSequence,
+                                kCmdRecallNetworkInfo,
+                                kCmdRecallOutputsReport,
+                                kCmdRecallStatistics,
+                                kCmdRecallToleranceCheck,
+                                kCmdRecallThresholdCheck};
   Open(true);
   EXPECT_EQ(EnabledDigits(ids), "111111111111");
   app_->Run.BrowserOpen = 1;
@@ -92,9 +108,9 @@ TEST_F(RecallWindowTest, RulesFollowTheTargetsAndTheOpenViews) {
 TEST_F(RecallWindowTest, ExitNeverAsksToSave) {
   Open(true);
   app_->Run.NetSaved = 0;
-  frame_->Trigger(230);
+  frame_->Trigger(kCmdRecallExit);
   EXPECT_TRUE(script_.Messages().empty());
-  EXPECT_EQ(app_->RecallFrame, nullptr);
+  EXPECT_EQ(app_->RecallFrame(), nullptr);
   EXPECT_EQ(app_->Net.RunMode, kNoMode);
   EXPECT_EQ(app_->Net.StorageReady, 0);
   EXPECT_TRUE(app_->QuitRequested());
@@ -102,10 +118,10 @@ TEST_F(RecallWindowTest, ExitNeverAsksToSave) {
 
 TEST_F(RecallWindowTest, RestartReturnsToTheStartUpWindow) {
   Open(false);
-  frame_->Trigger(229);
+  frame_->Trigger(kCmdRecallRestart);
   EXPECT_TRUE(script_.Messages().empty());
-  EXPECT_EQ(app_->RecallFrame, nullptr);
-  EXPECT_NE(app_->StartupFrame, nullptr);
+  EXPECT_EQ(app_->RecallFrame(), nullptr);
+  EXPECT_NE(app_->StartupFrame(), nullptr);
   EXPECT_EQ(app_->Net.RunMode, kNoMode);
 }
 
@@ -113,7 +129,7 @@ TEST_F(RecallWindowTest, SaveOutputsWithoutTargetsWritesOutputsOnly) {
   Open(false);
   const std::string out = dir_.File("recall.out");
   script_.AnswerFile(out);
-  frame_->Trigger(202);
+  frame_->Trigger(kCmdRecallSaveOutputs);
   EXPECT_EQ(script_.Last().text, "Save Net Outputs/Targets As ASCII File...");
   const std::string text = test::ReadFile(out);
   ASSERT_FALSE(text.empty());

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 
 namespace kova {

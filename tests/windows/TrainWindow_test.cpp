@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/TKovaApp.h"
+#include "engine/TrainingRun.h"
 #include "platform/Frame.h"
 #include "platform/ScriptedInteraction.h"
+#include "resources/Ids.h"
 #include "support/TestSupport.h"
 #include "windows/MainWindowTestSupport.h"
 #include "windows/StatusPanels.h"
@@ -36,7 +41,7 @@ class TrainWindowTest : public test::AppTest {
     path_ = test::WriteNetwork(dir_, shape);
     ASSERT_TRUE(test::LoadNetwork(app_->Net, path_, kTrainingMode));
     app_->BuildTrainingWindow();
-    frame_ = app_->TrainFrame;
+    frame_ = app_->TrainFrame();
     ASSERT_NE(frame_, nullptr);
   }
   // Trains until the run completes at shape.maxIterations.
@@ -45,7 +50,7 @@ class TrainWindowTest : public test::AppTest {
     app_->BackgroundWork();
     ASSERT_EQ(app_->Net.Iteration, app_->Net.MaxIterations);
   }
-  std::string Field(int id) const { return app_->TrainPanel->GetItemText(id); }
+  std::string Field(int id) const { return app_->TrainFrame()->Panel().GetItemText(id); }
   std::vector<float> Weights() const {
     std::vector<float> w;
     const NetRecord& net = app_->Net;
@@ -57,15 +62,15 @@ class TrainWindowTest : public test::AppTest {
   // Answers the next one-value prompt with text (OK), or cancels it; records its proposal.
   void AnswerPrompt(const std::string& text, bool ok = true) {
     script_.AnswerDialog([this, text, ok](Dialog& d) {
-      proposal_ = d.GetItemText(101);
-      d.SetItemText(101, text);
+      proposal_ = d.GetItemText(kCtlEntryEdit);
+      d.SetItemText(kCtlEntryEdit, text);
       d.Press(ok ? IDOK : IDCANCEL);
     });
   }
 
   std::string path_;
   std::string proposal_;
-  DecoratedFrame* frame_ = nullptr;
+  TrainWindow* frame_ = nullptr;
 };
 
 TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
@@ -77,9 +82,28 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
   EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", path_)) << frame_->Caption();
   EXPECT_EQ(frame_->Bar().Text(), "Network Training");
   EXPECT_FALSE(frame_->CloseEnabled());
-  EXPECT_EQ(frame_->ToolBarGadgets(),
-            (std::vector<int>{101, 130, 0,   106, 105, 107, 108, 0,   116, 121, 119,
-                              118, 0,   133, 125, 126, 128, 0,   135, 134, 0,   24341}));
+  EXPECT_EQ(frame_->ToolBarGadgets(), (std::vector<int>{kCmdSaveNetwork,
+                                                        kCmdExit,
+                                                        kToolSeparator,
+                                                        kCmdLearnRate,
+                                                        kCmdLrcToggle,
+                                                        kCmdEtaMin,
+                                                        kCmdEtaMax,
+                                                        kToolSeparator,
+                                                        kCmdGraphErrorHistory,
+                                                        kCmdGraphTestErrorHistory,
+                                                        kCmdGraphOutputsVsSequence,
+                                                        kCmdGraphTargetsVsOutputs,
+                                                        kToolSeparator,
+                                                        kCmdNetworkInfo,
+                                                        kCmdStatistics,
+                                                        kCmdToleranceCheck,
+                                                        kCmdDivergence,
+                                                        kToolSeparator,
+                                                        kCmdStart,
+                                                        kCmdStop,
+                                                        kToolSeparator,
+                                                        kCmdHelp}));
   EXPECT_EQ(app_->Run.RunActive, 1);
   EXPECT_EQ(app_->Run.TrainingHalted, 0);
   EXPECT_EQ(app_->Run.NetSaved, 0);
@@ -88,19 +112,19 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
   EXPECT_TRUE(FileExists(app_->Run.AutoSaveName));
   EXPECT_TRUE(script_.Messages().empty());
   // The panel: definition, controls, and results without a test set.
-  EXPECT_EQ(Field(101), "Test network");
-  EXPECT_EQ(Field(102), "3");
-  EXPECT_EQ(Field(106), "4");
-  EXPECT_EQ(Field(130), "Tanh");
-  EXPECT_EQ(Field(107), "20");  // 3 x 4 + 4 x 2, bias weights not counted
-  EXPECT_EQ(Field(103), "8");   // WeightRate 0: every training pattern
-  EXPECT_EQ(Field(127), "0.100000");
-  EXPECT_EQ(Field(125), "  0.0%");
-  EXPECT_EQ(Field(122), "");
-  EXPECT_EQ(Field(126), "");
-  EXPECT_EQ(Field(124), "");
+  EXPECT_EQ(Field(kCtlTrainNetName), "Test network");
+  EXPECT_EQ(Field(kCtlTrainLayers), "3");
+  EXPECT_EQ(Field(kCtlTrainHiddenNodes), "4");
+  EXPECT_EQ(Field(kCtlTrainTransfer), "Tanh");
+  EXPECT_EQ(Field(kCtlTrainConnections), "20");   // 3 x 4 + 4 x 2, bias weights not counted
+  EXPECT_EQ(Field(kCtlTrainPatsPerUpdate), "8");  // WeightRate 0: every training pattern
+  EXPECT_EQ(Field(kCtlTrainLearnRate), "0.100000");
+  EXPECT_EQ(Field(kCtlTrainPercent), "  0.0%");
+  EXPECT_EQ(Field(kCtlTestRms), "");
+  EXPECT_EQ(Field(kCtlTestCorrelation), "");
+  EXPECT_EQ(Field(kCtlTrainTimeLeft), "");
   // The whole panel is visible inside the frame.
-  const Dialog& panel = *app_->TrainPanel;
+  const Dialog& panel = app_->TrainFrame()->Panel();
   const Rect need = panel.UnitsToPixels(0, 0, 270, 208);
   EXPECT_GE(panel.ClientRect().w, need.w);
   EXPECT_GE(panel.ClientRect().h, need.h);
@@ -110,7 +134,7 @@ TEST_F(TrainWindowTest, MixedTransferFunctionsShowHybrid) {
   NetShape shape;
   shape.funcs = {kSigmoid, kTanh};
   Open(shape);
-  EXPECT_EQ(Field(130), "Hybrid");
+  EXPECT_EQ(Field(kCtlTrainTransfer), "Hybrid");
 }
 
 TEST_F(TrainWindowTest, EveryCommandHasItsHint) {
@@ -118,7 +142,7 @@ TEST_F(TrainWindowTest, EveryCommandHasItsHint) {
   for (const MenuPopup& popup : frame_->Menu())
     for (const MenuItem& item : popup.items) {
       if (item.separator) continue;
-      const bool none = item.id == 102 || item.id == 142;
+      const bool none = item.id == kCmdSaveOutputs || item.id == kCmdWeightRate;
       EXPECT_EQ(LoadString(item.id).empty(), none) << item.id << " " << item.text;
     }
 }
@@ -129,8 +153,26 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
   shape.maxIterations = 5;
   Open(shape);
   TrainToCompletion();  // the history store is open from now on
-  const std::vector<int> ids = {101, 112, 102, 103, 104, 129, 130, 105, 106, 115,
-                                116, 121, 119, 118, 122, 133, 128, 135, 134, 24341};
+  const std::vector<int> ids = {kCmdSaveNetwork,
+                                kCmdSaveNetworkAs,
+                                kCmdSaveOutputs,
+                                kCmdSaveErrorHistory,
+                                kCmdSaveAutoSave,
+                                kCmdRestart,
+                                kCmdExit,
+                                kCmdLrcToggle,
+                                kCmdLearnRate,
+                                kCmdResetWeights,
+                                kCmdGraphErrorHistory,
+                                kCmdGraphTestErrorHistory,
+                                kCmdGraphOutputsVsSequence,
+                                kCmdGraphTargetsVsOutputs,
+                                kCmdGraphInputsVsSequence,
+                                kCmdNetworkInfo,
+                                kCmdDivergence,
+                                kCmdStart,
+                                kCmdStop,
+                                kCmdHelp};
   struct State {
     const char* name;
     int32_t iteration, active, halted, graph, browser, snapshot, testPats;
@@ -164,21 +206,21 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
   run.History = history;
   run.LrcOn = 1;
   frame_->UpdateCommands();
-  EXPECT_TRUE(frame_->IsCommandChecked(105));
+  EXPECT_TRUE(frame_->IsCommandChecked(kCmdLrcToggle));
 }
 
 TEST_F(TrainWindowTest, LearnRateControlToggledTwice) {
   Open();
-  frame_->Trigger(105);
+  frame_->Trigger(kCmdLrcToggle);
   frame_->UpdateCommands();
-  EXPECT_TRUE(frame_->IsCommandChecked(105));
+  EXPECT_TRUE(frame_->IsCommandChecked(kCmdLrcToggle));
   EXPECT_EQ(app_->Net.LRC, 1);
-  EXPECT_EQ(Field(113), "1");
-  frame_->Trigger(105);
+  EXPECT_EQ(Field(kCtlTrainLrcStart), "1");
+  frame_->Trigger(kCmdLrcToggle);
   frame_->UpdateCommands();
-  EXPECT_FALSE(frame_->IsCommandChecked(105));
+  EXPECT_FALSE(frame_->IsCommandChecked(kCmdLrcToggle));
   EXPECT_EQ(app_->Net.LRC, 10001);
-  EXPECT_EQ(Field(113), "10001");
+  EXPECT_EQ(Field(kCtlTrainLrcStart), "10001");
 }
 
 // Exit and Restart ask to save only in training with unsaved results after two iterations.
@@ -190,12 +232,12 @@ TEST_F(TrainWindowTest, SavePromptOfExitAndRestart) {
     int answer;  // 0: no answer queued
     bool asked, closed, saved;
   } cases[] = {
-      {"exit after one iteration", 130, 1, 0, false, true, false},
-      {"exit, cancel", 130, 3, IDCANCEL, true, false, false},
-      {"exit, yes", 130, 3, IDYES, true, true, true},
-      {"exit, no", 130, 3, IDNO, true, true, false},
-      {"restart, cancel", 129, 3, IDCANCEL, true, false, false},
-      {"restart, no", 129, 3, IDNO, true, true, false},
+      {"exit after one iteration", kCmdExit, 1, 0, false, true, false},
+      {"exit, cancel", kCmdExit, 3, IDCANCEL, true, false, false},
+      {"exit, yes", kCmdExit, 3, IDYES, true, true, true},
+      {"exit, no", kCmdExit, 3, IDNO, true, true, false},
+      {"restart, cancel", kCmdRestart, 3, IDCANCEL, true, false, false},
+      {"restart, no", kCmdRestart, 3, IDNO, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -217,20 +259,20 @@ TEST_F(TrainWindowTest, SavePromptOfExitAndRestart) {
     }
     EXPECT_EQ(ReadFile(path_).find("WEIGHTS:READ") != std::string::npos, c.saved);
     if (!c.closed) {
-      EXPECT_EQ(app_->TrainFrame, frame_);
+      EXPECT_EQ(app_->TrainFrame(), frame_);
       EXPECT_EQ(app_->Run.TrainingHalted, 1);
       EXPECT_EQ(frame_->Bar().Text(), "Network Training Halted");
       EXPECT_EQ(app_->Net.RunMode, kTrainingMode);
       continue;
     }
-    EXPECT_EQ(app_->TrainFrame, nullptr);
+    EXPECT_EQ(app_->TrainFrame(), nullptr);
     EXPECT_EQ(app_->Net.RunMode, kNoMode);
     EXPECT_EQ(app_->Net.StorageReady, 0);
     EXPECT_FALSE(FileExists(history));
-    if (c.command == 130) {
+    if (c.command == kCmdExit) {
       EXPECT_TRUE(app_->QuitRequested());
     } else {
-      EXPECT_NE(app_->StartupFrame, nullptr);
+      EXPECT_NE(app_->StartupFrame(), nullptr);
     }
   }
 }
@@ -242,7 +284,7 @@ TEST_F(TrainWindowTest, SaveNetworkOfANewNetworkGoesToSaveAs) {
   app_->Net.Iteration = 1;
   const std::string saved = dir_.File("named.net");
   script_.AnswerFile(saved);
-  frame_->Trigger(101);
+  frame_->Trigger(kCmdSaveNetwork);
   ASSERT_EQ(script_.Log().size(), 1u);
   EXPECT_EQ(script_.Last().kind, "save");
   EXPECT_EQ(script_.Last().text, "Save Network As...");
@@ -256,7 +298,7 @@ TEST_F(TrainWindowTest, SaveNetworkOfANewNetworkGoesToSaveAs) {
   // Save Network now writes to the new name without asking.
   script_.ClearLog();
   app_->Run.NetSaved = 0;
-  frame_->Trigger(101);
+  frame_->Trigger(kCmdSaveNetwork);
   EXPECT_TRUE(script_.Log().empty());
   EXPECT_EQ(app_->Run.NetSaved, 1);
 }
@@ -264,12 +306,12 @@ TEST_F(TrainWindowTest, SaveNetworkOfANewNetworkGoesToSaveAs) {
 TEST_F(TrainWindowTest, SaveFailuresAndCancelLeaveTheNetworkUnsaved) {
   Open();
   app_->Net.Iteration = 1;
-  frame_->Trigger(112);  // Save As, cancelled
+  frame_->Trigger(kCmdSaveNetworkAs);  // Save As, cancelled
   EXPECT_EQ(app_->Net.FileName, path_);
   EXPECT_EQ(app_->Run.NetSaved, 0);
 
   app_->Net.FileName = dir_.File("missing/net.net");
-  frame_->Trigger(101);
+  frame_->Trigger(kCmdSaveNetwork);
   const auto shown = script_.Messages();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "Cannot Write to Network File");
@@ -288,7 +330,7 @@ TEST_F(TrainWindowTest, SavingANonFiniteNetworkAsksFirst) {
   for (int answer : {IDNO, IDYES}) {
     script_.ClearLog();
     script_.AnswerMessage(answer);
-    frame_->Trigger(101);
+    frame_->Trigger(kCmdSaveNetwork);
     const auto shown = script_.Messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "The network's weights are not finite numbers. Save it anyway?");
@@ -306,14 +348,14 @@ TEST_F(TrainWindowTest, SavingOverWeightsThatCouldNotBeReadAsksFirst) {
   app_->Net.StoredWeightsLost = 1;
   const std::string before = ReadFile(path_);
   script_.AnswerMessage(IDNO);
-  frame_->Trigger(101);
+  frame_->Trigger(kCmdSaveNetwork);
   ASSERT_EQ(script_.Messages().size(), 1u);
   EXPECT_EQ(
       script_.Messages()[0].text.rfind("The stored weights of this file could not be read", 0), 0u);
   EXPECT_EQ(ReadFile(path_), before);
   script_.ClearLog();
   script_.AnswerFile(dir_.File("elsewhere.net"));
-  frame_->Trigger(112);
+  frame_->Trigger(kCmdSaveNetworkAs);
   EXPECT_TRUE(script_.Messages().empty());
   EXPECT_TRUE(FileExists(dir_.File("elsewhere.net")));
   EXPECT_EQ(app_->Run.NetSaved, 1);
@@ -326,19 +368,19 @@ TEST_F(TrainWindowTest, ExportsWriteTheirFilesOrSayWhy) {
   Open(shape);
   TrainToCompletion();
   script_.AnswerFile(dir_.File("run.out"));
-  frame_->Trigger(102);
+  frame_->Trigger(kCmdSaveOutputs);
   EXPECT_EQ(script_.Last().text, "Save Net Outputs/Targets As ASCII File...");
   EXPECT_EQ(script_.Last().caption, "Kova Output File (*.out)|*.out|All Files(*.*)|*.*|");
   EXPECT_EQ(LineCount(ReadFile(dir_.File("run.out"))), 8u);
 
   script_.AnswerFile(dir_.File("run.err"));
-  frame_->Trigger(103);
+  frame_->Trigger(kCmdSaveErrorHistory);
   EXPECT_EQ(script_.Last().text, "Save Error Data As ASCII File...");
   EXPECT_EQ(script_.Last().caption, "Kova Error File (*.err)|*.err|All Files(*.*)|*.*|");
   EXPECT_EQ(LineCount(ReadFile(dir_.File("run.err"))), 4u);  // one per screen update
 
   script_.AnswerFile(dir_.File("missing/run.out"));
-  frame_->Trigger(102);
+  frame_->Trigger(kCmdSaveOutputs);
   ASSERT_EQ(script_.Messages().size(), 1u);
   EXPECT_EQ(script_.Last().text, "File Error Writting Outputs");
   EXPECT_EQ(script_.Last().caption, "Output/Target Save Aborted");
@@ -351,16 +393,16 @@ TEST_F(TrainWindowTest, SaveAutoSaveNetworkWritesTheChosenSnapshot) {
   Open(shape);
   TrainToCompletion();
   frame_->UpdateCommands();
-  EXPECT_TRUE(frame_->IsCommandEnabled(104));
+  EXPECT_TRUE(frame_->IsCommandEnabled(kCmdSaveAutoSave));
 
   const std::string out = dir_.File("snapshot.net");
   script_.AnswerFile(out);
   script_.AnswerDialog([](Dialog& d) {
-    d.SetSelIndex(101, 0);
+    d.SetSelIndex(kCtlAutoSaveList, 0);
     d.Press(IDOK);
   });
   app_->Run.NetSaved = 0;
-  frame_->Trigger(104);
+  frame_->Trigger(kCmdSaveAutoSave);
   EXPECT_EQ(script_.Log().front().text, "Save Kova Network As...");
   EXPECT_TRUE(script_.Messages().empty());
   EXPECT_EQ(ReadFile(out).rfind("KOVAV2.1\n", 0), 0u);
@@ -370,7 +412,7 @@ TEST_F(TrainWindowTest, SaveAutoSaveNetworkWritesTheChosenSnapshot) {
   app_->Run.NetSaved = 0;
   script_.AnswerFile(dir_.File("other.net"));
   script_.AnswerDialog([](Dialog& d) { d.Press(IDCANCEL); });
-  frame_->Trigger(104);
+  frame_->Trigger(kCmdSaveAutoSave);
   ASSERT_EQ(script_.Messages().size(), 1u);
   EXPECT_EQ(script_.Last().text, "File Not Saved");
   EXPECT_EQ(script_.Last().caption, "Network AutoSave Aborted");
@@ -381,7 +423,7 @@ TEST_F(TrainWindowTest, ParameterPromptsCheckStoreAndRefresh) {
   Open();
   // Rejected: the box reads the entered text; nothing changes.
   AnswerPrompt("1.5");
-  frame_->Trigger(106);
+  frame_->Trigger(kCmdLearnRate);
   EXPECT_EQ(script_.Log().front().kind, "dialog");
   EXPECT_EQ(proposal_, "0.100000");
   ASSERT_EQ(script_.Messages().size(), 1u);
@@ -395,7 +437,7 @@ TEST_F(TrainWindowTest, ParameterPromptsCheckStoreAndRefresh) {
   // Rejected: a tolerance beyond the largest float.
   script_.ClearLog();
   AnswerPrompt("1e39");
-  frame_->Trigger(147);
+  frame_->Trigger(kCmdTolerance);
   ASSERT_EQ(script_.Messages().size(), 1u);
   EXPECT_EQ(script_.Last().text, "1e39");
   EXPECT_EQ(script_.Last().caption, "Tolerance Monitors");
@@ -405,24 +447,24 @@ TEST_F(TrainWindowTest, ParameterPromptsCheckStoreAndRefresh) {
   script_.ClearLog();
   app_->Net.Eta = 0.0123456f;
   script_.AnswerDialog([](Dialog& d) { d.Press(IDOK); });
-  frame_->Trigger(106);
+  frame_->Trigger(kCmdLearnRate);
   EXPECT_TRUE(script_.Messages().empty());
   EXPECT_EQ(app_->Net.Eta, 0.012346f);
-  EXPECT_EQ(Field(127), "0.012346");
+  EXPECT_EQ(Field(kCtlTrainLearnRate), "0.012346");
 
   // AutoSave 0 is accepted (AutoSave off); the tolerance switches the monitor on.
   AnswerPrompt("0");
-  frame_->Trigger(113);
+  frame_->Trigger(kCmdSaveRate);
   EXPECT_EQ(app_->Net.SaveRate, 0);
-  EXPECT_EQ(Field(136), "0");
+  EXPECT_EQ(Field(kCtlTrainSaveRate), "0");
   AnswerPrompt("0.05");
-  frame_->Trigger(147);
+  frame_->Trigger(kCmdTolerance);
   EXPECT_EQ(app_->Run.TolMonitor, 1);
-  EXPECT_EQ(Field(129), "0.05000");
+  EXPECT_EQ(Field(kCtlTrainTolerance), "0.05000");
   AnswerPrompt("100");
-  frame_->Trigger(142);
+  frame_->Trigger(kCmdWeightRate);
   EXPECT_EQ(app_->Net.WeightRate, 8);
-  EXPECT_EQ(Field(103), "8");
+  EXPECT_EQ(Field(kCtlTrainPatsPerUpdate), "8");
   EXPECT_TRUE(script_.Messages().empty());
 }
 
@@ -434,7 +476,7 @@ TEST_F(TrainWindowTest, CancelledPromptsChangeNothing) {
   net.MaxIterations = 500;
   const float eta = net.Eta;
   const int32_t screenRate = net.ScreenRate;
-  for (int id : {109, 111, 106, 114}) {
+  for (int id : {kCmdMomentum, kCmdMaxIterations, kCmdLearnRate, kCmdScreenRate}) {
     AnswerPrompt("0", false);
     frame_->Trigger(id);
   }
@@ -457,7 +499,7 @@ TEST_F(TrainWindowTest, ResetWeightsAsksFirst) {
       }
   const std::vector<float> before = Weights();
   script_.AnswerMessage(IDNO);
-  frame_->Trigger(115);
+  frame_->Trigger(kCmdResetWeights);
   ASSERT_EQ(script_.Messages().size(), 1u);
   EXPECT_EQ(script_.Last().text, "Reset Network to Untrained State?");
   EXPECT_EQ(script_.Last().caption, "Are You Sure?");
@@ -468,7 +510,7 @@ TEST_F(TrainWindowTest, ResetWeightsAsksFirst) {
   net.Layers[1].Mask[1][0] = 0.0f;
   net.FullConnect = 0;
   script_.AnswerMessage(IDYES);
-  frame_->Trigger(115);
+  frame_->Trigger(kCmdResetWeights);
   for (float w : Weights()) EXPECT_LE(std::abs(w), 0.3f);
   EXPECT_EQ(net.Layers[1].dW[0][0], 0.0f);
   EXPECT_NE(net.Layers[1].W[0][0], 0.0f);
@@ -479,7 +521,7 @@ TEST_F(TrainWindowTest, ResetWeightsAsksFirst) {
 
 TEST_F(TrainWindowTest, AboutHaltsAndShowsTheAboutBox) {
   Open();
-  frame_->Trigger(24346);
+  frame_->Trigger(kCmdAbout);
   ASSERT_EQ(script_.Log().size(), 1u);
   EXPECT_EQ(script_.Last().kind, "dialog");
   EXPECT_EQ(script_.Last().caption, "ABOUT_DLG");
@@ -496,7 +538,7 @@ TEST_F(TrainWindowTest, DivergenceCheckingNamesPinnedOutputs) {
     out.Out[r][0] = 0.5f;
     out.Out[r][1] = 0.99999f;
   }
-  frame_->Trigger(128);
+  frame_->Trigger(kCmdDivergence);
   ASSERT_EQ(script_.Messages().size(), 1u);
   EXPECT_EQ(script_.Last().text, "Diverged Output Nodes - 2");
   EXPECT_EQ(script_.Last().caption, "Training Divergences Found");
@@ -504,7 +546,7 @@ TEST_F(TrainWindowTest, DivergenceCheckingNamesPinnedOutputs) {
   EXPECT_EQ(app_->Run.TrainingHalted, 1);
 
   out.Out[3][1] = 0.5f;
-  frame_->Trigger(128);
+  frame_->Trigger(kCmdDivergence);
   EXPECT_EQ(script_.Last().text, "Network Training OK - No Divergences Found");
   EXPECT_EQ(script_.Last().caption, "No Training Divergences Found");
   EXPECT_EQ(script_.Last().icon, Icon::None);
@@ -518,15 +560,47 @@ TEST_F(TrainWindowTest, MinimisedWindowShowsIterationAndError) {
   if (!frame_->IsIconic()) GTEST_SKIP() << "the platform cannot minimise windows here";
   app_->RefreshResults();
   EXPECT_EQ(frame_->Caption(), "Kova: Iteration - 12; Error 0.12500");
-  EXPECT_TRUE(app_->IconCaption);
+  EXPECT_TRUE(app_->TrainFrame()->ShowsIconCaption());
   frame_->Show(ShowMode::Normal);
   app_->RefreshResults();
   EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", path_)) << frame_->Caption();
-  EXPECT_FALSE(app_->IconCaption);
+  EXPECT_FALSE(app_->TrainFrame()->ShowsIconCaption());
 }
 
-// Stop from the event loop halts the run between two patterns (weights still while halted),
-// the message bar alternates, Start resumes, and the run then completes.
+// The training run's host for window tests: a fake clock that moves 1 ms per dispatch and by
+// the whole wait when the halted run waits, steps that run at a dispatch once the clock has
+// reached their time (as user commands would), and the window's message bar and results.
+class SteppedHost : public TrainingHost {
+ public:
+  explicit SteppedHost(TrainWindow& window) : window_(window) {}
+  // Runs step at the first dispatch at or after ms on the fake clock.
+  void At(uint32_t ms, std::function<void()> step) { steps_.emplace(ms, std::move(step)); }
+  uint32_t NowMs() override { return now_; }
+  void DispatchPending() override {
+    ++now_;
+    while (!steps_.empty() && steps_.begin()->first <= now_) {
+      auto step = std::move(steps_.begin()->second);
+      steps_.erase(steps_.begin());
+      step();
+    }
+  }
+  void WaitForEvents(int maxMs) override { now_ += uint32_t(std::max(maxMs, 0)); }
+  void SetStatusText(const std::string& text) override { window_.SetStatusText(text); }
+  void RefreshResults() override { window_.RefreshResults(); }
+  void ShowMessage(const std::string& text, const std::string& caption) override {
+    ADD_FAILURE() << caption << ": " << text;
+  }
+  bool DispatchEveryYield() const override { return true; }
+  uint32_t Now() const { return now_; }
+
+ private:
+  TrainWindow& window_;
+  uint32_t now_ = 0;
+  std::multimap<uint32_t, std::function<void()>> steps_;
+};
+
+// Stop halts the run between two patterns (weights still while halted), the message bar
+// alternates every 1.5 s, Start resumes, and the run then completes.
 TEST_F(TrainWindowTest, TrainingStaysLiveUnderStopAndStart) {
   NetShape shape;
   shape.nPats = 40;
@@ -534,34 +608,35 @@ TEST_F(TrainWindowTest, TrainingStaysLiveUnderStopAndStart) {
   shape.screenRate = 50;
   shape.maxIterations = 1000000;
   Open(shape);
+  SteppedHost host(*frame_);
   std::vector<float> atStop;
   std::vector<std::string> texts;
   bool resumed = false;
-  QTimer::singleShot(200, [&] {
+  constexpr uint32_t kStop = 200;
+  host.At(kStop, [&] {
     EXPECT_GT(app_->Net.Iteration, 0);
-    frame_->Trigger(134);
+    frame_->Trigger(kCmdStop);
     atStop = Weights();
     frame_->UpdateCommands();
-    EXPECT_TRUE(frame_->IsCommandEnabled(135));
-    EXPECT_FALSE(frame_->IsCommandEnabled(134));
-    const int32_t halted = app_->Net.Iteration;
-    for (int ms : {300, 1750, 3250})
-      QTimer::singleShot(ms, [&, halted] {
-        texts.push_back(frame_->Bar().Text());
-        EXPECT_EQ(Weights(), atStop);
-        EXPECT_EQ(app_->Net.Iteration, halted);
-      });
-    QTimer::singleShot(3400, [&] {
-      frame_->Trigger(135);
-      EXPECT_EQ(frame_->Bar().Text(), "Network Training");
-      QTimer::singleShot(200, [&] {
-        resumed = Weights() != atStop;
-        app_->Net.MaxIterations = app_->Net.Iteration;  // complete at the next iteration
-      });
+    EXPECT_TRUE(frame_->IsCommandEnabled(kCmdStart));
+    EXPECT_FALSE(frame_->IsCommandEnabled(kCmdStop));
+  });
+  for (uint32_t ms : {300u, 1750u, 3250u})
+    host.At(kStop + ms, [&] {
+      texts.push_back(frame_->Bar().Text());
+      EXPECT_EQ(Weights(), atStop);
+    });
+  host.At(kStop + 3400, [&] {
+    frame_->Trigger(kCmdStart);
+    EXPECT_EQ(frame_->Bar().Text(), "Network Training");
+    const uint32_t started = host.Now();
+    host.At(started + 200, [&] {
+      resumed = Weights() != atStop;
+      app_->Net.MaxIterations = app_->Net.Iteration;  // complete at the next iteration
     });
   });
-  QTimer::singleShot(20000, [&] { app_->Run.RunActive = 0; });  // a safety net
-  app_->BackgroundWork();
+  host.At(1000000, [&] { app_->Run.RunActive = 0; });  // a safety net
+  RunTraining(app_->Net, app_->Run, host);
   EXPECT_EQ(texts, (std::vector<std::string>{"Network Training Halted", "NOTICE!",
                                              "Network Training Halted"}));
   EXPECT_TRUE(resumed);

@@ -1,13 +1,11 @@
-// The desktop program's process-wide paths and caption helper: the program directory (read-only
-// files such as KOVA.HLP), the configuration directory (kova.cfg and the untitled network), the
-// help and companion paths, and MakeCaption.
+// The desktop program's process-wide paths (no window involved): the program directory
+// (read-only files such as KOVA.HLP), the configuration directory (kova.cfg and the untitled
+// network), the help and companion paths.
 #pragma once
 
 #include <string>
 
 namespace kova {
-
-class Window;
 
 struct AppPaths {
   std::string ProgramDir;         // directory of the executable (KOVA.HLP, KOWELC.WAV)
@@ -27,14 +25,5 @@ void SettleAppPaths(const std::string& argv0, const std::string& cmdLineArg);
 void WriteConfig();
 // The path of the untitled network: ConfigDir + "/untitled.ne_".
 std::string UntitledNetworkPath();
-
-// The caption prefix + shown name ("UNTITLED" for a path containing "untitled.ne_", matched
-// without regard to case, otherwise the path as given); when wider than 8/10 of the window,
-// shortened to prefix, first character, ("c:\" kept for drive-letter names), "...", and the
-// name from its last separator on.
-std::string MakeCaption(const Window* window, const std::string& prefix, const std::string& path);
-// The same rule on a measured width (for tests): textWidth gives the pixel width of a text.
-std::string MakeCaption(int windowWidth, int (*textWidth)(const std::string&, const void*),
-                        const void* ctx, const std::string& prefix, const std::string& path);
 
 }  // namespace kova

@@ -1,13 +1,11 @@
 // The desktop program's paths: where the program and its read-only files live, where kova.cfg
-// and the untitled network live, the working directory carried from one run to the next, and
-// the caption rule that shortens a long network path.
-#include "app/AppPaths.h"
+// and the untitled network live, and the working directory carried from one run to the next.
+#include "dialogs/AppPaths.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +13,6 @@
 
 #include "model/Paths.h"
 #include "model/Scan.h"
-#include "platform/Window.h"
 
 namespace kova {
 
@@ -93,10 +90,6 @@ void ReadConfig() {
   std::fclose(f);
 }
 
-int WindowTextWidth(const std::string& text, const void* ctx) {
-  return static_cast<const Window*>(ctx)->TextWidth(text);
-}
-
 }  // namespace
 
 AppPaths& Paths() {
@@ -139,25 +132,6 @@ void WriteConfig() {
 std::string UntitledNetworkPath() {
   MakeConfigDir();
   return Paths().ConfigDir + "/untitled.ne_";
-}
-
-std::string MakeCaption(int windowWidth, int (*textWidth)(const std::string&, const void*),
-                        const void* ctx, const std::string& prefix, const std::string& path) {
-  const std::string name = IsUntitledNetwork(path) ? "UNTITLED" : path;
-  const std::string whole = prefix + name;
-  if (name.empty() || textWidth(whole, ctx) <= windowWidth * 8 / 10) return whole;
-  // Drive-letter names ("C:\...") keep their drive and split at backslashes; the others at "/".
-  const bool drive = name.size() > 1 && name[1] == ':';
-  const size_t last = name.rfind(drive ? '\\' : '/');
-  const std::string tail = last == std::string::npos ? name : name.substr(last);
-  return prefix + name[0] + (drive ? ":\\" : "") + "..." + tail;
-}
-
-std::string MakeCaption(const Window* window, const std::string& prefix, const std::string& path) {
-  if (!window)
-    return MakeCaption(
-        1 << 20, [](const std::string&, const void*) { return 0; }, nullptr, prefix, path);
-  return MakeCaption(window->WindowRect().w, WindowTextWidth, window, prefix, path);
 }
 
 }  // namespace kova

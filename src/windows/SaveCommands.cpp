@@ -1,0 +1,41 @@
+// The save dialog of a command, the outputs export and the save prompt.
+#include "windows/SaveCommands.h"
+
+#include "analysis/Exports.h"
+
+namespace kova {
+
+const char* const kNetFilter = "Kova Files (*.net)|*.net|All Files(*.*)|*.*|";
+
+FileDialogSpec SaveDialog(const char* title, const char* filter, bool noChangeDir) {
+  FileDialogSpec dialog;
+  dialog.title = title;
+  dialog.filter = filter;
+  dialog.overwritePrompt = true;
+  dialog.hideReadOnly = true;
+  dialog.noChangeDir = noChangeDir;
+  dialog.pathMustExist = true;
+  return dialog;
+}
+
+void SaveOutputs(Window* owner, const NetRecord& net) {
+  std::string path;
+  const FileDialogSpec dialog =
+      SaveDialog("Save Net Outputs/Targets As ASCII File...",
+                 "Kova Output File (*.out)|*.out|All Files(*.*)|*.*|", true);
+  if (!Interaction::Current().SaveFile(owner, dialog, &path)) return;
+  if (!WriteOutputsFile(path, net))
+    ShowMessage(owner, "File Error Writting Outputs", "Output/Target Save Aborted");
+}
+
+bool OfferToSave(Window* owner, const NetRecord& net, const RunState& run,
+                 const std::function<bool()>& save) {
+  if (net.RunMode != kTrainingMode || run.NetSaved != 0 || net.Iteration <= 1) return true;
+  const int answer = ShowMessage(owner, "Save Network File?", "Network File Not Saved!",
+                                 Icon::Question, Buttons::YesNoCancel);
+  if (answer == IDCANCEL) return false;
+  if (answer == IDYES) save();
+  return true;
+}
+
+}  // namespace kova

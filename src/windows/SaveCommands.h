@@ -1,0 +1,32 @@
+// The save pieces both main windows and the application share: the save-file dialog of a
+// command, the outputs/targets export, and the one save prompt of an unsaved network.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/RunState.h"
+#include "model/NetRecord.h"
+#include "platform/Interaction.h"
+
+namespace kova {
+
+class Window;
+
+// The network files' filter of the open and save dialogs.
+extern const char* const kNetFilter;
+
+// A save dialog: overwrite prompt, read-only box hidden, the path must exist.
+FileDialogSpec SaveDialog(const char* title, const char* filter, bool noChangeDir);
+
+// "Save Net Outputs/Targets As ASCII File...": writes the outputs file, or says
+// "File Error Writting Outputs" ("Output/Target Save Aborted").
+void SaveOutputs(Window* owner, const NetRecord& net);
+
+// The question "Save Network File?" ("Network File Not Saved!", Yes / No / Cancel), asked when a
+// training network past its first iteration is unsaved. Yes calls save (its failure message is
+// its own; closing goes on whatever the outcome). False when the user cancelled.
+bool OfferToSave(Window* owner, const NetRecord& net, const RunState& run,
+                 const std::function<bool()>& save);
+
+}  // namespace kova
