@@ -176,6 +176,9 @@ TEST_F(KovaCliFaultsTest, SpecialDestinationsAreWrittenInPlaceAndOwnFilesRefused
   r = Run({"train", "net.net", "--save", "/dev/null"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(IsCharDevice("/dev/null"));
+  r = Run({"export", "net.net", "--lang", "c", "--out", "/dev/null"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(IsCharDevice("/dev/null"));
   // A FIFO with a reader receives the outputs and stays a FIFO.
   ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
   std::string received;
@@ -209,6 +212,8 @@ TEST_F(KovaCliFaultsTest, SpecialDestinationsAreWrittenInPlaceAndOwnFilesRefused
       {{"recall", "net.net", "--input", "link.dat", "--out", "data.dat"},
        "--out names the data file"},
       {{"train", "net.net", "--save", "link.dat"}, "--save names the data file"},
+      {{"export", "net.net", "--lang", "python", "--out", "net.net"},
+       "--out names the network file"},
   };
   std::filesystem::create_directories(dir.File("sub"));
   for (const auto& c : refused) {
