@@ -11,6 +11,7 @@
 #include "platform/Image.h"
 #include "platform/Printer.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageLogContext>
@@ -56,6 +57,12 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext& context, const QS
   (void)context;
   if (type == QtCriticalMsg || type == QtFatalMsg)
     std::fprintf(stderr, "kova-cli: Qt: %s\n", text.toLocal8Bit().constData());
+  // The platform the user chose could not start (an X11 platform without a display, say).
+  if (type == QtFatalMsg && !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    std::fprintf(stderr,
+                 "kova-cli: QT_QPA_PLATFORM is '%s'; without it pictures are drawn "
+                 "offscreen\n",
+                 qgetenv("QT_QPA_PLATFORM").constData());
 }
 
 class QtPictureWriter : public PictureWriter {
