@@ -22,10 +22,16 @@ const MenuTemplate& RECALL_MENU();
 const MenuTemplate& INFO_MENU();
 // Setup and small dialogs (SetupResources.cpp)
 const DialogTemplate& TSETUP_DLG();
+const DialogTemplate& NDESIGN_DLG();
+const DialogTemplate& TRANSFER_DLG();
+const DialogTemplate& TPARAM_DLG();
+const DialogTemplate& TDATA_DLG();
 const DialogTemplate& RDATA_DLG();
 const DialogTemplate& DATAENT_DLG();
 const DialogTemplate& STATUS_DLG();
 const DialogTemplate& AUTOSAVE_DLG();
+const DialogTemplate& TCONNECT_DLG();  // the connection editor
+const DialogTemplate& NETVIEW();       // the network view's client: the Exit button
 
 // Registration of strings and bitmaps, one function per resources file; RegisterAll calls
 // them all once (at start-up and in UI test mains).

@@ -1,4 +1,4 @@
-// kova-cli's two commands and the steps they share. Each returns the process exit status.
+// kova-cli's commands and the steps they share. Each returns the process exit status.
 #pragma once
 
 #include <cstdio>
@@ -42,6 +42,17 @@ int RunExport(const CliOptions& options, const CliStreams& io);
 // FILE.txt, or one picture per graph (FILE.png, .bmp or .pdf for the first, FILE-2.png ... for
 // the others) through the installed picture writer.
 int RunGraph(const CliOptions& options, const CliStreams& io);
+
+// report KIND NET ...: trains (or, with --input, recalls) as train and recall do, then writes
+// the report as the browser's Save As would to standard output or --out.
+int RunReport(const CliOptions& options, const CliStreams& io);
+
+// Reads NET for training (ReadNetworkForTraining) and runs the load sequence; --iterations
+// replaces MaxIterations, whose value in the file is kept in fileMaxIterations. Messages on err.
+bool LoadForTraining(const CliOptions& options, NetRecord& net, int32_t& fileMaxIterations,
+                     std::FILE* err);
+// Save Network As onto destination; the message on err when it fails.
+bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err);
 
 // Makes the writer of graph pictures; kova-cli built with the desktop program installs the
 // platform's before it runs a command. With none installed, graph refuses .png, .bmp and .pdf

@@ -2,6 +2,7 @@
 // take one value ("--save OUT" or "--save=OUT").
 #include "cli/CliOptions.h"
 
+#include "analysis/Reports.h"
 #include "graph/GraphModel.h"
 #include "model/Scan.h"
 
@@ -43,6 +44,33 @@ bool ParsePictureSize(const std::string& text, int32_t& width, int32_t& height) 
   return true;
 }
 
+// Which commands take an option.
+bool TrainOption(const std::string& name) {
+  return name == "--iterations" || name == "--save" || name == "--threads";
+}
+bool RecallOption(const std::string& name) {
+  return name == "--input" || name == "--input-col" || name == "--targets" ||
+         name == "--target-col" || name == "--out";
+}
+bool Takes(const CliOptions& o, const std::string& name) {
+  switch (o.command) {
+    case Command::kTrain:
+      return TrainOption(name);
+    case Command::kRecall:
+      return RecallOption(name);
+    case Command::kReport:
+      return TrainOption(name) || RecallOption(name) ||
+             (o.report == "tolerance" && name == "--tolerance") ||
+             (o.report == "threshold" && (name == "--upper" || name == "--lower"));
+    default:
+      return false;
+  }
+}
+
+const char* CommandWord(Command c) {
+  return c == Command::kTrain ? "train" : c == Command::kRecall ? "recall" : "report";
+}
+
 bool SetGraphOption(const std::string& name, const std::string& value, CliOptions& o,
                     std::string& error) {
   if (name == "--out") return o.out = value, true;
@@ -80,28 +108,40 @@ bool SetGraphOption(const std::string& name, const std::string& value, CliOption
 // Sets one option of the command from its name and value; false with a reason otherwise.
 bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
                std::string& error) {
-  bool train = o.command == Command::kTrain;
   if (o.command == Command::kExport) return SetExportOption(name, value, o, error);
   if (o.command == Command::kGraph) return SetGraphOption(name, value, o, error);
-  if (train && name == "--iterations") {
+  if (!Takes(o, name)) {
+    error = "unknown option '" + name + "' for " + CommandWord(o.command);
+    if (o.command == Command::kReport) error += " " + o.report;
+    return false;
+  }
+  if (name == "--iterations") {
     o.hasIterations = true;
     if (ParseWholeInt(value, o.iterations) && o.iterations >= 0) return true;
     error = "--iterations needs a whole number of at least 0, not '" + value + "'";
     return false;
   }
-  if (train && name == "--save") return o.save = value, true;
-  if (!train && name == "--input") return o.input = value, true;
-  if (!train && name == "--targets") return o.targets = value, true;
-  if (!train && name == "--out") return o.out = value, true;
-  if (!train && (name == "--input-col" || name == "--target-col")) {
+  if (name == "--input-col" || name == "--target-col") {
     int32_t& col = name == "--input-col" ? o.inputCol : o.targetCol;
     if (name == "--target-col") o.hasTargetCol = true;
     if (ParseWholeInt(value, col)) return true;
     error = name + " needs a whole number, not '" + value + "'";
     return false;
   }
-  error = "unknown option '" + name + "' for " + (train ? "train" : "recall");
-  return false;
+  if (name == "--threads") {
+    if (ParseWholeInt(value, o.threads) && o.threads >= 1 && o.threads <= 256) return true;
+    error = "--threads needs a whole number from 1 to 256, not '" + value + "'";
+    return false;
+  }
+  if (name == "--tolerance") return o.tolerance = value, true;
+  if (name == "--upper") return o.upper = value, true;
+  if (name == "--lower") return o.lower = value, true;
+  std::string& text = name == "--save"      ? o.save
+                      : name == "--input"   ? o.input
+                      : name == "--targets" ? o.targets
+                                            : o.out;
+  text = value;
+  return true;
 }
 
 // Required parts of each command.
@@ -118,6 +158,12 @@ bool CheckComplete(const CliOptions& o, std::string& error) {
     error = "export needs --lang c or --lang python";
   else if (o.command == Command::kExport && o.out.empty())
     error = "export needs --out FILE";
+  else if (o.command == Command::kReport && o.RecallReport() &&
+           (o.hasIterations || !o.save.empty()))
+    error = "--iterations and --save are for training mode (a report without --input)";
+  else if (o.command == Command::kReport && !o.RecallReport() &&
+           (!o.targets.empty() || o.hasTargetCol || o.inputCol != 1))
+    error = "--input-col, --targets and --target-col need --input FILE";
   else if (o.command == Command::kGraph && o.out.empty())
     error = "graph needs --out FILE";
   else if (o.command == Command::kGraph && !o.input.empty() && o.hasIterations)
@@ -134,6 +180,8 @@ bool ParseCommand(const std::string& word, CliOptions& o, std::string& error) {
     o.command = Command::kRecall;
   else if (word == "export")
     o.command = Command::kExport;
+  else if (word == "report")
+    o.command = Command::kReport;
   else if (word == "graph")
     o.command = Command::kGraph;
   else if (word == "--help" || word == "-h" || word == "help")
@@ -150,7 +198,19 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
   if (args.empty()) return error = "missing a command", false;
   if (!ParseCommand(args[0], o, error)) return false;
   if (o.command == Command::kHelp) return true;
-  for (size_t i = 1; i < args.size(); ++i) {
+  size_t first = 1;
+  if (o.command == Command::kReport) {
+    if (args.size() < 2 || args[1] == "--help" || args[1] == "-h")
+      return args.size() < 2 ? (error = "report needs a KIND", false)
+                             : (o.command = Command::kHelp, true);
+    o.report = args[1];
+    if (!FindReport(o.report))
+      return error = "unknown report '" + o.report +
+                     "' (statistics, tolerance, threshold, information, weights, outputs)",
+             false;
+    first = 2;
+  }
+  for (size_t i = first; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") return o.command = Command::kHelp, true;
     if (o.command == Command::kGraph && a == "--inputs") {

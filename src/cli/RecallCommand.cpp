@@ -57,7 +57,7 @@ bool LoadForRecall(const CliOptions& options, NetRecord& net, std::FILE* err) {
   if (!ReadNetworkForRecall(AbsolutePath(options.net), net, err)) return false;
   if (!SetRecallFiles(options, input, targets, net, err)) return false;
   CliLoadHost loadHost(err);
-  return Load(net, loadHost);
+  return Load(net, loadHost) != 0;
 }
 
 int RunRecall(const CliOptions& options, const CliStreams& io) {

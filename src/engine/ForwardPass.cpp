@@ -5,6 +5,7 @@
 #include "engine/Kernels.h"
 #include "engine/KernelsPortable.h"
 #include "engine/Transfer.h"
+#include "engine/Workers.h"
 
 namespace kova {
 namespace {
@@ -15,6 +16,7 @@ bool KnownCode(int32_t code) { return code >= kSigmoid && code <= kSech; }
 // inlining, so the switch stays out of the node loop); deriv may be null.
 template <int32_t kCode>
 void ActivateLayer(float* y, float* deriv, int32_t nodes) {
+  if (kCode == kSigmoid && deriv) return kernels::ActiveKernels().SigmoidDeriv(y, deriv, nodes);
   if (deriv) {
     for (int32_t j = 0; j < nodes; ++j) Activate(kCode, y[j], &y[j], &deriv[j]);
   } else {
@@ -22,7 +24,9 @@ void ActivateLayer(float* y, float* deriv, int32_t nodes) {
   }
 }
 
-void ActivateLayer(int32_t code, float* y, float* deriv, int32_t nodes) {
+}  // namespace
+
+void ActivateNodes(int32_t code, float* y, float* deriv, int32_t nodes) {
   switch (code) {
     case kSigmoid:
       ActivateLayer<kSigmoid>(y, deriv, nodes);
@@ -41,6 +45,19 @@ void ActivateLayer(int32_t code, float* y, float* deriv, int32_t nodes) {
   }
 }
 
+namespace {
+
+// Net inputs of a wide layer; threads take whole groups of 16 nodes.
+void WideNetInputs(const LayerRec& L, int32_t n, const float* x, float* y,
+                   const kernels::KernelSet& ks) {
+  auto piece = [&](int32_t k, int32_t pieces) {
+    int64_t j0, j1;
+    workers::PieceRange(L.nUnits, 16, k, pieces, &j0, &j1);
+    if (j0 < j1) ks.NetInputs(L.W[int32_t(j0)], L.W.Stride(), int32_t(j1 - j0), n, x, y + j0);
+  };
+  workers::RunPieces(workers::PiecesFor(int64_t(n) * L.nUnits, (L.nUnits + 15) / 16), piece);
+}
+
 // Layer i from the activations x of layer i - 1 into y. A layer with an unknown transfer code is
 // left as it was (its outputs and derivatives keep their values), as the transfer function would
 // write nothing.
@@ -53,8 +70,8 @@ void ForwardLayer(const NetRecord& net, int i, const float* x, float* y, float* 
   if (narrow)  // inline: a call through the kernel table costs more than a narrow layer's sums
     kernels::portable::NetInputs(L.W.Data(), L.W.Stride(), L.nUnits, n, x, y);
   else
-    ks.NetInputs(L.W.Data(), L.W.Stride(), L.nUnits, n, x, y);
-  ActivateLayer(L.TransFunc, y, deriv, L.nUnits);
+    WideNetInputs(L, n, x, y, ks);
+  ActivateNodes(L.TransFunc, y, deriv, L.nUnits);
 }
 
 // Layer i of record r, in the layers' Out rows.

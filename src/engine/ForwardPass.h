@@ -21,4 +21,8 @@ void ForwardEval(NetRecord& net, int32_t r);
 // above 1 the rows of the layers before it are taken as they are and only the later layers run.
 void ForwardEvalRows(const NetRecord& net, float* const* rows, int firstLayer = 1);
 
+// Replaces the net inputs y[0 .. nodes-1] by the activations of transfer code `code` and, when
+// deriv is not null, stores the derivatives. An unknown code leaves everything as it is.
+void ActivateNodes(int32_t code, float* y, float* deriv, int32_t nodes);
+
 }  // namespace kova

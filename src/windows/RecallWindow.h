@@ -16,7 +16,7 @@ class MainWindowHost;
 
 class RecallWindow : public DecoratedFrame, private CommandTarget {
  public:
-  RecallWindow(MainWindowHost& host, NetRecord& net, const RunState& run);
+  RecallWindow(MainWindowHost& host, NetRecord& net, RunState& run);
 
   // The frame stops asking for commands before the table goes.
   ~RecallWindow() override { SetCommandTarget(nullptr); }
@@ -34,7 +34,7 @@ class RecallWindow : public DecoratedFrame, private CommandTarget {
 
   MainWindowHost& host_;
   NetRecord& net_;
-  const RunState& run_;
+  RunState& run_;
   CommandTable commands_;
 };
 

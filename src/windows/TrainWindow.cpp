@@ -23,6 +23,7 @@
 #include "resources/Ids.h"
 #include "resources/Resources.h"
 #include "windows/MainWindowHost.h"
+#include "windows/ReportCommands.h"
 #include "windows/SaveCommands.h"
 
 namespace kova {
@@ -65,6 +66,13 @@ constexpr std::pair<int, ParamId> kParamCommands[] = {
     {kCmdDoraZodu, ParamId::DoraZodu},     {kCmdMaxIterations, ParamId::MaxIterations},
     {kCmdSaveRate, ParamId::SaveRate},     {kCmdScreenRate, ParamId::ScreenRate},
     {kCmdWeightRate, ParamId::WeightRate}, {kCmdTolerance, ParamId::Tolerance},
+};
+
+// The Info menu's reports.
+constexpr std::pair<int, ReportKind> kTrainReports[] = {
+    {kCmdNetworkInfo, ReportKind::kInformation},  {kCmdOutputsReport, ReportKind::kOutputs},
+    {kCmdWeightsReport, ReportKind::kWeights},    {kCmdStatistics, ReportKind::kStatistics},
+    {kCmdToleranceCheck, ReportKind::kTolerance}, {kCmdThresholdCheck, ReportKind::kThreshold},
 };
 
 // The core's messages while the session opens: message boxes over the training window.
@@ -152,11 +160,17 @@ void TrainWindow::AddCommands() {
   t.Add(
       kCmdResetWeights, [this] { ResetWeights(); }, active);
   AddGraphCommands();
-  // Info: the reports have their windows of their own; until those are in place their items
-  // and buttons follow their rules and do nothing.
-  t.Add({kCmdNetworkInfo, kCmdOutputsReport, kCmdWeightsReport, kCmdStatistics, kCmdToleranceCheck,
-         kCmdThresholdCheck},
-        nullptr, report);
+  // Info: each report halts training first and shows its file in the information browser.
+  for (const auto& [id, kind] : kTrainReports) {
+    const ReportKind k = kind;
+    t.Add(
+        id,
+        [this, k] {
+          Halt();
+          RunReportCommand(this, host_, net_, run_.BrowserOpen, k);
+        },
+        report);
+  }
   t.Add(
       kCmdDivergence, [this] { CheckDivergence(); }, report);
   // Training
