@@ -57,6 +57,14 @@ enum CommandId : int {
   kCmdBrowserSaveAs = 136,
   kCmdBrowserPrint = 137,
   kCmdBrowserExit = 143,
+  // NetGraph window (Save As, Print and Exit share their ids and hints with the browser's)
+  kCmdGraphSaveAs = 136,
+  kCmdGraphPrint = 137,
+  kCmdGraphCopy = 138,
+  kCmdGraphLegendToggle = 139,
+  kCmdGraphZoom = 140,
+  kCmdGraphResetZoom = 141,
+  kCmdGraphExit = 143,
   // Recall window
   kCmdRecallSaveOutputs = 202,
   kCmdRecallGraphTargetsVsOutputs = 218,

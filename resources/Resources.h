@@ -20,6 +20,8 @@ const MenuTemplate& TRAIN_MENU();
 const MenuTemplate& RECALL_MENU();
 // Information browser (BrowserResources.cpp)
 const MenuTemplate& INFO_MENU();
+// NetGraph window (GraphResources.cpp)
+const MenuTemplate& GRAPH_MENU();
 // Setup and small dialogs (SetupResources.cpp)
 const DialogTemplate& TSETUP_DLG();
 const DialogTemplate& NDESIGN_DLG();
@@ -38,6 +40,7 @@ const DialogTemplate& NETVIEW();       // the network view's client: the Exit bu
 void RegisterStartupResources();
 void RegisterMainWindowResources();
 void RegisterBrowserResources();
+void RegisterGraphResources();
 void RegisterSetupResources();
 void RegisterAll();
 

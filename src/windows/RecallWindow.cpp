@@ -52,7 +52,8 @@ RecallWindow::RecallWindow(MainWindowHost& host, NetRecord& net, RunState& run)
     : DecoratedFrame(nullptr, "", std::make_unique<RecallRunDlg>(&net), true),
       host_(host),
       net_(net),
-      run_(run) {
+      run_(run),
+      graphs_(*this, net, run, host, [] {}) {
   SetCommandTarget(this);
   SetIcon("KOVA");
   SetMenu(res::RECALL_MENU());
@@ -91,12 +92,19 @@ void RecallWindow::AddCommands() {
       kCmdRecallRestart, [this] { host_.Restart(); }, [views] { return !views(); });
   t.Add(
       kCmdRecallExit, [this] { host_.Exit(); }, [views] { return !views(); });
-  // The graphs have their windows of their own; until those are in place their items and
-  // buttons follow their rules and do nothing.
-  t.Add(kCmdRecallGraphOutputsVsSequence, nullptr, [=] { return it() >= 2 && noGraph(); });
-  t.Add({kCmdRecallGraphTargetsVsOutputs, kCmdRecallGraphErrorVsSequence}, nullptr,
-        [=] { return it() >= 2 && targets() && noGraph(); });
-  t.Add(kCmdRecallGraphInputsVsSequence, nullptr, noGraph);
+  // The graphs: the training window's commands of the same meaning.
+  const auto withTargets = [=] { return it() >= 2 && targets() && noGraph(); };
+  t.Add(
+      kCmdRecallGraphOutputsVsSequence, [this] { graphs_.Sequence(GraphKind::OutputSequence); },
+      [=] { return it() >= 2 && noGraph(); });
+  t.Add(
+      kCmdRecallGraphTargetsVsOutputs, [this] { graphs_.Scatter(); }, withTargets);
+  t.Add(
+      kCmdRecallGraphErrorVsSequence, [this] { graphs_.Sequence(GraphKind::ErrorSequence); },
+      withTargets);
+  t.Add(
+      kCmdRecallGraphInputsVsSequence, [this] { graphs_.Sequence(GraphKind::InputSequence); },
+      noGraph);
   // The reports: statistics and the checks compare with targets.
   for (const auto& [id, kind] : kRecallReports) {
     const ReportKind k = kind;

@@ -8,6 +8,7 @@
 #include "model/NetRecord.h"
 #include "platform/Frame.h"
 #include "windows/CommandTable.h"
+#include "windows/GraphCommands.h"
 #include "windows/StatusPanels.h"
 
 namespace kova {
@@ -26,6 +27,7 @@ class RecallWindow : public DecoratedFrame, private CommandTarget {
   void Open();
   RecallRunDlg& Panel() const;
   void SetStatusText(const std::string& text);  // the message bar
+  GraphCommands& Graphs() { return graphs_; }
 
  private:
   void Command(int id) override;
@@ -36,6 +38,7 @@ class RecallWindow : public DecoratedFrame, private CommandTarget {
   NetRecord& net_;
   RunState& run_;
   CommandTable commands_;
+  GraphCommands graphs_;
 };
 
 }  // namespace kova
