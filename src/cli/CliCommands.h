@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/TrainPanel.h"
 #include "cli/CliOptions.h"
 #include "engine/RunState.h"
+#include "graph/PictureWriter.h"
 #include "model/NetRecord.h"
 #include "model/Session.h"
 
@@ -34,9 +36,11 @@ int RunRecall(const CliOptions& options, const CliStreams& io);
 // a C99 file with kova_predict or a Python module with predict; says which file it wrote.
 int RunExport(const CliOptions& options, const CliStreams& io);
 
-// graph KIND NET [--iterations N | --input FILE ...] [--node N] [--inputs A B] --out FILE.txt:
-// trains NET as train does (nothing saved), or with --input recalls it as recall does, then
-// writes the graphs the NetGraph command of KIND opens, as text.
+// graph KIND NET [--iterations N | --input FILE ...] [--node N] [--inputs A B] [--size WxH]
+// --out FILE: trains NET as train does (nothing saved), or with --input recalls it as recall
+// does, then writes the graphs the NetGraph command of KIND opens: as text blocks in one
+// FILE.txt, or one picture per graph (FILE.png, .bmp or .pdf for the first, FILE-2.png ... for
+// the others) through the installed picture writer.
 int RunGraph(const CliOptions& options, const CliStreams& io);
 
 // report KIND NET ...: trains (or, with --input, recalls) as train and recall do, then writes
@@ -49,6 +53,12 @@ bool LoadForTraining(const CliOptions& options, NetRecord& net, int32_t& fileMax
                      std::FILE* err);
 // Save Network As onto destination; the message on err when it fails.
 bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err);
+
+// Makes the writer of graph pictures; kova-cli built with the desktop program installs the
+// platform's before it runs a command. With none installed, graph refuses .png, .bmp and .pdf
+// (exit status 2). The writer is made only when a picture is asked for.
+using PictureWriterFactory = std::unique_ptr<PictureWriter> (*)();
+void SetPictureWriterFactory(PictureWriterFactory factory);
 
 // The start-up dialog's check of a network file (ProbeNetworkFile), its message on err. On
 // success net.FileName is the path and trained tells whether the network has stored weights.

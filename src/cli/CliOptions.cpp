@@ -30,6 +30,20 @@ bool SetExportOption(const std::string& name, const std::string& value, CliOptio
   return false;
 }
 
+// "WxH", "WXH" or W and H around the multiplication sign U+00D7 (two bytes in UTF-8), with
+// whole numbers of 1 to kMaxPictureSide.
+bool ParsePictureSize(const std::string& text, int32_t& width, int32_t& height) {
+  size_t at = text.find("\xc3\x97"), length = 2;
+  if (at == std::string::npos) at = text.find_first_of("xX"), length = 1;
+  if (at == std::string::npos) return false;
+  int32_t w = 0, h = 0;
+  if (!ParseWholeInt(text.substr(0, at), w) || !ParseWholeInt(text.substr(at + length), h))
+    return false;
+  if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide) return false;
+  width = w, height = h;
+  return true;
+}
+
 // Which commands take an option.
 bool TrainOption(const std::string& name) {
   return name == "--iterations" || name == "--save" || name == "--threads";
@@ -79,6 +93,12 @@ bool SetGraphOption(const std::string& name, const std::string& value, CliOption
     o.hasNode = true;
     if (ParseWholeInt(value, o.node)) return true;
     error = "--node needs a whole number, not '" + value + "'";
+    return false;
+  }
+  if (name == "--size") {
+    if (ParsePictureSize(value, o.width, o.height)) return true;
+    error = "--size needs WIDTHxHEIGHT, whole numbers of 1 to " + std::to_string(kMaxPictureSide) +
+            " (--size 800x600), not '" + value + "'";
     return false;
   }
   error = "unknown option '" + name + "' for graph";

@@ -8,6 +8,10 @@
 
 namespace kova::cli {
 
+// The largest width or height --size takes: pixels for a .png or .bmp picture, points for a
+// .pdf page (an image of 8192 x 8192 pixels takes 256 MiB).
+constexpr int32_t kMaxPictureSide = 8192;
+
 enum class Command { kHelp, kTrain, kRecall, kExport, kGraph, kReport };
 
 struct CliOptions {
@@ -30,6 +34,8 @@ struct CliOptions {
   int32_t node = 0;            // graph: the node argument of the kind, as typed
   bool hasInputs = false;      // graph: --inputs given
   int32_t inputs[2] = {1, 2};  // graph: the two input nodes of a contour graph, as typed
+  int32_t width = 640;         // graph: --size of a picture, pixels (.png, .bmp) or points
+  int32_t height = 480;        //   (.pdf); unused for .txt
   std::string report;          // report: the kind ("statistics", "tolerance", ...)
   // report: the texts given for the check prompts (absent: the prompt was not answered).
   std::optional<std::string> tolerance, upper, lower;
