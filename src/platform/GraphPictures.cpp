@@ -8,6 +8,7 @@
 #include <string>
 
 #include "graph/GraphDraw.h"
+#include "platform/GraphPrintout.h"
 #include "platform/Image.h"
 #include "platform/Printer.h"
 
@@ -34,22 +35,6 @@ PictureResult FromPaint(PaintResult r) {
   if (r == PaintResult::ContourFailed) return PictureResult::ContourFailed;
   return PictureResult::Written;
 }
-
-// The graph window's printout: one page, painted with Printing set.
-class GraphPrintout : public Printout {
- public:
-  explicit GraphPrintout(GraphState& g) : Printout("Kova NetGraph Print"), g_(g) {}
-  void PrintPage(DeviceContext& dc, int page) override {
-    (void)page;
-    g_.Printing = 1;
-    result = PaintGraph(g_, dc);
-    g_.Printing = 0;
-  }
-  PaintResult result = PaintResult::TooSmall;  // until the page has been printed
-
- private:
-  GraphState& g_;
-};
 
 // kova-cli's standard error carries Kova's own messages; Qt's notes on the environment (such as
 // "XDG_RUNTIME_DIR not set") are dropped while pictures are made, its errors are kept.
@@ -96,7 +81,7 @@ class QtPictureWriter : public PictureWriter {
     GraphPrintout printout(g);
     Printer printer;
     if (!printer.PrintToPdf(printout, path, size)) return PictureResult::WriteFailed;
-    const PictureResult drawn = FromPaint(printout.result);
+    const PictureResult drawn = FromPaint(printout.Result());
     // The page has been written by now; a graph that could not be drawn leaves no file.
     if (drawn != PictureResult::Written) std::remove(path.c_str());
     return drawn;
