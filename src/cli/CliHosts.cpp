@@ -56,6 +56,7 @@ bool CliTrainingHost::QuitRequested() {
 }
 
 void CliTrainingHost::RefreshResults() {
+  if (!out_) return;
   CPrintf(out_, "%d %g %g %g %g %g %g %g\n", net_.Iteration, double(net_.RmsTrain),
           double(net_.RmsTest), double(net_.CorrTrain), double(net_.CorrTest),
           double(net_.TolTrain), double(net_.TolTest), double(net_.Eta));

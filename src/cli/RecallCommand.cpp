@@ -49,34 +49,43 @@ bool SetRecallFiles(const CliOptions& o, const std::string& input, const std::st
 
 }  // namespace
 
-int RunRecall(const CliOptions& options, const CliStreams& io) {
-  NetRecord net;
+bool LoadForRecall(const CliOptions& options, NetRecord& net, std::FILE* err) {
   // Command-line paths are relative to the directory kova-cli started in; reading the network
   // makes the network's directory current, so they are resolved first.
-  const std::string netPath = AbsolutePath(options.net);
-  const std::string outPath = AbsolutePath(options.out);
   const std::string input = AbsolutePath(options.input);
   const std::string targets = AbsolutePath(options.targets);
+  if (!ReadNetworkForRecall(AbsolutePath(options.net), net, err)) return false;
+  if (!SetRecallFiles(options, input, targets, net, err)) return false;
+  CliLoadHost loadHost(err);
+  const bool loaded = Load(net, loadHost) != 0;
+  if (InterruptGuard::Interrupted()) {
+    std::fputs("kova-cli: interrupted while loading\n", err);
+    return false;
+  }
+  if (loaded && net.StoredWeightsLost) {
+    // Outputs of random weights in place of the trained ones would be meaningless.
+    std::fputs("kova-cli: the stored weights could not be read; nothing was recalled\n", err);
+    RunState run;
+    CloseNetwork(net, run);
+    return false;
+  }
+  return loaded;
+}
+
+int RunRecall(const CliOptions& options, const CliStreams& io) {
+  NetRecord net;
+  const std::string outPath = AbsolutePath(options.out);
   if (RefusedDestination(outPath, "--out",
-                         {{"network file", netPath}, {"data file", input}, {"data file", targets}},
+                         {{"network file", AbsolutePath(options.net)},
+                          {"data file", AbsolutePath(options.input)},
+                          {"data file", AbsolutePath(options.targets)}},
                          io.err))
     return kExitUsage;
-  if (!ReadNetworkForRecall(netPath, net, io.err)) return kExitFailed;
-  if (!SetRecallFiles(options, input, targets, net, io.err)) return kExitFailed;
-  CliLoadHost loadHost(io.err);
-  const bool loaded = Load(net, loadHost);
-  if (InterruptGuard::Interrupted()) {
-    std::fputs("kova-cli: interrupted while loading; nothing was written\n", io.err);
-    return kExitInterrupted;
-  }
+  const bool loaded = LoadForRecall(options, net, io.err);
+  if (InterruptGuard::Interrupted()) return kExitInterrupted;
   if (!loaded) return kExitFailed;
 
   RunState run;
-  if (net.StoredWeightsLost) {
-    CloseNetwork(net, run);
-    std::fputs("kova-cli: the stored weights could not be read; no outputs were written\n", io.err);
-    return kExitFailed;
-  }
   RecallPass(net);
   if (InterruptGuard::Interrupted()) {
     CloseNetwork(net, run);

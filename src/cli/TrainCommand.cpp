@@ -8,38 +8,24 @@
 #include "cli/CliHosts.h"
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
+#include "engine/Workers.h"
 #include "model/Paths.h"
 
 namespace kova::cli {
 
-namespace {
-
-// Closes the network (stores deleted, storage released) however the command ends.
-class TrainingSession {
- public:
-  TrainingSession(NetRecord& net, RunState& run) : net_(net), run_(run) {}
-  ~TrainingSession() { CloseNetwork(net_, run_); }
-  TrainingSession(const TrainingSession&) = delete;
-  TrainingSession& operator=(const TrainingSession&) = delete;
-
- private:
-  NetRecord& net_;
-  RunState& run_;
-};
-
-// Start-up check, training mode, the header (setup reads it and drops pending connection
-// edits). Messages as the start-up and training setup dialogs show them.
-bool ReadNetworkForTraining(const std::string& path, NetRecord& net, std::FILE* err) {
-  bool trained = false;
-  if (!OpenNetworkFile(path, net, trained, err)) return false;
-  net.RunMode = kTrainingMode;
-  net.RecTargets = 1;
-  if (const auto failed = ReadNetworkForSetup(net)) {
-    ShowOnStream(err, failed->text, failed->caption);
-    return false;
-  }
-  return true;
+bool LoadForTraining(const CliOptions& options, NetRecord& net, int32_t& fileMaxIterations,
+                     std::FILE* err) {
+  if (!ReadNetworkForTraining(AbsolutePath(options.net), net, err)) return false;
+  fileMaxIterations = net.MaxIterations;
+  if (options.hasIterations) net.MaxIterations = options.iterations;
+  if (options.threads > 0) workers::SetThreadCount(options.threads);
+  CliLoadHost loadHost(err);
+  const bool loaded = Load(net, loadHost) != 0;
+  if (InterruptGuard::Interrupted()) std::fputs("kova-cli: interrupted while loading\n", err);
+  return loaded && !InterruptGuard::Interrupted();
 }
+
+namespace {
 
 void PrintPanel(NetRecord& net, RunState& run, std::FILE* out) {
   PrintFields(out, DefinitionFields(net));
@@ -48,8 +34,17 @@ void PrintPanel(NetRecord& net, RunState& run, std::FILE* out) {
   std::fflush(out);
 }
 
-// Save Network As onto the destination (the network file itself by default). A save that finds
-// no room deletes the run's temporary stores and is tried once more.
+// --save must not overwrite a data file of the run.
+bool RefusedSave(const CliOptions& options, const std::string& destination, const NetRecord& net,
+                 std::FILE* err) {
+  if (options.save.empty()) return false;
+  const DataFiles& files = net.TrainFiles;  // relative to the network's directory, now current
+  return RefusedDestination(destination, "--save",
+                            {{"data file", files.PatName}, {"data file", files.TargName}}, err);
+}
+
+}  // namespace
+
 bool SaveNetwork(NetRecord& net, RunState& run, const std::string& destination, std::FILE* err) {
   errno = 0;
   auto failed = SaveNetworkFileAs(net, destination);
@@ -64,37 +59,26 @@ bool SaveNetwork(NetRecord& net, RunState& run, const std::string& destination, 
   return !failed;
 }
 
-// --save must not overwrite a data file of the run.
-bool RefusedSave(const CliOptions& options, const std::string& destination, const NetRecord& net,
-                 std::FILE* err) {
-  if (options.save.empty()) return false;
-  const DataFiles& files = net.TrainFiles;  // relative to the network's directory, now current
-  return RefusedDestination(destination, "--save",
-                            {{"data file", files.PatName}, {"data file", files.TargName}}, err);
+bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err) {
+  const auto failed = SaveNetworkFileAs(net, destination);
+  if (failed) ShowOnStream(err, failed->text, failed->caption);
+  return !failed;
 }
-
-}  // namespace
 
 int RunTrain(const CliOptions& options, const CliStreams& io) {
   NetRecord net;
   const std::string netPath = AbsolutePath(options.net);
   const std::string destination = AbsolutePath(options.save.empty() ? options.net : options.save);
   const std::string keepDir = AbsolutePath(options.keepAutoSave);
-  if (!ReadNetworkForTraining(netPath, net, io.err)) return kExitFailed;
-  if (RefusedSave(options, destination, net, io.err)) return kExitUsage;
   // --iterations replaces the limit for this run only; the file keeps its own.
-  const int32_t fileMaxIterations = net.MaxIterations;
-  if (options.hasIterations) net.MaxIterations = options.iterations;
-  CliLoadHost loadHost(io.err);
-  const bool loaded = Load(net, loadHost);
-  if (InterruptGuard::Interrupted()) {
-    std::fputs("kova-cli: interrupted while loading; nothing was saved\n", io.err);
-    return kExitInterrupted;
-  }
+  int32_t fileMaxIterations = 0;
+  const bool loaded = LoadForTraining(options, net, fileMaxIterations, io.err);
+  if (InterruptGuard::Interrupted()) return kExitInterrupted;
   if (!loaded) return kExitFailed;
 
   RunState run;
   TrainingSession session(net, run);
+  if (RefusedSave(options, destination, net, io.err)) return kExitUsage;
   // Random weights in place of stored ones that could not be read must not replace them.
   if (net.StoredWeightsLost && SameFile(destination, netPath)) {
     std::fputs(
@@ -110,7 +94,7 @@ int RunTrain(const CliOptions& options, const CliStreams& io) {
   watch.Check();
   RunTraining(net, run, host);
   // The snapshots are kept whatever became of the run: they are what is left to choose from.
-  bool kept = keepDir.empty() || KeepAutoSave(run, keepDir, io.err);
+  const bool kept = keepDir.empty() || KeepAutoSave(run, keepDir, io.err);
   if (InterruptGuard::Interrupted()) {
     std::fputs("kova-cli: training interrupted; the network was not saved\n", io.err);
     return kExitInterrupted;

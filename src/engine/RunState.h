@@ -50,6 +50,7 @@ struct RunState {
   int32_t RoundedPats = 0;    // R = PatsPerUpdate * ceil(trainPats / PatsPerUpdate) at run start
   TrainSums Sums;
   bool QuitLoop = false;  // the application is ending
+  int32_t Halts = 0;  // times the run went into its halted loop (work computed ahead is dropped)
   // The weights stopped being finite numbers at the last screen update; the run was halted
   // there, and saving such a network needs the user's consent.
   int32_t WeightsNonFinite = 0;

@@ -8,6 +8,7 @@
 #include "model/NetRecord.h"
 #include "platform/Frame.h"
 #include "windows/CommandTable.h"
+#include "windows/GraphCommands.h"
 #include "windows/StatusPanels.h"
 
 namespace kova {
@@ -16,7 +17,7 @@ class MainWindowHost;
 
 class RecallWindow : public DecoratedFrame, private CommandTarget {
  public:
-  RecallWindow(MainWindowHost& host, NetRecord& net, const RunState& run);
+  RecallWindow(MainWindowHost& host, NetRecord& net, RunState& run);
 
   // The frame stops asking for commands before the table goes.
   ~RecallWindow() override { SetCommandTarget(nullptr); }
@@ -26,6 +27,7 @@ class RecallWindow : public DecoratedFrame, private CommandTarget {
   void Open();
   RecallRunDlg& Panel() const;
   void SetStatusText(const std::string& text);  // the message bar
+  GraphCommands& Graphs() { return graphs_; }
 
  private:
   void Command(int id) override;
@@ -34,8 +36,9 @@ class RecallWindow : public DecoratedFrame, private CommandTarget {
 
   MainWindowHost& host_;
   NetRecord& net_;
-  const RunState& run_;
+  RunState& run_;
   CommandTable commands_;
+  GraphCommands graphs_;
 };
 
 }  // namespace kova
