@@ -29,6 +29,7 @@ constexpr const char* kUsage =
     "write its graphs as text, or export it as C or Python code.\n"
     "\n"
     "  kova-cli train NET [--iterations N] [--save OUT] [--threads N]\n"
+    "                     [--keep-autosave DIR]\n"
     "      Loads NET in training mode with the data files it names and trains it until its\n"
     "      Max Iterations (or N iterations for this run; the saved file keeps its own limit).\n"
     "      Prints these column names, then one line of figures at every screen update:\n"
@@ -37,6 +38,10 @@ constexpr const char* kUsage =
     "      to OUT (default: NET itself); a failed save leaves the old file whole.\n"
     "      Trains on N threads (default: the environment variable KOVA_THREADS, else every\n"
     "      core); the results are the same for any count.\n"
+    "      Stored weights that cannot be read are never replaced by random ones in NET (name\n"
+    "      another OUT), and a network whose weights stop being finite numbers is not saved.\n"
+    "      With --keep-autosave the run's AutoSave store is copied into the folder DIR at the\n"
+    "      end.\n"
     "\n"
     "  kova-cli recall NET --input FILE [--input-col N] [--targets FILE --target-col N]\n"
     "                      --out OUT\n"
@@ -57,22 +62,36 @@ constexpr const char* kUsage =
     "      Compiled with -ffp-contract=off, the C file gives outputs bit-identical to recall;\n"
     "      the Python module agrees with recall to float precision. No data files are read.\n"
     "\n"
-    "  kova-cli graph KIND NET [--iterations N] [--node N] [--inputs A B] --out FILE.txt\n"
+    "  kova-cli autosave list DIR\n"
+    "  kova-cli autosave restore DIR ITERATION --out FILE\n"
+    "      Lists the snapshots that train --keep-autosave kept in DIR (iteration, training and\n"
+    "      test RMS error), or writes the snapshot of ITERATION as a network file.\n"
+    "\n"
+    "  kova-cli graph KIND NET [--iterations N] [--node N] [--inputs A B] [--size WxH]\n"
+    "                --out FILE\n"
     "      Trains NET as train does (N iterations for this run; nothing is saved, nothing\n"
     "      is printed while it trains), then opens the graphs of the training window's\n"
-    "      NetGraph command for KIND and writes each one's data as a text block: titles,\n"
-    "      ranges, ticks and labels (laid out for 800-pixel axes), the points, and for a\n"
-    "      contour graph its levels, palette, grid and polygons. KIND is a number or name:\n"
+    "      NetGraph command for KIND and writes them by the ending of FILE:\n"
+    "        .txt  each graph's data as a text block in FILE: titles, ranges, ticks and\n"
+    "              labels (laid out for 800-pixel axes), the points, and for a contour\n"
+    "              graph its levels, palette, grid and polygons;\n"
+    "        .png, .bmp  each graph as the NetGraph window of W x H pixels shows it\n"
+    "              (default 640x480);\n"
+    "        .pdf  each graph as the window prints it, on a page of W x H points (1/72\n"
+    "              inch, default 640x480): title on top, black curves on white.\n"
+    "      A picture holds one graph: the first goes to FILE, the others to FILE with\n"
+    "      -2, -3 ... before its ending (g.png, g-2.png). --size takes WxH or W\xc3\x97H.\n"
+    "      KIND is a number or name:\n"
     "        0 rms, 1 test-rms, 2 eta, 9 corr, 10 test-corr, 12 tol, 13 test-tol\n"
     "          (histories; at least 3 iterations, the test kinds need a test set)\n"
     "        3 outputs, 5 errors (output node N), 6 inputs (input node N), 4 scatter\n"
     "        7 hidden (hidden layer N), 8 contributions (output node N)\n"
     "        11 contours (output node N over the inputs A and B, default 1 and 2)\n"
     "      Without --node every node (or hidden layer) gets a graph. hidden and\n"
-    "      contributions also print their figures, one line per node. Pictures (.png,\n"
-    "      .bmp, .pdf) come from the desktop program.\n"
+    "      contributions also print their figures, one line per node. Pictures need\n"
+    "      kova-cli built with the desktop program; they need no display.\n"
     "  kova-cli graph KIND NET --input FILE [--input-col N] [--targets FILE --target-col N]\n"
-    "                [--node N] --out FILE.txt\n"
+    "                [--node N] [--size WxH] --out FILE\n"
     "      The same after a recall of the trained NET over FILE, as recall reads it: the\n"
     "      recall window's kinds 3 outputs, 4 scatter, 5 errors (these two need --targets)\n"
     "      and 6 inputs.\n"
@@ -104,10 +123,16 @@ constexpr const char* kUsage =
     "Options take their value as the next argument or after \"=\" (--save=OUT).\n"
     "Data file names inside a network file are relative to the network file's directory;\n"
     "paths on the command line are relative to the current directory.\n"
+    "Data and network files must be regular files. --save, --out onto a device, FIFO or\n"
+    "socket (/dev/stdout, /dev/null) write into it; onto a regular file they replace it safely.\n"
+    "A destination that is the network file or a data file of the same run is refused.\n"
     "Messages the desktop program would show go to standard error as \"caption: text\".\n"
-    "Exit status: 0 success; 1 a failed load, recall, save, export or report, or a graph or\n"
-    "report command that is not enabled; 2 a usage error; 130 training interrupted (SIGINT\n"
-    "or SIGTERM; nothing is saved).\n";
+    "Exit status: 0 success; 1 a failed load, recall, save, export or report, a graph or\n"
+    "report command that is not enabled, a graph file that could not be written, or a write\n"
+    "error on standard output (after the network was saved); 2 a usage error (also pictures\n"
+    "asked of a kova-cli without them, a --size too small for the graph, or a refused\n"
+    "destination); 130 interrupted (SIGINT, SIGTERM or SIGHUP; nothing is saved). A closed\n"
+    "standard output (kova-cli train ... | head) does not stop the run.\n";
 
 int UsageError(const std::string& reason, std::FILE* err) {
   std::fprintf(err, "kova-cli: %s\nTry 'kova-cli --help'.\n", reason.c_str());
@@ -139,6 +164,8 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
       return RunExport(options, io);
     case Command::kGraph:
       return RunGraph(options, io);
+    case Command::kAutoSave:
+      return RunAutoSave(options, io);
     default:
       return RunReport(options, io);
   }

@@ -8,7 +8,11 @@
 
 namespace kova::cli {
 
-enum class Command { kHelp, kTrain, kRecall, kExport, kGraph, kReport };
+// The largest width or height --size takes: pixels for a .png or .bmp picture, points for a
+// .pdf page (an image of 8192 x 8192 pixels takes 256 MiB).
+constexpr int32_t kMaxPictureSide = 8192;
+
+enum class Command { kHelp, kTrain, kRecall, kExport, kGraph, kReport, kAutoSave };
 
 struct CliOptions {
   Command command = Command::kHelp;
@@ -30,11 +34,17 @@ struct CliOptions {
   int32_t node = 0;            // graph: the node argument of the kind, as typed
   bool hasInputs = false;      // graph: --inputs given
   int32_t inputs[2] = {1, 2};  // graph: the two input nodes of a contour graph, as typed
+  int32_t width = 640;         // graph: --size of a picture, pixels (.png, .bmp) or points
+  int32_t height = 480;        //   (.pdf); unused for .txt
   std::string report;          // report: the kind ("statistics", "tolerance", ...)
   // report: the texts given for the check prompts (absent: the prompt was not answered).
   std::optional<std::string> tolerance, upper, lower;
   // report: recall mode (--input given) rather than training mode.
   bool RecallReport() const { return !input.empty(); }
+  std::string keepAutoSave;       // train: the folder that receives the AutoSave store at the end
+  std::string autosaveAction;     // autosave: "list" or "restore"
+  std::string autosaveDir;        // autosave: the folder a train --keep-autosave filled
+  int32_t autosaveIteration = 0;  // autosave restore: the snapshot's iteration
 };
 
 // Parses the arguments after the program name. Returns true with the options filled, or false

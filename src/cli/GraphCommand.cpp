@@ -1,13 +1,16 @@
 // kova-cli graph: NetGraph graphs without a window. Trains the network as the training window
 // would (nothing is saved), or with --input recalls it as the recall window does, then opens
 // the graphs the menu command would open, one after the other, and writes each one's data as a
-// text block. --node stands for the node prompt (without
-// it every node is plotted, as a Yes to "Plot all ... nodes?" and to "Continue plotting
-// inputs?"), --inputs for the two input prompts of a contour graph.
+// text block, or each one as a picture drawn by the graph window's code (one file per graph:
+// FILE for the first, FILE with "-2", "-3" ... before its extension for the others). --node
+// stands for the node prompt (without it every node is plotted, as a Yes to "Plot all ...
+// nodes?" and to "Continue plotting inputs?"), --inputs for the two input prompts of a
+// contour graph.
 #include "cli/CliCommands.h"
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <optional>
 
 #include "analysis/Recall.h"
@@ -33,12 +36,18 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
-// Pictures need the desktop program's drawing device; kova-cli has none.
+PictureWriterFactory gPictureWriters = nullptr;
+
+bool IsPicture(const std::string& ext) { return ext == ".png" || ext == ".bmp" || ext == ".pdf"; }
+
+// Why --out cannot be written; empty when it can.
 std::string Unsupported(const CliOptions& o) {
   const std::string ext = LowerExtension(o.out);
-  if (ext == ".png" || ext == ".bmp" || ext == ".pdf")
-    return "graph pictures (" + ext + ") are drawn by the desktop program; kova-cli writes .txt";
-  if (ext != ".txt") return "graph --out needs a file ending in .txt, not '" + o.out + "'";
+  if (IsPicture(ext) && !gPictureWriters)
+    return "graph pictures (" + ext + ") need kova-cli built with the desktop program " +
+           "(KOVA_BUILD_GUI=ON); this kova-cli writes .txt only";
+  if (!IsPicture(ext) && ext != ".txt")
+    return "graph --out needs a file ending in .png, .bmp, .pdf or .txt, not '" + o.out + "'";
   return "";
 }
 
@@ -195,6 +204,56 @@ bool WriteText(const std::string& path, const std::string& text) {
   return f && std::fwrite(text.data(), 1, text.size(), f) == text.size() && writer.Commit();
 }
 
+// The file of graph index (counted from 1): path itself for the first graph, the name with
+// "-index" before its extension for the others (g.png, g-2.png, g-3.png ...).
+std::string NumberedPath(const std::string& path, int index) {
+  if (index == 1) return path;
+  const size_t dot = path.find_last_of('.');
+  return path.substr(0, dot) + "-" + std::to_string(index) + path.substr(dot);
+}
+
+// "Wrote FILE: WHAT of kind K (name) of NET", WHAT being "3 graphs" or "graph 2 of 3".
+void SayWritten(const CliOptions& o, const CliStreams& io, const std::string& shown,
+                const std::string& what) {
+  const GraphKind kind = GraphKind(o.graphKind);
+  std::fprintf(io.out, "Wrote %s: %s of kind %d (%s) of %s\n", shown.c_str(), what.c_str(),
+               int(kind), GraphKindName(kind), o.net.c_str());
+}
+
+std::string GraphCount(size_t count) {
+  return std::to_string(count) + (count == 1 ? " graph" : " graphs");
+}
+
+// Writes each graph as a picture of --size, one file per graph; stops at the first failure.
+int WritePictures(const CliOptions& o, const CliStreams& io, std::vector<GraphState>& graphs,
+                  const std::string& outPath) {
+  const std::unique_ptr<PictureWriter> writer = gPictureWriters();
+  const int count = int(graphs.size());
+  for (int i = 1; i <= count; ++i) {
+    const std::string shown = NumberedPath(o.out, i);
+    switch (writer->Write(graphs[i - 1], NumberedPath(outPath, i), Size{o.width, o.height})) {
+      case PictureResult::Written:
+        SayWritten(o, io, shown,
+                   count == 1 ? GraphCount(1)
+                              : "graph " + std::to_string(i) + " of " + std::to_string(count));
+        break;
+      case PictureResult::TooSmall:
+        std::fprintf(io.err,
+                     "kova-cli: --size %dx%d leaves no room for the plotting area inside the "
+                     "graph's margins; %s was not written\n",
+                     o.width, o.height, shown.c_str());
+        return kExitUsage;
+      case PictureResult::ContourFailed:
+        ShowOnStream(io.err, "Memory Error generating Contours", "NetGraph Error");
+        return kExitFailed;
+      case PictureResult::WriteFailed:
+        ShowOnStream(io.err, "Cannot write " + shown, "NetGraph Error");
+        return kExitFailed;
+    }
+  }
+  return kExitOk;
+}
+
 // Builds the graphs of an enabled command and writes them to outPath.
 int WriteGraphs(const CliOptions& options, const CliStreams& io, const NetRecord& net,
                 const RunState& run, const std::string& outPath) {
@@ -206,6 +265,7 @@ int WriteGraphs(const CliOptions& options, const CliStreams& io, const NetRecord
   }
   std::vector<GraphState> graphs;
   if (const auto status = GraphPlanner(options, net, run, io).Build(graphs)) return *status;
+  if (IsPicture(LowerExtension(options.out))) return WritePictures(options, io, graphs, outPath);
   std::string text;
   for (size_t i = 0; i < graphs.size(); ++i)
     text += GraphText(graphs[i], int(i) + 1, int(graphs.size()));
@@ -213,9 +273,7 @@ int WriteGraphs(const CliOptions& options, const CliStreams& io, const NetRecord
     ShowOnStream(io.err, "Cannot write " + options.out, "NetGraph Error");
     return kExitFailed;
   }
-  std::fprintf(io.out, "Wrote %s: %d graph%s of kind %d (%s) of %s\n", options.out.c_str(),
-               int(graphs.size()), graphs.size() == 1 ? "" : "s", int(kind), GraphKindName(kind),
-               options.net.c_str());
+  SayWritten(options, io, options.out, GraphCount(graphs.size()));
   return kExitOk;
 }
 
@@ -260,6 +318,8 @@ int RecallAndGraph(const CliOptions& options, const CliStreams& io, const std::s
 }
 
 }  // namespace
+
+void SetPictureWriterFactory(PictureWriterFactory factory) { gPictureWriters = factory; }
 
 int RunGraph(const CliOptions& options, const CliStreams& io) {
   if (const std::string why = Unsupported(options); !why.empty()) {

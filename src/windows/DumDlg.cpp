@@ -232,18 +232,4 @@ void DumDlg::Print() {
   printer_->Print(this, printout, true);
 }
 
-// --- GraphPrintout ---
-
-GraphPrintout::GraphPrintout(const GraphState& graph)
-    : Printout("Kova NetGraph Print"), graph_(graph) {}
-
-// The page is laid out on a copy, so the window's mapping (which a zoom reads) stays the
-// screen's.
-void GraphPrintout::PrintPage(DeviceContext& dc, int page) {
-  if (page != 1) return;
-  GraphState paper = graph_;
-  paper.Printing = 1;
-  PaintGraph(paper, dc);
-}
-
 }  // namespace kova

@@ -15,6 +15,7 @@
 #include "graph/GraphModel.h"
 #include "graph/SeriesBuilders.h"
 #include "model/NetRecord.h"
+#include "platform/GraphPrintout.h"
 #include "platform/Printer.h"
 #include "platform/Window.h"
 
@@ -91,17 +92,6 @@ class DumDlg : public Window {
   std::function<void(const std::string&)> status_;
   Printer* printer_;
   int built_ = 0;
-};
-
-// The one-page printout of a graph, "Kova NetGraph Print": the graph laid out for the page, with
-// its title as heading, curves in black on white (the window's own layout is left as it was).
-class GraphPrintout : public Printout {
- public:
-  explicit GraphPrintout(const GraphState& graph);
-  void PrintPage(DeviceContext& dc, int page) override;
-
- private:
-  const GraphState& graph_;
 };
 
 }  // namespace kova

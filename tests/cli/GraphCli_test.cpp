@@ -1,14 +1,20 @@
-// kova-cli graph: graphs as text, from a short training run of the real binary.
+// kova-cli graph: graphs as text and as pictures, from a short training run of the real binary.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "cli/CliRun.h"
 #include "support/TestSupport.h"
+
+#if KOVA_CLI_PICTURES
+#include <QImage>
+#endif
 
 namespace kova::test {
 namespace {
@@ -169,17 +175,23 @@ TEST_F(GraphCliTest, RefusedRequestsWriteNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {{"graph", "rms", "net.net", "--iterations", "2", "--out", "g.txt"},
-       1,
-       "needs at least 3 iterations"},
-      {{"graph", "rms", "net.net", "--out", "g.png"}, 2, "drawn by the desktop program"},
-      {{"graph", "rms", "net.net", "--out", "g.csv"}, 2, "ending in .txt"},
-      {{"graph", "14", "net.net", "--out", "g.txt"}, 2, "unknown graph kind '14'"},
-      {{"graph", "rms", "net.net"}, 2, "graph needs --out FILE"},
-      {{"graph", "hidden", "net.net", "--node", "2", "--out", "g.txt"}, 2, "hidden layer, 1 to 1"},
-      {{"graph", "contours", "net.net", "--inputs", "1", "--out", "g.txt"},
-       2,
-       "--inputs needs two"},
+    {{"graph", "rms", "net.net", "--iterations", "2", "--out", "g.txt"},
+     1,
+     "needs at least 3 iterations"},
+#if !KOVA_CLI_PICTURES
+    {{"graph", "rms", "net.net", "--out", "g.png"}, 2, "built with the desktop program"},
+    {{"graph", "rms", "net.net", "--out", "g.PDF"}, 2, "built with the desktop program"},
+#endif
+    {{"graph", "rms", "net.net", "--out", "g.csv"}, 2, "ending in .png, .bmp, .pdf or .txt"},
+    {{"graph", "rms", "net.net", "--size", "640", "--out", "g.png"}, 2, "--size needs WIDTHx"},
+    {{"graph", "rms", "net.net", "--size=0x480", "--out", "g.png"}, 2, "not '0x480'"},
+    {{"graph", "rms", "net.net", "--size", "640x480x2", "--out", "g.png"}, 2, "--size needs"},
+    {{"graph", "rms", "net.net", "--size", "8193x100", "--out", "g.png"}, 2, "1 to 8192"},
+    {{"graph", "rms", "net.net", "--size", "-5x100", "--out", "g.png"}, 2, "--size needs"},
+    {{"graph", "14", "net.net", "--out", "g.txt"}, 2, "unknown graph kind '14'"},
+    {{"graph", "rms", "net.net"}, 2, "graph needs --out FILE"},
+    {{"graph", "hidden", "net.net", "--node", "2", "--out", "g.txt"}, 2, "hidden layer, 1 to 1"},
+    {{"graph", "contours", "net.net", "--inputs", "1", "--out", "g.txt"}, 2, "--inputs needs two"},
   };
   for (const Case& c : cases) {
     const CliResult r = Run(c.args);
@@ -187,8 +199,128 @@ TEST_F(GraphCliTest, RefusedRequestsWriteNothing) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir.File("g.txt")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("g.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("g.PDF")));
   }
 }
+
+#if KOVA_CLI_PICTURES
+// The pixels of a picture that differ from the frame's light grey, and how many colours it has.
+struct PixelCount {
+  int notGrey = 0;
+  size_t colours = 0;
+};
+
+PixelCount CountPixels(const QImage& image) {
+  PixelCount count;
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y) & 0xffffffu;
+      colours.insert(p);
+      if (p != 0xc0c0c0u) ++count.notGrey;
+    }
+  count.colours = colours.size();
+  return count;
+}
+
+// Pictures are drawn by the graph window's code at 640 x 480 or --size, with no display and
+// nothing from Qt on standard error.
+TEST_F(GraphCliTest, PicturesHaveTheirSizeAndShowTheGraph) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* file;
+    const char* format;  // the file's first bytes
+    int width, height;
+    size_t leastColours;  // the contour fill shows many
+  };
+  const Case cases[] = {
+      {{"rms"}, "g.png", "\x89PNG", 640, 480, 3},
+      {{"scatter", "--size", "800x600"}, "g.bmp", "BM", 800, 600, 4},
+      {{"contours", "--size",
+        "320\xc3\x97"
+        "240"},
+       "g.PNG",
+       "\x89PNG",
+       320,
+       240,
+       100},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"graph", c.args[0], "net.net", "--out", c.file};
+    args.insert(args.end(), c.args.begin() + 1, c.args.end());
+    const CliResult r = Run(args);
+    ASSERT_EQ(r.status, 0) << c.file << ": " << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find(std::string("Wrote ") + c.file + ": 1 graph of kind "), 0u) << r.out;
+    const std::string bytes = ReadFile(dir.File(c.file));
+    EXPECT_EQ(bytes.compare(0, std::strlen(c.format), c.format), 0) << c.file;
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size())))
+        << c.file;
+    EXPECT_EQ(image.width(), c.width) << c.file;
+    EXPECT_EQ(image.height(), c.height) << c.file;
+    const PixelCount count = CountPixels(image);
+    EXPECT_GT(count.notGrey, c.width * c.height / 4) << c.file;  // the plotting area at least
+    EXPECT_GE(count.colours, c.leastColours) << c.file;
+  }
+}
+
+TEST_F(GraphCliTest, PdfIsOnePageOfTheSizeInPoints) {
+  for (const bool sized : {false, true}) {
+    std::vector<std::string> args = {"graph", "hidden", "net.net", "--out", "g.pdf"};
+    if (sized) args.insert(args.end(), {"--size", "300X200"});
+    const CliResult r = Run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string pdf = ReadFile(dir.File("g.pdf"));
+    EXPECT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
+    EXPECT_NE(pdf.find("/Count 1"), std::string::npos);
+    const size_t box = pdf.find("/MediaBox [");
+    ASSERT_NE(box, std::string::npos);
+    double x0 = -1, y0 = -1, x1 = 0, y1 = 0;
+    ASSERT_EQ(std::sscanf(pdf.c_str() + box, "/MediaBox [%lf %lf %lf %lf", &x0, &y0, &x1, &y1), 4);
+    EXPECT_EQ(x0, 0);
+    EXPECT_EQ(y0, 0);
+    EXPECT_EQ(x1, sized ? 300 : 640);
+    EXPECT_EQ(y1, sized ? 200 : 480);
+  }
+}
+
+// A command that opens several graphs writes one picture per graph: g.png, g-2.png, ...
+TEST_F(GraphCliTest, SeveralGraphsGetNumberedFiles) {
+  const CliResult r = Run({"graph", "inputs", "net.net", "--out", "g.bmp"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Wrote g.bmp: graph 1 of 2 of kind 6 (inputs) of net.net\n"
+            "Wrote g-2.bmp: graph 2 of 2 of kind 6 (inputs) of net.net\n");
+  EXPECT_EQ(ReadFile(dir.File("g.bmp")).compare(0, 2, "BM"), 0);
+  EXPECT_EQ(ReadFile(dir.File("g-2.bmp")).compare(0, 2, "BM"), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("g-1.bmp")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("g-3.bmp")));
+}
+
+TEST_F(GraphCliTest, PicturesThatCannotBeMadeAreReported) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--out", "missing/g.png"}, 1, "NetGraph Error: Cannot write missing/g.png"},
+      {{"--out", "missing/g.pdf"}, 1, "NetGraph Error: Cannot write missing/g.pdf"},
+      {{"--size", "20x20", "--out", "g.png"}, 2, "--size 20x20 leaves no room"},
+      {{"--size", "4x4", "--out", "g.pdf"}, 2, "g.pdf was not written"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"graph", "rms", "net.net"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliResult r = Run(args);
+    EXPECT_EQ(r.status, c.status) << c.args.back();
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << c.args.back();
+    EXPECT_FALSE(std::filesystem::exists(dir.File(c.args.back()))) << c.args.back();
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace kova::test
