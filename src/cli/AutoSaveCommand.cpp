@@ -1,15 +1,21 @@
-// kova-cli's AutoSave store outside the run: train --keep-autosave DIR keeps the store (and the
-// run's figures at each snapshot) in DIR; autosave list DIR lists its snapshots and autosave
-// restore DIR ITERATION --out FILE writes one as a network file, as the desktop program's Save
-// AutoSave Network does.
+// kova-cli's AutoSave store outside the run: train --keep-autosave DIR keeps the store (with the
+// run's figures at each snapshot and its history store) in DIR; autosave list DIR lists its
+// snapshots, autosave restore DIR ITERATION --out FILE writes one as a network file, as the
+// desktop program's Save AutoSave Network does, and autosave best DIR --out FILE writes the one
+// with the best recorded figures, as the graph window's Save Best Snapshot does.
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "cli/CliCommands.h"
 #include "cli/CliHosts.h"
+#include "engine/HistoryStore.h"
+#include "engine/SnapshotChoice.h"
 #include "model/AutoSave.h"
 #include "model/CFormat.h"
 #include "model/Paths.h"
@@ -23,6 +29,7 @@ using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 std::string StorePath(const std::string& dir) { return dir + "/" + kKeptStoreName; }
 std::string FiguresPath(const std::string& dir) { return dir + "/" + kKeptFiguresName; }
+std::string HistoryPath(const std::string& dir) { return dir + "/" + kKeptHistoryName; }
 
 bool CopyFileTo(const std::string& from, const std::string& to) {
   FilePtr in(std::fopen(from.c_str(), "rb"), std::fclose);
@@ -73,12 +80,75 @@ bool KeepAutoSave(const RunState& run, const std::string& dir, std::FILE* err) {
                  std::strerror(errno));
     return false;
   }
-  if (CopyFileTo(run.AutoSaveName, StorePath(dir)) && WriteFigures(run, FiguresPath(dir)))
+  // The run's stream of the history store may still hold records not yet written.
+  if (run.History) std::fflush(run.History);
+  if (CopyFileTo(run.AutoSaveName, StorePath(dir)) && WriteFigures(run, FiguresPath(dir)) &&
+      (run.HistoryName.empty() || CopyFileTo(run.HistoryName, HistoryPath(dir))))
     return true;
   std::fprintf(err, "kova-cli: cannot keep the AutoSave store in %s: %s\n", dir.c_str(),
                std::strerror(errno != 0 ? errno : EIO));
   return false;
 }
+
+namespace {
+
+// A run without a test set records 0 for every test figure.
+bool HasTestFigures(const std::vector<HistoryRecord>& history) {
+  for (const HistoryRecord& r : history)
+    if (r.RmsTest != 0 || r.TolTest != 0 || r.CorrTest != 0) return true;
+  return false;
+}
+
+// autosave best: the snapshot whose record (at or before its iteration) has the lowest test
+// RMS error (--by test-rms, the default; train-rms when the run had no test set), the lowest
+// training RMS error (train-rms) or the highest test correlation (test-correlation).
+int RunBest(const CliOptions& options, const std::string& dir, const std::string& out,
+            const CliStreams& io) {
+  std::vector<std::string> texts;
+  std::string msg;
+  if (!ListSnapshots(StorePath(dir), texts, msg)) {
+    ShowOnStream(io.err, msg, "AutoSave Error");
+    return kExitFailed;
+  }
+  FilePtr f(std::fopen(HistoryPath(dir).c_str(), "rb"), std::fclose);
+  if (!f) {
+    std::fprintf(io.err,
+                 "kova-cli: %s holds no history store (%s): keep one with train "
+                 "--keep-autosave\n",
+                 dir.c_str(), kKeptHistoryName);
+    return kExitFailed;
+  }
+  const std::vector<HistoryRecord> history = ReadHistory(f.get());
+  const bool testSet = HasTestFigures(history);
+  SnapshotCriterion by = DefaultCriterion(testSet);
+  if (!options.autosaveBy.empty()) CriterionFromText(options.autosaveBy, by);
+  if (!testSet && by != SnapshotCriterion::TrainRms) {
+    std::fprintf(io.err,
+                 "kova-cli: the run had no test set; --by %s has nothing to compare "
+                 "(use --by train-rms)\n",
+                 CriterionName(by));
+    return kExitFailed;
+  }
+  std::vector<int32_t> snapshots;
+  for (const std::string& t : texts) snapshots.push_back(int32_t(std::atol(t.c_str())));
+  const std::optional<SnapshotChoice> best = ChooseBestSnapshot(snapshots, history, by);
+  if (!best) {
+    std::fputs("kova-cli: no AutoSave snapshot has recorded figures to choose by\n", io.err);
+    return kExitFailed;
+  }
+  if (!CopySnapshot(StorePath(dir), best->Iteration, out, msg)) {
+    ShowOnStream(io.err, msg.empty() ? "File Not Saved" : msg,
+                 msg.empty() ? "Network AutoSave Aborted" : "AutoSave Error");
+    return kExitFailed;
+  }
+  OutputWatch watch(io.out);
+  std::fprintf(io.out, "iteration %d (%s %.9g, recorded at iteration %d)\n", int(best->Iteration),
+               CriterionName(by), double(CriterionFigure(best->Record, by)),
+               int(best->Record.Iteration));
+  return watch.Finish(kExitOk, io.err);
+}
+
+}  // namespace
 
 int RunAutoSave(const CliOptions& options, const CliStreams& io) {
   const std::string dir = AbsolutePath(options.autosaveDir);
@@ -105,6 +175,7 @@ int RunAutoSave(const CliOptions& options, const CliStreams& io) {
     std::fputs("kova-cli: --out names the AutoSave store itself; choose another file\n", io.err);
     return kExitUsage;
   }
+  if (options.autosaveAction == "best") return RunBest(options, dir, out, io);
   std::string msg;
   if (CopySnapshot(StorePath(dir), options.autosaveIteration, out, msg)) return kExitOk;
   if (!msg.empty())

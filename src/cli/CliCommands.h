@@ -71,6 +71,9 @@ int RunAutoSave(const CliOptions& options, const CliStreams& io);
 // line "iteration rms_train rms_test" ("%d %g %g") per snapshot.
 constexpr const char* kKeptStoreName = "autosave.store";
 constexpr const char* kKeptFiguresName = "autosave.figures";
+// The run's history store (32-byte records, one per screen update), from which autosave best
+// judges the snapshots.
+constexpr const char* kKeptHistoryName = "history.store";
 // Copies the run's AutoSave store and figures into dir (made when missing). False with a
 // message on err.
 bool KeepAutoSave(const RunState& run, const std::string& dir, std::FILE* err);

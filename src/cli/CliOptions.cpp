@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 
 #include "analysis/Reports.h"
+#include "engine/SnapshotChoice.h"
 #include "graph/GraphModel.h"
 #include "model/Scan.h"
 
@@ -109,8 +110,8 @@ bool SetGraphOption(const std::string& name, const std::string& value, CliOption
 // autosave list DIR | autosave restore DIR ITERATION: the words after the command.
 bool SetAutoSaveWord(const std::string& word, CliOptions& o, std::string& error) {
   if (o.autosaveAction.empty()) {
-    if (word == "list" || word == "restore") return o.autosaveAction = word, true;
-    error = "autosave needs 'list' or 'restore', not '" + word + "'";
+    if (word == "list" || word == "restore" || word == "best") return o.autosaveAction = word, true;
+    error = "autosave needs 'list', 'restore' or 'best', not '" + word + "'";
     return false;
   }
   if (o.autosaveDir.empty() && !word.empty()) return o.autosaveDir = word, true;
@@ -125,13 +126,15 @@ bool SetAutoSaveWord(const std::string& word, CliOptions& o, std::string& error)
 
 bool CheckAutoSave(const CliOptions& o, std::string& error) {
   if (o.autosaveAction.empty())
-    error = "autosave needs 'list' or 'restore'";
+    error = "autosave needs 'list', 'restore' or 'best'";
   else if (o.autosaveDir.empty())
     error = "autosave " + o.autosaveAction + " needs the folder DIR";
   else if (o.autosaveAction == "restore" && o.autosaveIteration == 0)
     error = "autosave restore needs the ITERATION";
-  else if (o.autosaveAction == "restore" && o.out.empty())
-    error = "autosave restore needs --out FILE";
+  else if (o.autosaveAction != "list" && o.out.empty())
+    error = "autosave " + o.autosaveAction + " needs --out FILE";
+  else if (!o.autosaveBy.empty() && o.autosaveAction != "best")
+    error = "--by is for autosave best";
   else if (o.autosaveAction == "list" && !o.out.empty())
     error = "autosave list takes no --out";
   return error.empty();
@@ -143,6 +146,12 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
   if (o.command == Command::kExport) return SetExportOption(name, value, o, error);
   if (o.command == Command::kAutoSave) {
     if (name == "--out") return o.out = value, true;
+    if (name == "--by") {
+      SnapshotCriterion by;
+      if (CriterionFromText(value, by)) return o.autosaveBy = value, true;
+      error = "--by needs test-rms, train-rms or test-correlation, not '" + value + "'";
+      return false;
+    }
     error = "unknown option '" + name + "' for autosave";
     return false;
   }

@@ -45,6 +45,7 @@ struct CliOptions {
   std::string autosaveAction;     // autosave: "list" or "restore"
   std::string autosaveDir;        // autosave: the folder a train --keep-autosave filled
   int32_t autosaveIteration = 0;  // autosave restore: the snapshot's iteration
+  std::string autosaveBy;         // autosave best: "test-rms", "train-rms", "test-correlation"
 };
 
 // Parses the arguments after the program name. Returns true with the options filled, or false

@@ -1,4 +1,5 @@
 set(KOVA_TESTS_CLI
+  AutoSaveBest_test.cpp
   CliRun.cpp
   CodeExport_test.cpp
   GraphCli_test.cpp
