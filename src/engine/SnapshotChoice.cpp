@@ -1,6 +1,7 @@
 // The figures of an AutoSave snapshot and the choice of the best one.
 #include "engine/SnapshotChoice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kova {
@@ -26,6 +27,22 @@ const HistoryRecord* RecordAtOrBefore(std::span<const HistoryRecord> history, in
   for (const HistoryRecord& rec : history)
     if (rec.Iteration <= iteration && (!found || rec.Iteration >= found->Iteration)) found = &rec;
   return found;
+}
+
+HistoryLookup::HistoryLookup(std::span<const HistoryRecord> history)
+    : history_(history),
+      sorted_(std::is_sorted(history.begin(), history.end(),
+                             [](const HistoryRecord& a, const HistoryRecord& b) {
+                               return a.Iteration < b.Iteration;
+                             })) {}
+
+const HistoryRecord* HistoryLookup::AtOrBefore(int32_t iteration) const {
+  if (!sorted_) return RecordAtOrBefore(history_, iteration);
+  // The first record after the iteration; the one before it is the last at or before it.
+  const auto after =
+      std::upper_bound(history_.begin(), history_.end(), iteration,
+                       [](int32_t it, const HistoryRecord& r) { return it < r.Iteration; });
+  return after == history_.begin() ? nullptr : &*(after - 1);
 }
 
 const char* CriterionName(SnapshotCriterion by) {
@@ -56,8 +73,9 @@ std::optional<SnapshotChoice> ChooseBestSnapshot(std::span<const int32_t> snapsh
                                                  std::span<const HistoryRecord> history,
                                                  SnapshotCriterion by) {
   std::optional<SnapshotChoice> best;
+  const HistoryLookup lookup(history);
   for (int32_t iteration : snapshots) {
-    const HistoryRecord* rec = RecordAtOrBefore(history, iteration);
+    const HistoryRecord* rec = lookup.AtOrBefore(iteration);
     if (!rec || !std::isfinite(CriterionFigure(*rec, by))) continue;
     if (!best || Better(CriterionFigure(*rec, by), CriterionFigure(best->Record, by), by))
       best = SnapshotChoice{iteration, *rec};

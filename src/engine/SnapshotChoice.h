@@ -18,6 +18,18 @@ namespace kova {
 // two have that iteration); null when every record lies after it or there are none.
 const HistoryRecord* RecordAtOrBefore(std::span<const HistoryRecord> history, int32_t iteration);
 
+// RecordAtOrBefore for many iterations over one history: a binary search when the records are
+// in iteration order (as a run writes them), a scan otherwise. The history must outlive it.
+class HistoryLookup {
+ public:
+  explicit HistoryLookup(std::span<const HistoryRecord> history);
+  const HistoryRecord* AtOrBefore(int32_t iteration) const;
+
+ private:
+  std::span<const HistoryRecord> history_;
+  bool sorted_;
+};
+
 // What "best" means: the lowest test RMS error, the lowest training RMS error, or the highest
 // test correlation.
 enum class SnapshotCriterion { TestRms, TrainRms, TestCorrelation };

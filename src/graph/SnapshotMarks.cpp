@@ -46,9 +46,10 @@ void BuildSnapshotMarks(GraphState& g, const std::string& autoSavePath,
   if (!ListSnapshots(autoSavePath, texts, msg)) return;
   const std::vector<HistoryRecord> history = ReadHistoryFile(historyPath);
   const int column = HistoryColumn(g.Kind);
+  const HistoryLookup lookup(history);
   for (const std::string& text : texts) {
     const int32_t iteration = int32_t(std::atol(text.c_str()));
-    const HistoryRecord* rec = RecordAtOrBefore(history, iteration);
+    const HistoryRecord* rec = lookup.AtOrBefore(iteration);
     if (iteration <= 0 || !rec || !std::isfinite(HistoryFigure(*rec, column))) continue;
     m.Iterations.push_back(iteration);
     m.Records.push_back(*rec);

@@ -106,6 +106,16 @@ TEST(SnapshotChoice, RecordAtOrBeforeTakesTheLaterOfTwoEqualIterations) {
   EXPECT_EQ(RecordAtOrBefore(h, 12), &h[2]);
 }
 
+TEST(SnapshotChoice, LookupAgreesWithTheScanInAndOutOfOrder) {
+  const std::vector<HistoryRecord> sorted = {Rec(5, 0, 0), Rec(10, 0, 0), Rec(10, 0, 0),
+                                             Rec(15, 0, 0)};
+  const std::vector<HistoryRecord> unsorted = {Rec(10, 0, 0), Rec(5, 0, 0), Rec(15, 0, 0)};
+  for (const auto* h : {&sorted, &unsorted}) {
+    const HistoryLookup lookup(*h);
+    for (int32_t it = 0; it <= 20; ++it) EXPECT_EQ(lookup.AtOrBefore(it), RecordAtOrBefore(*h, it));
+  }
+}
+
 TEST(SnapshotChoice, CriterionNamesRoundTrip) {
   for (SnapshotCriterion by : {SnapshotCriterion::TestRms, SnapshotCriterion::TrainRms,
                                SnapshotCriterion::TestCorrelation}) {
