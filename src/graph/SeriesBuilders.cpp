@@ -67,16 +67,13 @@ void PointsOnly(CURVE_DEF& g) {
 
 // Values of output node j (1-based) of record r in data units.
 float Output(const NetRecord& net, int32_t r, int32_t j) {
-  const float v = net.OutputLayer().Out[r][j - 1];
-  return net.targ_norm ? UnscaleValue(v, net.OutMin[j - 1], net.OutMax[j - 1]) : v;
+  return OutputInDataUnits(net, net.OutputLayer().Out[r][j - 1], j - 1);
 }
 float Target(const NetRecord& net, int32_t r, int32_t j) {
-  const float v = net.Targets[r][j - 1];
-  return net.targ_norm ? UnscaleValue(v, net.OutMin[j - 1], net.OutMax[j - 1]) : v;
+  return OutputInDataUnits(net, net.Targets[r][j - 1], j - 1);
 }
 float Input(const NetRecord& net, int32_t r, int32_t i) {
-  const float v = net.Layers[0].Out[r][i - 1];
-  return net.pat_norm ? UnscaleValue(v, net.InMin[i - 1], net.InMax[i - 1]) : v;
+  return InputInDataUnits(net, net.Layers[0].Out[r][i - 1], i - 1);
 }
 
 // Curve c walks the first `count` records of list: x = record number + 1, y = value(record).

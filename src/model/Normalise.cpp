@@ -94,8 +94,7 @@ int ScaleInputs(NetRecord& net, std::string& msg) {
                    "Bad or missing pattern normalization data", msg);
 }
 int ScaleTargets(NetRecord& net, std::string& msg) {
-  const bool targetsRead = net.RunMode == kTrainingMode || net.RecTargets != 0;
-  return ScaleStep(net, TargetColumns(net), ReadOutputRanges, targetsRead,
+  return ScaleStep(net, TargetColumns(net), ReadOutputRanges, net.HasTargets(),
                    "Bad or missing target normalization data", msg);
 }
 
