@@ -182,11 +182,8 @@ ReportStatus WriteOutputsReport(const NetRecord& net, ReportSink& sink) {
   const bool targets = net.HasTargets();
   out(targets ? " Targets and Network Outputs" : " Network Outputs");
   out(" ");
-  out(CFormat(" Network Name:  %s", net.NetName.c_str()));
-  if (net.RunMode == kTrainingMode) {
-    out(CFormat(" Iterations:    %ld", long(net.Iteration)));
-    if (net.testPats > 0) out(" (Note: * = Test Pattern)");
-  }
+  NameAndIterations(net, out);
+  if (net.RunMode == kTrainingMode && net.testPats > 0) out(" (Note: * = Test Pattern)");
   out(" ");
   const int32_t O = net.nOutputs();
   std::vector<bool> exponent(static_cast<size_t>(O));
