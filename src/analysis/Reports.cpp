@@ -28,6 +28,17 @@ constexpr ReportInfo kReports[] = {
 // The longest answer the one-value prompt takes.
 constexpr size_t kMaxAnswer = 38;
 
+// Resizes v to n zeros; false when memory runs out.
+template <class T>
+bool AssignZeros(std::vector<T>& v, size_t n) {
+  try {
+    v.assign(n, T(0));
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 const ReportInfo& GetReportInfo(ReportKind kind) {
@@ -75,23 +86,9 @@ bool HasCheckValues(ReportKind kind, const CheckValues& values) {
   return true;
 }
 
-bool ReportMemory::Zeros(std::vector<float>& v, size_t n) {
-  try {
-    v.assign(n, 0.0f);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
+bool ReportMemory::Zeros(std::vector<float>& v, size_t n) { return AssignZeros(v, n); }
 
-bool ReportMemory::Zeros(std::vector<int32_t>& v, size_t n) {
-  try {
-    v.assign(n, 0);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
+bool ReportMemory::Zeros(std::vector<int32_t>& v, size_t n) { return AssignZeros(v, n); }
 
 ReportStatus WriteReport(const NetRecord& net, ReportKind kind, const CheckValues& values,
                          ReportSink& sink, ReportMemory& memory) {
