@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graph/Layout.h"
+#include "model/CFormat.h"
 
 namespace kova {
 
@@ -17,21 +18,10 @@ constexpr int kTextCharHeight = 16;
 class Writer {
  public:
   void Printf(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    char buf[512];
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(buf, sizeof buf, format, args);
+    text_ += CFormatV(format, args);
     va_end(args);
-    if (n < 0) return;
-    if (size_t(n) < sizeof buf) {
-      text_.append(buf, size_t(n));
-      return;
-    }
-    std::vector<char> big(size_t(n) + 1);
-    va_start(args, format);
-    std::vsnprintf(big.data(), big.size(), format, args);
-    va_end(args);
-    text_.append(big.data(), size_t(n));
   }
   void Text(const char* key, const std::string& value) {
     text_ += key;
@@ -56,9 +46,7 @@ class Writer {
 };
 
 std::string Hex(int r, int g, int b) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", r & 0xff, g & 0xff, b & 0xff);
-  return buf;
+  return CFormat("#%02x%02x%02x", r & 0xff, g & 0xff, b & 0xff);
 }
 
 void WriteAxes(Writer& w, const GraphState& g) {

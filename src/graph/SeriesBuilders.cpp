@@ -11,6 +11,8 @@
 #include "graph/Analyses.h"
 #include "graph/Contour.h"
 #include "graph/Palette.h"
+#include "model/CFormat.h"
+#include "model/FileCloser.h"
 #include "model/Normalise.h"
 
 namespace kova {
@@ -20,13 +22,12 @@ constexpr int32_t kSolid = 0, kDotted = 2, kNoLine = 5;
 constexpr int kHistoryPoints = 500;  // history stores from this size on are thinned
 
 // printf into a string, cut to fit a text field of `chars` characters (terminator included).
+std::string Text(int chars, const char* format, ...) __attribute__((format(printf, 2, 3)));
 std::string Text(int chars, const char* format, ...) {
-  char buf[512];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buf, sizeof buf, format, args);
+  std::string s = CFormatV(format, args);
   va_end(args);
-  std::string s = buf;
   if (int(s.size()) > chars - 1) s.resize(size_t(chars - 1));
   return s;
 }
