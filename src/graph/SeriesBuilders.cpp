@@ -99,6 +99,16 @@ void InOrder(CURVE_DEF& g, int c, Value value) {
   }
 }
 
+// One red curve of squares: node k + 1 against values[k] for the first n nodes.
+void NodeFigures(CURVE_DEF& g, int32_t n, std::span<const float> values) {
+  g.nCurves = 1;
+  SetCurve(g, 0, n, kSolid, 1, kSquare, kRed, "");
+  for (int32_t k = 0; k < n; ++k) {
+    g.X[0][k] = float(k + 1);
+    g.Y[0][k] = values[k];
+  }
+}
+
 const char* HistoryTitle(GraphKind kind) {
   switch (kind) {
     case GraphKind::RmsTrainHistory:
@@ -144,10 +154,7 @@ float HistoryFigure(const HistoryRecord& rec, int column) {
 
 void BuildHistoryGraph(CURVE_DEF& g, GraphKind kind, const std::string& historyPath) {
   std::vector<HistoryRecord> records;
-  if (std::FILE* f = std::fopen(historyPath.c_str(), "rb")) {
-    records = ReadHistory(f);
-    std::fclose(f);
-  }
+  if (const UniqueFile f = OpenFile(historyPath, "rb")) records = ReadHistory(f.get());
   const int32_t n = int32_t(records.size());
   const int32_t step = n / kHistoryPoints + 1;
   const int column = HistoryColumn(kind);
@@ -279,12 +286,7 @@ void BuildHiddenStrengthsGraph(CURVE_DEF& g, const NetRecord& net, int32_t l,
                                std::span<const float> values) {
   const int32_t units = l >= 1 && l < net.nLayers - 1 ? net.Layers[l].nUnits : 0;
   const int32_t n = std::min(units, int32_t(values.size()));
-  g.nCurves = 1;
-  SetCurve(g, 0, n, kSolid, 1, kSquare, kRed, "");
-  for (int32_t k = 0; k < n; ++k) {
-    g.X[0][k] = float(k + 1);
-    g.Y[0][k] = values[k];
-  }
+  NodeFigures(g, n, values);
   SetTitles(g,
             Text(kTitleChars, "Cummulative Connection Strengths From Nodes in Hidden Layer %d", l),
             "Node Number", "Connection Strength");
@@ -296,12 +298,7 @@ void BuildContributionsGraph(CURVE_DEF& g, const NetRecord& net, int32_t j,
                              std::span<const float> values) {
   j = InterrogatorOutputNode(j, net.nOutputs());
   const int32_t n = std::min(net.nInputs(), int32_t(values.size()));
-  g.nCurves = 1;
-  SetCurve(g, 0, n, kSolid, 1, kSquare, kRed, "");
-  for (int32_t k = 0; k < n; ++k) {
-    g.X[0][k] = float(k + 1);
-    g.Y[0][k] = values[k];
-  }
+  NodeFigures(g, n, values);
   const std::string title =
       net.OutLabelsOK
           ? Text(kTitleChars, "Percent Contributions From Inputs on %s", Label(net.OutLabels, j))
