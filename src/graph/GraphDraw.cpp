@@ -85,7 +85,7 @@ bool Near(float v) { return std::fabs(v) <= kFarPixel; }
 // its visible part keeps its direction.
 void DrawCurveLine(const GraphState& g, DeviceContext& dc, int i) {
   const CURVE_DEF& c = g.Curves;
-  const size_t n = std::min({c.X[i].size(), c.Y[i].size(), size_t(std::max(c.nPoints[i], 0))});
+  const size_t n = c.Points(i);
   std::vector<Point> run;
   auto flush = [&] {
     if (run.size() >= 2) dc.DrawPolyline(run);
@@ -115,7 +115,7 @@ void DrawCurveLine(const GraphState& g, DeviceContext& dc, int i) {
 
 void DrawCurveMarkers(const GraphState& g, DeviceContext& dc, int i, const Rect& inner) {
   const CURVE_DEF& c = g.Curves;
-  const size_t n = std::min({c.X[i].size(), c.Y[i].size(), size_t(std::max(c.nPoints[i], 0))});
+  const size_t n = c.Points(i);
   for (size_t k = 0; k < n; ++k) {
     if (!std::isfinite(c.X[i][k]) || !std::isfinite(c.Y[i][k])) continue;
     const int x = ValueToX(g, c.X[i][k]), y = ValueToY(g, c.Y[i][k]);

@@ -67,7 +67,7 @@ void WriteAxes(Writer& w, const GraphState& g) {
 void WriteCurves(Writer& w, const CURVE_DEF& c) {
   w.Int("n_curves", c.nCurves);
   for (int i = 0; i < c.nCurves && i < kMaxCurves; ++i) {
-    const size_t n = std::min({c.X[i].size(), c.Y[i].size(), size_t(std::max(c.nPoints[i], 0))});
+    const size_t n = c.Points(i);
     const Colour col = c.Color[i];
     w.Printf("curve %d: n=%d, pen=%d, width=%d, marker=%d, color=%s, legend=%s\n", i, int(n),
              c.PenStyle[i], c.PenWidth[i], c.Marker[i],
