@@ -113,6 +113,9 @@ struct ContourData {
   std::vector<float> Grid;
   int32_t Ties = 0;                         // how many grid values the tie rule moved
   int32_t FirstInput = 0, SecondInput = 0;  // the two input nodes, 1-based
+
+  // The palette entries that can be read: at most the length of each of the three lists.
+  size_t Colours() const { return std::min({PaletteR.size(), PaletteG.size(), PaletteB.size()}); }
 };
 
 // Everything a NetGraph window keeps about its graph. The builder fills Curves (and Contour for

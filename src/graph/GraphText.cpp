@@ -92,7 +92,7 @@ void WriteContour(Writer& w, const ContourData& c) {
   w.Float("z_min", c.ZMin);
   w.Float("z_max", c.ZMax);
   WriteValues(w, "levels", c.Levels);
-  const size_t colours = std::min({c.PaletteR.size(), c.PaletteG.size(), c.PaletteB.size()});
+  const size_t colours = c.Colours();
   w.Int("palette", int(colours));
   for (size_t i = 0; i < colours; ++i)
     w.Printf("%s\n", Hex(c.PaletteR[i], c.PaletteG[i], c.PaletteB[i]).c_str());
