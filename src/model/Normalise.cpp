@@ -119,7 +119,7 @@ int ReadRanges(std::FILE* f, const char* prefix, int32_t n, FloatArray& min, Flo
 }
 
 int ReadRangesFromFile(NetRecord& net, int (*read)(NetRecord&, std::FILE*)) {
-  const UniqueFile f(std::fopen(net.FileName.c_str(), "r"));
+  const UniqueFile f = OpenFile(net.FileName, "r");
   return f ? read(net, f.get()) : 0;
 }
 
