@@ -3,7 +3,6 @@
 #include "model/Normalise.h"
 
 #include <cmath>
-#include <memory>
 
 #include "model/FileCloser.h"
 #include "model/NetFile.h"
