@@ -76,8 +76,7 @@ std::optional<float> PromptNumber(const std::optional<std::string>& answer) {
   if (number.empty()) return 0.0f;
   // strtod in the C locale, as atof converts: an overflow gives infinity, an underflow 0 or a
   // denormal, and the double then rounds to float.
-  static locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-  return float(strtod_l(number.c_str(), nullptr, cLocale));
+  return float(strtod_l(number.c_str(), nullptr, CLocale()));
 }
 
 bool HasCheckValues(ReportKind kind, const CheckValues& values) {

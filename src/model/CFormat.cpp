@@ -8,12 +8,12 @@
 
 namespace kova {
 
-namespace {
-
 locale_t CLocale() {
   static locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t(0));
   return loc;
 }
+
+namespace {
 
 // Switches the calling thread to the C locale for the lifetime of the object.
 class CLocaleScope {

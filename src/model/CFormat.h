@@ -2,11 +2,16 @@
 // Kova writes to a file, a report or an export goes through these.
 #pragma once
 
+#include <locale.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
 namespace kova {
+
+// The C locale, made once, for the *_l functions (strtod_l) and the formatting below.
+locale_t CLocale();
 
 // snprintf in the C locale; returns the formatted text.
 std::string CFormat(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
