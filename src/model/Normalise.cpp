@@ -3,7 +3,6 @@
 #include "model/Normalise.h"
 
 #include <cmath>
-#include <memory>
 
 #include "model/FileCloser.h"
 #include "model/NetFile.h"
@@ -94,8 +93,7 @@ int ScaleInputs(NetRecord& net, std::string& msg) {
                    "Bad or missing pattern normalization data", msg);
 }
 int ScaleTargets(NetRecord& net, std::string& msg) {
-  const bool targetsRead = net.RunMode == kTrainingMode || net.RecTargets != 0;
-  return ScaleStep(net, TargetColumns(net), ReadOutputRanges, targetsRead,
+  return ScaleStep(net, TargetColumns(net), ReadOutputRanges, net.HasTargets(),
                    "Bad or missing target normalization data", msg);
 }
 
@@ -120,7 +118,7 @@ int ReadRanges(std::FILE* f, const char* prefix, int32_t n, FloatArray& min, Flo
 }
 
 int ReadRangesFromFile(NetRecord& net, int (*read)(NetRecord&, std::FILE*)) {
-  const UniqueFile f(std::fopen(net.FileName.c_str(), "r"));
+  const UniqueFile f = OpenFile(net.FileName, "r");
   return f ? read(net, f.get()) : 0;
 }
 

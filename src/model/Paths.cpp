@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "model/FileCloser.h"
 #include "model/Scan.h"
 
 namespace kova {
@@ -130,13 +131,10 @@ std::string AbsolutePath(const std::string& path, const std::string& base) {
 }
 
 bool IsNetworkFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return false;
+  const UniqueFile f = OpenFile(path, "r");
   std::string line;
   // The first line is read with a limit of 19 characters.
-  const bool ok = GetLine(f, &line, 20) && line.compare(0, 4, "KOVA") == 0;
-  std::fclose(f);
-  return ok;
+  return f && GetLine(f.get(), &line, 20) && line.compare(0, 4, "KOVA") == 0;
 }
 
 bool SetDirectoryFromPath(const std::string& path) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "model/FileCloser.h"
@@ -114,7 +113,7 @@ int BuildPatternSequence(NetRecord& net, std::FILE* f, std::string& msg) {
 int BuildPatternSequence(NetRecord& net, std::string& msg) {
   UniqueFile f;
   if (net.RunMode == kTrainingMode && net.overMeth == kTestRandom && net.testPats != 0)
-    f.reset(std::fopen(net.FileName.c_str(), "r"));
+    f = OpenFile(net.FileName, "r");
   return BuildPatternSequence(net, f.get(), msg);
 }
 
