@@ -242,9 +242,10 @@ bool TrainWindow::SaveNetworkAs() {
   std::string path;
   const FileDialogSpec dialog = SaveDialog("Save Network As...", kNetFilter, false);
   if (!Interaction::Current().SaveFile(this, dialog, &path)) return false;
-  // The record's FileName follows the chosen path whether or not the write succeeds.
-  SetCaption(MakeCaption(this, "Kova - ", path));
-  return SaveWithWaitCursor([&] { return SaveNetworkFileAs(net_, path); });
+  // The caption follows the record: the new name once written, the old one after a failure.
+  const bool saved = SaveWithWaitCursor([&] { return SaveNetworkFileAs(net_, path); });
+  ShowCaption();
+  return saved;
 }
 
 void TrainWindow::SaveErrorHistory() {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -309,6 +310,25 @@ TEST_F(TrainWindowTest, SaveFailuresAndCancelLeaveTheNetworkUnsaved) {
   frame_->Trigger(kCmdSaveNetworkAs);  // Save As, cancelled
   EXPECT_EQ(app_->Net.FileName, path_);
   EXPECT_EQ(app_->Run.NetSaved, 0);
+
+  // A Save As that cannot write keeps the old name, caption and directory; the next Save goes
+  // to the old file.
+  const auto dirBefore = std::filesystem::current_path();
+  const std::string caption = frame_->Caption();
+  script_.AnswerFile(dir_.File("missing/other.net"));
+  frame_->Trigger(kCmdSaveNetworkAs);
+  ASSERT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(script_.Messages()[0].text, "Cannot Write to Network File");
+  EXPECT_EQ(app_->Net.FileName, path_);
+  EXPECT_EQ(frame_->Caption(), caption);
+  EXPECT_EQ(std::filesystem::current_path(), dirBefore);
+  EXPECT_EQ(app_->Run.NetSaved, 0);
+  std::remove(path_.c_str());
+  frame_->Trigger(kCmdSaveNetwork);
+  EXPECT_TRUE(FileExists(path_));
+  EXPECT_EQ(app_->Run.NetSaved, 1);
+  script_.ClearLog();
+  app_->Run.NetSaved = 0;
 
   app_->Net.FileName = dir_.File("missing/net.net");
   frame_->Trigger(kCmdSaveNetwork);
