@@ -53,8 +53,6 @@ RecallWindow::RecallWindow(MainWindowHost& host, NetRecord& net, const RunState&
 RecallRunDlg& RecallWindow::Panel() const { return *static_cast<RecallRunDlg*>(Client()); }
 
 void RecallWindow::Open() {
-  // Only Exit and Restart leave the window: the close box is grayed.
-  SetCloseEnabled(false);
   Create();  // the panel fills its fields here
   Show();
   SizeMainFrame(*this, Panel(), kFrameWidthUnits, kFrameHeightUnits, host_.Screen());
@@ -95,6 +93,8 @@ void RecallWindow::AddCommands() {
   t.Add(
       kCmdAbout, [this] { ShowAbout(this); }, always);
 }
+
+void RecallWindow::CloseRequested() { Trigger(kCmdRecallExit); }
 
 void RecallWindow::Command(int id) { commands_.Run(id); }
 

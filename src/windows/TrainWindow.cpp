@@ -97,8 +97,6 @@ TrainWindow::TrainWindow(MainWindowHost& host, NetRecord& net, RunState& run)
 TrainRunDlg& TrainWindow::Panel() const { return *static_cast<TrainRunDlg*>(Client()); }
 
 void TrainWindow::Open() {
-  // Only Exit and Restart leave the window: the close box is grayed.
-  SetCloseEnabled(false);
   Create();
   Show();
   SizeMainFrame(*this, Panel(), kFrameWidthUnits, kFrameHeightUnits, host_.Screen());
@@ -203,6 +201,8 @@ void TrainWindow::AddGraphCommands() {
         rule([it, targets] { return it() >= 2 && targets(); }));
   t.Add(kCmdGraphInputsVsSequence, nullptr, rule([] { return true; }));
 }
+
+void TrainWindow::CloseRequested() { Trigger(kCmdExit); }
 
 void TrainWindow::Command(int id) { commands_.Run(id); }
 

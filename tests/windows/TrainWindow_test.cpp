@@ -2,6 +2,7 @@
 // of Exit and Restart, the save commands and their dialogs, the Options prompts, Reset Weights,
 // Divergence Checking, the minimised caption, and training that stays live under Stop / Start.
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
   EXPECT_EQ(app_->MainWindow(), frame_);
   EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", path_)) << frame_->Caption();
   EXPECT_EQ(frame_->Bar().Text(), "Network Training");
-  EXPECT_FALSE(frame_->CloseEnabled());
+  EXPECT_TRUE(frame_->CloseEnabled());
   EXPECT_EQ(frame_->ToolBarGadgets(), (std::vector<int>{kCmdSaveNetwork,
                                                         kCmdExit,
                                                         kToolSeparator,
@@ -226,6 +227,7 @@ TEST_F(TrainWindowTest, LearnRateControlToggledTwice) {
 
 // Exit and Restart ask to save only in training with unsaved results after two iterations.
 TEST_F(TrainWindowTest, SavePromptOfExitAndRestart) {
+  constexpr int kCloseBox = -1;
   struct Case {
     const char* name;
     int command;
@@ -239,6 +241,8 @@ TEST_F(TrainWindowTest, SavePromptOfExitAndRestart) {
       {"exit, no", kCmdExit, 3, IDNO, true, true, false},
       {"restart, cancel", kCmdRestart, 3, IDCANCEL, true, false, false},
       {"restart, no", kCmdRestart, 3, IDNO, true, true, false},
+      {"close box, cancel", kCloseBox, 3, IDCANCEL, true, false, false},
+      {"close box, no", kCloseBox, 3, IDNO, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -249,7 +253,10 @@ TEST_F(TrainWindowTest, SavePromptOfExitAndRestart) {
     app_->Net.Iteration = c.iteration;
     if (c.answer) script_.AnswerMessage(c.answer);
     const std::string history = app_->Run.HistoryName;
-    frame_->Trigger(c.command);
+    if (c.command == kCloseBox)
+      frame_->Widget()->close();  // the window manager's close button, Alt+F4
+    else
+      frame_->Trigger(c.command);
     const auto shown = script_.Messages();
     ASSERT_EQ(shown.size(), c.asked ? 1u : 0u);
     if (c.asked) {
@@ -270,7 +277,7 @@ TEST_F(TrainWindowTest, SavePromptOfExitAndRestart) {
     EXPECT_EQ(app_->Net.RunMode, kNoMode);
     EXPECT_EQ(app_->Net.StorageReady, 0);
     EXPECT_FALSE(FileExists(history));
-    if (c.command == kCmdExit) {
+    if (c.command != kCmdRestart) {
       EXPECT_TRUE(app_->QuitRequested());
     } else {
       EXPECT_NE(app_->StartupFrame(), nullptr);
