@@ -189,6 +189,7 @@ void TKovaApp::StartUp() {
   f->Create();
   f->MoveTo(screen.x + screen.w / 8, screen.y + screen.h / 8);
   f->Show();
+  f->FixSize();  // the dialog is laid out for one size
   startupFrame_ = f;
   startupDlg_ = startup;
   startupShown_ = true;

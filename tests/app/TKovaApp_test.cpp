@@ -94,6 +94,7 @@ TEST_F(Session, SplashThenStartupWindow) {
   EXPECT_EQ(app_->StartupFrame()->Caption(), "Kova - UNTITLED");
   EXPECT_EQ(app_->StartupFrame()->WindowRect().x, screen.x + screen.w / 8);
   EXPECT_EQ(app_->StartupFrame()->WindowRect().y, screen.y + screen.h / 8);
+  EXPECT_TRUE(app_->StartupFrame()->IsFixedSize());
   EXPECT_TRUE(ui_.Log().empty());
 }
 

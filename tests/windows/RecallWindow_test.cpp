@@ -51,6 +51,7 @@ TEST_F(RecallWindowTest, BuildRunsThePassAndFillsThePanel) {
   EXPECT_EQ(app_->MainWindow(), frame_);
   EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", path_)) << frame_->Caption();
   EXPECT_TRUE(frame_->CloseEnabled());
+  EXPECT_TRUE(frame_->IsFixedSize());
   EXPECT_EQ(
       frame_->ToolBarGadgets(),
       (std::vector<int>{kCmdRecallExit, kToolSeparator, kToolSeparator,

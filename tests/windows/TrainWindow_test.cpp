@@ -84,6 +84,7 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
   EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", path_)) << frame_->Caption();
   EXPECT_EQ(frame_->Bar().Text(), "Network Training");
   EXPECT_TRUE(frame_->CloseEnabled());
+  EXPECT_TRUE(frame_->IsFixedSize());
   EXPECT_EQ(frame_->ToolBarGadgets(), (std::vector<int>{kCmdSaveNetwork,
                                                         kCmdExit,
                                                         kToolSeparator,
