@@ -47,6 +47,8 @@ RecallWindow::RecallWindow(MainWindowHost& host, NetRecord& net, const RunState&
   SetMenu(res::RECALL_MENU());
   Bar().SetText("Processing Recall Inputs...");
   SetToolBar(kRecallTools);
+  SetShortcut(kCmdHelp, "F1");
+  SetShortcut(kCmdRecallExit, "Ctrl+Q");
   AddCommands();
 }
 

@@ -91,6 +91,11 @@ TrainWindow::TrainWindow(MainWindowHost& host, NetRecord& net, RunState& run)
   SetToolBar(kTrainTools);
   SetIcon("KOVA");
   SetMenu(res::TRAIN_MENU());
+  // The desktop's usual keys beside the menus' access keys.
+  SetShortcut(kCmdHelp, "F1");
+  SetShortcut(kCmdSaveNetwork, "Ctrl+S");
+  SetShortcut(kCmdSaveNetworkAs, "Ctrl+Shift+S");
+  SetShortcut(kCmdExit, "Ctrl+Q");
   AddCommands();
 }
 

@@ -52,6 +52,8 @@ TEST_F(RecallWindowTest, BuildRunsThePassAndFillsThePanel) {
   EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", path_)) << frame_->Caption();
   EXPECT_TRUE(frame_->CloseEnabled());
   EXPECT_TRUE(frame_->IsFixedSize());
+  EXPECT_EQ(frame_->Shortcut(kCmdHelp), "F1");
+  EXPECT_EQ(frame_->Shortcut(kCmdRecallExit), "Ctrl+Q");
   EXPECT_EQ(
       frame_->ToolBarGadgets(),
       (std::vector<int>{kCmdRecallExit, kToolSeparator, kToolSeparator,

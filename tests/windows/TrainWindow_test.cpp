@@ -85,6 +85,11 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
   EXPECT_EQ(frame_->Bar().Text(), "Network Training");
   EXPECT_TRUE(frame_->CloseEnabled());
   EXPECT_TRUE(frame_->IsFixedSize());
+  for (const auto& [id, keys] : std::map<int, std::string>{{kCmdHelp, "F1"},
+                                                           {kCmdSaveNetwork, "Ctrl+S"},
+                                                           {kCmdSaveNetworkAs, "Ctrl+Shift+S"},
+                                                           {kCmdExit, "Ctrl+Q"}})
+    EXPECT_EQ(frame_->Shortcut(id), keys) << id;
   EXPECT_EQ(frame_->ToolBarGadgets(), (std::vector<int>{kCmdSaveNetwork,
                                                         kCmdExit,
                                                         kToolSeparator,
