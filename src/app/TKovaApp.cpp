@@ -99,6 +99,8 @@ TKovaApp::TKovaApp(int& argc, char** argv) : Application(argc, argv, "KOVA") {
   Net.StorageReady = 0;
   Run.NetSaved = 1;
   host_ = std::make_unique<DesktopTrainingHost>(*this);
+  // File dialogs start where the user's files are, never in the program's own folders.
+  SetFileDialogDirectory([this] { return FileDialogStartDir(Net.FileName); });
 }
 
 TKovaApp::~TKovaApp() {
@@ -107,6 +109,7 @@ TKovaApp::~TKovaApp() {
   retired_.clear();
   mainOwner_.reset();
   WriteConfig();
+  SetFileDialogDirectory(nullptr);
 }
 
 bool TKovaApp::SplashExpired(uint32_t splashStart, uint32_t now) {

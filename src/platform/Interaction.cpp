@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "platform/Dialog.h"
@@ -23,6 +24,11 @@ namespace kova {
 
 namespace {
 Interaction* installed = nullptr;
+
+std::function<std::string()>& DialogDirectoryRule() {
+  static std::function<std::string()> rule;
+  return rule;
+}
 
 QWidget* OwnerWidget(Window* owner) {
   QWidget* w = owner ? owner->Widget() : nullptr;
@@ -74,6 +80,19 @@ Interaction& Interaction::Current() {
 }
 
 void Interaction::Install(Interaction* interaction) { installed = interaction; }
+
+void SetFileDialogDirectory(std::function<std::string()> dir) {
+  DialogDirectoryRule() = std::move(dir);
+}
+
+std::string FileDialogDirectory() {
+  if (DialogDirectoryRule()) {
+    std::string dir = DialogDirectoryRule()();
+    if (!dir.empty()) return dir;
+  }
+  char cwd[PATH_MAX];
+  return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string(".");
+}
 
 int ShowMessage(Window* owner, const std::string& text, const std::string& caption, Icon icon,
                 Buttons buttons) {
@@ -147,8 +166,7 @@ static bool RunFileDialog(Window* owner, const FileDialogSpec& spec, std::string
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(!save && spec.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dlg.setOption(QFileDialog::DontConfirmOverwrite, !(save && spec.overwritePrompt));
-  dlg.setDirectory(spec.initialDir.empty() ? QString::fromLocal8Bit(haveCwd ? cwd : ".")
-                                           : ToQ(spec.initialDir));
+  dlg.setDirectory(ToQ(spec.initialDir.empty() ? FileDialogDirectory() : spec.initialDir));
   if (!spec.filter.empty()) dlg.setNameFilters(ToQ(QtNameFilters(spec.filter)).split(";;"));
   if (!spec.initialName.empty()) dlg.selectFile(ToQ(spec.initialName));
   bool ok = false;
