@@ -14,11 +14,16 @@
 #include "platform/PrinterImpl.h"
 
 #include <QAbstractPrintDialog>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace kova {
 
@@ -72,6 +77,25 @@ std::string QtNameFilters(const std::string& pipeFilter) {
     out += parts[i] + " (" + patterns + ")";
   }
   return out;
+}
+
+int CaptionWidth(const QString& caption) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  font.setPointSizeF(font.pointSizeF() * 1.1);
+  const QFontMetrics fm(font);
+  // The icon and the buttons of a title bar are about as wide as the bar is high, which is
+  // about twice a line of its text; six lines' height leave room for four of them.
+  return fm.horizontalAdvance(caption) + 6 * fm.height();
+}
+
+void FitCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  // A row of its own that is only as wide as the caption needs.
+  grid->addItem(
+      new QSpacerItem(CaptionWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+      grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 Interaction& Interaction::Current() {
@@ -140,6 +164,7 @@ int Interaction::MessageBox(Window* owner, const std::string& text, const std::s
   box.setDefaultButton(buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel
                            ? QMessageBox::Yes
                            : QMessageBox::Ok);
+  FitCaption(box);  // after the icon and buttons, which lay the box out anew
   switch (box.exec()) {
     case QMessageBox::Ok:
       return IDOK;
