@@ -81,7 +81,7 @@ void RecallWindow::AddCommands() {
   t.Add(
       kCmdRecallExit, [this] { host_.Exit(); }, [views] { return !views(); });
   // The graphs and reports have their windows of their own; until those are in place their
-  // items and buttons follow their rules and do nothing.
+  // items and buttons have no handler, which keeps them disabled (their rules are kept).
   t.Add(kCmdRecallGraphOutputsVsSequence, nullptr, [=] { return it() >= 2 && noGraph(); });
   t.Add({kCmdRecallGraphTargetsVsOutputs, kCmdRecallGraphErrorVsSequence}, nullptr,
         [=] { return it() >= 2 && targets() && noGraph(); });

@@ -156,7 +156,7 @@ void TrainWindow::AddCommands() {
       kCmdResetWeights, [this] { ResetWeights(); }, active);
   AddGraphCommands();
   // Info: the reports have their windows of their own; until those are in place their items
-  // and buttons follow their rules and do nothing.
+  // and buttons have no handler, which keeps them disabled (their rules are kept).
   t.Add({kCmdNetworkInfo, kCmdOutputsReport, kCmdWeightsReport, kCmdStatistics, kCmdToleranceCheck,
          kCmdThresholdCheck},
         nullptr, report);
@@ -185,8 +185,8 @@ void TrainWindow::AddCommands() {
       [] { return true; });
 }
 
-// The NetGraph commands: none while a graph is open. Their windows are not built yet, so they
-// follow their rules and do nothing.
+// The NetGraph commands: none while a graph is open. Their windows are not built yet: without a
+// handler they stay disabled (their rules are kept).
 void TrainWindow::AddGraphCommands() {
   const auto rule = [this](auto test) {
     return [this, test] { return test() && run_.GraphOpen == 0; };
