@@ -5,9 +5,11 @@
 
 #include <clocale>
 #include <ctime>
+#include <utility>
 
 #include "platform/Frame.h"
 #include "platform/HelpFile.h"
+#include "platform/HelpViewer.h"
 #include "platform/PlatformImpl.h"
 
 #include <QApplication>
@@ -15,12 +17,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace kova {
 
@@ -198,61 +196,14 @@ void PlaySoundFile(const std::string& path) {
   (void)path;
 }
 
-namespace {
-
-// The help viewer: one non-modal window, reused for every help request.
-class HelpViewer : public QWidget {
- public:
-  HelpViewer() {
-    setWindowTitle(QStringLiteral("Kova Help"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
-    title_ = new QLabel(this);
-    QFont f = title_->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    title_->setFont(f);
-    text_ = new QPlainTextEdit(this);
-    text_->setReadOnly(true);
-    layout->addWidget(title_);
-    layout->addWidget(text_, 1);
-    resize(560, 420);
-  }
-  void ShowSection(const std::string& title, const std::string& text) {
-    title_->setText(ToQ(title));
-    text_->setPlainText(ToQ(text));
-    show();
-    raise();
-    activateWindow();
-  }
-
- private:
-  QLabel* title_;
-  QPlainTextEdit* text_;
-};
-
-QPointer<HelpViewer>& Viewer() {
-  static QPointer<HelpViewer> viewer;
-  return viewer;
-}
-
-}  // namespace
-
 void ShowHelp(const std::string& helpPath, int context) {
-  if (!Viewer()) Viewer() = new HelpViewer();
+  HelpViewer* viewer = HelpViewerForRequest();
   HelpFile file;
-  if (!ReadHelpFile(helpPath, &file)) {
-    Viewer()->ShowSection("Help not available",
-                          "The help file " + helpPath + " could not be opened.");
-    return;
-  }
-  const HelpSection* s = file.Find(context);
-  if (!s) {
-    Viewer()->ShowSection("Help not available", "The help file has no topic for context " +
-                                                    std::to_string(context) + ".");
-    return;
-  }
-  Viewer()->ShowSection(s->title, s->text);
+  if (!ReadHelpFile(helpPath, &file))
+    viewer->SetFile(HelpFile(), ToQ("The help file " + helpPath + " could not be opened."));
+  else
+    viewer->SetFile(std::move(file), QString());
+  viewer->ShowContext(context);
 }
 
 }  // namespace kova
