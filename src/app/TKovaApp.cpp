@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/TMain.h"
 #include "dialogs/AppPaths.h"
 #include "dialogs/StatusDlg.h"
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
+#include "model/NetFile.h"
+#include "model/Paths.h"
 #include "platform/Frame.h"
 #include "platform/Interaction.h"
 #include "platform/Window.h"
@@ -110,6 +113,7 @@ TKovaApp::~TKovaApp() {
   mainOwner_.reset();
   WriteConfig();
   SetFileDialogDirectory(nullptr);
+  if (terminatedBy_) std::fprintf(stderr, "kova: wrote %s/kova.cfg\n", Paths().ConfigDir.c_str());
 }
 
 bool TKovaApp::SplashExpired(uint32_t splashStart, uint32_t now) {
@@ -258,6 +262,29 @@ void TKovaApp::OutOfMemory(bool fatal) {
   if (!fatal) return;
   ShowMessage(MainWindow(), "FATAL - Aborting Session!", "Kova Error");
   Quit(1);
+}
+
+void TKovaApp::Terminated(int signal) {
+  terminatedBy_ = signal;
+  std::fprintf(stderr, "kova: ending on signal %d (%s)\n", signal, strsignal(signal));
+  if (Net.RunMode == kTrainingMode) Run.TrainingHalted = 1;
+  if (HasUnsavedTraining(Net, Run) && Net.StorageReady == 1) {
+    const std::string path = RecoveryFileName(AbsolutePath(Net.FileName));
+    if (WriteNetwork(path, Net))
+      std::fprintf(stderr, "kova: wrote the unsaved trained network to %s\n", path.c_str());
+    else
+      std::fprintf(stderr, "kova: could not write the unsaved trained network to %s\n",
+                   path.c_str());
+  }
+  std::fflush(stderr);
+  // The run returns at its next step; the loop ends and the destructor closes the network.
+  Quit(128 + signal);
+}
+
+bool TKovaApp::SessionEnding() {
+  if (!trainFrame_) return true;
+  trainFrame_->Halt();
+  return trainFrame_->OfferToSave();
 }
 
 void TKovaApp::CloseNetworkOp() {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -310,6 +311,48 @@ TEST_F(TrainWindowTest, SavePromptOfExitAndRestart) {
       EXPECT_NE(app_->StartupFrame(), nullptr);
     }
   }
+}
+
+// A termination signal writes an unsaved trained network beside its file, never over it, and
+// ends the program; a saved network, or one not trained yet, writes nothing.
+TEST_F(TrainWindowTest, TerminationWritesTheRecoveryFileOfAnUnsavedNetwork) {
+  NetShape shape;
+  shape.maxIterations = 3;
+  Open(shape);
+  const std::string original = ReadFile(path_);
+  const std::string recovery = dir_.File("net.recovered.net");
+  app_->Run.NetSaved = 1;
+  app_->Net.Iteration = 3;
+  app_->Terminated(SIGTERM);
+  EXPECT_FALSE(FileExists(recovery));
+  EXPECT_TRUE(app_->QuitRequested());
+
+  TearDown();
+  SetUp();
+  Open(shape);
+  TrainToCompletion();
+  app_->Terminated(SIGHUP);
+  EXPECT_EQ(ReadFile(path_), original);
+  EXPECT_NE(ReadFile(recovery).find("WEIGHTS:READ"), std::string::npos);
+  EXPECT_EQ(app_->Run.TrainingHalted, 1);
+  EXPECT_TRUE(app_->QuitRequested());
+  EXPECT_TRUE(script_.Messages().empty());  // nothing is asked
+}
+
+// Logout asks the save question as Exit does; Cancel asks the session manager to cancel.
+TEST_F(TrainWindowTest, LogoutAsksTheSaveQuestion) {
+  Open();
+  app_->Net.Iteration = 3;
+  script_.AnswerMessage(IDCANCEL);
+  EXPECT_FALSE(app_->SessionEnding());
+  EXPECT_EQ(app_->Run.TrainingHalted, 1);
+  script_.AnswerMessage(IDNO);
+  EXPECT_TRUE(app_->SessionEnding());
+  const auto shown = script_.Messages();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].text, "Save Network File?");
+  EXPECT_EQ(shown[0].caption, "Network File Not Saved!");
+  EXPECT_EQ(app_->TrainFrame(), frame_);  // the session manager ends the program
 }
 
 TEST_F(TrainWindowTest, SaveNetworkOfANewNetworkGoesToSaveAs) {
