@@ -58,18 +58,44 @@ class DesktopLoadHost : public LoadHost {
   std::unique_ptr<StatusDlg> status_;
 };
 
+// The panel's run figures are redrawn at most this often: a small network reaches thousands
+// of screen updates a second, far more than a screen shows, and redrawing every one of them
+// would slow its training by a third. The history store still gets every screen update.
+constexpr uint32_t kPanelRefreshMs = 40;
+
 // The training run's host: the application's loop primitives and the training window.
 class DesktopTrainingHost : public TrainingHost {
  public:
   explicit DesktopTrainingHost(TKovaApp& app) : app_(app) {}
 
   uint32_t NowMs() override { return kova::NowMs(); }
-  void Idle() override { app_.Idle(); }
+  // Idle processing comes before a halt is waited out and at the run's rarer steps: the panel
+  // shows the latest figures there.
+  void Idle() override {
+    FlushResults();
+    app_.Idle();
+  }
   void DispatchPending() override { app_.DispatchWaiting(); }
   void WaitForEvents(int maxMs) override { app_.WaitForMessage(maxMs); }
   bool QuitRequested() override { return app_.QuitRequested(); }
   void SetStatusText(const std::string& text) override { app_.SetStatusText(text); }
-  void RefreshResults() override { app_.RefreshResults(); }
+  void RefreshResults() override {
+    const uint32_t now = kova::NowMs();
+    if (now - lastRefresh_ < kPanelRefreshMs) {
+      pending_ = true;
+      return;
+    }
+    lastRefresh_ = now;
+    pending_ = false;
+    app_.RefreshResults();
+  }
+  // The figures of a screen update that was not drawn yet.
+  void FlushResults() {
+    if (!pending_) return;
+    pending_ = false;
+    lastRefresh_ = kova::NowMs();
+    app_.RefreshResults();
+  }
   void SetWaitCursor(bool wait) override { kova::SetWaitCursor(wait); }
   void ShowMessage(const std::string& text, const std::string& caption) override {
     kova::ShowMessage(app_.MainWindow(), text, caption, Icon::Exclamation, Buttons::Ok);
@@ -77,6 +103,8 @@ class DesktopTrainingHost : public TrainingHost {
 
  private:
   TKovaApp& app_;
+  uint32_t lastRefresh_ = kova::NowMs() - kPanelRefreshMs;
+  bool pending_ = false;
 };
 
 // The start-up frame: its close box is the dialog's Exit button.
@@ -182,7 +210,11 @@ bool TKovaApp::WantsBackgroundWork() {
          Net.StorageReady == 1 && !QuitRequested();
 }
 
-void TKovaApp::BackgroundWork() { RunTraining(Net, Run, DesktopHost()); }
+void TKovaApp::BackgroundWork() {
+  RunTraining(Net, Run, *host_);
+  // The run has ended or handed back: the panel shows where it stopped.
+  static_cast<DesktopTrainingHost&>(*host_).FlushResults();
+}
 
 void TKovaApp::StartUp() {
   auto dlg = std::make_unique<TMain>(&Net);

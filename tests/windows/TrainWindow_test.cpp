@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/TKovaApp.h"
+#include "engine/Hosts.h"
 #include "engine/TrainingRun.h"
 #include "platform/Frame.h"
 #include "platform/ScriptedInteraction.h"
@@ -606,6 +607,32 @@ TEST_F(TrainWindowTest, DivergenceCheckingNamesPinnedOutputs) {
   EXPECT_EQ(script_.Last().text, "Network Training OK - No Divergences Found");
   EXPECT_EQ(script_.Last().caption, "No Training Divergences Found");
   EXPECT_EQ(script_.Last().icon, Icon::None);
+}
+
+// The run's panel refreshes are drawn at most every few tens of milliseconds; a refresh that was
+// not drawn is drawn at the next idle pass (before a halt is waited out) and when the run ends.
+TEST_F(TrainWindowTest, PanelRefreshesAreThrottledAndNeverLost) {
+  NetShape shape;
+  shape.maxIterations = 4000;
+  shape.screenRate = 1;
+  Open(shape);
+  TrainingHost& host = app_->DesktopHost();
+  app_->Net.Iteration = 7;
+  host.Idle();  // nothing pending yet: the panel keeps its figures
+  const std::string before = Field(kCtlTrainIteration);
+  const uint32_t start = NowMs();
+  host.RefreshResults();
+  app_->Net.Iteration = 8;
+  host.RefreshResults();                    // within the interval: not drawn yet
+  const bool quick = NowMs() - start < 30;  // a stalled machine may have let the interval pass
+  EXPECT_NE(Field(kCtlTrainIteration), before);
+  if (quick) EXPECT_EQ(Field(kCtlTrainIteration), "7");
+  host.Idle();
+  EXPECT_EQ(Field(kCtlTrainIteration), "8");
+
+  // A whole run at one screen update per iteration ends showing its last iteration.
+  TrainToCompletion();
+  EXPECT_EQ(Field(kCtlTrainIteration), "4000");
 }
 
 TEST_F(TrainWindowTest, MinimisedWindowShowsIterationAndError) {
