@@ -57,6 +57,14 @@ enum CommandId : int {
   kCmdBrowserSaveAs = 136,
   kCmdBrowserPrint = 137,
   kCmdBrowserExit = 143,
+  // NetGraph window (Save As, Print and Exit share their ids and hints with the browser's)
+  kCmdGraphSaveAs = 136,
+  kCmdGraphPrint = 137,
+  kCmdGraphCopy = 138,
+  kCmdGraphLegendToggle = 139,
+  kCmdGraphZoom = 140,
+  kCmdGraphResetZoom = 141,
+  kCmdGraphExit = 143,
   // Recall window
   kCmdRecallSaveOutputs = 202,
   kCmdRecallGraphTargetsVsOutputs = 218,
@@ -133,6 +141,54 @@ enum ControlId : int {
   kCtlSetupTrainingData = 102,
   kCtlSetupTrainingParams = 103,
   kCtlSetupSaveSetup = 104,
+  // Network design "NDESIGN_DLG": the name, layer-count and node-count edits; per hidden row k
+  // (1..8) a "Transfer Functions..." and a "Connections..." button, and the output row's pair
+  kCtlDesignLayers = 101,
+  kCtlDesignInputNodes = 102,
+  kCtlDesignHidden1Nodes = 103,  // hidden layer k: 102 + k
+  kCtlDesignOutputNodes = 111,
+  kCtlDesignHidden1Trans = 113,  // hidden layer 1; 2 is 112, 3..8 are 111 + k
+  kCtlDesignHidden2Trans = 112,
+  kCtlDesignHidden3Trans = 114,
+  kCtlDesignOutputTrans = 120,
+  kCtlDesignHidden1Cnx = 139,  // hidden layer k: 138 + k
+  kCtlDesignOutputCnx = 147,
+  kCtlDesignNetName = 148,
+  kCtlDesignView = 149,
+  // Transfer functions "TRANSFER_DLG"
+  kCtlTransSigmoid = 10,
+  kCtlTransGaussian = 11,
+  kCtlTransTanh = 12,
+  kCtlTransSech = 13,
+  // Training parameters "TPARAM_DLG"
+  kCtlParamMaxIterations = 101,
+  kCtlParamLrcStart = 102,
+  kCtlParamSaveRate = 103,
+  kCtlParamScreenRate = 104,
+  kCtlParamLearnRate = 105,
+  kCtlParamEtaMin = 106,
+  kCtlParamEtaMax = 107,
+  kCtlParamMomentum = 108,
+  kCtlParamDoraZodu = 109,
+  kCtlParamWeightRate = 110,
+  kCtlParamRandomWeights = 111,
+  kCtlParamTolerance = 112,
+  // Training/test data "TDATA_DLG"
+  kCtlDataInputFile = 101,
+  kCtlDataTargetFile = 102,
+  kCtlDataRandom = 103,
+  kCtlDataBeginning = 104,
+  kCtlDataEnd = 105,
+  kCtlDataNone = 106,
+  kCtlDataTestCases = 107,
+  kCtlDataNormInputs = 109,
+  kCtlDataNormOutputs = 110,
+  kCtlDataInputColumn = 111,
+  kCtlDataTargetColumn = 112,
+  kCtlDataInputName = 113,
+  kCtlDataTargetName = 114,
+  kCtlDataCompanion = 115,
+  kCtlDataLoadInfo = 116,
   // Recall setup "RDATA_DLG"
   kCtlRecallInputFile = 101,
   kCtlRecallTargetFile = 102,
@@ -149,6 +205,13 @@ enum ControlId : int {
   kCtlStatusText = 101,
   // AutoSave iteration selection "AUTOSAVE_DLG"
   kCtlAutoSaveList = 101,
+  // Connection editor "TCONNECT_DLG"
+  kCtlConnectInList = 101,   // "Connections in Network"
+  kCtlConnectOutList = 102,  // "Connections Removed"
+  kCtlConnectRemove = 103,
+  kCtlConnectAdd = 104,
+  // Network view: its one button, "Exit", has the Cancel id, so Escape is Exit as well
+  kCtlViewExit = 2,
 };
 
 }  // namespace kova

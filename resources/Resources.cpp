@@ -10,6 +10,7 @@ void RegisterAll() {
   RegisterStartupResources();
   RegisterMainWindowResources();
   RegisterBrowserResources();
+  RegisterGraphResources();
   RegisterSetupResources();
 }
 

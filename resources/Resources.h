@@ -20,18 +20,27 @@ const MenuTemplate& TRAIN_MENU();
 const MenuTemplate& RECALL_MENU();
 // Information browser (BrowserResources.cpp)
 const MenuTemplate& INFO_MENU();
+// NetGraph window (GraphResources.cpp)
+const MenuTemplate& GRAPH_MENU();
 // Setup and small dialogs (SetupResources.cpp)
 const DialogTemplate& TSETUP_DLG();
+const DialogTemplate& NDESIGN_DLG();
+const DialogTemplate& TRANSFER_DLG();
+const DialogTemplate& TPARAM_DLG();
+const DialogTemplate& TDATA_DLG();
 const DialogTemplate& RDATA_DLG();
 const DialogTemplate& DATAENT_DLG();
 const DialogTemplate& STATUS_DLG();
 const DialogTemplate& AUTOSAVE_DLG();
+const DialogTemplate& TCONNECT_DLG();  // the connection editor
+const DialogTemplate& NETVIEW();       // the network view's client: the Exit button
 
 // Registration of strings and bitmaps, one function per resources file; RegisterAll calls
 // them all once (at start-up and in UI test mains).
 void RegisterStartupResources();
 void RegisterMainWindowResources();
 void RegisterBrowserResources();
+void RegisterGraphResources();
 void RegisterSetupResources();
 void RegisterAll();
 

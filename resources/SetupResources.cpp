@@ -1,5 +1,7 @@
-// Dialog templates of the setup dialogs (Training Setup, Recall Setup) and of the small
-// dialogs (the one-value prompt, the load-status window, the AutoSave iteration selection).
+// Dialog templates of the setup dialogs (Training Setup, Network Design with Transfer Functions,
+// the connection editor, the network view, Training Parameters, Training/Test Data, Recall
+// Setup) and of the small dialogs (the one-value prompt, the load-status window, the AutoSave
+// iteration selection).
 // Rectangles are in dialog units of the 9-point dialog font.
 #include "resources/Resources.h"
 
@@ -36,6 +38,151 @@ const DialogTemplate& TSETUP_DLG() {
           HelpButton(177, 59),
           // The shade runs past both edges so that it spans the whole height.
           {-1, K::Shade, "", 170, -8, 2, 99},
+      }};
+  return t;
+}
+
+const DialogTemplate& NDESIGN_DLG() {
+  // Twelve rows 15 units apart: the row label at x 3 (an access key moves to its edit), the
+  // edit, and on the hidden and output rows the "Transfer Functions..." and "Connections..."
+  // buttons. The tab order runs along the rows, then View Network and the buttons at the right.
+  static const DialogTemplate t = [] {
+    // 360 units wide rather than 342, so that "View Network" fits its button in the 9-point font.
+    DialogTemplate d{"NDESIGN_DLG", "Network Design", 360, 206, {}};
+    auto row = [](int i) { return 8 + 15 * i; };
+    auto label = [&](const char* text, int i) {
+      d.controls.push_back({-1, K::Static, text, 3, row(i) + 2, 104, 10});
+    };
+    auto edit = [&](int id, int i, int w) {
+      d.controls.push_back({id, K::Edit, "", 108, row(i), w, 13, kBorder});
+    };
+    auto buttons = [&](int transId, int cnxId, int i) {
+      d.controls.push_back({transId, K::PushButton, "Transfer Functions...", 150, row(i), 82, 13});
+      d.controls.push_back({cnxId, K::PushButton, "Connections...", 234, row(i), 56, 13});
+    };
+    label("Network &Name:", 0);
+    edit(kCtlDesignNetName, 0, 182);
+    label("Number of Network &Layers:", 1);
+    edit(kCtlDesignLayers, 1, 38);
+    label("Number of &Input Nodes:", 2);
+    edit(kCtlDesignInputNodes, 2, 38);
+    static const char* const kHidden[] = {
+        "Hidden Layer &1 Nodes:", "Hidden Layer &2 Nodes:", "Hidden Layer &3 Nodes:",
+        "Hidden Layer &4 Nodes:", "Hidden Layer &5 Nodes:", "Hidden Layer &6 Nodes:",
+        "Hidden Layer &7 Nodes:", "Hidden Layer &8 Nodes:"};
+    // The transfer-function ids of hidden rows 1..8: row 1 has 113, row 2 has 112.
+    static const int kTrans[] = {
+        kCtlDesignHidden1Trans, kCtlDesignHidden2Trans, 114, 115, 116, 117, 118, 119};
+    for (int k = 1; k <= 8; ++k) {
+      label(kHidden[k - 1], k + 2);
+      edit(kCtlDesignHidden1Nodes + k - 1, k + 2, 38);
+      buttons(kTrans[k - 1], kCtlDesignHidden1Cnx + k - 1, k + 2);
+    }
+    label("Number of &Output Nodes:", 11);
+    edit(kCtlDesignOutputNodes, 11, 38);
+    buttons(kCtlDesignOutputTrans, kCtlDesignOutputCnx, 11);
+    d.controls.push_back({kCtlDesignView, K::PushButton, "&View Network", 297, 8, 58, 17});
+    d.controls.push_back({IDOK, K::DefPushButton, "OK", 311, 53, 29, 21});
+    d.controls.push_back(CancelButton(311, 80));
+    d.controls.push_back(HelpButton(311, 107));
+    d.controls.push_back({-1, K::Shade, "", 293, 32, 2, 182});
+    return d;
+  }();
+  return t;
+}
+
+const DialogTemplate& TRANSFER_DLG() {
+  static const DialogTemplate t{
+      "TRANSFER_DLG",
+      "Transfer Functions",
+      162,
+      102,
+      {
+          {kCtlTransSigmoid, K::RadioButton, "&Sigmoid (1/(1+exp(-x)))", 14, 8, 140, 12, kGroup},
+          {kCtlTransGaussian, K::RadioButton, "&Gaussian (exp(-x*x))", 14, 22, 140, 12},
+          {kCtlTransTanh, K::RadioButton, "Hyperbolic &Tangent (tanh(x))", 14, 36, 140, 12},
+          {kCtlTransSech, K::RadioButton, "Hyperbolic S&ecant (sech(x))", 14, 50, 140, 12},
+          {-1, K::Shade, "", 0, 68, 162, 2},
+          {IDOK, K::DefPushButton, "OK", 16, 76, 38, 21, kGroup},
+          {IDCANCEL, K::PushButton, "Cancel", 62, 76, 38, 21},
+          {IDHELP, K::PushButton, "Help", 108, 76, 38, 21},
+      }};
+  return t;
+}
+
+const DialogTemplate& TPARAM_DLG() {
+  // Rows 13 units apart from y 13: a right-aligned label and its edit (width 45); each label's
+  // access key moves to its edit. The labels start at x 2 and are 152 wide (144 in the old
+  // layout) so that the longest fits the 9-point font; edits, buttons and shade move right.
+  static const DialogTemplate t = [] {
+    DialogTemplate d{"TPARAM_DLG", "Training Parameters", 251, 181, {}};
+    struct Row {
+      const char* label;
+      int id;
+    };
+    static const Row kRows[] = {
+        {"&Max Iterations:", kCtlParamMaxIterations},
+        {"Learn Rate &Control Start Iteration:", kCtlParamLrcStart},
+        {"&AutoSave Rate:", kCtlParamSaveRate},
+        {"&Screen Update Rate:", kCtlParamScreenRate},
+        {"&Learn Rate (ETA):", kCtlParamLearnRate},
+        {"Learn Rate M&inimum (Learn Control):", kCtlParamEtaMin},
+        {"Learn Rate Ma&ximum (Learn Control):", kCtlParamEtaMax},
+        {"M&omentum (ALPHA):", kCtlParamMomentum},
+        {"&DORA-Zodu Coefficient:", kCtlParamDoraZodu},
+        {"Training &Patterns used per Weight Update:", kCtlParamWeightRate},
+        {"&Tolerance:", kCtlParamTolerance},
+    };
+    int y = 13;
+    for (const Row& r : kRows) {
+      d.controls.push_back({-1, K::Static, r.label, 2, y + 2, 152, 10, kRight});
+      d.controls.push_back({r.id, K::Edit, "", 157, y, 45, 13, kBorder});
+      y += 13;
+    }
+    d.controls.push_back({kCtlParamRandomWeights, K::CheckBox, "&Reset/Initialize Network Weights",
+                          60, y + 8, 140, 12});
+    d.controls.push_back(OkButton(218, 13));
+    d.controls.push_back(CancelButton(218, 40));
+    d.controls.push_back(HelpButton(218, 67));
+    d.controls.push_back({-1, K::Shade, "", 210, -8, 2, 197});
+    return d;
+  }();
+  return t;
+}
+
+const DialogTemplate& TDATA_DLG() {
+  static const DialogTemplate t{
+      "TDATA_DLG",
+      "Training/Test Data",
+      349,
+      144,
+      {
+          {kCtlDataInputName, K::Static, "Input Node File Name:", 7, 6, 288, 11},
+          {kCtlDataInputFile, K::PushButton, "&Input Node Data File", 6, 20, 89, 14},
+          {-1, K::Static, "Data Start &Column:", 98, 22, 72, 12},
+          {kCtlDataInputColumn, K::Edit, "", 172, 20, 38, 14, kBorder},
+          {kCtlDataNormInputs, K::CheckBox, "&Normalize Inputs", 214, 21, 78, 12},
+          {kCtlDataTargetName, K::Static, "Output Node File Name:", 7, 43, 288, 11},
+          {kCtlDataTargetFile, K::PushButton, "&Target Node Data File", 6, 58, 89, 14},
+          {-1, K::Static, "Data Start Co&lumn:", 98, 61, 72, 12},
+          {kCtlDataTargetColumn, K::Edit, "", 172, 59, 38, 14, kBorder},
+          {kCtlDataNormOutputs, K::CheckBox, "Normalize &Outputs", 214, 59, 78, 12},
+          {-1, K::Static, "Number of Test C&ases:", 7, 87, 94, 10},
+          {kCtlDataTestCases, K::Edit, "", 105, 85, 50, 14, kBorder},
+          {-1, K::GroupBox, "Inclusion Method", 186, 82, 81, 56},
+          {kCtlDataRandom, K::RadioButton, "&Random", 194, 95, 71, 10, kGroup},
+          {kCtlDataBeginning, K::RadioButton, "&Beginning", 194, 105, 71, 10},
+          {kCtlDataEnd, K::RadioButton, "En&d", 194, 115, 71, 10},
+          {kCtlDataNone, K::RadioButton, "Non&e", 194, 125, 71, 10},
+          {kCtlDataCompanion, K::PushButton, "&Veltab", 11, 113, 76, 16, kGroup},
+          {kCtlDataLoadInfo, K::PushButton, "Load Veltab In&fo", 88, 113, 76, 16, kDisabled},
+          // OK, Cancel and Help at the right edge behind the shade; the file-name lines hold
+          // full paths and run up to it. The column labels are 72 units wide (62 in the old
+          // layout) for the 9-point font, their edits and check boxes moved right by 8.
+          OkButton(308, 5),
+          CancelButton(308, 32),
+          HelpButton(308, 59),
+          {-1, K::Shade, "", 300, -8, 2, 160},
       }};
   return t;
 }
@@ -111,6 +258,42 @@ const DialogTemplate& AUTOSAVE_DLG() {
           HelpButton(152, 54),
           {-1, K::Shade, "", 145, 0, 1, 82},
       }};
+  return t;
+}
+
+const DialogTemplate& TCONNECT_DLG() {
+  // Controls in tab order: the present list, Remove, Add, the removed list, then OK, Cancel and
+  // Help. The two moving buttons carry access keys (Alt+R, Alt+A) for keyboard use.
+  static const DialogTemplate t{
+      "TCONNECT_DLG",
+      "Connection Editor",
+      294,
+      124,
+      {
+          {kCtlConnectInList, K::ListBox, "", 8, 20, 81, 96, kBorder | kVScroll | kMultiSelect},
+          {kCtlConnectRemove, K::PushButton, "&Remove ->", 95, 49, 52, 13},
+          {kCtlConnectAdd, K::PushButton, "<- &Add", 95, 62, 52, 13},
+          {kCtlConnectOutList, K::ListBox, "", 154, 20, 81, 95, kBorder | kVScroll | kMultiSelect},
+          {-1, K::Static, "Connections in Network", 6, 6, 85, 10, kCentred},
+          {-1, K::Static, "Connections Removed", 152, 6, 85, 10, kCentred},
+          OkButton(256, 5),
+          CancelButton(256, 32),
+          HelpButton(256, 59),
+          {-1, K::Shade, "", 248, -8, 2, 142},
+      }};
+  return t;
+}
+
+const DialogTemplate& NETVIEW() {
+  // The client of the network view's frame, which the view paints; the size is the frame's
+  // size before it is maximised. The Exit button is the default button, so Return is Exit too.
+  static const DialogTemplate t{"NETVIEW",
+                                "Network Design",
+                                320,
+                                240,
+                                {
+                                    {kCtlViewExit, K::DefPushButton, "Exit", 0, 0, 24, 12},
+                                }};
   return t;
 }
 

@@ -2,6 +2,7 @@
 // file, which the information browser reads record by record (line n starts at byte n * W).
 #include "analysis/ReportFile.h"
 
+#include <cstring>
 #include <vector>
 
 #include "model/Paths.h"
@@ -32,6 +33,11 @@ bool ReportFile::Close() {
   return ok && closed;
 }
 
+void ReportFile::Remove() {
+  Close();
+  if (!path_.empty()) std::remove(path_.c_str());
+}
+
 long ReportLineCount(std::FILE* f, int width) {
   if (!f || width <= 0) return 0;
   if (std::fseek(f, 0, SEEK_END) != 0) return 0;
@@ -57,30 +63,34 @@ bool ReadReportLine(std::FILE* f, int width, long line, int maxChars, std::strin
   return got == static_cast<size_t>(n);
 }
 
-// The record without its trailing spaces; a record of nothing but spaces keeps the first one.
-static std::string TrimmedRecord(const char* data, int width) {
-  std::string text(data, static_cast<size_t>(width));
-  CutAtNul(&text);
-  const size_t last = text.find_last_not_of(' ');
-  if (last == std::string::npos) return text.empty() ? text : std::string(" ");
-  text.resize(last + 1);
-  return text;
+// Length of the record's text: up to its first NUL, without trailing spaces; a record of
+// nothing but spaces keeps the first one.
+static size_t TrimmedLength(const char* data, int width) {
+  const void* nul = std::memchr(data, '\0', static_cast<size_t>(width));
+  size_t n =
+      nul ? static_cast<size_t>(static_cast<const char*>(nul) - data) : static_cast<size_t>(width);
+  const size_t text = n;
+  while (n > 0 && data[n - 1] == ' ') --n;
+  return n == 0 && text > 0 ? 1 : n;
 }
 
-bool SaveReportAsText(std::FILE* report, int width, const std::string& outPath) {
-  if (!report || width <= 0) return false;
+bool WriteReportText(std::FILE* report, int width, std::FILE* out) {
+  if (!report || !out || width <= 0) return false;
   const long count = ReportLineCount(report, width);
   if (std::fseek(report, 0, SEEK_SET) != 0) return false;
-  SafeFileWriter writer(outPath);
-  std::FILE* out = writer.Open();
-  if (!out) return false;
   std::vector<char> record(static_cast<size_t>(width));
   for (long i = 0; i < count; ++i) {
     if (std::fread(record.data(), 1, record.size(), report) != record.size()) return false;
-    const std::string text = TrimmedRecord(record.data(), width);
-    if (std::fprintf(out, "%s\n", text.c_str()) < 0) return false;
+    const size_t n = TrimmedLength(record.data(), width);
+    if (std::fwrite(record.data(), 1, n, out) != n || std::fputc('\n', out) == EOF) return false;
   }
-  return writer.Commit();
+  return std::fflush(out) == 0 && !std::ferror(out);
+}
+
+bool SaveReportAsText(std::FILE* report, int width, const std::string& outPath) {
+  SafeFileWriter writer(outPath);
+  std::FILE* out = writer.Open();
+  return out && WriteReportText(report, width, out) && writer.Commit();
 }
 
 }  // namespace kova

@@ -25,16 +25,18 @@ class PrivateTempDir {
 
 constexpr const char* kUsage =
     "Usage: kova-cli COMMAND ...\n"
-    "Kova's core without windows: train a network, recall it over new data, or export it\n"
-    "as C or Python code.\n"
+    "Kova's core without windows: train a network, recall it over new data, report on it,\n"
+    "write its graphs as text, or export it as C or Python code.\n"
     "\n"
-    "  kova-cli train NET [--iterations N] [--save OUT]\n"
+    "  kova-cli train NET [--iterations N] [--save OUT] [--threads N]\n"
     "      Loads NET in training mode with the data files it names and trains it until its\n"
     "      Max Iterations (or N iterations for this run; the saved file keeps its own limit).\n"
     "      Prints these column names, then one line of figures at every screen update:\n"
     "        iteration rms_train rms_test corr_train corr_test tol_train tol_test eta\n"
     "      then every field of the training panel, one per line. Saves the trained network\n"
     "      to OUT (default: NET itself); a failed save leaves the old file whole.\n"
+    "      Trains on N threads (default: the environment variable KOVA_THREADS, else every\n"
+    "      core); the results are the same for any count.\n"
     "\n"
     "  kova-cli recall NET --input FILE [--input-col N] [--targets FILE --target-col N]\n"
     "                      --out OUT\n"
@@ -55,6 +57,56 @@ constexpr const char* kUsage =
     "      Compiled with -ffp-contract=off, the C file gives outputs bit-identical to recall;\n"
     "      the Python module agrees with recall to float precision. No data files are read.\n"
     "\n"
+    "  kova-cli graph KIND NET [--iterations N] [--node N] [--inputs A B] [--size WxH]\n"
+    "                --out FILE\n"
+    "      Trains NET as train does (N iterations for this run; nothing is saved, nothing\n"
+    "      is printed while it trains), then opens the graphs of the training window's\n"
+    "      NetGraph command for KIND and writes them by the ending of FILE:\n"
+    "        .txt  each graph's data as a text block in FILE: titles, ranges, ticks and\n"
+    "              labels (laid out for 800-pixel axes), the points, and for a contour\n"
+    "              graph its levels, palette, grid and polygons;\n"
+    "        .png, .bmp  each graph as the NetGraph window of W x H pixels shows it\n"
+    "              (default 640x480);\n"
+    "        .pdf  each graph as the window prints it, on a page of W x H points (1/72\n"
+    "              inch, default 640x480): title on top, black curves on white.\n"
+    "      A picture holds one graph: the first goes to FILE, the others to FILE with\n"
+    "      -2, -3 ... before its ending (g.png, g-2.png). --size takes WxH or W\xc3\x97H.\n"
+    "      KIND is a number or name:\n"
+    "        0 rms, 1 test-rms, 2 eta, 9 corr, 10 test-corr, 12 tol, 13 test-tol\n"
+    "          (histories; at least 3 iterations, the test kinds need a test set)\n"
+    "        3 outputs, 5 errors (output node N), 6 inputs (input node N), 4 scatter\n"
+    "        7 hidden (hidden layer N), 8 contributions (output node N)\n"
+    "        11 contours (output node N over the inputs A and B, default 1 and 2)\n"
+    "      Without --node every node (or hidden layer) gets a graph. hidden and\n"
+    "      contributions also print their figures, one line per node. Pictures need\n"
+    "      kova-cli built with the desktop program; they need no display.\n"
+    "  kova-cli graph KIND NET --input FILE [--input-col N] [--targets FILE --target-col N]\n"
+    "                [--node N] [--size WxH] --out FILE\n"
+    "      The same after a recall of the trained NET over FILE, as recall reads it: the\n"
+    "      recall window's kinds 3 outputs, 4 scatter, 5 errors (these two need --targets)\n"
+    "      and 6 inputs.\n"
+    "\n"
+    "  kova-cli report KIND NET [--iterations N] [--save OUT] [--out FILE] [VALUES]\n"
+    "  kova-cli report KIND NET --input FILE [--input-col N] [--targets FILE --target-col N]\n"
+    "                           [--out FILE] [VALUES]\n"
+    "      Writes one of the windows' text reports as the report browser's Save As writes it\n"
+    "      (each line without trailing blanks) to standard output, or to FILE with --out.\n"
+    "      Without --input: loads NET as train does, trains N iterations (default: its Max\n"
+    "      Iterations) and reports on the state the run left; NET is saved only to --save OUT.\n"
+    "      With --input: loads NET and its data as recall does and reports on the recall pass.\n"
+    "      KIND is one of\n"
+    "        statistics            Std Dev, Bias, Max Error and Correlation per output node\n"
+    "        tolerance             --tolerance VALUE: outputs within VALUE of their targets\n"
+    "        threshold             --upper U and/or --lower L: sign agreement beyond them\n"
+    "        information           the network's definition (and, training, its run)\n"
+    "        weights               every weight and its last change (training mode only)\n"
+    "        outputs               every output, with its target when there are targets\n"
+    "      VALUES are read as the prompts read typed text: the leading decimal number, text\n"
+    "      without one is 0; an empty value (or one over 38 characters) is no value, and a\n"
+    "      check without a value writes nothing and succeeds. A report that the window would\n"
+    "      not offer (training before iteration 2, a check in recall without targets, weights\n"
+    "      in recall) is refused with a message and exit status 1.\n"
+    "\n"
     "  kova-cli --help\n"
     "      Shows this text.\n"
     "\n"
@@ -62,8 +114,10 @@ constexpr const char* kUsage =
     "Data file names inside a network file are relative to the network file's directory;\n"
     "paths on the command line are relative to the current directory.\n"
     "Messages the desktop program would show go to standard error as \"caption: text\".\n"
-    "Exit status: 0 success; 1 a failed load, recall, save or export; 2 a usage error;\n"
-    "130 training interrupted (SIGINT or SIGTERM; nothing is saved).\n";
+    "Exit status: 0 success; 1 a failed load, recall, save, export or report, a graph or\n"
+    "report command that is not enabled, or a graph file that could not be written; 2 a\n"
+    "usage error (also pictures asked of a kova-cli without them, or a --size too small\n"
+    "for the graph); 130 training interrupted (SIGINT or SIGTERM; nothing is saved).\n";
 
 int UsageError(const std::string& reason, std::FILE* err) {
   std::fprintf(err, "kova-cli: %s\nTry 'kova-cli --help'.\n", reason.c_str());
@@ -89,10 +143,14 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   switch (options.command) {
     case Command::kTrain:
       return RunTrain(options, io);
+    case Command::kRecall:
+      return RunRecall(options, io);
     case Command::kExport:
       return RunExport(options, io);
+    case Command::kGraph:
+      return RunGraph(options, io);
     default:
-      return RunRecall(options, io);
+      return RunReport(options, io);
   }
 }
 

@@ -1,12 +1,15 @@
-// kova-cli's two commands and the steps they share. Each returns the process exit status.
+// kova-cli's commands and the steps they share. Each returns the process exit status.
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/TrainPanel.h"
 #include "cli/CliOptions.h"
+#include "engine/RunState.h"
+#include "graph/PictureWriter.h"
 #include "model/NetRecord.h"
 #include "model/Session.h"
 
@@ -33,9 +36,54 @@ int RunRecall(const CliOptions& options, const CliStreams& io);
 // a C99 file with kova_predict or a Python module with predict; says which file it wrote.
 int RunExport(const CliOptions& options, const CliStreams& io);
 
+// graph KIND NET [--iterations N | --input FILE ...] [--node N] [--inputs A B] [--size WxH]
+// --out FILE: trains NET as train does (nothing saved), or with --input recalls it as recall
+// does, then writes the graphs the NetGraph command of KIND opens: as text blocks in one
+// FILE.txt, or one picture per graph (FILE.png, .bmp or .pdf for the first, FILE-2.png ... for
+// the others) through the installed picture writer.
+int RunGraph(const CliOptions& options, const CliStreams& io);
+
+// report KIND NET ...: trains (or, with --input, recalls) as train and recall do, then writes
+// the report as the browser's Save As would to standard output or --out.
+int RunReport(const CliOptions& options, const CliStreams& io);
+
+// Reads NET for training (ReadNetworkForTraining) and runs the load sequence; --iterations
+// replaces MaxIterations, whose value in the file is kept in fileMaxIterations. Messages on err.
+bool LoadForTraining(const CliOptions& options, NetRecord& net, int32_t& fileMaxIterations,
+                     std::FILE* err);
+// Save Network As onto destination; the message on err when it fails.
+bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err);
+
+// Makes the writer of graph pictures; kova-cli built with the desktop program installs the
+// platform's before it runs a command. With none installed, graph refuses .png, .bmp and .pdf
+// (exit status 2). The writer is made only when a picture is asked for.
+using PictureWriterFactory = std::unique_ptr<PictureWriter> (*)();
+void SetPictureWriterFactory(PictureWriterFactory factory);
+
 // The start-up dialog's check of a network file (ProbeNetworkFile), its message on err. On
 // success net.FileName is the path and trained tells whether the network has stored weights.
 bool OpenNetworkFile(const std::string& path, NetRecord& net, bool& trained, std::FILE* err);
+// Start-up check, training mode, the header (setup reads it and drops pending connection
+// edits). Messages as the start-up and training setup dialogs show them.
+bool ReadNetworkForTraining(const std::string& path, NetRecord& net, std::FILE* err);
+
+// Start-up check (stored weights needed), recall mode, the header, the recall setup's checks of
+// --input, --targets and their columns, and the load sequence. Messages on err.
+bool LoadForRecall(const CliOptions& options, NetRecord& net, std::FILE* err);
+
+// Closes the network (stores deleted, storage released) however the command ends.
+class TrainingSession {
+ public:
+  TrainingSession(NetRecord& net, RunState& run) : net_(net), run_(run) {}
+  ~TrainingSession();
+  TrainingSession(const TrainingSession&) = delete;
+  TrainingSession& operator=(const TrainingSession&) = delete;
+
+ private:
+  NetRecord& net_;
+  RunState& run_;
+};
+
 // Shows each message on err as "caption: text"; true when there was none.
 bool ShowAll(const std::vector<SessionMessage>& messages, std::FILE* err);
 // Prints "label text" for each field, one per line: a colon follows the results table's row and

@@ -45,6 +45,7 @@ void CliTrainingHost::DispatchPending() {
 bool CliTrainingHost::QuitRequested() { return InterruptGuard::Interrupted(); }
 
 void CliTrainingHost::RefreshResults() {
+  if (!out_) return;
   CPrintf(out_, "%d %g %g %g %g %g %g %g\n", net_.Iteration, double(net_.RmsTrain),
           double(net_.RmsTest), double(net_.CorrTrain), double(net_.CorrTest),
           double(net_.TolTrain), double(net_.TolTest), double(net_.Eta));

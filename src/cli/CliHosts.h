@@ -27,7 +27,8 @@ class CliLoadHost : public LoadHost {
 };
 
 // The training run's host. RefreshResults prints
-// "iteration rms_train rms_test corr_train corr_test tol_train tol_test eta" ("%d", then "%g").
+// "iteration rms_train rms_test corr_train corr_test tol_train tol_test eta" ("%d", then "%g")
+// on out, or nothing when out is null.
 // An interrupt (SIGINT or SIGTERM while an InterruptGuard lives) halts the run and then ends it.
 class CliTrainingHost : public TrainingHost {
  public:

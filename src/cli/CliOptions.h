@@ -2,26 +2,45 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kova::cli {
 
-enum class Command { kHelp, kTrain, kRecall, kExport };
+// The largest width or height --size takes: pixels for a .png or .bmp picture, points for a
+// .pdf page (an image of 8192 x 8192 pixels takes 256 MiB).
+constexpr int32_t kMaxPictureSide = 8192;
+
+enum class Command { kHelp, kTrain, kRecall, kExport, kGraph, kReport };
 
 struct CliOptions {
   Command command = Command::kHelp;
   std::string net;             // the network file, as given
-  bool hasIterations = false;  // train: --iterations given
-  int32_t iterations = 0;      // train: replaces MaxIterations for this run, at least 0
+  bool hasIterations = false;  // train, graph: --iterations given
+  int32_t iterations = 0;      // train, graph: replaces MaxIterations for this run, at least 0
   std::string save;            // train: where to save; empty = the network file itself
-  std::string input;           // recall: input data file
-  int32_t inputCol = 1;        // recall: one-based column of the first input value
+  int32_t threads = 0;         // train, report: --threads, 1 .. 256; 0 = KOVA_THREADS or every core
+  std::string input;           // recall, graph: input data file (graph: recall mode)
+  int32_t inputCol = 1;        // recall, graph: one-based column of the first input value
   std::string targets;         // recall: target data file; empty = no targets
   bool hasTargetCol = false;   // recall: --target-col given
   int32_t targetCol = 0;       // recall: one-based column of the first target value
-  std::string out;             // recall: the outputs file to write; export: the code file
+  std::string out;             // recall: the outputs file; export: the code file; graph: the
+                               // graph file; report: the text file (empty: standard output)
   std::string lang;            // export: "c" or "python"
+  int32_t graphKind = -1;      // graph: the kind, 0 .. 13
+  bool hasNode = false;        // graph: --node given
+  int32_t node = 0;            // graph: the node argument of the kind, as typed
+  bool hasInputs = false;      // graph: --inputs given
+  int32_t inputs[2] = {1, 2};  // graph: the two input nodes of a contour graph, as typed
+  int32_t width = 640;         // graph: --size of a picture, pixels (.png, .bmp) or points
+  int32_t height = 480;        //   (.pdf); unused for .txt
+  std::string report;          // report: the kind ("statistics", "tolerance", ...)
+  // report: the texts given for the check prompts (absent: the prompt was not answered).
+  std::optional<std::string> tolerance, upper, lower;
+  // report: recall mode (--input given) rather than training mode.
+  bool RecallReport() const { return !input.empty(); }
 };
 
 // Parses the arguments after the program name. Returns true with the options filled, or false

@@ -2,6 +2,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliHosts.h"
+#include "engine/TrainingRun.h"
 
 namespace kova::cli {
 
@@ -13,6 +14,20 @@ bool OpenNetworkFile(const std::string& path, NetRecord& net, bool& trained, std
   trained = probe.trained;
   return true;
 }
+
+bool ReadNetworkForTraining(const std::string& path, NetRecord& net, std::FILE* err) {
+  bool trained = false;
+  if (!OpenNetworkFile(path, net, trained, err)) return false;
+  net.RunMode = kTrainingMode;
+  net.RecTargets = 1;
+  if (const auto failed = ReadNetworkForSetup(net)) {
+    ShowOnStream(err, failed->text, failed->caption);
+    return false;
+  }
+  return true;
+}
+
+TrainingSession::~TrainingSession() { CloseNetwork(net_, run_); }
 
 bool ShowAll(const std::vector<SessionMessage>& messages, std::FILE* err) {
   for (const SessionMessage& m : messages) ShowOnStream(err, m.text, m.caption);

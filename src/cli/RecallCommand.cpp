@@ -49,17 +49,21 @@ bool SetRecallFiles(const CliOptions& o, const std::string& input, const std::st
 
 }  // namespace
 
-int RunRecall(const CliOptions& options, const CliStreams& io) {
-  NetRecord net;
+bool LoadForRecall(const CliOptions& options, NetRecord& net, std::FILE* err) {
   // Command-line paths are relative to the directory kova-cli started in; reading the network
   // makes the network's directory current, so they are resolved first.
-  const std::string outPath = AbsolutePath(options.out);
   const std::string input = AbsolutePath(options.input);
   const std::string targets = AbsolutePath(options.targets);
-  if (!ReadNetworkForRecall(AbsolutePath(options.net), net, io.err)) return kExitFailed;
-  if (!SetRecallFiles(options, input, targets, net, io.err)) return kExitFailed;
-  CliLoadHost loadHost(io.err);
-  if (!Load(net, loadHost)) return kExitFailed;
+  if (!ReadNetworkForRecall(AbsolutePath(options.net), net, err)) return false;
+  if (!SetRecallFiles(options, input, targets, net, err)) return false;
+  CliLoadHost loadHost(err);
+  return Load(net, loadHost) != 0;
+}
+
+int RunRecall(const CliOptions& options, const CliStreams& io) {
+  NetRecord net;
+  const std::string outPath = AbsolutePath(options.out);
+  if (!LoadForRecall(options, net, io.err)) return kExitFailed;
 
   RunState run;
   RecallPass(net);

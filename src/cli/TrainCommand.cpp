@@ -6,38 +6,22 @@
 #include "cli/CliHosts.h"
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
+#include "engine/Workers.h"
 #include "model/Paths.h"
 
 namespace kova::cli {
 
-namespace {
-
-// Closes the network (stores deleted, storage released) however the command ends.
-class TrainingSession {
- public:
-  TrainingSession(NetRecord& net, RunState& run) : net_(net), run_(run) {}
-  ~TrainingSession() { CloseNetwork(net_, run_); }
-  TrainingSession(const TrainingSession&) = delete;
-  TrainingSession& operator=(const TrainingSession&) = delete;
-
- private:
-  NetRecord& net_;
-  RunState& run_;
-};
-
-// Start-up check, training mode, the header (setup reads it and drops pending connection
-// edits). Messages as the start-up and training setup dialogs show them.
-bool ReadNetworkForTraining(const std::string& path, NetRecord& net, std::FILE* err) {
-  bool trained = false;
-  if (!OpenNetworkFile(path, net, trained, err)) return false;
-  net.RunMode = kTrainingMode;
-  net.RecTargets = 1;
-  if (const auto failed = ReadNetworkForSetup(net)) {
-    ShowOnStream(err, failed->text, failed->caption);
-    return false;
-  }
-  return true;
+bool LoadForTraining(const CliOptions& options, NetRecord& net, int32_t& fileMaxIterations,
+                     std::FILE* err) {
+  if (!ReadNetworkForTraining(AbsolutePath(options.net), net, err)) return false;
+  fileMaxIterations = net.MaxIterations;
+  if (options.hasIterations) net.MaxIterations = options.iterations;
+  if (options.threads > 0) workers::SetThreadCount(options.threads);
+  CliLoadHost loadHost(err);
+  return Load(net, loadHost) != 0;
 }
+
+namespace {
 
 void PrintPanel(NetRecord& net, RunState& run, std::FILE* out) {
   PrintFields(out, DefinitionFields(net));
@@ -46,24 +30,20 @@ void PrintPanel(NetRecord& net, RunState& run, std::FILE* out) {
   std::fflush(out);
 }
 
-// Save Network As onto the destination (the network file itself by default).
+}  // namespace
+
 bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err) {
   const auto failed = SaveNetworkFileAs(net, destination);
   if (failed) ShowOnStream(err, failed->text, failed->caption);
   return !failed;
 }
 
-}  // namespace
-
 int RunTrain(const CliOptions& options, const CliStreams& io) {
   NetRecord net;
   std::string destination = AbsolutePath(options.save.empty() ? options.net : options.save);
-  if (!ReadNetworkForTraining(AbsolutePath(options.net), net, io.err)) return kExitFailed;
   // --iterations replaces the limit for this run only; the file keeps its own.
-  const int32_t fileMaxIterations = net.MaxIterations;
-  if (options.hasIterations) net.MaxIterations = options.iterations;
-  CliLoadHost loadHost(io.err);
-  if (!Load(net, loadHost)) return kExitFailed;
+  int32_t fileMaxIterations = 0;
+  if (!LoadForTraining(options, net, fileMaxIterations, io.err)) return kExitFailed;
 
   RunState run;
   TrainingSession session(net, run);

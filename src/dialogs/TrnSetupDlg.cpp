@@ -5,6 +5,9 @@
 
 #include "dialogs/AppPaths.h"
 #include "dialogs/Caption.h"
+#include "dialogs/NetDesignDlg.h"
+#include "dialogs/TrnDataDlg.h"
+#include "dialogs/TrnParamDlg.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
 #include "model/Session.h"
@@ -39,11 +42,21 @@ void TrnSetupDlg::SetupWindow() {
 
 void TrnSetupDlg::Command(int id) {
   switch (id) {
-    case kCtlSetupNetworkDesign:
-    case kCtlSetupTrainingData:
-    case kCtlSetupTrainingParams:
-      // The design, data and parameter dialogs open here once they are part of the program.
+    case kCtlSetupNetworkDesign: {
+      NetDesignDlg dlg(this, net_);
+      dlg.Execute();
       break;
+    }
+    case kCtlSetupTrainingData: {
+      TrnDataDlg dlg(this, net_);
+      dlg.Execute();
+      break;
+    }
+    case kCtlSetupTrainingParams: {
+      TrnParamDlg dlg(this, net_);
+      dlg.Execute();
+      break;
+    }
     case kCtlSetupSaveSetup:
       SaveNetworkSetup();
       break;

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/Kernels.h"
 #include "engine/KernelsPortable.h"
+#include "engine/Workers.h"
 
 namespace kova {
 namespace {
@@ -59,7 +61,15 @@ __attribute__((noinline)) void AccumulateWide(LayerRec& L, const LayerRec& B, in
   for (int32_t k0 = 0; k0 < B.nUnits; k0 += kSigChunk) {
     const int32_t width = std::min(kSigChunk, B.nUnits - k0);
     Signals(fp, below, out, k0, width, sig);
-    ks.Accumulate(L.Grad.Data() + k0, L.Grad.Stride(), L.nUnits, width, sig, L.Delta.Data());
+    // Rows of Grad are independent sums: threads take whole rows.
+    auto piece = [&](int32_t k, int32_t pieces) {
+      int64_t j0, j1;
+      workers::PieceRange(L.nUnits, 8, k, pieces, &j0, &j1);
+      if (j0 < j1)
+        ks.Accumulate(L.Grad[int32_t(j0)] + k0, L.Grad.Stride(), int32_t(j1 - j0), width, sig,
+                      L.Delta.Data() + j0);
+    };
+    workers::RunPieces(workers::PiecesFor(int64_t(width) * L.nUnits, (L.nUnits + 7) / 8), piece);
   }
 }
 
@@ -85,11 +95,20 @@ void UpdateLayer(NetRecord& net, int i, const KernelSet& ks) {
   const int32_t n = net.Layers[i - 1].nUnits;
   const float* mask = net.FullConnect != 1 ? L.Mask.Data() : nullptr;
   if (n < kNarrowWidth)
-    kernels::portable::Update(L.W.Data(), L.dW.Data(), L.Grad.Data(), mask, L.W.Stride(), L.nUnits,
-                              n, L.BiasGrad.Data(), net.Alpha, net.Eta);
-  else
-    ks.Update(L.W.Data(), L.dW.Data(), L.Grad.Data(), mask, L.W.Stride(), L.nUnits, n,
-              L.BiasGrad.Data(), net.Alpha, net.Eta);
+    return kernels::portable::Update(L.W.Data(), L.dW.Data(), L.Grad.Data(), mask, L.W.Stride(),
+                                     L.nUnits, n, L.BiasGrad.Data(), net.Alpha, net.Eta);
+  // Every weight's update stands alone: threads take whole rows.
+  const int64_t stride = L.W.Stride();
+  auto piece = [&](int32_t k, int32_t pieces) {
+    int64_t j0, j1;
+    workers::PieceRange(L.nUnits, 8, k, pieces, &j0, &j1);
+    if (j0 >= j1) return;
+    const int64_t o = j0 * stride;
+    ks.Update(L.W.Data() + o, L.dW.Data() + o, L.Grad.Data() + o, mask ? mask + o : nullptr,
+              L.W.Stride(), int32_t(j1 - j0), n, L.BiasGrad.Data() + j0, net.Alpha, net.Eta);
+  };
+  // The update streams four arrays: it is worth a thread at a quarter of the product's work.
+  workers::RunPieces(workers::PiecesFor(4 * int64_t(n) * L.nUnits, (L.nUnits + 7) / 8), piece);
 }
 
 }  // namespace
@@ -100,15 +119,65 @@ void ClearGradients(NetRecord& net) {
   for (int i = net.nLayers - 1; i >= 1; --i) {
     LayerRec& L = net.Layers[i];
     std::memset(L.BiasGrad.Data(), 0, size_t(L.nUnits) * sizeof(float));
-    std::memset(L.Grad.Data(), 0, size_t(L.Grad.Rows()) * size_t(L.Grad.Stride()) * sizeof(float));
+    const size_t rowBytes = size_t(L.Grad.Stride()) * sizeof(float);
+    auto piece = [&](int32_t k, int32_t pieces) {
+      int64_t j0, j1;
+      workers::PieceRange(L.Grad.Rows(), 8, k, pieces, &j0, &j1);
+      if (j0 < j1) std::memset(L.Grad[int32_t(j0)], 0, size_t(j1 - j0) * rowBytes);
+    };
+    workers::RunPieces(
+        workers::PiecesFor(4 * int64_t(L.Grad.Rows()) * L.Grad.Stride(), (L.Grad.Rows() + 7) / 8),
+        piece);
   }
 }
 
 void BackPropagate(NetRecord& net, int32_t r) {
+  ErrorTerms(net, r);
+  AccumulateGradients(net, r);
+}
+
+void ErrorTerms(NetRecord& net, int32_t r) {
   const KernelSet& ks = kernels::ActiveKernels();
   OutputDeltas(net, r);
   for (int i = net.nLayers - 2; i >= 1; --i) HiddenDeltas(net, i, ks);
+}
+
+void AccumulateGradients(NetRecord& net, int32_t r) {
+  const KernelSet& ks = kernels::ActiveKernels();
   for (int i = net.nLayers - 1; i >= 1; --i) AccumulateLayer(net, i, r, ks);
+}
+
+void UpdateOnePattern(NetRecord& net, int32_t r) {
+  const KernelSet& ks = kernels::ActiveKernels();
+  const float fp = net.FastProp;
+  for (int i = net.nLayers - 1; i >= 1; --i) {
+    LayerRec& L = net.Layers[i];
+    const LayerRec& B = net.Layers[i - 1];
+    const int32_t n = B.nUnits;
+    const float* mask = net.FullConnect != 1 ? L.Mask.Data() : nullptr;
+    // The signals of the sources: on the stack for narrow layers, else in a buffer kept by the
+    // thread (allocated once for the widest layer seen).
+    alignas(64) float small[kSigChunk];
+    static thread_local std::vector<float> wide;
+    float* sig = small;
+    if (n > kSigChunk) {
+      if (wide.size() < size_t(n)) wide.resize(size_t(n));
+      sig = wide.data();
+    }
+    Signals(fp, B.Delta.Data(), B.Out[r], 0, n, sig);
+    const KernelSet& use = n < kNarrowWidth ? kernels::PortableKernels() : ks;
+    const int64_t stride = L.W.Stride();
+    auto piece = [&](int32_t k, int32_t pieces) {
+      int64_t j0, j1;
+      workers::PieceRange(L.nUnits, 8, k, pieces, &j0, &j1);
+      if (j0 >= j1) return;
+      const int64_t o = j0 * stride;
+      use.AccumulateUpdate(L.W.Data() + o, L.dW.Data() + o, L.Grad.Data() + o,
+                           mask ? mask + o : nullptr, L.W.Stride(), int32_t(j1 - j0), n, sig,
+                           L.Delta.Data() + j0, L.BiasGrad.Data() + j0, net.Alpha, net.Eta);
+    };
+    workers::RunPieces(workers::PiecesFor(5 * int64_t(n) * L.nUnits, (L.nUnits + 7) / 8), piece);
+  }
 }
 
 void UpdateWeights(NetRecord& net) {

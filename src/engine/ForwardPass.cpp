@@ -5,6 +5,7 @@
 #include "engine/Kernels.h"
 #include "engine/KernelsPortable.h"
 #include "engine/Transfer.h"
+#include "engine/Workers.h"
 
 namespace kova {
 namespace {
@@ -15,6 +16,7 @@ bool KnownCode(int32_t code) { return code >= kSigmoid && code <= kSech; }
 // inlining, so the switch stays out of the node loop); deriv may be null.
 template <int32_t kCode>
 void ActivateLayer(float* y, float* deriv, int32_t nodes) {
+  if (kCode == kSigmoid && deriv) return kernels::ActiveKernels().SigmoidDeriv(y, deriv, nodes);
   if (deriv) {
     for (int32_t j = 0; j < nodes; ++j) Activate(kCode, y[j], &y[j], &deriv[j]);
   } else {
@@ -22,7 +24,9 @@ void ActivateLayer(float* y, float* deriv, int32_t nodes) {
   }
 }
 
-void ActivateLayer(int32_t code, float* y, float* deriv, int32_t nodes) {
+}  // namespace
+
+void ActivateNodes(int32_t code, float* y, float* deriv, int32_t nodes) {
   switch (code) {
     case kSigmoid:
       ActivateLayer<kSigmoid>(y, deriv, nodes);
@@ -41,20 +45,40 @@ void ActivateLayer(int32_t code, float* y, float* deriv, int32_t nodes) {
   }
 }
 
-// Layer i of record r. A layer with an unknown transfer code is left as it was (its outputs and
-// derivatives keep their values), as the transfer function would write nothing.
-void ForwardLayer(NetRecord& net, int i, int32_t r, bool withDeriv, const kernels::KernelSet& ks) {
-  LayerRec& L = net.Layers[i];
+namespace {
+
+// Net inputs of a wide layer; threads take whole groups of 16 nodes.
+void WideNetInputs(const LayerRec& L, int32_t n, const float* x, float* y,
+                   const kernels::KernelSet& ks) {
+  auto piece = [&](int32_t k, int32_t pieces) {
+    int64_t j0, j1;
+    workers::PieceRange(L.nUnits, 16, k, pieces, &j0, &j1);
+    if (j0 < j1) ks.NetInputs(L.W[int32_t(j0)], L.W.Stride(), int32_t(j1 - j0), n, x, y + j0);
+  };
+  workers::RunPieces(workers::PiecesFor(int64_t(n) * L.nUnits, (L.nUnits + 15) / 16), piece);
+}
+
+// Layer i from the activations x of layer i - 1 into y. A layer with an unknown transfer code is
+// left as it was (its outputs and derivatives keep their values), as the transfer function would
+// write nothing.
+void ForwardLayer(const NetRecord& net, int i, const float* x, float* y, float* deriv,
+                  const kernels::KernelSet& ks) {
+  const LayerRec& L = net.Layers[i];
   if (!KnownCode(L.TransFunc)) return;
   const int32_t n = net.Layers[i - 1].nUnits;
   const bool narrow = L.nUnits < kernels::kNarrowNodes || n < kernels::kNarrowWidth;
-  float* y = L.Out[r];
-  const float* x = net.Layers[i - 1].Out[r];
   if (narrow)  // inline: a call through the kernel table costs more than a narrow layer's sums
     kernels::portable::NetInputs(L.W.Data(), L.W.Stride(), L.nUnits, n, x, y);
   else
-    ks.NetInputs(L.W.Data(), L.W.Stride(), L.nUnits, n, x, y);
-  ActivateLayer(L.TransFunc, y, withDeriv ? L.Deriv.Data() : nullptr, L.nUnits);
+    WideNetInputs(L, n, x, y, ks);
+  ActivateNodes(L.TransFunc, y, deriv, L.nUnits);
+}
+
+// Layer i of record r, in the layers' Out rows.
+void ForwardLayer(NetRecord& net, int i, int32_t r, bool withDeriv, const kernels::KernelSet& ks) {
+  LayerRec& L = net.Layers[i];
+  ForwardLayer(net, i, net.Layers[i - 1].Out[r], L.Out[r], withDeriv ? L.Deriv.Data() : nullptr,
+               ks);
 }
 
 }  // namespace
@@ -67,6 +91,12 @@ void ForwardTrain(NetRecord& net, int32_t r) {
 void ForwardEval(NetRecord& net, int32_t r) {
   const kernels::KernelSet& ks = kernels::ActiveKernels();
   for (int i = 1; i < net.nLayers; ++i) ForwardLayer(net, i, r, false, ks);
+}
+
+void ForwardEvalRows(const NetRecord& net, float* const* rows, int firstLayer) {
+  const kernels::KernelSet& ks = kernels::ActiveKernels();
+  for (int i = firstLayer < 1 ? 1 : firstLayer; i < net.nLayers; ++i)
+    ForwardLayer(net, i, rows[i - 1], rows[i], nullptr, ks);
 }
 
 }  // namespace kova

@@ -2,6 +2,8 @@
 // little-endian bytes whatever the host's byte order, 32 bytes a record, no header.
 #include "engine/HistoryStore.h"
 
+#include "engine/RunState.h"
+
 #include <array>
 #include <cstring>
 
@@ -74,6 +76,16 @@ std::vector<HistoryRecord> ReadHistory(std::FILE* f) {
   while (std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size())
     records.push_back(Decode(bytes));
   return records;
+}
+
+void CloseHistoryStore(RunState& run) {
+  if (run.History) std::fclose(run.History);
+  run.History = nullptr;
+}
+
+void ReopenHistoryStore(RunState& run) {
+  CloseHistoryStore(run);
+  if (!run.HistoryName.empty()) run.History = std::fopen(run.HistoryName.c_str(), "ab");
 }
 
 }  // namespace kova

@@ -9,6 +9,8 @@
 
 namespace kova {
 
+struct RunState;
+
 struct HistoryRecord {
   int32_t Iteration = 0;
   float RmsTrain = 0, RmsTest = 0, Eta = 0, CorrTrain = 0, CorrTest = 0, TolTrain = 0, TolTest = 0;
@@ -17,5 +19,12 @@ struct HistoryRecord {
 bool AppendHistory(std::FILE* f, const HistoryRecord& rec);
 // Reads whole records from the start of the stream; a partly written last record is ignored.
 std::vector<HistoryRecord> ReadHistory(std::FILE* f);
+
+// Closes the run's open stream of the store (History becomes null), so that a reader by name
+// sees every record; then reopens it for appending, so that a run continued afterwards adds its
+// records after the ones there. A store that cannot be reopened leaves History null (the run
+// goes on without history records).
+void CloseHistoryStore(RunState& run);
+void ReopenHistoryStore(RunState& run);
 
 }  // namespace kova

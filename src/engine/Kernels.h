@@ -33,14 +33,45 @@ struct KernelSet {
   // or W[j][k] += dW[j][k] * mask[j][k] when mask is not null. W, dW, G, mask share the stride.
   void (*Update)(float* W, float* dW, const float* G, const float* mask, int32_t stride,
                  int32_t nodes, int32_t n, const float* biasGrad, float alpha, float eta);
+
+  // Blocks of P patterns sharing W (KernelsBlock.h). Each output element's sum runs in the
+  // order of the single-pattern kernel above, so a block equals its patterns one by one.
+  // panel: kPanelLanes * max(n, nodes) floats of scratch, 64-byte aligned.
+  // a[p * ld + j] = NetInputs of input row x[p], j < nodes.
+  void (*NetInputsBlock)(const float* W, int32_t stride, int32_t nodes, int32_t n,
+                         const float* const* x, int32_t P, float* a, int32_t ld, float* panel);
+  // s[p * lds + k] = BackSums of d[p * ldd ..], k < n.
+  void (*BackSumsBlock)(const float* W, int32_t stride, int32_t nodes, int32_t n, const float* d,
+                        int32_t ldd, int32_t P, float* s, int32_t lds, float* panel);
+  // G[j][k] += sig[p * lds + k] * d[p * ldd + j] for p = 0 .. P-1, rows j0 <= j < j1, k < n.
+  // sig rows must be readable to SigPadding(n) floats.
+  void (*AccumulateBlock)(float* G, int32_t stride, int32_t j0, int32_t j1, int32_t n,
+                          const float* sig, int32_t lds, const float* d, int32_t ldd, int32_t P);
+  // A batch of one pattern, gradient sums and update in one pass over each row j < nodes:
+  // G[j][k] = 0 + sig[k] * delta[j] (k < n), biasGrad[j] = 0 + delta[j], then the update as
+  // Update does it. The same bits as clearing, Accumulate and Update one after the other.
+  void (*AccumulateUpdate)(float* W, float* dW, float* G, const float* mask, int32_t stride,
+                           int32_t nodes, int32_t n, const float* sig, const float* delta,
+                           float* biasGrad, float alpha, float eta);
+  // Sigmoid of the net inputs y[j] (j < nodes) in place and its derivative, in double:
+  // v = 1 / (1 + exp(-a)), y = float(v), deriv = float(v * (1 - v)) (KernelsSigmoid.h).
+  void (*SigmoidDeriv)(float* y, float* deriv, int32_t nodes);
+  int32_t Lanes;  // floats per vector register
 };
+
+// Panel scratch per thread of the block kernels: kPanelLanes floats per source or node.
+constexpr int32_t kPanelLanes = 32;
+// Row length of a block's signal rows for n sources (whole-vector reads of any kernel set).
+constexpr int32_t SigPadding(int32_t n) { return (n + 63) / 64 * 64 + 64; }
 
 // The portable kernels (plain C++, several independent sums side by side).
 const KernelSet& PortableKernels();
 // The AVX2 kernels, or null when the processor lacks AVX2.
 const KernelSet* Avx2Kernels();
+// The AVX2 row kernels with AVX-512 block kernels, or null without AVX-512F.
+const KernelSet* Avx512Kernels();
 
-// The set the engine uses: AVX2 when the processor has it, else portable.
+// The set the engine uses: AVX-512, else AVX2 when the processor has it, else portable.
 const KernelSet& ActiveKernels();
 // Makes the engine use `set` (tests run both forms); null restores the automatic choice.
 void UseKernels(const KernelSet* set);

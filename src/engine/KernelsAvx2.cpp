@@ -5,7 +5,8 @@
 // Forward sums run across nodes: an 8 x 8 block of W (8 rows, 8 columns) is transposed in
 // registers so that register q holds column k + q of the 8 rows, and the 8 running sums take
 // their terms column by column. Two such groups of 8 nodes run side by side to hide the latency
-// of the dependent subtractions. Back sums, gradients and the update run along a row.
+// of the dependent subtractions. Back sums, gradients and the update run along a row. The
+// block kernels for several patterns at once come from KernelsBlock.h.
 #include "engine/Kernels.h"
 
 #include "engine/KernelsPortable.h"
@@ -226,7 +227,25 @@ KOVA_AVX2 void UpdateAvx2(float* W, float* dW, const float* G, const float* mask
   }
 }
 
-const KernelSet kAvx2{"avx2", NetInputsAvx2, BackSumsAvx2, AccumulateAvx2, UpdateAvx2};
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#include "engine/KernelsBlock.h"
+#include "engine/KernelsSigmoid.h"
+#pragma GCC pop_options
+
+using Avx2Block = Block<8, 6, 4, 3>;
+
+const KernelSet kAvx2{"avx2",
+                      NetInputsAvx2,
+                      BackSumsAvx2,
+                      AccumulateAvx2,
+                      UpdateAvx2,
+                      Avx2Block::NetInputs,
+                      Avx2Block::BackSums,
+                      Avx2Block::Accumulate,
+                      Avx2Block::AccumulateUpdate,
+                      SigmoidKernel<4>::Run,
+                      8};
 
 }  // namespace
 

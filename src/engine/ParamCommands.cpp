@@ -38,42 +38,6 @@ constexpr ParamCommand kCommands[] = {
      "Screen Update Iteration Interval:", "Screen Update Rate Invalid", false},
 };
 
-// Start of the number: past leading white space and one "+" (from_chars takes only "-").
-const char* NumberStart(const std::string& text) {
-  const char* p = text.c_str();
-  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
-  if (*p == '+' && p[1] != '-') ++p;
-  return p;
-}
-
-// A decimal float. A magnitude beyond double reads as infinity and one below it as 0, as atof
-// gives them; a text beyond even long double reads as NaN. Either way no range accepts it.
-double ReadFloat(const std::string& text) {
-  const char* p = NumberStart(text);
-  const char* end = text.c_str() + text.size();
-  double v = 0;
-  const auto r = std::from_chars(p, end, v);
-  if (r.ec == std::errc::result_out_of_range) {
-    long double wide = 0;
-    if (std::from_chars(p, end, wide).ec != std::errc()) return NAN;
-    return double(wide);
-  }
-  if (r.ec != std::errc()) return 0;
-  return v;
-}
-
-// A decimal integer; values beyond int32 are held at its limits.
-int32_t ReadInt(const std::string& text) {
-  const char* p = NumberStart(text);
-  int64_t v = 0;
-  const auto r = std::from_chars(p, text.c_str() + text.size(), v);
-  if (r.ec == std::errc::result_out_of_range) return *p == '-' ? INT32_MIN : INT32_MAX;
-  if (r.ec != std::errc()) return 0;
-  if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
-  return int32_t(v);
-}
-
 // The field of each command; Net is NetRecord or const NetRecord.
 template <class Net>
 auto FloatField(Net& net, ParamId id) -> decltype(&net.Eta) {
@@ -149,11 +113,11 @@ ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, ParamId id, const st
   bool ok;
   if (cmd->isFloat) {
     // A value that is not finite as a float (1e39, inf) is out of every range.
-    const float v = float(ReadFloat(text));
+    const float v = float(ReadParamFloat(text));
     ok = std::isfinite(v) && FloatAccepted(id, v);
     if (ok) *FloatField(net, id) = v;
   } else {
-    const int32_t v = ReadInt(text);
+    const int32_t v = ReadParamInt(text);
     ok = IntAccepted(id, v);
     if (ok) *IntField(net, id) = v;
   }
@@ -175,6 +139,46 @@ void ToggleLearnRateControl(NetRecord& net, RunState& run) {
   else
     net.LRC = net.MaxIterations == INT32_MAX ? INT32_MAX : net.MaxIterations + 1;
   run.LrcOn = run.LrcOn ? 0 : 1;
+}
+
+namespace {
+
+// Start of the number: past leading white space and one "+" (from_chars takes only "-").
+const char* NumberStart(const std::string& text) {
+  const char* p = text.c_str();
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
+  if (*p == '+' && p[1] != '-') ++p;
+  return p;
+}
+
+}  // namespace
+
+// A decimal float. A magnitude beyond double reads as infinity and one below it as 0, as atof
+// gives them; a text beyond even long double reads as NaN. Either way no range accepts it.
+double ReadParamFloat(const std::string& text) {
+  const char* p = NumberStart(text);
+  const char* end = text.c_str() + text.size();
+  double v = 0;
+  const auto r = std::from_chars(p, end, v);
+  if (r.ec == std::errc::result_out_of_range) {
+    long double wide = 0;
+    if (std::from_chars(p, end, wide).ec != std::errc()) return NAN;
+    return double(wide);
+  }
+  if (r.ec != std::errc()) return 0;
+  return v;
+}
+
+// A decimal integer; values beyond int32 are held at its limits.
+int32_t ReadParamInt(const std::string& text) {
+  const char* p = NumberStart(text);
+  int64_t v = 0;
+  const auto r = std::from_chars(p, text.c_str() + text.size(), v);
+  if (r.ec == std::errc::result_out_of_range) return *p == '-' ? INT32_MIN : INT32_MAX;
+  if (r.ec != std::errc()) return 0;
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return int32_t(v);
 }
 
 }  // namespace kova

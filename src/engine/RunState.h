@@ -42,6 +42,7 @@ struct RunState {
   int32_t RoundedPats = 0;    // R = PatsPerUpdate * ceil(trainPats / PatsPerUpdate) at run start
   TrainSums Sums;
   bool QuitLoop = false;  // the application is ending
+  int32_t Halts = 0;  // times the run went into its halted loop (work computed ahead is dropped)
 
   std::string HistoryName;       // history store path (empty when it could not be made)
   std::FILE* History = nullptr;  // its open stream, owned here

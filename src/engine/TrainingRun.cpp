@@ -1,6 +1,8 @@
 // The cooperative training run. One turn of the run trains one batch:
 //   clear gradients; for each of PatsPerUpdate patterns (read afresh before every pattern):
 //     forward pass, Yield, back-propagation and training figures, Yield;
+//   (BlockTrainer computes the patterns' products a block at a time and publishes each
+//   pattern's results at its turn; a batch of one pattern clears, sums and updates in one pass)
 //   update the weights, Yield; and when the batch closed an iteration: count it, close the
 //   training figures, learn-rate control, screen update, AutoSave.
 // The position in the training order runs on across batches, so a batch may wrap from the end
@@ -11,6 +13,7 @@
 #include <cstdio>
 
 #include "engine/BackProp.h"
+#include "engine/BlockTrainer.h"
 #include "engine/ForwardPass.h"
 #include "engine/HistoryStore.h"
 #include "engine/LoadSequence.h"
@@ -53,6 +56,7 @@ bool DispatchDue(RunState& run, TrainingHost& host) {
 // The halted loop. Returns true when the run was resumed (the halted time then counts into
 // PausedTime) and false when it must end.
 bool WaitWhileHalted(RunState& run, TrainingHost& host) {
+  ++run.Halts;
   const uint32_t haltStart = host.NowMs();
   uint32_t lastSwitch = haltStart;
   bool noticeNext = true;
@@ -184,19 +188,32 @@ bool CloseIteration(NetRecord& net, RunState& run, TrainingHost& host, bool& com
   return true;
 }
 
+// The Yield between two steps of a batch. Before the user interface gets its turn, Grad takes
+// every pattern so far; after it, work computed ahead is dropped if the turn may have changed
+// what it was computed from.
+bool PatternYield(NetRecord& net, RunState& run, TrainingHost& host, BlockTrainer& blocks) {
+  if (!run.TrainingHalted && !host.DispatchEveryYield() && !DispatchDue(run, host)) return true;
+  blocks.BeforeTurn(net, run);
+  if (!FullYield(run, host, false)) return false;
+  blocks.AfterTurn(net, run);
+  return true;
+}
+
 // One batch from position p of the training order; p is left at the next position.
-bool TrainBatch(NetRecord& net, RunState& run, TrainingHost& host, int32_t& p) {
-  ClearGradients(net);
+bool TrainBatch(NetRecord& net, RunState& run, TrainingHost& host, int32_t& p,
+                BlockTrainer& blocks) {
+  blocks.BeginBatch();
   for (int32_t n = 0; n < run.PatsPerUpdate; ++n) {
     if (p >= net.trainPats) p = 0;
     const int32_t r = net.TrainIdx[p];
-    ForwardTrain(net, r);
-    if (!Yield(net, run, host, false)) return false;
-    BackPropagate(net, r);
+    blocks.Forward(net, run, n, p);
+    if (!PatternYield(net, run, host, blocks)) return false;
+    blocks.Backward(net, run, n);
     AccumulateTrainingFigures(net, run, r, p);
-    if (!Yield(net, run, host, false)) return false;
+    if (!PatternYield(net, run, host, blocks)) return false;
     ++p;
   }
+  blocks.FinishBatch(net);
   return true;
 }
 
@@ -275,6 +292,7 @@ void RunTraining(NetRecord& net, RunState& run, TrainingHost& host) {
   if (!StartRun(net, run, host)) return;
   int32_t p = 0;
   bool complete = false;
+  BlockTrainer blocks;
   for (;;) {
     if (complete) {
       run.RunActive = 0;
@@ -283,8 +301,7 @@ void RunTraining(NetRecord& net, RunState& run, TrainingHost& host) {
     }
     run.NetSaved = 0;
     const bool early = net.Iteration < kEarlyIterations;
-    if (!TrainBatch(net, run, host, p)) return;
-    UpdateWeights(net);
+    if (!TrainBatch(net, run, host, p, blocks)) return;
     if (!Yield(net, run, host, early)) return;
     if (run.Sums.IterationClosed && !CloseIteration(net, run, host, complete)) return;
   }

@@ -236,6 +236,11 @@ Rect Application::ScreenRect() const {
   return Rect{r.x(), r.y(), r.width(), r.height()};
 }
 
+int Application::ScreenDepth() const {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->depth() : 24;
+}
+
 std::string Application::ProgramPath() const {
   return QCoreApplication::applicationDirPath().toLocal8Bit().toStdString();
 }

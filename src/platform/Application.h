@@ -60,6 +60,7 @@ class Application {
   bool QuitRequested() const { return quit_; }
 
   Rect ScreenRect() const;  // the desktop's rectangle
+  int ScreenDepth() const;  // bits per pixel of the display
   // Directory of the executable (argument zero resolved).
   std::string ProgramPath() const;
 

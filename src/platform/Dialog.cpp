@@ -262,6 +262,9 @@ QWidget* Dialog::MakeWidget(QWidget* parentWidget) {
 
   impl_->controls.clear();
   ControlBuild build{this, d, nullptr, {}};
+  // A static text with an access key ("&Name:") gives the keyboard focus to the next control
+  // that takes it, as a label names the edit that follows it.
+  QLabel* accessLabel = nullptr;
   for (const ControlTemplate& c : tmpl_.controls) {
     if (c.style & kGroup) build.radioGroup = nullptr;  // a new group starts here
     const ControlMaker make = MakerFor(c.kind);
@@ -269,6 +272,12 @@ QWidget* Dialog::MakeWidget(QWidget* parentWidget) {
     Rect r = UnitsToPixels(c.x, c.y, c.w, c.h);
     QWidget* w = make(c, r, build);
     w->setGeometry(r.x, r.y, r.w, r.h);
+    if (accessLabel && (w->focusPolicy() & Qt::TabFocus)) {
+      accessLabel->setBuddy(w);
+      accessLabel = nullptr;
+    }
+    if (c.kind == ControlKind::Static && c.text.find('&') != std::string::npos)
+      accessLabel = qobject_cast<QLabel*>(w);
     if (c.style & kDisabled) w->setEnabled(false);
     if (c.id != -1) {
       w->setProperty("kovaId", c.id);
@@ -465,6 +474,18 @@ void Dialog::AddString(int id, const std::string& text) {
   }
 }
 
+void Dialog::AddStrings(int id, const std::vector<std::string>& texts) {
+  auto* l = impl_->As<QListWidget>(id);
+  if (!l) {
+    for (const std::string& text : texts) AddString(id, text);
+    return;
+  }
+  QStringList list;
+  list.reserve(static_cast<qsizetype>(texts.size()));
+  for (const std::string& text : texts) list.push_back(ToQ(text));
+  l->addItems(list);
+}
+
 int Dialog::ListCount(int id) const {
   if (auto* l = impl_->As<QListWidget>(id)) return l->count();
   if (auto* c = impl_->As<QComboBox>(id)) return c->count();
@@ -504,9 +525,12 @@ void Dialog::SetSelIndex(int id, int index) {
 
 std::vector<int> Dialog::GetSelIndices(int id) const {
   std::vector<int> out;
+  // From the selection model rather than item by item, which takes seconds in a list of a
+  // hundred thousand entries.
   if (auto* l = impl_->As<QListWidget>(id))
-    for (int i = 0; i < l->count(); ++i)
-      if (l->item(i)->isSelected()) out.push_back(i);
+    for (const QModelIndex& index : l->selectionModel()->selectedIndexes())
+      out.push_back(index.row());
+  std::sort(out.begin(), out.end());
   return out;
 }
 
@@ -514,6 +538,12 @@ void Dialog::SetSel(int id, int index, bool selected) {
   auto* l = impl_->As<QListWidget>(id);
   if (!l || index < 0 || index >= l->count()) return;
   l->item(index)->setSelected(selected);
+}
+
+void Dialog::SetCaretIndex(int id, int index) {
+  auto* l = impl_->As<QListWidget>(id);
+  if (!l || index < 0 || index >= l->count()) return;
+  l->setCurrentRow(index, QItemSelectionModel::NoUpdate);
 }
 
 void Dialog::Press(int id) {

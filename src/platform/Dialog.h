@@ -97,12 +97,17 @@ class Dialog : public Window {
   // List and combo boxes.
   void ClearList(int id);
   void AddString(int id, const std::string& text);
+  // Appends many entries to an unsorted list box at once (much faster than one by one).
+  void AddStrings(int id, const std::vector<std::string>& texts);
   int ListCount(int id) const;
   std::string ListString(int id, int index) const;
   int GetSelIndex(int id) const;  // -1 when nothing is selected
   void SetSelIndex(int id, int index);
   std::vector<int> GetSelIndices(int id) const;  // multiple-selection list boxes
   void SetSel(int id, int index, bool selected);
+  // Multiple-selection list boxes: moves the keyboard caret to index (scrolled into view) and
+  // leaves the selection as it is.
+  void SetCaretIndex(int id, int index);
 
   // As if the user clicked control id (a disabled control does nothing). For tests.
   void Press(int id);

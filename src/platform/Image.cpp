@@ -7,13 +7,16 @@
 #include <cctype>
 
 #include "platform/PainterDC.h"
+#include "platform/Window.h"
 
 #include <QClipboard>
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QString>
+#include <QWidget>
 
 namespace kova {
 
@@ -33,6 +36,16 @@ Image::Image(int width, int height, Colour background) : impl_(std::make_unique<
 Image::~Image() {
   impl_->dc.reset();
   impl_->painter.end();
+}
+
+std::unique_ptr<Image> Image::FromWindow(const Window& window, const Rect& r) {
+  QWidget* w = window.Widget();
+  if (!w) return std::make_unique<Image>(1, 1);
+  const QRect area = QRect(r.x, r.y, r.w, r.h).intersected(w->rect());
+  const QImage shot = w->grab(area).toImage();
+  auto image = std::make_unique<Image>(shot.width(), shot.height());
+  image->impl_->painter.drawImage(0, 0, shot);
+  return image;
 }
 
 DeviceContext& Image::DC() { return *impl_->dc; }

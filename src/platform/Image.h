@@ -9,6 +9,8 @@
 
 namespace kova {
 
+class Window;
+
 class Image {
  public:
   // A width x height true-colour picture filled with background.
@@ -16,6 +18,11 @@ class Image {
   ~Image();
   Image(const Image&) = delete;
   Image& operator=(const Image&) = delete;
+
+  // A copy of what the window shows in its client area r (clipped to the client), made by
+  // painting the window into the picture; a 1 x 1 white picture when the window has not been
+  // created.
+  static std::unique_ptr<Image> FromWindow(const Window& window, const Rect& r);
 
   // The context that draws on the image, for the image's whole life.
   DeviceContext& DC();

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QWidget>
 
+class QMouseEvent;
+class QRubberBand;
 class QScrollBar;
 
 namespace kova {
@@ -61,6 +63,7 @@ class Bridge {
   bool KeyHook(QKeyEvent* e);
   void ResizeHook();
   void CloseHook(QCloseEvent* e);
+  void MouseHook(QMouseEvent* e);
 
  private:
   Window* owner_;
@@ -72,6 +75,8 @@ class PlainWidget : public QWidget, public Bridge {
   PlainWidget(Window* owner, QWidget* parent);
   QScrollBar* VBar();  // made on first use
   QScrollBar* ExistingVBar() const { return vbar_; }
+  QRubberBand* Band();  // the focus rectangle, made on first use
+  QRubberBand* ExistingBand() const { return band_; }
   int ClientWidth() const;
   QSize sizeHint() const override;
 
@@ -81,11 +86,16 @@ class PlainWidget : public QWidget, public Bridge {
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
   void PlaceBar();
   int wheelRest_ = 0;  // eighths of a degree not yet turned into line steps
   QScrollBar* vbar_ = nullptr;
+  QRubberBand* band_ = nullptr;
 };
 
 // The widget of a frame: a main window whose central widget is the client's.

@@ -9,7 +9,11 @@
 #include "platform/PlatformImpl.h"
 #include "platform/PrinterImpl.h"
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QSizeF>
+#include <QString>
 
 namespace kova {
 
@@ -49,9 +53,14 @@ bool Printer::Print(Window* parent, Printout& printout, bool prompt) {
   return false;
 }
 
-bool Printer::PrintToPdf(Printout& printout, const std::string& path) {
+bool Printer::PrintToPdf(Printout& printout, const std::string& path, Size pagePoints) {
   QPrinter pdf(QPrinter::HighResolution);
   pdf.setOutputFormat(QPrinter::PdfFormat);
+  if (pagePoints.w > 0 && pagePoints.h > 0) {
+    const QSizeF points(pagePoints.w, pagePoints.h);
+    pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
+    pdf.setPageOrientation(QPageLayout::Portrait);
+  }
   pdf.setOutputFileName(QString::fromLocal8Bit(path.c_str()));
   return Render(pdf, printout);
 }

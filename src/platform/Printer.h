@@ -2,12 +2,13 @@
 // (through the interaction object) and prints, or writes a PDF file.
 #pragma once
 
+#include "graph/DeviceContext.h"
+
 #include <memory>
 #include <string>
 
 namespace kova {
 
-class DeviceContext;
 class Window;
 
 class Printout {
@@ -31,8 +32,10 @@ class Printer {
   // Shows the print dialog (unless prompt is false) and prints. False when cancelled or when
   // printing failed (the failure is reported to the user by the printer support).
   bool Print(Window* parent, Printout& printout, bool prompt = true);
-  // Prints to a PDF file without a dialog (tests, "Print to File").
-  bool PrintToPdf(Printout& printout, const std::string& path);
+  // Prints to a PDF file without a dialog (tests, "Print to File", kova-cli's graph pictures),
+  // on the printer's default page, or on a page of pagePoints (1/72 inch) when that is not
+  // empty. False when the file could not be written.
+  bool PrintToPdf(Printout& printout, const std::string& path, Size pagePoints = {});
 
   struct Impl;
   Impl* impl() const { return impl_.get(); }  // platform use

@@ -2,6 +2,7 @@
 #include "platform/ScriptedInteraction.h"
 
 #include "platform/Dialog.h"
+#include "platform/PrinterImpl.h"
 
 namespace kova {
 
@@ -13,7 +14,8 @@ ScriptedInteraction::~ScriptedInteraction() {
 
 void ScriptedInteraction::AnswerMessage(int answer) { messages_.push_back(answer); }
 void ScriptedInteraction::AnswerFile(const std::string& path) { files_.push_back(path); }
-void ScriptedInteraction::AnswerPrint(bool print) { prints_.push_back(print); }
+void ScriptedInteraction::AnswerPrint(bool print) { prints_.push_back(print ? "*" : ""); }
+void ScriptedInteraction::AnswerPrintToPdf(const std::string& path) { prints_.push_back(path); }
 void ScriptedInteraction::AnswerDialog(DialogScript script) {
   dialogs_.push_back(std::move(script));
 }
@@ -66,12 +68,17 @@ bool ScriptedInteraction::SaveFile(Window*, const FileDialogSpec& spec, std::str
   return NextFile(files_, path);
 }
 
-bool ScriptedInteraction::PrintDialog(Window*, Printer&, bool) {
+bool ScriptedInteraction::PrintDialog(Window*, Printer& printer, bool) {
   log_.push_back(Shown{"print", "", ""});
   if (prints_.empty()) return false;
-  bool answer = prints_.front();
+  const std::string answer = prints_.front();
   prints_.pop_front();
-  return answer;
+  if (answer.empty()) return false;
+  if (answer != "*") {
+    printer.impl()->printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.impl()->printer.setOutputFileName(QString::fromLocal8Bit(answer.c_str()));
+  }
+  return true;
 }
 
 int ScriptedInteraction::ExecuteDialog(Dialog& dialog) {

@@ -33,6 +33,8 @@ class ScriptedInteraction : public Interaction {
   void AnswerMessage(int answer);            // next message box returns answer
   void AnswerFile(const std::string& path);  // next file dialog returns path ("" = cancel)
   void AnswerPrint(bool print);
+  // The next print dialog is confirmed with "Print to File": the pages go into a PDF file.
+  void AnswerPrintToPdf(const std::string& path);
   void AnswerDialog(DialogScript script);
 
   const std::vector<Shown>& Log() const { return log_; }
@@ -51,7 +53,7 @@ class ScriptedInteraction : public Interaction {
  private:
   std::deque<int> messages_;
   std::deque<std::string> files_;
-  std::deque<bool> prints_;
+  std::deque<std::string> prints_;  // "" cancels, "*" prints, else a PDF file's path
   std::deque<DialogScript> dialogs_;
   std::vector<Shown> log_;
 };

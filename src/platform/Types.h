@@ -22,4 +22,8 @@ enum class ScrollCode { LineUp, LineDown, PageUp, PageDown, ThumbPosition, Top, 
 
 enum class ShowMode { Normal, Maximized, Minimized };
 
+// Mouse buttons delivered to the mouse hooks of Window, and the pointer shapes a window shows.
+enum class MouseButton { Left, Right, Middle };
+enum class CursorShape { Arrow, Cross };
+
 }  // namespace kova

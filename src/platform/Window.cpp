@@ -18,7 +18,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -100,6 +102,39 @@ void Bridge::ResizeHook() {
   if (owner_) owner_->Resized();
 }
 
+static MouseButton ButtonFromQt(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::RightButton:
+      return MouseButton::Right;
+    case Qt::MiddleButton:
+      return MouseButton::Middle;
+    default:
+      return MouseButton::Left;
+  }
+}
+
+void Bridge::MouseHook(QMouseEvent* e) {
+  if (!owner_) return;
+  const QPoint q = e->position().toPoint();
+  const Point p{q.x(), q.y()};
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+      owner_->MouseDown(ButtonFromQt(e->button()), p);
+      break;
+    case QEvent::MouseButtonRelease:
+      owner_->MouseUp(ButtonFromQt(e->button()), p);
+      break;
+    case QEvent::MouseButtonDblClick:
+      owner_->DoubleClick(ButtonFromQt(e->button()), p);
+      break;
+    case QEvent::MouseMove:
+      owner_->MouseMove(p);
+      break;
+    default:
+      break;
+  }
+}
+
 void Bridge::CloseHook(QCloseEvent* e) {
   // The window decides: CloseRequested destroys it when it agrees.
   e->ignore();
@@ -177,6 +212,16 @@ void PlainWidget::resizeEvent(QResizeEvent* e) {
 }
 
 void PlainWidget::closeEvent(QCloseEvent* e) { CloseHook(e); }
+
+void PlainWidget::mousePressEvent(QMouseEvent* e) { MouseHook(e); }
+void PlainWidget::mouseReleaseEvent(QMouseEvent* e) { MouseHook(e); }
+void PlainWidget::mouseMoveEvent(QMouseEvent* e) { MouseHook(e); }
+void PlainWidget::mouseDoubleClickEvent(QMouseEvent* e) { MouseHook(e); }
+
+QRubberBand* PlainWidget::Band() {
+  if (!band_) band_ = new QRubberBand(QRubberBand::Rectangle, this);
+  return band_;
+}
 
 // The wheel scrolls a window that shows a scroll bar by three lines a notch (120 eighths of a
 // degree, the step of a common mouse wheel), as Line Up / Line Down from the bar would.
@@ -412,6 +457,32 @@ void Window::SetFocus() {
 
 void Window::Invalidate() {
   if (widget_) widget_->update();
+}
+
+void Window::RepaintNow(const Rect& r) {
+  if (widget_ && widget_->isVisible() && !r.IsEmpty()) widget_->repaint(r.x, r.y, r.w, r.h);
+}
+
+void Window::SetCursorShape(CursorShape shape) {
+  if (widget_) widget_->setCursor(shape == CursorShape::Cross ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+void Window::ShowFocusRect(Point a, Point b) {
+  auto* plain = dynamic_cast<PlainWidget*>(widget_);
+  if (!plain) return;
+  const QRect r = QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)).normalized();
+  plain->Band()->setGeometry(r);
+  plain->Band()->show();
+}
+
+void Window::HideFocusRect() {
+  if (auto* plain = dynamic_cast<PlainWidget*>(widget_); plain && plain->ExistingBand())
+    plain->ExistingBand()->hide();
+}
+
+bool Window::FocusRectShown() const {
+  auto* plain = dynamic_cast<PlainWidget*>(widget_);
+  return plain && plain->ExistingBand() && !plain->ExistingBand()->isHidden();
 }
 
 void Window::UpdateNow() {

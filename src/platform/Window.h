@@ -60,6 +60,15 @@ class Window {
   bool IsEnabled() const;
   void SetFocus();
   void Invalidate();  // repaint soon (Paint is called)
+  // Repaints the area r of the client now (Paint is called, its drawing limited to r).
+  void RepaintNow(const Rect& r);
+  // The pointer's shape over the window.
+  void SetCursorShape(CursorShape shape);
+  // A focus rectangle over the window's contents (the zoom rectangle of a graph), from one
+  // corner to the other in either order, until hidden; it never changes what Paint drew.
+  void ShowFocusRect(Point a, Point b);
+  void HideFocusRect();
+  bool FocusRectShown() const;
   // Shows the window's current state on screen now, during long work on the UI thread (the
   // load-status window): window-system events are processed, user input is not.
   void UpdateNow();
@@ -87,6 +96,21 @@ class Window {
     (void)pos;
   }
   virtual void Resized() {}
+  // Mouse hooks of self-drawn windows, at client pixels. A double click arrives as MouseDown,
+  // MouseUp, DoubleClick, MouseUp; moves arrive while a button is held down.
+  virtual void MouseDown(MouseButton button, Point p) {
+    (void)button;
+    (void)p;
+  }
+  virtual void MouseUp(MouseButton button, Point p) {
+    (void)button;
+    (void)p;
+  }
+  virtual void MouseMove(Point p) { (void)p; }
+  virtual void DoubleClick(MouseButton button, Point p) {
+    (void)button;
+    (void)p;
+  }
   // The user asked to close the window (close box, Alt+F4). Default: CanClose() then Destroy().
   virtual void CloseRequested();
   virtual bool CanClose() { return true; }

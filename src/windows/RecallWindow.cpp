@@ -2,6 +2,7 @@
 #include "windows/RecallWindow.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "analysis/Recall.h"
@@ -10,6 +11,7 @@
 #include "resources/Ids.h"
 #include "resources/Resources.h"
 #include "windows/MainWindowHost.h"
+#include "windows/ReportCommands.h"
 #include "windows/SaveCommands.h"
 
 namespace kova {
@@ -35,13 +37,23 @@ const std::vector<int> kRecallTools = {kCmdRecallExit,
                                        kToolSeparator,
                                        kCmdHelp};
 
+// The Info menu's reports.
+constexpr std::pair<int, ReportKind> kRecallReports[] = {
+    {kCmdRecallNetworkInfo, ReportKind::kInformation},
+    {kCmdRecallOutputsReport, ReportKind::kOutputs},
+    {kCmdRecallStatistics, ReportKind::kStatistics},
+    {kCmdRecallToleranceCheck, ReportKind::kTolerance},
+    {kCmdRecallThresholdCheck, ReportKind::kThreshold},
+};
+
 }  // namespace
 
-RecallWindow::RecallWindow(MainWindowHost& host, NetRecord& net, const RunState& run)
+RecallWindow::RecallWindow(MainWindowHost& host, NetRecord& net, RunState& run)
     : DecoratedFrame(nullptr, "", std::make_unique<RecallRunDlg>(&net), true),
       host_(host),
       net_(net),
-      run_(run) {
+      run_(run),
+      graphs_(*this, net, run, host, [] {}) {
   SetCommandTarget(this);
   SetIcon("KOVA");
   SetMenu(res::RECALL_MENU());
@@ -80,16 +92,29 @@ void RecallWindow::AddCommands() {
       kCmdRecallRestart, [this] { host_.Restart(); }, [views] { return !views(); });
   t.Add(
       kCmdRecallExit, [this] { host_.Exit(); }, [views] { return !views(); });
-  // The graphs and reports have their windows of their own; until those are in place their
-  // items and buttons have no handler, which keeps them disabled (their rules are kept).
-  t.Add(kCmdRecallGraphOutputsVsSequence, nullptr, [=] { return it() >= 2 && noGraph(); });
-  t.Add({kCmdRecallGraphTargetsVsOutputs, kCmdRecallGraphErrorVsSequence}, nullptr,
-        [=] { return it() >= 2 && targets() && noGraph(); });
-  t.Add(kCmdRecallGraphInputsVsSequence, nullptr, noGraph);
-  t.Add({kCmdRecallNetworkInfo, kCmdRecallOutputsReport}, nullptr,
-        [browser] { return !browser(); });
-  t.Add({kCmdRecallStatistics, kCmdRecallToleranceCheck, kCmdRecallThresholdCheck}, nullptr,
-        [this, browser] { return !browser() && net_.RecTargets != 0; });
+  // The graphs: the training window's commands of the same meaning.
+  const auto withTargets = [=] { return it() >= 2 && targets() && noGraph(); };
+  t.Add(
+      kCmdRecallGraphOutputsVsSequence, [this] { graphs_.Sequence(GraphKind::OutputSequence); },
+      [=] { return it() >= 2 && noGraph(); });
+  t.Add(
+      kCmdRecallGraphTargetsVsOutputs, [this] { graphs_.Scatter(); }, withTargets);
+  t.Add(
+      kCmdRecallGraphErrorVsSequence, [this] { graphs_.Sequence(GraphKind::ErrorSequence); },
+      withTargets);
+  t.Add(
+      kCmdRecallGraphInputsVsSequence, [this] { graphs_.Sequence(GraphKind::InputSequence); },
+      noGraph);
+  // The reports: statistics and the checks compare with targets.
+  for (const auto& [id, kind] : kRecallReports) {
+    const ReportKind k = kind;
+    const bool needsTargets = k != ReportKind::kInformation && k != ReportKind::kOutputs;
+    t.Add(
+        id, [this, k] { RunReportCommand(this, host_, net_, run_.BrowserOpen, k); },
+        [this, browser, needsTargets] {
+          return !browser() && (!needsTargets || net_.RecTargets != 0);
+        });
+  }
   t.Add(
       kCmdHelp, [this] { host_.Help(kRecallHelp); }, always);
   t.Add(

@@ -8,6 +8,7 @@
 #include "model/NetRecord.h"
 #include "platform/Frame.h"
 #include "windows/CommandTable.h"
+#include "windows/GraphCommands.h"
 #include "windows/StatusPanels.h"
 
 namespace kova {
@@ -16,7 +17,7 @@ class MainWindowHost;
 
 class RecallWindow : public DecoratedFrame, private CommandTarget {
  public:
-  RecallWindow(MainWindowHost& host, NetRecord& net, const RunState& run);
+  RecallWindow(MainWindowHost& host, NetRecord& net, RunState& run);
 
   // The frame stops asking for commands before the table goes.
   ~RecallWindow() override { SetCommandTarget(nullptr); }
@@ -28,6 +29,7 @@ class RecallWindow : public DecoratedFrame, private CommandTarget {
   // The close box and Alt+F4 act as File > Exit (nothing while Exit is unavailable).
   void CloseRequested() override;
   void SetStatusText(const std::string& text);  // the message bar
+  GraphCommands& Graphs() { return graphs_; }
 
  private:
   void Command(int id) override;
@@ -36,8 +38,9 @@ class RecallWindow : public DecoratedFrame, private CommandTarget {
 
   MainWindowHost& host_;
   NetRecord& net_;
-  const RunState& run_;
+  RunState& run_;
   CommandTable commands_;
+  GraphCommands graphs_;
 };
 
 }  // namespace kova

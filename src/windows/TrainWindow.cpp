@@ -23,6 +23,7 @@
 #include "resources/Ids.h"
 #include "resources/Resources.h"
 #include "windows/MainWindowHost.h"
+#include "windows/ReportCommands.h"
 #include "windows/SaveCommands.h"
 
 namespace kova {
@@ -67,6 +68,13 @@ constexpr std::pair<int, ParamId> kParamCommands[] = {
     {kCmdWeightRate, ParamId::WeightRate}, {kCmdTolerance, ParamId::Tolerance},
 };
 
+// The Info menu's reports.
+constexpr std::pair<int, ReportKind> kTrainReports[] = {
+    {kCmdNetworkInfo, ReportKind::kInformation},  {kCmdOutputsReport, ReportKind::kOutputs},
+    {kCmdWeightsReport, ReportKind::kWeights},    {kCmdStatistics, ReportKind::kStatistics},
+    {kCmdToleranceCheck, ReportKind::kTolerance}, {kCmdThresholdCheck, ReportKind::kThreshold},
+};
+
 // The core's messages while the session opens: message boxes over the training window.
 class WindowMessages : public MessageSink {
  public:
@@ -85,7 +93,8 @@ TrainWindow::TrainWindow(MainWindowHost& host, NetRecord& net, RunState& run)
     : DecoratedFrame(nullptr, "", std::make_unique<TrainRunDlg>(), true),
       host_(host),
       net_(net),
-      run_(run) {
+      run_(run),
+      graphs_(*this, net, run, host, [this] { Halt(); }) {
   SetCommandTarget(this);
   Bar().SetText("Network Training");
   SetToolBar(kTrainTools);
@@ -155,11 +164,17 @@ void TrainWindow::AddCommands() {
   t.Add(
       kCmdResetWeights, [this] { ResetWeights(); }, active);
   AddGraphCommands();
-  // Info: the reports have their windows of their own; until those are in place their items
-  // and buttons have no handler, which keeps them disabled (their rules are kept).
-  t.Add({kCmdNetworkInfo, kCmdOutputsReport, kCmdWeightsReport, kCmdStatistics, kCmdToleranceCheck,
-         kCmdThresholdCheck},
-        nullptr, report);
+  // Info: each report halts training first and shows its file in the information browser.
+  for (const auto& [id, kind] : kTrainReports) {
+    const ReportKind k = kind;
+    t.Add(
+        id,
+        [this, k] {
+          Halt();
+          RunReportCommand(this, host_, net_, run_.BrowserOpen, k);
+        },
+        report);
+  }
   t.Add(
       kCmdDivergence, [this] { CheckDivergence(); }, report);
   // Training
@@ -185,26 +200,38 @@ void TrainWindow::AddCommands() {
       [] { return true; });
 }
 
-// The NetGraph commands: none while a graph is open. Their windows are not built yet: without a
-// handler they stay disabled (their rules are kept).
+// The NetGraph commands: none while a graph is open.
 void TrainWindow::AddGraphCommands() {
   const auto rule = [this](auto test) {
     return [this, test] { return test() && run_.GraphOpen == 0; };
   };
   const auto it = [this] { return net_.Iteration; };
   const auto targets = [this] { return run_.RunActive != 0 || net_.RecTargets != 0; };
+  const auto history = [this](GraphKind kind) { return [this, kind] { graphs_.History(kind); }; };
+  const auto sequence = [this](GraphKind kind) { return [this, kind] { graphs_.Sequence(kind); }; };
+  const auto histories = rule([it] { return it() >= 3; });
+  const auto testHistories = rule([this, it] { return it() >= 3 && net_.testPats > 0; });
+  const auto afterTwo = rule([it] { return it() >= 2; });
+  const auto withTargets = rule([it, targets] { return it() >= 2 && targets(); });
   CommandTable& t = commands_;
-  t.Add({kCmdGraphErrorHistory, kCmdGraphCorrelationHistory, kCmdGraphToleranceHistory,
-         kCmdGraphLearnRate},
-        nullptr, rule([it] { return it() >= 3; }));
-  t.Add({kCmdGraphTestErrorHistory, kCmdGraphTestCorrelationHistory, kCmdGraphTestToleranceHistory},
-        nullptr, rule([this, it] { return it() >= 3 && net_.testPats > 0; }));
-  t.Add({kCmdGraphOutputsVsSequence, kCmdInputInterrogator, kCmdColorContours,
-         kCmdHiddenNodeAnalyzer},
-        nullptr, rule([it] { return it() >= 2; }));
-  t.Add({kCmdGraphTargetsVsOutputs, kCmdGraphErrorVsSequence}, nullptr,
-        rule([it, targets] { return it() >= 2 && targets(); }));
-  t.Add(kCmdGraphInputsVsSequence, nullptr, rule([] { return true; }));
+  t.Add(kCmdGraphErrorHistory, history(GraphKind::RmsTrainHistory), histories);
+  t.Add(kCmdGraphCorrelationHistory, history(GraphKind::CorrTrainHistory), histories);
+  t.Add(kCmdGraphToleranceHistory, history(GraphKind::TolTrainHistory), histories);
+  t.Add(kCmdGraphLearnRate, history(GraphKind::EtaHistory), histories);
+  t.Add(kCmdGraphTestErrorHistory, history(GraphKind::RmsTestHistory), testHistories);
+  t.Add(kCmdGraphTestCorrelationHistory, history(GraphKind::CorrTestHistory), testHistories);
+  t.Add(kCmdGraphTestToleranceHistory, history(GraphKind::TolTestHistory), testHistories);
+  t.Add(kCmdGraphOutputsVsSequence, sequence(GraphKind::OutputSequence), afterTwo);
+  t.Add(
+      kCmdInputInterrogator, [this] { graphs_.InputInterrogator(); }, afterTwo);
+  t.Add(
+      kCmdColorContours, [this] { graphs_.ColorContours(); }, afterTwo);
+  t.Add(
+      kCmdHiddenNodeAnalyzer, [this] { graphs_.HiddenNodeAnalyzer(); }, afterTwo);
+  t.Add(
+      kCmdGraphTargetsVsOutputs, [this] { graphs_.Scatter(); }, withTargets);
+  t.Add(kCmdGraphErrorVsSequence, sequence(GraphKind::ErrorSequence), withTargets);
+  t.Add(kCmdGraphInputsVsSequence, sequence(GraphKind::InputSequence), rule([] { return true; }));
 }
 
 void TrainWindow::CloseRequested() { Trigger(kCmdExit); }

@@ -14,6 +14,7 @@
 #include "model/Session.h"
 #include "platform/Frame.h"
 #include "windows/CommandTable.h"
+#include "windows/GraphCommands.h"
 #include "windows/StatusPanels.h"
 
 namespace kova {
@@ -48,6 +49,7 @@ class TrainWindow : public DecoratedFrame, private CommandTarget {
   void RefreshResults();
   void SetStatusText(const std::string& text);  // the message bar
   bool ShowsIconCaption() const { return iconCaption_; }
+  GraphCommands& Graphs() { return graphs_; }
 
  private:
   void Command(int id) override;
@@ -69,6 +71,7 @@ class TrainWindow : public DecoratedFrame, private CommandTarget {
   NetRecord& net_;
   RunState& run_;
   CommandTable commands_;
+  GraphCommands graphs_;
   bool iconCaption_ = false;
 };
 

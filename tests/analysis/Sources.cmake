@@ -2,5 +2,6 @@ set(KOVA_TESTS_ANALYSIS
   Exports_test.cpp
   Recall_test.cpp
   ReportFile_test.cpp
+  Reports_test.cpp
   TrainPanel_test.cpp
 )

@@ -126,6 +126,21 @@ TEST_F(KovaCliTest, IterationsOptionLimitsTheRunButTheFileKeepsItsLimit) {
   EXPECT_EQ(Lines(ReadFile(dir.File("net.net")))[5], "20");
 }
 
+// The thread count, from --threads or KOVA_THREADS, changes nothing in the trained network.
+TEST_F(KovaCliTest, ThreadCountLeavesTheTrainedNetworkAlone) {
+  ASSERT_EQ(Run({"train", "net.net", "--iterations", "3", "--save", "start.net"}).status, 0);
+  CliResult one = Run({"train", "start.net", "--threads", "1", "--save", "one.net"});
+  ASSERT_EQ(one.status, 0) << one.err;
+  CliResult three = Run({"train", "start.net", "--threads=3", "--save", "three.net"});
+  ASSERT_EQ(three.status, 0) << three.err;
+  CliResult env = Run({"train", "start.net", "--save", "env.net"}, {"KOVA_THREADS=2"});
+  ASSERT_EQ(env.status, 0) << env.err;
+  const std::string want = ReadFile(dir.File("one.net"));
+  EXPECT_TRUE(Contains(want, "\nWEIGHTS:READ\n"));
+  EXPECT_EQ(ReadFile(dir.File("three.net")), want);
+  EXPECT_EQ(ReadFile(dir.File("env.net")), want);
+}
+
 // Paths on the command line are taken from the caller's directory, although loading makes the
 // network's directory current; an existing OUT is replaced by exactly one network.
 TEST_F(KovaCliTest, SaveToAnotherPathReplacesItAndLeavesTheNetworkFileAlone) {
@@ -231,11 +246,20 @@ TEST_F(KovaCliTest, UsageErrorsExitWith2AndPointToHelp) {
       {"train", "net.net", "--iterations"},
       {"train", "net.net", "--iterations", "-3"},
       {"train", "net.net", "--iterations", "12x"},
+      {"train", "net.net", "--threads", "0"},
+      {"train", "net.net", "--threads", "257"},
       {"train", "net.net", "other.net"},
       {"train", "net.net", "--out", "o"},
       {"recall", "net.net", "--out", "o"},
       {"recall", "net.net", "--input", "data.dat"},
       {"recall", "net.net", "--input", "data.dat", "--input-col", "two", "--out", "o"},
+      {"report"},
+      {"report", "histogram", "net.net"},
+      {"report", "statistics"},
+      {"report", "statistics", "net.net", "--tolerance", "1"},
+      {"report", "tolerance", "net.net", "--upper", "1"},
+      {"report", "outputs", "net.net", "--input", "data.dat", "--save", "x.net"},
+      {"report", "outputs", "net.net", "--targets", "data.dat", "--target-col", "3"},
   };
   for (const std::vector<std::string>& args : cases) {
     CliResult r = Run(args);
@@ -252,10 +276,106 @@ TEST_F(KovaCliTest, HelpDescribesEveryCommand) {
   for (const char* flag : {"--help", "-h"}) {
     CliResult r = Run({flag});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(Contains(r.out, "kova-cli train NET [--iterations N] [--save OUT]"));
+    EXPECT_TRUE(Contains(r.out, "kova-cli train NET [--iterations N] [--save OUT] [--threads N]"));
     EXPECT_TRUE(Contains(r.out, "kova-cli recall NET --input FILE"));
     EXPECT_TRUE(Contains(r.out, "kova-cli export NET --lang c|python --out FILE"));
+    EXPECT_TRUE(Contains(r.out, "kova-cli report KIND NET [--iterations N]"));
   }
+}
+
+// Every line as the browser's Save As writes it: no trailing blank, a line feed after each.
+void ExpectSavedText(const std::string& text) {
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  for (const std::string& line : Lines(text)) {
+    ASSERT_FALSE(line.empty());
+    EXPECT_TRUE(line == " " || line.back() != ' ') << "[" << line << "]";
+  }
+}
+
+TEST_F(KovaCliTest, ReportInTrainingModeTrainsThenReportsAndSavesOnlyWhenAsked) {
+  CliResult r = Run({"report", "statistics", "net.net", "--iterations", "7"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.rfind(" Network Statistics\n \n Network Name:  cli fixture\n"
+                        " Iterations:    7\n \n TRAINING DATA:\n",
+                        0),
+            0u)
+      << r.out;
+  EXPECT_EQ(Count(r.out, "\n xy "), 2u);  // labelled nodes, training and test sections
+  EXPECT_TRUE(Contains(r.out, "\n \n TEST DATA:\n"));
+  ExpectSavedText(r.out);
+  EXPECT_EQ(ReadFile(dir.File("net.net")), kNet);
+
+  r = Run({"report", "weights", "net.net", "--save", "trained.net", "--out", "w.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const std::string weights = ReadFile(dir.File("w.txt"));
+  EXPECT_TRUE(Contains(weights, "\n Iterations:    20\n")) << weights;
+  EXPECT_EQ(Count(weights, "\n  2 "), 6u);  // 2 x 3 weights into the hidden layer
+  EXPECT_EQ(Count(weights, "\n  3 "), 6u);
+  ExpectSavedText(weights);
+  EXPECT_TRUE(Contains(ReadFile(dir.File("trained.net")), "WEIGHTS:READ"));
+  EXPECT_EQ(ReadFile(dir.File("net.net")), kNet);
+}
+
+TEST_F(KovaCliTest, ReportInRecallModeWritesTheSameTextToStdoutOrAFile) {
+  Train();
+  const std::vector<std::string> args = {"report", "outputs", "net.net", "--input", "data.dat"};
+  CliResult r = Run(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(
+      r.out.rfind(" Network Outputs\n \n Network Name:  cli fixture\n \n   1 => Output Node 1   = ",
+                  0),
+      0u)
+      << r.out;
+  EXPECT_EQ(Lines(r.out).size(), 4u + 24u);
+  ExpectSavedText(r.out);
+  std::vector<std::string> toFile = args;
+  toFile.insert(toFile.end(), {"--out", "o.txt"});
+  ASSERT_EQ(Run(toFile).status, 0);
+  EXPECT_EQ(ReadFile(dir.File("o.txt")), r.out);
+
+  r = Run({"report", "threshold", "net.net", "--input", "data.dat", "--targets", "data.dat",
+           "--target-col", "3", "--lower", "0.5"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, " Lower Threshold:     0.500000\n \n RECALL DATA:\n")) << r.out;
+}
+
+TEST_F(KovaCliTest, ReportsTheWindowWouldNotOfferAreRefused) {
+  Train();
+  const std::vector<std::vector<std::string>> cases = {
+      {"report", "information", "net.net", "--iterations", "1"},
+      {"report", "statistics", "net.net", "--input", "data.dat"},
+      {"report", "tolerance", "net.net", "--input", "data.dat", "--tolerance", "1"},
+      {"report", "threshold", "net.net", "--input", "data.dat", "--upper", "1"},
+      {"report", "weights", "net.net", "--input", "data.dat", "--targets", "data.dat",
+       "--target-col", "3"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    CliResult r = Run(args);
+    EXPECT_EQ(r.status, 1) << args[1];
+    EXPECT_EQ(r.out, "") << args[1];
+    EXPECT_EQ(r.err.rfind("kova-cli: the " + args[1] + " report ", 0), 0u) << r.err;
+  }
+}
+
+TEST_F(KovaCliTest, ChecksWithoutAValueWriteNothing) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"report", "tolerance", "net.net", "--out", "t.txt"},
+      {"report", "tolerance", "net.net", "--tolerance", "", "--out", "t.txt"},
+      {"report", "tolerance", "net.net", "--tolerance", std::string(39, '1'), "--out", "t.txt"},
+      {"report", "threshold", "net.net", "--upper=", "--lower=", "--out", "t.txt"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    CliResult r = Run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_FALSE(FileExists(dir.File("t.txt")));
+  }
+  // Text without a leading number is 0.
+  CliResult r = Run({"report", "tolerance", "net.net", "--tolerance", "abc"});
+  EXPECT_TRUE(Contains(r.out, "\n Tolerance:     0.000000\n")) << r.out;
 }
 
 // Each line: record number, then target and output for each output node, in data units.

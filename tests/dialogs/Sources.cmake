@@ -1,7 +1,12 @@
 set(KOVA_TESTS_DIALOGS
   AutoSaveDlg_test.cpp
   DataEntDlg_test.cpp
+  NetConnectDlg_test.cpp
+  NetDesignDlg_test.cpp
+  NetViewDlg_test.cpp
   RecDataDlg_test.cpp
   StatusDlg_test.cpp
+  TrnDataDlg_test.cpp
+  TrnParamDlg_test.cpp
   TrnSetupDlg_test.cpp
 )

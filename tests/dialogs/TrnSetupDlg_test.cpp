@@ -159,5 +159,30 @@ TEST_F(TrnSetupDlgTest, FailedOrCancelledSaveKeepsTheOldFile) {
   EXPECT_FALSE(FileExists(dir.File("missing/new.net")));
 }
 
+TEST_F(TrnSetupDlgTest, ButtonsOpenTheDesignDataAndParameterDialogsOnTheRecord) {
+  net.FileName = dir.File("untitled.ne_");
+  Run(nullptr, [&](Dialog& d) {
+    ui.AnswerDialog([](Dialog& design) {
+      design.SetItemText(kCtlDesignInputNodes, "6");
+      design.Press(IDOK);
+    });
+    ui.AnswerDialog([](Dialog& data) { data.Press(IDCANCEL); });
+    ui.AnswerDialog([](Dialog& params) {
+      params.SetItemText(kCtlParamMaxIterations, "321");
+      params.Press(IDOK);
+    });
+    d.Press(kCtlSetupNetworkDesign);
+    d.Press(kCtlSetupTrainingData);
+    d.Press(kCtlSetupTrainingParams);
+    d.Press(IDCANCEL);
+  });
+  std::vector<std::string> shown;
+  for (const auto& s : ui.Log()) shown.push_back(s.kind + " " + s.caption);
+  EXPECT_EQ(shown, (std::vector<std::string>{"dialog TSETUP_DLG", "dialog NDESIGN_DLG",
+                                             "dialog TDATA_DLG", "dialog TPARAM_DLG"}));
+  EXPECT_EQ(net.Layers[0].nUnits, 6);
+  EXPECT_EQ(net.MaxIterations, 321);
+}
+
 }  // namespace
 }  // namespace kova

@@ -5,17 +5,20 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
 
 #include "engine/BackProp.h"
+#include "engine/BlockTrainer.h"
 #include "engine/ForwardPass.h"
 #include "engine/Kernels.h"
 #include "engine/LoadSequence.h"
 #include "engine/Reference.h"
 #include "engine/TrainingRun.h"
 #include "engine/Transfer.h"
+#include "engine/Workers.h"
 #include "model/Paths.h"
 
 namespace kova {
@@ -122,6 +125,7 @@ int UnmovedLayer(const RefNet& start, const NetRecord& net) {
 std::vector<const kernels::KernelSet*> AllKernelSets() {
   std::vector<const kernels::KernelSet*> sets{&kernels::PortableKernels()};
   if (kernels::Avx2Kernels()) sets.push_back(kernels::Avx2Kernels());
+  if (kernels::Avx512Kernels()) sets.push_back(kernels::Avx512Kernels());
   return sets;
 }
 
@@ -285,6 +289,136 @@ TEST(ExactnessEdits, ChangesBetweenPatternsTakeEffectAtOnce) {
   }
 }
 
+// Restores the default thread count when a test ends.
+struct ThreadChoice {
+  explicit ThreadChoice(int32_t n) { workers::SetThreadCount(n); }
+  ~ThreadChoice() { workers::SetThreadCount(0); }
+};
+
+// What a turn of the user interface does to the engine and the reference alike.
+enum class Edit { None, Weights, Reset, FastProp, BatchSize, EtaAlpha };
+
+// Runs `batches` batches through BlockTrainer as the training run does, the reference pattern
+// by pattern beside it. At turn t (two per pattern: after the forward pass and after the
+// error terms) edit(t) says what the user interface changes; a weight edit or a reset halts the
+// run, as every such command does. After every edit both sides must agree bit for bit.
+void BlockedRun(NetRecord& net, RefNet& ref, int32_t batches,
+                const std::function<Edit(int32_t)>& edit) {
+  RunState run;
+  run.PatsPerUpdate = test::RefPatsPerUpdate(net.WeightRate, net.trainPats);
+  BlockTrainer blocks;
+  int32_t p = 0, turn = 0;
+  std::mt19937 gen(turn);
+  auto take = [&] {
+    const Edit e = edit(turn++);
+    if (e == Edit::None) return;
+    blocks.BeforeTurn(net, run);
+    switch (e) {
+      case Edit::Weights: {
+        const int i = 1 + int(gen() % uint32_t(net.nLayers - 1));
+        const int32_t j = int32_t(gen() % uint32_t(net.Layers[i].nUnits));
+        const float w = float(int32_t(gen() % 9) - 4) * 0.125f;
+        net.Layers[i].W[j][0] = ref.Layers[i].W[j][0] = w;
+        ++run.Halts;
+        break;
+      }
+      case Edit::Reset:
+        for (int i = 1; i < net.nLayers; ++i)
+          for (int32_t j = 0; j < net.Layers[i].nUnits; ++j)
+            for (int32_t k = 0; k <= net.Layers[i - 1].nUnits; ++k) {
+              const float w = float(int32_t(gen() % 17) - 8) * 0.0625f;
+              net.Layers[i].W[j][k] = ref.Layers[i].W[j][k] = w;
+              net.Layers[i].dW[j][k] = ref.Layers[i].dW[j][k] = 0.0f;
+            }
+        ++run.Halts;
+        break;
+      case Edit::FastProp:
+        net.FastProp = ref.FastProp = float(gen() % 4) * 0.5f;
+        break;
+      case Edit::BatchSize:
+        net.WeightRate = ref.WeightRate = 1 + int32_t(gen() % uint32_t(net.trainPats));
+        run.PatsPerUpdate = test::RefPatsPerUpdate(net.WeightRate, net.trainPats);
+        break;
+      case Edit::EtaAlpha:
+        net.Eta = ref.Eta = 0.01f * float(1 + gen() % 5);
+        net.Alpha = ref.Alpha = 0.1f * float(gen() % 9);
+        break;
+      case Edit::None:
+        break;
+    }
+    blocks.AfterTurn(net, run);
+    EXPECT_EQ(test::FirstDifference(ref, net), "") << "after the edit of turn " << turn - 1;
+  };
+  for (int32_t b = 0; b < batches; ++b) {
+    test::RefClearGradients(ref);
+    blocks.BeginBatch();
+    for (int32_t n = 0; n < run.PatsPerUpdate; ++n) {
+      if (p >= net.trainPats) p = 0;
+      const int32_t r = net.TrainIdx[p];
+      blocks.Forward(net, run, n, p);
+      test::RefForward(ref, r, true);
+      take();
+      blocks.Backward(net, run, n);
+      test::RefBackPropagate(ref, r);
+      take();
+      ++p;
+    }
+    blocks.FinishBatch(net);
+    test::RefUpdateWeights(ref);
+  }
+}
+
+// Large batches in blocks and batches of one pattern (gradient and update in one pass), with
+// turns of the user interface at scattered points (each one settles Grad in the middle of a
+// block, or splits the one-pass update): the same bits as the reference on every kernel set
+// and for 1, 2, 3 and 8 threads. Widths straddle every vector width.
+TEST(ExactnessBlocks, BlockedBatchesMatchReferenceForAnyThreadCount) {
+  const NetSpec specs[] = {
+      {"Wide", {37, 70, 33, 10}, {kSigmoid, kTanh, kSigmoid}, 320, 0, 0.01f, 0.8f, 0.3f, true},
+      {"Odd", {5, 17, 1, 3}, {kSech, kGaussian, kTanh}, 40, 13, 0.1f, 0.5f, 1.0f, false},
+      {"Narrow", {2, 2, 1}, {kSigmoid}, 30, 0, 0.3f, 0.9f, 0.0f, false},
+      {"OnePattern", {8, 16, 4}, {kTanh, kSigmoid}, 30, 1, 0.3f, 0.9f, 0.5f, true},
+      {"TinyOnePattern", {2, 2, 1}, {kSech, kGaussian}, 9, 1, 0.3f, 0.8f, 2.0f, false},
+      {"OnePatternWide", {300, 40, 9}, {kSigmoid, kGaussian}, 12, 1, 0.05f, 0.8f, 1.5f, true},
+  };
+  for (const NetSpec& spec : specs)
+    for (const kernels::KernelSet* set : AllKernelSets())
+      for (int32_t threads : {1, 2, 3, 8}) {
+        SCOPED_TRACE(testing::Message() << spec.Name << " " << set->Name << " threads " << threads);
+        KernelChoice choice(set);
+        ThreadChoice count(threads);
+        NetRecord net;
+        MakeNet(net, spec, 404u);
+        RefNet ref = test::CopyNet(net);
+        BlockedRun(net, ref, 12,
+                   [](int32_t t) { return t % 97 == 41 ? Edit::EtaAlpha : Edit::None; });
+        EXPECT_EQ(test::FirstDifference(ref, net), "");
+        EXPECT_EQ(DirtyPadding(net), "");
+      }
+}
+
+// Edits in the middle of a block, after a forward pass or after the error terms: new weights,
+// a reset, FastProp and the batch size take effect exactly at the pattern where they were made.
+TEST(ExactnessBlocks, EditsInTheMiddleOfABlockTakeEffectAtTheirPattern) {
+  const NetSpec spec{
+      "Edits", {23, 41, 9, 4}, {kTanh, kSigmoid, kSigmoid}, 150, 0, 0.02f, 0.8f, 0.5f, true};
+  const Edit edits[] = {Edit::Weights, Edit::Reset, Edit::FastProp, Edit::BatchSize};
+  for (const kernels::KernelSet* set : AllKernelSets())
+    for (int32_t threads : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << set->Name << " threads " << threads);
+      KernelChoice choice(set);
+      ThreadChoice count(threads);
+      NetRecord net;
+      MakeNet(net, spec, 77u);
+      RefNet ref = test::CopyNet(net);
+      // Turns 2k follow a forward pass, 2k + 1 the error terms; the edits fall at both kinds.
+      BlockedRun(net, ref, 10, [&](int32_t t) {
+        return t % 53 == 0 || t % 53 == 27 ? edits[size_t(t / 53) % std::size(edits)] : Edit::None;
+      });
+      EXPECT_EQ(test::FirstDifference(ref, net), "");
+    }
+}
+
 // Raw kernels on awkward values (signed zeros, subnormals, huge and tiny magnitudes, and
 // infinities) and every length from 1 to 41: the AVX2 form must match the portable one bit
 // for bit, which it can only do when each sum runs in the same order.
@@ -353,6 +487,38 @@ TEST(ExactnessKernels, VectorFormMatchesPortableOnAwkwardValues) {
         EXPECT_TRUE(same(w1, w2) && same(dw1, dw2)) << "Update";
       }
     }
+  }
+}
+
+// The sigmoid kernels (a vector exponential of Kova's own, with the library's exp for every value
+// whose float could depend on the last bits) against the transfer function itself, bit for bit,
+// on about a million float inputs spread over every exponent and sign, the limits of the vector
+// range and special values. (Every one of the 2^32 floats was checked once with the same
+// comparison.)
+TEST(ExactnessKernels, SigmoidKernelsMatchTheTransferFunction) {
+  std::vector<float> in;
+  for (uint64_t b = 0; b < (uint64_t(1) << 32); b += 4099) {
+    float a;
+    const uint32_t bits = uint32_t(b);
+    std::memcpy(&a, &bits, 4);
+    in.push_back(a);
+  }
+  for (float a : {0.0f, -0.0f, 1e-45f, -1e-45f, 79.99999f, 80.0f, 80.00001f, -80.0f, 36.9f, 37.0f,
+                  -37.0f, 88.7f, -103.9f, std::numeric_limits<float>::infinity(),
+                  -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+    in.push_back(a);
+  while (in.size() % 8 != 5) in.push_back(0.3f);  // a tail shorter than a vector
+  std::vector<float> wantY(in.size()), wantD(in.size());
+  for (size_t i = 0; i < in.size(); ++i) Activate(kSigmoid, in[i], &wantY[i], &wantD[i]);
+  for (const kernels::KernelSet* set : AllKernelSets()) {
+    SCOPED_TRACE(set->Name);
+    std::vector<float> y = in, d(in.size());
+    set->SigmoidDeriv(y.data(), d.data(), int32_t(y.size()));
+    size_t bad = 0;
+    for (size_t i = 0; i < in.size(); ++i)
+      if (std::memcmp(&y[i], &wantY[i], 4) != 0 || std::memcmp(&d[i], &wantD[i], 4) != 0)
+        if (bad++ < 3) ADD_FAILURE() << "sigmoid of " << in[i];
+    EXPECT_EQ(bad, 0u);
   }
 }
 

@@ -8,4 +8,5 @@ set(KOVA_TESTS_ENGINE
   Reference.cpp
   TrainingRun_test.cpp
   Weights_test.cpp
+  Workers_test.cpp
 )

@@ -1,3 +1,13 @@
 set(KOVA_TESTS_GRAPH
+  Analyses_test.cpp
+  Contour_test.cpp
   DeviceContext_test.cpp
+  GraphDraw_test.cpp
+  GraphModel_test.cpp
+  GraphText_test.cpp
+  Layout_test.cpp
+  NetView_test.cpp
+  Palette_test.cpp
+  SeriesBuilders_test.cpp
+  Ticks_test.cpp
 )

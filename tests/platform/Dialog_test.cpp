@@ -2,6 +2,7 @@
 // runs through the scripted interaction object.
 #include "platform/Dialog.h"
 
+#include <map>
 #include <vector>
 
 #include "platform/PlatformImpl.h"
@@ -254,6 +255,29 @@ TEST(Dialog, FocusedItemNamesTheControlWithTheFocus) {
   EXPECT_EQ(dlg.FocusedItem(), ID_EDIT);
   dlg.FocusItem(ID_LIST);
   EXPECT_EQ(dlg.FocusedItem(), ID_LIST);
+}
+
+TEST(Dialog, LabelWithAnAccessKeyLeadsToTheNextControlThatTakesTheFocus) {
+  const DialogTemplate tmpl{"ACCESS_DLG",
+                            "Access",
+                            100,
+                            60,
+                            {
+                                {-1, ControlKind::Static, "&Name:", 2, 2, 40, 10},
+                                {-1, ControlKind::Static, "plain label", 2, 14, 40, 10},
+                                {ID_EDIT, ControlKind::Edit, "", 44, 2, 40, 12},
+                                {-1, ControlKind::Static, "No key:", 2, 26, 40, 10},
+                                {ID_CHECK, ControlKind::CheckBox, "Check", 44, 26, 40, 10},
+                                {-1, ControlKind::Static, "&Last:", 2, 40, 40, 10},
+                            }};
+  Dialog dlg(nullptr, tmpl);
+  dlg.Create();
+  std::map<std::string, int> buddies;
+  for (QLabel* l : dlg.Widget()->findChildren<QLabel*>())
+    buddies[l->text().toStdString()] = l->buddy() ? l->buddy()->property("kovaId").toInt() : 0;
+  EXPECT_EQ(buddies["&Name:"], ID_EDIT);  // past the label without a key
+  EXPECT_EQ(buddies["No key:"], 0);
+  EXPECT_EQ(buddies["&Last:"], 0);  // nothing follows it
 }
 
 }  // namespace

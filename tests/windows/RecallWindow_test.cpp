@@ -73,8 +73,7 @@ TEST_F(RecallWindowTest, BuildRunsThePassAndFillsThePanel) {
 }
 
 // 202, 229, 230, 218, 219, 220, 222, 233, 223, 225, 226, 227 with and without target file, and
-// with the browser or a graph open. The graphs and reports are not built yet: they stay
-// disabled.
+// with the browser or a graph open.
 TEST_F(RecallWindowTest, RulesFollowTheTargetsAndTheOpenViews) {
   const std::vector<int> ids = {kCmdRecallSaveOutputs,
                                 kCmdRecallRestart,
@@ -89,19 +88,19 @@ TEST_F(RecallWindowTest, RulesFollowTheTargetsAndTheOpenViews) {
                                 kCmdRecallToleranceCheck,
                                 kCmdRecallThresholdCheck};
   Open(true);
-  EXPECT_EQ(EnabledDigits(ids), "111000000000");
+  EXPECT_EQ(EnabledDigits(ids), "111111111111");
   app_->Run.BrowserOpen = 1;
   frame_->UpdateCommands();
-  EXPECT_EQ(EnabledDigits(ids), "100000000000");
+  EXPECT_EQ(EnabledDigits(ids), "100111100000");
   app_->Run.BrowserOpen = 0;
   app_->Run.GraphOpen = 1;
   frame_->UpdateCommands();
-  EXPECT_EQ(EnabledDigits(ids), "100000000000");
+  EXPECT_EQ(EnabledDigits(ids), "100000011111");
 
   TearDown();
   SetUp();
   Open(false);
-  EXPECT_EQ(EnabledDigits(ids), "111000000000");
+  EXPECT_EQ(EnabledDigits(ids), "111010111000");
   for (const MenuPopup& popup : frame_->Menu()) {
     for (const MenuItem& item : popup.items) {
       if (item.separator) continue;

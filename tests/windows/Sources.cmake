@@ -1,6 +1,10 @@
 set(KOVA_TESTS_WINDOWS
+  CommandTable_test.cpp
+  GraphCommands_test.cpp
   InfoBrowser_test.cpp
+  NetGraph_test.cpp
   RecallWindow_test.cpp
+  ReportCommands_test.cpp
   StatusPanels_test.cpp
   TrainWindow_test.cpp
 )

@@ -157,8 +157,7 @@ TEST_F(TrainWindowTest, EveryCommandHasItsHint) {
     }
 }
 
-// Every rule of the command table over the states a window goes through. The graphs and
-// Network Information are not built yet: they stay disabled in every state.
+// Every rule of the command table over the states a window goes through.
 TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
   NetShape shape;
   shape.maxIterations = 5;
@@ -190,13 +189,13 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
     bool history;
     const char* enabled;  // one digit per id above
   } states[] = {
-      {"just opened", 0, 1, 0, 0, 0, 0, 0, false, "00000111110000000011"},
-      {"running, iteration 2", 2, 1, 0, 0, 0, 0, 0, true, "11100111110000001011"},
-      {"halted with test set and snapshot", 3, 1, 1, 0, 0, 1, 2, true, "11111111110000001101"},
-      {"halted, no history store", 3, 1, 1, 0, 0, 0, 0, false, "11100111110000001101"},
-      {"run complete", 5, 0, 0, 0, 0, 0, 0, true, "11110110000000001001"},
-      {"browser open", 5, 1, 1, 0, 1, 0, 0, true, "11110001110000000001"},
-      {"graph open", 5, 1, 1, 1, 0, 0, 0, true, "11110001110000001001"},
+      {"just opened", 0, 1, 0, 0, 0, 0, 0, false, "00000111110000100011"},
+      {"running, iteration 2", 2, 1, 0, 0, 0, 0, 0, true, "11100111110011111011"},
+      {"halted with test set and snapshot", 3, 1, 1, 0, 0, 1, 2, true, "11111111111111111101"},
+      {"halted, no history store", 3, 1, 1, 0, 0, 0, 0, false, "11100111111011111101"},
+      {"run complete", 5, 0, 0, 0, 0, 0, 0, true, "11110110001011111001"},
+      {"browser open", 5, 1, 1, 0, 1, 0, 0, true, "11110001111011100001"},
+      {"graph open", 5, 1, 1, 1, 0, 0, 0, true, "11110001110000011001"},
   };
   RunState& run = app_->Run;
   std::FILE* history = run.History;
@@ -218,26 +217,6 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
   run.LrcOn = 1;
   frame_->UpdateCommands();
   EXPECT_TRUE(frame_->IsCommandChecked(kCmdLrcToggle));
-}
-
-// Commands without a window of their own yet are disabled even where their rule would allow
-// them, and still show their hint.
-TEST_F(TrainWindowTest, CommandsNotBuiltYetAreDisabledWithTheirHint) {
-  NetShape shape;
-  shape.testPats = 2;
-  Open(shape);
-  app_->Net.Iteration = 5;
-  app_->Run.TrainingHalted = 1;
-  frame_->UpdateCommands();
-  EXPECT_TRUE(frame_->IsCommandEnabled(kCmdDivergence));  // built: its rule holds here
-  for (int id : {kCmdGraphErrorHistory, kCmdGraphTestErrorHistory, kCmdGraphLearnRate,
-                 kCmdGraphTargetsVsOutputs, kCmdGraphInputsVsSequence, kCmdInputInterrogator,
-                 kCmdColorContours, kCmdHiddenNodeAnalyzer, kCmdNetworkInfo, kCmdOutputsReport,
-                 kCmdWeightsReport, kCmdStatistics, kCmdToleranceCheck, kCmdThresholdCheck}) {
-    EXPECT_FALSE(frame_->IsCommandEnabled(id)) << id;
-    frame_->Highlight(id);
-    EXPECT_EQ(frame_->Bar().Shown(), LoadString(id)) << id;
-  }
 }
 
 TEST_F(TrainWindowTest, LearnRateControlToggledTwice) {

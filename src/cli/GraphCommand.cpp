@@ -1,0 +1,334 @@
+// kova-cli graph: NetGraph graphs without a window. Trains the network as the training window
+// would (nothing is saved), or with --input recalls it as the recall window does, then opens
+// the graphs the menu command would open, one after the other, and writes each one's data as a
+// text block, or each one as a picture drawn by the graph window's code (one file per graph:
+// FILE for the first, FILE with "-2", "-3" ... before its extension for the others). --node
+// stands for the node prompt (without it every node is plotted, as a Yes to "Plot all ...
+// nodes?" and to "Continue plotting inputs?"), --inputs for the two input prompts of a
+// contour graph.
+#include "cli/CliCommands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <optional>
+
+#include "analysis/Recall.h"
+#include "cli/CliHosts.h"
+#include "engine/LoadSequence.h"
+#include "engine/TrainingRun.h"
+#include "graph/Analyses.h"
+#include "graph/GraphText.h"
+#include "graph/SeriesBuilders.h"
+#include "model/Paths.h"
+
+namespace kova::cli {
+
+namespace {
+
+std::string LowerExtension(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot);
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char ch) { return char(std::tolower(ch)); });
+  return ext;
+}
+
+PictureWriterFactory gPictureWriters = nullptr;
+
+bool IsPicture(const std::string& ext) { return ext == ".png" || ext == ".bmp" || ext == ".pdf"; }
+
+// Why --out cannot be written; empty when it can.
+std::string Unsupported(const CliOptions& o) {
+  const std::string ext = LowerExtension(o.out);
+  if (IsPicture(ext) && !gPictureWriters)
+    return "graph pictures (" + ext + ") need kova-cli built with the desktop program " +
+           "(KOVA_BUILD_GUI=ON); this kova-cli writes .txt only";
+  if (!IsPicture(ext) && ext != ".txt")
+    return "graph --out needs a file ending in .png, .bmp, .pdf or .txt, not '" + o.out + "'";
+  return "";
+}
+
+bool IsTestHistory(GraphKind kind) {
+  return kind == GraphKind::RmsTestHistory || kind == GraphKind::CorrTestHistory ||
+         kind == GraphKind::TolTestHistory;
+}
+
+bool InRecallMenu(GraphKind kind) {
+  return kind == GraphKind::OutputSequence || kind == GraphKind::Scatter ||
+         kind == GraphKind::ErrorSequence || kind == GraphKind::InputSequence;
+}
+
+// The enabling rule of the command that opens kind; the reason when it is disabled. Training
+// has targets, so there the scatter and error commands need only 2 iterations; a recall has
+// run its 5 iterations, and they need its target file.
+std::optional<std::string> Disabled(const NetRecord& net, GraphKind kind) {
+  if (kind == GraphKind::InputSequence) return std::nullopt;
+  if ((kind == GraphKind::Scatter || kind == GraphKind::ErrorSequence) && !net.RecTargets)
+    return "a recall needs a target file (--targets) for it";
+  const int32_t least = HistoryColumn(kind) >= 0 ? 3 : 2;
+  if (net.Iteration < least) return "it needs at least " + std::to_string(least) + " iterations";
+  if (IsTestHistory(kind) && net.testPats <= 0) return "it needs a test set";
+  return std::nullopt;
+}
+
+// The nodes 1 .. count, or the one typed.
+std::vector<int32_t> Nodes(const CliOptions& o, int32_t count) {
+  if (o.hasNode) return {o.node};
+  std::vector<int32_t> nodes;
+  for (int32_t n = 1; n <= count; ++n) nodes.push_back(n);
+  return nodes;
+}
+
+struct Planned {
+  int32_t node = 0;
+  GraphSource source;
+};
+
+// Builds every graph the command opens into graphs; an exit status when it opens none.
+class GraphPlanner {
+ public:
+  GraphPlanner(const CliOptions& o, const NetRecord& net, const RunState& run, const CliStreams& io)
+      : o_(o), net_(net), run_(run), io_(io), kind_(GraphKind(o.graphKind)) {}
+
+  std::optional<int> Build(std::vector<GraphState>& graphs) {
+    std::vector<Planned> planned;
+    if (const auto status = Plan(planned)) return status;
+    for (const Planned& p : planned) {
+      GraphState g;
+      BuildGraph(g, kind_, p.node, net_, p.source, 256);
+      graphs.push_back(std::move(g));
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::optional<int> Plan(std::vector<Planned>& planned) {
+    switch (kind_) {
+      case GraphKind::OutputSequence:
+      case GraphKind::ErrorSequence:
+        for (int32_t n : Nodes(o_, net_.nOutputs())) planned.push_back({n, {}});
+        return std::nullopt;
+      case GraphKind::InputSequence:
+        for (int32_t n : Nodes(o_, net_.nInputs())) planned.push_back({n, {}});
+        return std::nullopt;
+      case GraphKind::Scatter:
+        planned.push_back({0, {}});
+        return std::nullopt;
+      case GraphKind::HiddenStrengths:
+        return PlanHidden(planned);
+      case GraphKind::InputContributions:
+        return PlanContributions(planned);
+      case GraphKind::Contours:
+        return PlanContours(planned);
+      default:
+        planned.push_back({0, {run_.HistoryName, {}, {}}});
+        return std::nullopt;
+    }
+  }
+
+  std::optional<int> OutOfMemory() {
+    ShowOnStream(io_.err, "Kova has run out of memory!", "Kova Error");
+    return kExitFailed;
+  }
+
+  std::optional<int> PlanHidden(std::vector<Planned>& planned) {
+    const int32_t layers = net_.nLayers - 2;
+    if (o_.hasNode && (o_.node < 1 || o_.node > layers)) {
+      std::fprintf(io_.err, "kova-cli: --node for hidden needs a hidden layer, 1 to %d\n", layers);
+      return kExitUsage;
+    }
+    if (!HiddenNodeStrengths(net_, strengths_)) return OutOfMemory();
+    for (int32_t l : Nodes(o_, layers)) {
+      const std::vector<float>& v = strengths_[l - 1];
+      for (size_t j = 0; j < v.size(); ++j)
+        std::fprintf(io_.out, "hidden layer %d node %d: %.9g\n", l, int(j) + 1, double(v[j]));
+      planned.push_back({l, {{}, v, {}}});
+    }
+    return std::nullopt;
+  }
+
+  std::optional<int> PlanContributions(std::vector<Planned>& planned) {
+    InputContributionTable table;
+    if (!InterrogateInputs(net_, table)) return OutOfMemory();
+    const int32_t outputs = net_.nOutputs();
+    std::vector<int32_t> nodes = Nodes(o_, outputs);
+    if (o_.hasNode) nodes = {InterrogatorOutputNode(o_.node, outputs)};
+    for (int32_t k : nodes) {
+      figures_.push_back(table.Figures(k - 1));
+      const std::vector<float>& v = figures_.back();
+      for (size_t i = 0; i < v.size(); ++i)
+        std::fprintf(io_.out, "output %d input %d: %.9g\n", k, int(i) + 1, double(v[i]));
+    }
+    for (size_t n = 0; n < nodes.size(); ++n) planned.push_back({nodes[n], {{}, figures_[n], {}}});
+    return std::nullopt;
+  }
+
+  std::optional<int> PlanContours(std::vector<Planned>& planned) {
+    const int32_t inputs = net_.nInputs(), outputs = net_.nOutputs();
+    if (inputs < 2) {
+      ShowOnStream(io_.err, "Requires at least two inputs - aborting!", "Kova Contour Plot");
+      return kExitFailed;
+    }
+    int32_t a = 1, b = 2;
+    if (inputs > 2 && o_.hasInputs) {
+      a = std::clamp(o_.inputs[0], 1, inputs);
+      b = std::clamp(o_.inputs[1], 1, inputs);
+    }
+    if (a == b) {
+      ShowOnStream(io_.err, "Input node selection error - aborting!", "Kova Contour Plot");
+      return kExitFailed;
+    }
+    const int32_t output = outputs == 1 || !o_.hasNode ? 1 : std::clamp(o_.node, 1, outputs);
+    if (!SampleContourGrid(net_, a, b, output, block_)) return OutOfMemory();
+    planned.push_back({output, {{}, {}, block_}});
+    return std::nullopt;
+  }
+
+  const CliOptions& o_;
+  const NetRecord& net_;
+  const RunState& run_;
+  const CliStreams& io_;
+  GraphKind kind_;
+  // The analyses' figures, which the planned graphs' sources point into.
+  std::vector<std::vector<float>> strengths_;
+  std::vector<std::vector<float>> figures_;
+  std::vector<float> block_;
+};
+
+bool WriteText(const std::string& path, const std::string& text) {
+  SafeFileWriter writer(path);
+  std::FILE* f = writer.Open();
+  return f && std::fwrite(text.data(), 1, text.size(), f) == text.size() && writer.Commit();
+}
+
+// The file of graph index (counted from 1): path itself for the first graph, the name with
+// "-index" before its extension for the others (g.png, g-2.png, g-3.png ...).
+std::string NumberedPath(const std::string& path, int index) {
+  if (index == 1) return path;
+  const size_t dot = path.find_last_of('.');
+  return path.substr(0, dot) + "-" + std::to_string(index) + path.substr(dot);
+}
+
+// "Wrote FILE: WHAT of kind K (name) of NET", WHAT being "3 graphs" or "graph 2 of 3".
+void SayWritten(const CliOptions& o, const CliStreams& io, const std::string& shown,
+                const std::string& what) {
+  const GraphKind kind = GraphKind(o.graphKind);
+  std::fprintf(io.out, "Wrote %s: %s of kind %d (%s) of %s\n", shown.c_str(), what.c_str(),
+               int(kind), GraphKindName(kind), o.net.c_str());
+}
+
+std::string GraphCount(size_t count) {
+  return std::to_string(count) + (count == 1 ? " graph" : " graphs");
+}
+
+// Writes each graph as a picture of --size, one file per graph; stops at the first failure.
+int WritePictures(const CliOptions& o, const CliStreams& io, std::vector<GraphState>& graphs,
+                  const std::string& outPath) {
+  const std::unique_ptr<PictureWriter> writer = gPictureWriters();
+  const int count = int(graphs.size());
+  for (int i = 1; i <= count; ++i) {
+    const std::string shown = NumberedPath(o.out, i);
+    switch (writer->Write(graphs[i - 1], NumberedPath(outPath, i), Size{o.width, o.height})) {
+      case PictureResult::Written:
+        SayWritten(o, io, shown,
+                   count == 1 ? GraphCount(1)
+                              : "graph " + std::to_string(i) + " of " + std::to_string(count));
+        break;
+      case PictureResult::TooSmall:
+        std::fprintf(io.err,
+                     "kova-cli: --size %dx%d leaves no room for the plotting area inside the "
+                     "graph's margins; %s was not written\n",
+                     o.width, o.height, shown.c_str());
+        return kExitUsage;
+      case PictureResult::ContourFailed:
+        ShowOnStream(io.err, "Memory Error generating Contours", "NetGraph Error");
+        return kExitFailed;
+      case PictureResult::WriteFailed:
+        ShowOnStream(io.err, "Cannot write " + shown, "NetGraph Error");
+        return kExitFailed;
+    }
+  }
+  return kExitOk;
+}
+
+// Builds the graphs of an enabled command and writes them to outPath.
+int WriteGraphs(const CliOptions& options, const CliStreams& io, const NetRecord& net,
+                const RunState& run, const std::string& outPath) {
+  const GraphKind kind = GraphKind(options.graphKind);
+  if (const auto why = Disabled(net, kind)) {
+    std::fprintf(io.err, "kova-cli: graph %s is not enabled: %s\n", GraphKindName(kind),
+                 why->c_str());
+    return kExitFailed;
+  }
+  std::vector<GraphState> graphs;
+  if (const auto status = GraphPlanner(options, net, run, io).Build(graphs)) return *status;
+  if (IsPicture(LowerExtension(options.out))) return WritePictures(options, io, graphs, outPath);
+  std::string text;
+  for (size_t i = 0; i < graphs.size(); ++i)
+    text += GraphText(graphs[i], int(i) + 1, int(graphs.size()));
+  if (!WriteText(outPath, text)) {
+    ShowOnStream(io.err, "Cannot write " + options.out, "NetGraph Error");
+    return kExitFailed;
+  }
+  SayWritten(options, io, options.out, GraphCount(graphs.size()));
+  return kExitOk;
+}
+
+// Trains the network (nothing printed, nothing saved) and writes its graphs.
+int TrainAndGraph(const CliOptions& options, const CliStreams& io, const std::string& outPath) {
+  NetRecord net;
+  if (!ReadNetworkForTraining(AbsolutePath(options.net), net, io.err)) return kExitFailed;
+  if (options.hasIterations) net.MaxIterations = options.iterations;
+  CliLoadHost loadHost(io.err);
+  if (!Load(net, loadHost)) return kExitFailed;
+  RunState run;
+  TrainingSession session(net, run);
+  CliTrainingHost host(net, run, nullptr, io.err);
+  OpenTrainingSession(net, run, host);
+  RunTraining(net, run, host);
+  if (InterruptGuard::Interrupted()) {
+    std::fputs("kova-cli: training interrupted; no graph was written\n", io.err);
+    return kExitInterrupted;
+  }
+  // The history builder reads the whole store: the run's stream is flushed first.
+  if (run.History) std::fflush(run.History);
+  return WriteGraphs(options, io, net, run, outPath);
+}
+
+// Recalls the network over --input (and --targets) and writes its graphs.
+int RecallAndGraph(const CliOptions& options, const CliStreams& io, const std::string& outPath) {
+  const GraphKind kind = GraphKind(options.graphKind);
+  if (!InRecallMenu(kind)) {
+    std::fprintf(io.err,
+                 "kova-cli: graph %s is not in the recall window's NetGraph menu (a recall "
+                 "has outputs 3, scatter 4, errors 5 and inputs 6)\n",
+                 GraphKindName(kind));
+    return kExitUsage;
+  }
+  NetRecord net;
+  RunState run;
+  if (!LoadForRecall(options, net, io.err)) return kExitFailed;
+  TrainingSession session(net, run);
+  RecallPass(net);
+  if (InterruptGuard::Interrupted()) return kExitInterrupted;
+  return WriteGraphs(options, io, net, run, outPath);
+}
+
+}  // namespace
+
+void SetPictureWriterFactory(PictureWriterFactory factory) { gPictureWriters = factory; }
+
+int RunGraph(const CliOptions& options, const CliStreams& io) {
+  if (const std::string why = Unsupported(options); !why.empty()) {
+    std::fprintf(io.err, "kova-cli: %s\n", why.c_str());
+    return kExitUsage;
+  }
+  const std::string outPath = AbsolutePath(options.out);
+  return options.input.empty() ? TrainAndGraph(options, io, outPath)
+                               : RecallAndGraph(options, io, outPath);
+}
+
+}  // namespace kova::cli

@@ -1,0 +1,107 @@
+// kova-cli report: a report of the training or recall window without a window. Trains (or
+// recalls) as train (or recall) does, then writes the report into a report file and from it
+// the text that the browser's Save As writes, to standard output or --out.
+#include "analysis/Recall.h"
+#include "analysis/ReportFile.h"
+#include "analysis/Reports.h"
+#include "cli/CliCommands.h"
+#include "cli/CliHosts.h"
+#include "engine/TrainingRun.h"
+#include "model/Paths.h"
+
+namespace kova::cli {
+
+namespace {
+
+// Why the window would not offer the report in this state.
+std::string DisabledReason(const NetRecord& net, ReportKind kind) {
+  const std::string word = GetReportInfo(kind).word;
+  if (net.RunMode == kTrainingMode)
+    return "the " + word + " report needs at least 2 completed iterations (the run left " +
+           std::to_string(net.Iteration) + ")";
+  if (kind == ReportKind::kWeights) return "the weights report exists in training mode only";
+  return "the " + word + " report needs recall targets (--targets FILE --target-col N)";
+}
+
+// The check values as the prompts give them from the typed texts.
+CheckValues Values(const CliOptions& o) {
+  CheckValues v;
+  v.tolerance = PromptNumber(o.tolerance);
+  v.upper = PromptNumber(o.upper);
+  v.lower = PromptNumber(o.lower);
+  return v;
+}
+
+// Writes the report file, then its text to out (an open stream or a path).
+int WriteReportText(const NetRecord& net, ReportKind kind, const CheckValues& values,
+                    const std::string& outPath, const CliStreams& io) {
+  const ReportInfo& info = GetReportInfo(kind);
+  ReportFile file(info.width);
+  if (!file.ok()) {
+    ShowOnStream(io.err, "File Creation Access Denied", "Kova Error");
+    return kExitFailed;
+  }
+  const ReportStatus status = WriteReport(net, kind, values, file);
+  const bool closed = file.Close();
+  if (status == ReportStatus::kOutOfMemory) {
+    file.Remove();
+    ShowOnStream(io.err, "Kova has run out of memory!", "Kova Error");
+    return kExitFailed;
+  }
+  std::FILE* report = std::fopen(file.Path().c_str(), "rb");
+  bool written = status == ReportStatus::kDone && closed && report;
+  if (written)
+    written = outPath.empty() ? kova::WriteReportText(report, info.width, io.out)
+                              : SaveReportAsText(report, info.width, outPath);
+  if (report) std::fclose(report);
+  file.Remove();
+  if (written) return kExitOk;
+  std::fprintf(io.err, "kova-cli: the report could not be written%s%s\n",
+               outPath.empty() ? "" : " to ", outPath.c_str());
+  return kExitFailed;
+}
+
+// Training mode: trains until MaxIterations (or --iterations), saves only with --save.
+bool TrainForReport(const CliOptions& o, NetRecord& net, RunState& run, const CliStreams& io) {
+  int32_t fileMaxIterations = 0;
+  if (!LoadForTraining(o, net, fileMaxIterations, io.err)) return false;
+  CliTrainingHost host(net, run, nullptr, io.err);
+  OpenTrainingSession(net, run, host);
+  RunTraining(net, run, host);
+  if (InterruptGuard::Interrupted()) return false;
+  if (o.save.empty()) return true;
+  const int32_t runMaxIterations = net.MaxIterations;
+  net.MaxIterations = fileMaxIterations;
+  const bool saved = SaveNetwork(net, AbsolutePath(o.save), io.err);
+  net.MaxIterations = runMaxIterations;
+  return saved;
+}
+
+}  // namespace
+
+int RunReport(const CliOptions& options, const CliStreams& io) {
+  const ReportKind kind = *FindReport(options.report);
+  const std::string outPath = options.out.empty() ? "" : AbsolutePath(options.out);
+  NetRecord net;
+  RunState run;
+  TrainingSession session(net, run);
+  if (options.RecallReport()) {
+    if (!LoadForRecall(options, net, io.err)) return kExitFailed;
+    RecallPass(net);
+  } else if (!TrainForReport(options, net, run, io)) {
+    if (!InterruptGuard::Interrupted()) return kExitFailed;
+    std::fputs("kova-cli: training interrupted; no report was written\n", io.err);
+    return kExitInterrupted;
+  }
+  if (InterruptGuard::Interrupted()) return kExitInterrupted;
+  if (!ReportEnabled(net, kind)) {
+    std::fprintf(io.err, "kova-cli: %s\n", DisabledReason(net, kind).c_str());
+    return kExitFailed;
+  }
+  // A check without a value makes no report, as in the window.
+  const CheckValues values = Values(options);
+  if (!HasCheckValues(kind, values)) return kExitOk;
+  return WriteReportText(net, kind, values, outPath, io);
+}
+
+}  // namespace kova::cli

@@ -1,0 +1,180 @@
+// The Network Design dialog. It edits the record's design fields and the per-layer pending
+// connection flags only; weights are set up for the design when the network is loaded.
+#include "dialogs/NetDesignDlg.h"
+
+#include "dialogs/AppPaths.h"
+#include "dialogs/FieldText.h"
+#include "dialogs/NetConnectDlg.h"
+#include "dialogs/NetViewDlg.h"
+#include "dialogs/TransDlg.h"
+#include "engine/ParamCommands.h"
+#include "model/CFormat.h"
+#include "platform/Application.h"
+#include "platform/Interaction.h"
+#include "resources/Ids.h"
+#include "resources/Resources.h"
+
+namespace kova {
+
+namespace {
+constexpr int kHelpContext = 62;
+// Each field is read as one line of at most 78 characters; a longer text is not taken.
+constexpr size_t kFieldChars = 78;
+constexpr char kDesignError[] = "Network Design Error";
+constexpr char kLayerCountMessage[] = "Set number of network layers between 3 and 10";
+constexpr int kHiddenRows = kMaxLayers - 2;  // hidden layers 1..8
+
+// The node-count edit of hidden layer k (1..8).
+int HiddenNodesId(int k) { return kCtlDesignHidden1Nodes + k - 1; }
+
+// The hidden row (1..8) of a "Transfer Functions..." button, or 0.
+int TransferRow(int id) {
+  if (id == kCtlDesignHidden1Trans) return 1;
+  if (id == kCtlDesignHidden2Trans) return 2;
+  if (id >= kCtlDesignHidden3Trans && id <= kCtlDesignHidden3Trans + 5) return id - 111;
+  return 0;
+}
+
+bool ValidLayerCount(int32_t n) { return n >= kMinLayers && n <= kMaxLayers; }
+}  // namespace
+
+NetDesignDlg::NetDesignDlg(Window* parent, NetRecord* net)
+    : Dialog(parent, res::NDESIGN_DLG()), net_(net), design_(std::make_unique<NetRecord>()) {
+  for (int i = 1; i < net_->nLayers && i < kMaxLayers; ++i)
+    cnxPending_[i] = net_->Layers[i].CnxFile;
+}
+
+NetDesignDlg::~NetDesignDlg() {
+  if (view_) view_->Destroy();
+}
+
+void NetDesignDlg::SetupWindow() {
+  const NetRecord& net = *net_;
+  SetItemText(kCtlDesignNetName, net.NetName);
+  SetItemText(kCtlDesignLayers, CFormat("%d", net.nLayers));
+  SetItemText(kCtlDesignInputNodes, CFormat("%d", net.Layers[0].nUnits));
+  SetItemText(kCtlDesignOutputNodes, CFormat("%d", net.OutputLayer().nUnits));
+  for (int i = 1; i <= net.nLayers - 2; ++i)
+    SetItemText(HiddenNodesId(i), CFormat("%d", net.Layers[i].nUnits));
+  design_->nLayers = net.nLayers;
+  for (int i = 1; i < kMaxLayers; ++i)
+    design_->Layers[i].TransFunc = i < net.nLayers ? net.Layers[i].TransFunc : kSigmoid;
+  FocusItem(kCtlDesignNetName);
+}
+
+bool NetDesignDlg::ReadDesign(NetRecord& target) {
+  bool ok = true;
+  auto fail = [&](const std::string& text) {
+    ShowMessage(this, text, kDesignError);
+    ok = false;
+  };
+  // The value of an edit as atoi reads it, when the field is not too long.
+  auto number = [this](int id) -> std::optional<int32_t> {
+    const std::optional<std::string> text = FieldText(*this, id, kFieldChars);
+    if (!text) return std::nullopt;
+    return ReadParamInt(*text);
+  };
+
+  if (const auto name = FieldText(*this, kCtlDesignNetName, kFieldChars)) target.NetName = *name;
+  if (const auto n = number(kCtlDesignLayers)) {
+    if (ValidLayerCount(*n)) {
+      target.nLayers = *n;
+    } else {
+      fail(kLayerCountMessage);
+      target.nLayers = kMinLayers;
+    }
+  }
+  if (const auto n = number(kCtlDesignInputNodes)) {
+    if (*n < 1)
+      fail("Invalid value for input node count");
+    else
+      target.Layers[0].nUnits = *n;
+  }
+  if (const auto n = number(kCtlDesignOutputNodes)) {
+    if (*n < 1)
+      fail("Invalid value for output node count");
+    else
+      target.OutputLayer().nUnits = *n;
+  }
+  for (int i = 1; i <= target.nLayers - 2; ++i) {
+    const auto n = number(HiddenNodesId(i));
+    if (!n) continue;
+    if (*n < 1)
+      fail(CFormat("Hidden layer %d has an invalid node count", i));
+    else
+      target.Layers[i].nUnits = *n;
+  }
+  for (int i = 1; i < target.nLayers; ++i)
+    target.Layers[i].TransFunc = design_->Layers[i].TransFunc;
+  return ok;
+}
+
+void NetDesignDlg::Command(int id) {
+  if (const int row = TransferRow(id)) {
+    ChooseTransfer(&design_->Layers[row].TransFunc);
+  } else if (id >= kCtlDesignHidden1Cnx && id < kCtlDesignHidden1Cnx + kHiddenRows) {
+    EditConnections(id - kCtlDesignHidden1Cnx + 1);
+  } else if (id == kCtlDesignOutputCnx) {
+    EditConnections(0);
+  } else if (id == kCtlDesignOutputTrans) {
+    OutputTransfer();
+  } else if (id == kCtlDesignView) {
+    ViewNetwork();
+  } else if (id == IDHELP) {
+    ShowHelp(Paths().HelpPath, kHelpContext);
+  } else {
+    Dialog::Command(id);
+  }
+}
+
+void NetDesignDlg::Ok() {
+  if (!ReadDesign(*net_)) return;
+  for (int i = 1; i < net_->nLayers; ++i) net_->Layers[i].CnxFile = cnxPending_[i] != 0;
+  CloseDialog(IDOK);
+}
+
+void NetDesignDlg::ChooseTransfer(int32_t* value) {
+  TransDlg dlg(this, value);
+  dlg.Execute();
+}
+
+// The output layer's transfer function is kept at the output layer's index for the layer count
+// typed at this moment.
+void NetDesignDlg::OutputTransfer() {
+  if (const auto text = FieldText(*this, kCtlDesignLayers, kFieldChars)) {
+    const int32_t n = ReadParamInt(*text);
+    if (!ValidLayerCount(n)) {
+      ShowMessage(this, kLayerCountMessage, kDesignError);
+      return;
+    }
+    design_->nLayers = n;
+  }
+  ChooseTransfer(&design_->Layers[design_->nLayers - 1].TransFunc);
+}
+
+void NetDesignDlg::EditConnections(int hiddenRow) {
+  auto scratch = std::make_unique<NetRecord>();
+  if (!ReadDesign(*scratch)) return;
+  scratch->FileName = net_->FileName;
+  // Hidden row k edits the connections into layer k + 1 (counted from 1), which a network of
+  // fewer than k + 2 layers does not have.
+  if (hiddenRow != 0 && scratch->nLayers < hiddenRow + 2) {
+    ShowMessage(this, "Insufficient layers for this option", "Error");
+    return;
+  }
+  const int index = hiddenRow != 0 ? hiddenRow : scratch->nLayers - 1;
+  // The editor sets the layer's pending flag when it writes an edited table.
+  NetConnectDlg editor(this, scratch.get(), index + 1, &cnxPending_[index]);
+  editor.Execute();
+}
+
+void NetDesignDlg::ViewNetwork() {
+  if (!ReadDesign(*design_)) return;
+  if (view_) view_->Destroy();
+  design_->FileName = net_->FileName;
+  for (int i = 1; i < design_->nLayers; ++i) design_->Layers[i].CnxFile = cnxPending_[i];
+  view_ = std::make_unique<NetViewDlg>(this, design_.get());
+  view_->Open();  // modeless, maximised
+}
+
+}  // namespace kova

@@ -1,0 +1,23 @@
+// TransDlg: "Transfer Functions" (resource "TRANSFER_DLG"): one layer's transfer function
+// chosen from four radio buttons.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Dialog.h"
+
+namespace kova {
+
+class TransDlg : public Dialog {
+ public:
+  // value: the TransFunc code (0 Sigmoid, 1 Gaussian, 2 Tanh, 3 Sech) that OK replaces.
+  TransDlg(Window* parent, int32_t* value);
+  void SetupWindow() override;  // selects the button of the current code (none outside 0..3)
+  void Command(int id) override;
+  void Ok() override;  // stores the selected code; with none selected the value stays
+
+ private:
+  int32_t* value_;
+};
+
+}  // namespace kova

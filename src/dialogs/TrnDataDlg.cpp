@@ -1,0 +1,175 @@
+// The Training/Test Data dialog. The chosen file names are kept here until OK finds that they
+// open; the other fields go into the record as OK accepts them.
+#include "dialogs/TrnDataDlg.h"
+
+#include "dialogs/AppPaths.h"
+#include "dialogs/FieldText.h"
+#include "dialogs/RecDataDlg.h"
+#include "engine/ParamCommands.h"
+#include "model/CFormat.h"
+#include "model/FileCloser.h"
+#include "platform/Application.h"
+#include "platform/Interaction.h"
+#include "resources/Ids.h"
+#include "resources/Resources.h"
+
+namespace kova {
+
+namespace {
+constexpr int kHelpContext = 63;
+constexpr char kInputPrefix[] = "Input Node Data File: ";
+constexpr char kTargetPrefix[] = "Target Data File: ";
+constexpr char kDataError[] = "Training Data Error";
+// Each field is read as one line of at most 38 characters; a longer text is not taken.
+constexpr size_t kFieldChars = 38;
+
+struct Method {
+  int id;
+  int32_t code;
+};
+// The inclusion-method buttons in the order OK tests them.
+constexpr Method kMethods[] = {
+    {kCtlDataNone, kTestNone},
+    {kCtlDataEnd, kTestEnd},
+    {kCtlDataRandom, kTestRandom},
+    {kCtlDataBeginning, kTestBeginning},
+};
+
+FileDialogSpec DataFileSpec(const char* title) {
+  FileDialogSpec spec;
+  spec.title = title;
+  spec.filter = "All Files (*.*)|*.*|";
+  spec.hideReadOnly = true;
+  spec.noChangeDir = true;
+  spec.pathMustExist = true;
+  spec.fileMustExist = true;
+  return spec;
+}
+}  // namespace
+
+TrnDataDlg::TrnDataDlg(Window* parent, NetRecord* net)
+    : Dialog(parent, res::TDATA_DLG()),
+      net_(net),
+      inputName_(net->TrainFiles.PatName),
+      targetName_(net->TrainFiles.TargName) {}
+
+void TrnDataDlg::SetupWindow() {
+  const NetRecord& net = *net_;
+  SetItemText(kCtlDataTestCases, CFormat("%d", net.testPats));
+  SetItemText(kCtlDataInputColumn, CFormat("%d", net.TrainFiles.PatCol));
+  SetItemText(kCtlDataTargetColumn, CFormat("%d", net.TrainFiles.TargCol));
+  CheckItem(kCtlDataNormInputs, net.pat_norm != 0);
+  CheckItem(kCtlDataNormOutputs, net.targ_norm != 0);
+  SetItemText(kCtlDataInputName, kInputPrefix + net.TrainFiles.PatName);
+  SetItemText(kCtlDataTargetName, kTargetPrefix + net.TrainFiles.TargName);
+  for (const Method& m : kMethods)
+    if (m.code == net.overMeth) CheckItem(m.id, true);
+  EnableItem(kCtlDataLoadInfo, false);
+  FocusItem(kCtlDataInputFile);
+}
+
+void TrnDataDlg::Command(int id) {
+  switch (id) {
+    case kCtlDataInputFile:
+      ChooseFile(DataFileSpec("Select Input Node Data"), &inputName_, kCtlDataInputName,
+                 kInputPrefix);
+      break;
+    case kCtlDataTargetFile:
+      ChooseFile(DataFileSpec("Select Target Data"), &targetName_, kCtlDataTargetName,
+                 kTargetPrefix);
+      break;
+    case kCtlDataCompanion:
+      // The companion data program lies outside Kova: it is started when it is installed and
+      // executable, and nothing is said when it is not.
+      StartCompanionProgram(Paths().CompanionPath);
+      break;
+    case kCtlDataLoadInfo:
+      LoadCompanionInfo();
+      break;
+    case IDHELP:
+      ShowHelp(Paths().HelpPath, kHelpContext);
+      break;
+    default:
+      Dialog::Command(id);
+  }
+}
+
+void TrnDataDlg::ChooseFile(const FileDialogSpec& spec, std::string* name, int staticId,
+                            const char* prefix) {
+  std::string path;
+  if (!Interaction::Current().OpenFile(this, spec, &path)) return;
+  *name = path;
+  SetItemText(staticId, prefix + path);
+}
+
+void TrnDataDlg::LoadCompanionInfo() {
+  std::string name;
+  int32_t column = 0;
+  if (!ReadCompanionInfo(Paths().CompanionInfoPath, &name, &column)) {
+    ShowMessage(this, "No file saved durring Veltab session!", "Invalid Kova Request");
+  } else {
+    inputName_ = targetName_ = name;
+    SetItemText(kCtlDataInputColumn, "1");
+    SetItemText(kCtlDataTargetColumn, CFormat("%d", column));
+    SetItemText(kCtlDataInputName, kInputPrefix + inputName_);
+    SetItemText(kCtlDataTargetName, kTargetPrefix + targetName_);
+  }
+  EnableItem(kCtlDataLoadInfo, false);
+}
+
+void TrnDataDlg::Ok() {
+  NetRecord& net = *net_;
+  bool ok = true;
+  auto fail = [&](const char* text) {
+    ShowMessage(this, text, kDataError);
+    ok = false;
+  };
+  auto number = [this](int id) -> std::optional<int32_t> {
+    const auto text = FieldText(*this, id, kFieldChars);
+    if (!text) return std::nullopt;
+    return ReadParamInt(*text);
+  };
+
+  if (const auto n = number(kCtlDataTestCases)) {
+    if (*n < 0) {
+      ShowMessage(this, "Invalid number of test cases - set to ZERO", kDataError);
+      net.testPats = 0;
+    } else {
+      net.testPats = *n;
+    }
+  }
+  if (const auto n = number(kCtlDataInputColumn)) {
+    if (*n < 1)
+      fail("Invalid start column specified for inputs");
+    else
+      net.TrainFiles.PatCol = *n;
+  }
+  if (const auto n = number(kCtlDataTargetColumn)) {
+    if (*n < 1)
+      fail("Invalid start column specified for targets");
+    else
+      net.TrainFiles.TargCol = *n;
+  }
+  net.pat_norm = IsItemChecked(kCtlDataNormInputs) ? 1 : 0;
+  net.targ_norm = IsItemChecked(kCtlDataNormOutputs) ? 1 : 0;
+  net.overMeth = kTestEnd;  // no button selected
+  for (const Method& m : kMethods) {
+    if (!IsItemChecked(m.id)) continue;
+    net.overMeth = m.code;
+    break;
+  }
+  if (!CanOpenForReading(inputName_))
+    fail("Input node data file not found");
+  else
+    net.TrainFiles.PatName = inputName_;
+  if (!CanOpenForReading(targetName_)) {
+    // A missing file named for both inputs and targets is reported once.
+    if (targetName_ != inputName_) ShowMessage(this, "Target node data file not found", kDataError);
+    ok = false;
+  } else {
+    net.TrainFiles.TargName = targetName_;
+  }
+  if (ok) CloseDialog(IDOK);
+}
+
+}  // namespace kova

@@ -1,0 +1,33 @@
+// TrnDataDlg: "Training/Test Data" (resource "TDATA_DLG"): the training input and target files
+// with their start columns, the normalisation switches and the test-set choice.
+#pragma once
+
+#include <string>
+
+#include "model/NetRecord.h"
+#include "platform/Dialog.h"
+
+namespace kova {
+
+struct FileDialogSpec;
+
+class TrnDataDlg : public Dialog {
+ public:
+  TrnDataDlg(Window* parent, NetRecord* net);  // takes the file names from net.TrainFiles
+  void SetupWindow() override;
+  void Command(int id) override;
+  // Checks and stores the fields in order, each accepted value at once, each failure shown
+  // under "Training Data Error"; the file names reach the record only when they open.
+  void Ok() override;
+
+  const std::string& InputName() const { return inputName_; }
+  const std::string& TargetName() const { return targetName_; }
+
+ private:
+  void ChooseFile(const FileDialogSpec& spec, std::string* name, int staticId, const char* prefix);
+  void LoadCompanionInfo();  // "Load Veltab Info"
+  NetRecord* net_;
+  std::string inputName_, targetName_;
+};
+
+}  // namespace kova

@@ -1,0 +1,289 @@
+// Blocks of patterns through the block kernels, spread over the worker threads by patterns (net
+// inputs, back sums) or by rows of Grad (gradient sums): every output element is computed by
+// one thread, so the thread count never changes a result.
+#include "engine/BlockTrainer.h"
+
+#include <bit>
+#include <cstring>
+
+#include "engine/BackProp.h"
+#include "engine/ForwardPass.h"
+#include "engine/Kernels.h"
+#include "engine/Workers.h"
+
+namespace kova {
+namespace {
+
+// Panel scratch of all threads together at most (a panel is 32 floats per source or node).
+constexpr int64_t kPanelBytes = 8 << 20;
+// Networks whose widest layer has fewer nodes run one pattern at a time.
+constexpr int64_t kNarrowest = 8;
+// Multiply-adds of one pass over a block at most (about 10 ms on one core at the most).
+constexpr int64_t kBlockWork = 32 << 20;
+// Rows of Grad per piece are a multiple of this (the largest row tile of the kernels).
+constexpr int64_t kRowGrain = 12;
+
+bool KnownCode(int32_t code) { return code >= kSigmoid && code <= kSech; }
+
+void CopyRow(float* to, const float* from, int32_t n) {
+  std::memcpy(to, from, size_t(n) * sizeof(float));
+}
+
+}  // namespace
+
+void BlockTrainer::BeginBatch() {
+  valid_ = false;
+  single_ = false;
+  clearDue_ = true;
+  pendingRecord_ = -1;
+  first_ = count_ = taken_ = settled_ = 0;
+  curN_ = -1;
+}
+
+bool BlockTrainer::Shape(const NetRecord& net) {
+  int64_t widest = 1;
+  bool same = layers_ == net.nLayers;
+  for (int i = 0; i < net.nLayers; ++i) {
+    if (i >= 1 && !KnownCode(net.Layers[i].TransFunc)) return false;
+    if (net.Layers[i].nUnits > widest) widest = net.Layers[i].nUnits;
+    same = same && units_[i] == net.Layers[i].nUnits;
+  }
+  // Layers this narrow fill a small share of a vector: one pattern at a time is faster.
+  if (widest < kNarrowest) return false;
+  const int64_t panelFloats = kernels::kPanelLanes * widest;
+  const int64_t fit = kPanelBytes / (panelFloats * int64_t(sizeof(float)));
+  const int64_t threads = workers::ThreadCount();
+  const int32_t slots = int32_t(fit < 1 ? 1 : fit > threads ? threads : fit);
+  if (same && slots == panelSlots_) return maxBlock_ >= kMinBlock;
+  layers_ = net.nLayers;
+  int64_t perPattern = 0;
+  for (int i = 0; i < net.nLayers; ++i) {
+    units_[i] = net.Layers[i].nUnits;
+    if (i >= 1) perPattern += 3 * ((units_[i] + 7) / 8 * 8) + kernels::SigPadding(units_[i - 1]);
+  }
+  const int64_t block = kScratchBytes / (perPattern * int64_t(sizeof(float)));
+  maxBlock_ = int32_t(block > kMaxBlock ? kMaxBlock : block);
+  panelSlots_ = slots;
+  bool ok = maxBlock_ >= kMinBlock && panels_.Allocate(panelSlots_, int32_t(panelFloats), true);
+  for (int i = 1; ok && i < net.nLayers; ++i)
+    ok = act_[i].Allocate(maxBlock_, units_[i], true) &&
+         der_[i].Allocate(maxBlock_, units_[i], true) &&
+         dl_[i].Allocate(maxBlock_, units_[i], true) &&
+         sig_[i].Allocate(maxBlock_, kernels::SigPadding(units_[i - 1]));
+  if (!ok) {
+    layers_ = 0;
+    maxBlock_ = panelSlots_ = 0;
+  }
+  return ok;
+}
+
+void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t p, bool fromNet) {
+  // Terms still to add go in first (the clear stays due otherwise: a batch of one pattern folds
+  // it into its update).
+  if (pendingRecord_ >= 0 || (valid_ && !single_ && settled_ < taken_)) Settle(net);
+  valid_ = true;
+  first_ = n;
+  taken_ = settled_ = 0;
+  const int32_t left = run.PatsPerUpdate - n;
+  if (!checked_) {  // the shape and transfer functions change only in a halt (then Discard)
+    blockable_ = Shape(net);
+    small_ = SmallPathFor(net);
+    checked_ = true;
+  }
+  single_ = left < kMinBlock || !blockable_;
+  if (single_) {
+    count_ = 1;
+    records_[0] = net.TrainIdx[p];
+    return;
+  }
+  // A block is computed without a turn of the user interface: its work is bounded so that the
+  // window stays responsive on a large network (kBlockWork multiply-adds per pass).
+  int64_t weights = 0;
+  for (int i = 1; i < net.nLayers; ++i) weights += int64_t(units_[i - 1] + 1) * units_[i];
+  const int64_t byWork = kBlockWork / weights > kMinBlock ? kBlockWork / weights : kMinBlock;
+  count_ = int32_t(left < maxBlock_ ? left : maxBlock_);
+  if (count_ > byWork) count_ = int32_t(byWork);
+  for (int32_t q = 0; q < count_; ++q) {
+    int32_t pos = p + q;
+    while (pos >= net.trainPats) pos -= net.trainPats;
+    records_[q] = net.TrainIdx[pos];
+  }
+  if (fromNet) {
+    for (int i = 1; i < net.nLayers; ++i) {
+      CopyRow(Act(i, 0), net.Layers[i].Out[records_[0]], units_[i]);
+      CopyRow(Der(i, 0), net.Layers[i].Deriv.Data(), units_[i]);
+    }
+  }
+  ForwardLayers(net, fromNet ? 1 : 0);
+  BackwardLayers(net);
+}
+
+void BlockTrainer::ForwardLayers(NetRecord& net, int32_t q0) {
+  const int32_t P = count_ - q0;
+  if (P <= 0) return;
+  const kernels::KernelSet& ks = kernels::ActiveKernels();
+  const float* x[kMaxBlock];
+  for (int i = 1; i < net.nLayers; ++i) {
+    const LayerRec& L = net.Layers[i];
+    const int32_t n = units_[i - 1], nodes = units_[i];
+    for (int32_t q = q0; q < count_; ++q)
+      x[q] = i == 1 ? net.Layers[0].Out[records_[q]] : Act(i - 1, q);
+    // Pieces cut the nodes into strips of whole panels and the patterns into groups: each
+    // piece transposes its own panels, so a strip is best shared by few pieces.
+    const int32_t strips = (nodes + kernels::kPanelLanes - 1) / kernels::kPanelLanes;
+    const int32_t pieces =
+        workers::PiecesFor(int64_t(P) * n * nodes, int64_t(strips) * ((P + 3) / 4));
+    const int32_t cols = pieces < strips ? pieces : strips;
+    const int32_t rows = pieces / cols;
+    auto piece = [&](int32_t k, int32_t) {
+      int64_t j0, j1, b, e;
+      workers::PieceRange(nodes, kernels::kPanelLanes, k % cols, cols, &j0, &j1);
+      workers::PieceRange(P, 1, k / cols, rows, &b, &e);
+      if (b >= e || j0 >= j1) return;
+      const int32_t q = q0 + int32_t(b), width = int32_t(j1 - j0);
+      ks.NetInputsBlock(L.W[int32_t(j0)], L.W.Stride(), width, n, x + q, int32_t(e - b),
+                        Act(i, q) + j0, act_[i].Stride(), panels_[workers::Slot()]);
+      for (int32_t c = q; c < q0 + e; ++c)
+        ActivateNodes(L.TransFunc, Act(i, c) + j0, Der(i, c) + j0, width);
+    };
+    workers::RunPieces(cols * rows, piece, panelSlots_);
+  }
+}
+
+void BlockTrainer::BackwardLayers(NetRecord& net) {
+  const kernels::KernelSet& ks = kernels::ActiveKernels();
+  const int out = net.nLayers - 1;
+  for (int32_t q = 0; q < count_; ++q) {
+    const float* __restrict t = net.Targets[records_[q]];
+    const float* __restrict y = Act(out, q);
+    const float* __restrict d = Der(out, q);
+    float* __restrict e = Dl(out, q);
+    for (int32_t j = 0; j < units_[out]; ++j) e[j] = (t[j] - y[j]) * d[j];
+  }
+  for (int i = out - 1; i >= 1; --i) {
+    const LayerRec& A = net.Layers[i + 1];
+    const int32_t n = units_[i], nodes = units_[i + 1];
+    auto piece = [&](int32_t k, int32_t pieces) {
+      int64_t b, e;
+      workers::PieceRange(count_, 4, k, pieces, &b, &e);
+      if (b >= e) return;
+      const int32_t q = int32_t(b);
+      ks.BackSumsBlock(A.W.Data(), A.W.Stride(), nodes, n, Dl(i + 1, q), dl_[i + 1].Stride(),
+                       int32_t(e - b), Dl(i, q), dl_[i].Stride(), panels_[workers::Slot()]);
+      for (int32_t c = q; c < e; ++c) {
+        float* __restrict s = Dl(i, c);
+        const float* __restrict d = Der(i, c);
+        for (int32_t j = 0; j < n; ++j) s[j] = d[j] * s[j];
+      }
+    };
+    const int32_t pieces = workers::PiecesFor(int64_t(count_) * n * nodes, (count_ + 3) / 4);
+    workers::RunPieces(pieces, piece, panelSlots_);
+  }
+  // Signals of the sources of every layer: FastProp * Delta + Out of the layer below (the input
+  // layer's own Delta array, zero, as the single-pattern engine reads it).
+  const float fp = net.FastProp;
+  for (int i = 1; i < net.nLayers; ++i) {
+    const int32_t n = units_[i - 1];
+    for (int32_t q = 0; q < count_; ++q) {
+      const float* __restrict below = i == 1 ? net.Layers[0].Delta.Data() : Dl(i - 1, q);
+      const float* __restrict out = i == 1 ? net.Layers[0].Out[records_[q]] : Act(i - 1, q);
+      float* __restrict s = Sig(i, q);
+      for (int32_t k = 0; k < n; ++k) s[k] = fp * below[k] + out[k];
+    }
+  }
+}
+
+void BlockTrainer::Forward(NetRecord& net, const RunState& run, int32_t n, int32_t p) {
+  curN_ = n;
+  curP_ = p;
+  if (!valid_ || n < first_ || n >= first_ + count_) Build(net, run, n, p, false);
+  const int32_t q = n - first_;
+  if (single_) return small_ ? small_->Forward(net, records_[q]) : ForwardTrain(net, records_[q]);
+  for (int i = 1; i < net.nLayers; ++i) {
+    CopyRow(net.Layers[i].Out[records_[q]], Act(i, q), units_[i]);
+    CopyRow(net.Layers[i].Deriv.Data(), Der(i, q), units_[i]);
+  }
+}
+
+void BlockTrainer::Backward(NetRecord& net, const RunState& run, int32_t n) {
+  if (!valid_) Build(net, run, n, curP_, true);
+  const int32_t q = n - first_;
+  if (single_) {
+    if (small_)
+      small_->ErrorTerms(net, records_[q]);
+    else
+      ErrorTerms(net, records_[q]);
+    pendingRecord_ = records_[q];
+    return;
+  }
+  for (int i = 1; i < net.nLayers; ++i) CopyRow(net.Layers[i].Delta.Data(), Dl(i, q), units_[i]);
+  taken_ = q + 1;
+}
+
+void BlockTrainer::Settle(NetRecord& net) {
+  if (clearDue_) {
+    ClearGradients(net);
+    clearDue_ = false;
+  }
+  if (pendingRecord_ >= 0) {
+    if (small_)
+      small_->Accumulate(net, pendingRecord_);
+    else
+      AccumulateGradients(net, pendingRecord_);
+    pendingRecord_ = -1;
+  }
+  if (!valid_ || single_ || settled_ >= taken_) return;
+  const kernels::KernelSet& ks = kernels::ActiveKernels();
+  const int32_t q0 = settled_, P = taken_ - settled_;
+  for (int i = 1; i < net.nLayers; ++i) {
+    LayerRec& L = net.Layers[i];
+    const int32_t n = units_[i - 1], nodes = units_[i];
+    auto piece = [&](int32_t k, int32_t pieces) {
+      int64_t b, e;
+      workers::PieceRange(nodes, kRowGrain, k, pieces, &b, &e);
+      if (b >= e) return;
+      ks.AccumulateBlock(L.Grad.Data(), L.Grad.Stride(), int32_t(b), int32_t(e), n, Sig(i, q0),
+                         sig_[i].Stride(), Dl(i, q0), dl_[i].Stride(), P);
+      float* bias = L.BiasGrad.Data();
+      for (int64_t j = b; j < e; ++j)
+        for (int32_t q = q0; q < taken_; ++q) bias[j] += Dl(i, q)[j];
+    };
+    const int64_t units = (nodes + kRowGrain - 1) / kRowGrain;
+    workers::RunPieces(workers::PiecesFor(int64_t(P) * n * nodes, units), piece);
+  }
+  settled_ = taken_;
+}
+
+void BlockTrainer::FinishBatch(NetRecord& net) {
+  if (clearDue_ && pendingRecord_ >= 0) {
+    if (small_)
+      small_->Update(net, pendingRecord_);
+    else
+      UpdateOnePattern(net, pendingRecord_);
+    clearDue_ = false;
+    pendingRecord_ = -1;
+    return;
+  }
+  Settle(net);
+  UpdateWeights(net);
+}
+
+void BlockTrainer::BeforeTurn(NetRecord& net, const RunState& run) {
+  Settle(net);
+  noted_ = Noted{net.FastProp, run.PatsPerUpdate, net.trainPats, run.Halts, net.TrainIdx.data()};
+}
+
+void BlockTrainer::AfterTurn(const NetRecord& net, const RunState& run) {
+  const Noted now{net.FastProp, run.PatsPerUpdate, net.trainPats, run.Halts, net.TrainIdx.data()};
+  if (std::bit_cast<uint32_t>(now.FastProp) != std::bit_cast<uint32_t>(noted_.FastProp) ||
+      !(now.PatsPerUpdate == noted_.PatsPerUpdate && now.trainPats == noted_.trainPats &&
+        now.Halts == noted_.Halts && now.Order == noted_.Order))
+    Discard();
+}
+
+void BlockTrainer::Discard() {
+  valid_ = false;
+  checked_ = false;
+}
+
+}  // namespace kova

@@ -1,0 +1,261 @@
+// Blocked products for a block of patterns that share one set of weights, written once over
+// GCC vector types of N floats and compiled for each instruction set (plain SSE, AVX2,
+// AVX-512) by the file that includes it. Every output element keeps its own running sum in a
+// register lane and takes its terms one at a time in the order of the single-pattern kernels,
+// with a separate multiply and add (the files are built with -ffp-contract=off), so a block
+// gives the same bits as its patterns one by one. Register blocking only decides how many
+// independent sums are in flight at once.
+//
+// Notation: P patterns; row p of a pattern matrix starts at p * ld. W is a padded weight
+// matrix (stride floats between rows) with n used columns plus the bias at column n. `panel`
+// is scratch of 2N * max(n, nodes) floats, 64-byte aligned, one per thread.
+//
+// Included inside an unnamed namespace of each kernel file, so each instruction set has its
+// own copy of every template.
+#pragma once
+
+template <int N>
+struct Vec;
+template <>
+struct Vec<4> {
+  typedef float T __attribute__((vector_size(16)));
+  typedef float U __attribute__((vector_size(16), aligned(4)));
+};
+template <>
+struct Vec<8> {
+  typedef float T __attribute__((vector_size(32)));
+  typedef float U __attribute__((vector_size(32), aligned(4)));
+};
+template <>
+struct Vec<16> {
+  typedef float T __attribute__((vector_size(64)));
+  typedef float U __attribute__((vector_size(64), aligned(4)));
+};
+
+// Register blocking of one instruction set: N lanes; RP patterns side by side in the net inputs
+// and back sums (two vectors each); RJ rows by KV vectors in the gradient sums.
+template <int N, int RP, int RJ, int KV>
+struct Block {
+  using V = typename Vec<N>::T;
+  using VU = typename Vec<N>::U;
+
+  static V Load(const float* p) { return *reinterpret_cast<const VU*>(p); }
+  static void Store(float* p, V v) { *reinterpret_cast<VU*>(p) = v; }
+  static V LoadPart(const float* p, int32_t count) {
+    V v = {};
+    for (int32_t q = 0; q < count; ++q) v[q] = p[q];
+    return v;
+  }
+  static void StorePart(float* p, V v, int32_t count) {
+    for (int32_t q = 0; q < count; ++q) p[q] = v[q];
+  }
+
+  // ---- Net inputs: a[p][j] = -s, s = -W[j][n], then s -= W[j][k] * x_p[k] for k = 0 .. n-1.
+  // A panel holds 2N nodes transposed, panel[k * 2N + q] = W[j0 + q][k] (0 past the last node),
+  // so that one load gives column k of 2N nodes.
+  static void FillPanel(const float* W, int64_t stride, int32_t n, int32_t count, float* panel,
+                        float* bias) {
+    for (int32_t q = 0; q < 2 * N; ++q) bias[q] = q < count ? -W[q * stride + n] : 0.0f;
+    if (count < 2 * N)
+      for (int32_t k = 0; k < n; ++k)
+        for (int32_t q = count; q < 2 * N; ++q) panel[k * 2 * N + q] = 0.0f;
+    // Tiles of 16 columns: the 16 panel lines of a tile stay in the first-level cache while
+    // every row of the strip is read into them.
+    for (int32_t k0 = 0; k0 < n; k0 += 16) {
+      const int32_t k1 = n - k0 < 16 ? n : k0 + 16;
+      for (int32_t q = 0; q < count; ++q) {
+        const float* w = W + q * stride;
+        for (int32_t k = k0; k < k1; ++k) panel[k * 2 * N + q] = w[k];
+      }
+    }
+  }
+
+  template <int R>
+  static void NetPanel(const float* panel, const float* bias, int32_t n, const float* const* x,
+                       float* a, int64_t ld, int32_t count) {
+    V s[R][2];
+    for (int r = 0; r < R; ++r) {
+      s[r][0] = Load(bias);
+      s[r][1] = Load(bias + N);
+    }
+    for (int32_t k = 0; k < n; ++k) {
+      const V w0 = Load(panel + k * 2 * N), w1 = Load(panel + k * 2 * N + N);
+      for (int r = 0; r < R; ++r) {
+        const float xk = x[r][k];
+        s[r][0] = s[r][0] - w0 * xk;
+        s[r][1] = s[r][1] - w1 * xk;
+      }
+    }
+    for (int r = 0; r < R; ++r) {
+      float* out = a + r * ld;
+      if (count >= 2 * N) {
+        Store(out, -s[r][0]);
+        Store(out + N, -s[r][1]);
+      } else if (count > N) {
+        Store(out, -s[r][0]);
+        StorePart(out + N, -s[r][1], count - N);
+      } else {
+        StorePart(out, -s[r][0], count);
+      }
+    }
+  }
+
+  static void NetPatterns(const float* panel, const float* bias, int32_t n, const float* const* x,
+                          int32_t P, float* a, int64_t ld, int32_t count) {
+    int32_t p = 0;
+    for (; p + RP <= P; p += RP) NetPanel<RP>(panel, bias, n, x + p, a + p * ld, ld, count);
+    for (; p + 4 <= P; p += 4) NetPanel<4>(panel, bias, n, x + p, a + p * ld, ld, count);
+    for (; p + 2 <= P; p += 2) NetPanel<2>(panel, bias, n, x + p, a + p * ld, ld, count);
+    for (; p < P; ++p) NetPanel<1>(panel, bias, n, x + p, a + p * ld, ld, count);
+  }
+
+  // Nodes 0 .. nodes-1 of P patterns: x[p] is the input row of pattern p, a the output rows.
+  static void NetInputs(const float* W, int32_t stride, int32_t nodes, int32_t n,
+                        const float* const* x, int32_t P, float* a, int32_t ld, float* panel) {
+    alignas(64) float bias[2 * N];
+    for (int32_t j = 0; j < nodes; j += 2 * N) {
+      const int32_t count = nodes - j < 2 * N ? nodes - j : 2 * N;
+      FillPanel(W + int64_t(j) * stride, stride, n, count, panel, bias);
+      NetPatterns(panel, bias, n, x, P, a + j, ld, count);
+    }
+  }
+
+  // ---- Back sums: s[p][k] = 0, then s[p][k] += d[p][j] * W[j][k] for j = 0 .. nodes-1. A panel
+  // holds 2N columns of every row, panel[j * 2N + q] = W[j][k0 + q] (0 past column n).
+  template <int R>
+  static void BackPanel(const float* panel, int32_t nodes, const float* d, int64_t ldd, float* s,
+                        int64_t lds, int32_t count) {
+    V acc[R][2];
+    for (int r = 0; r < R; ++r) acc[r][0] = acc[r][1] = V{};
+    for (int32_t j = 0; j < nodes; ++j) {
+      const V w0 = Load(panel + j * 2 * N), w1 = Load(panel + j * 2 * N + N);
+      for (int r = 0; r < R; ++r) {
+        const float dj = d[r * ldd + j];
+        acc[r][0] = acc[r][0] + dj * w0;
+        acc[r][1] = acc[r][1] + dj * w1;
+      }
+    }
+    for (int r = 0; r < R; ++r) {
+      float* out = s + r * lds;
+      if (count >= 2 * N) {
+        Store(out, acc[r][0]);
+        Store(out + N, acc[r][1]);
+      } else if (count > N) {
+        Store(out, acc[r][0]);
+        StorePart(out + N, acc[r][1], count - N);
+      } else {
+        StorePart(out, acc[r][0], count);
+      }
+    }
+  }
+
+  // Columns 0 .. n-1 of P patterns; d rows hold `nodes` error terms, s rows n sums.
+  static void BackSums(const float* W, int32_t stride, int32_t nodes, int32_t n, const float* d,
+                       int32_t ldd, int32_t P, float* s, int32_t lds, float* panel) {
+    for (int32_t k0 = 0; k0 < n; k0 += 2 * N) {
+      const int32_t count = n - k0 < 2 * N ? n - k0 : 2 * N;
+      for (int32_t j = 0; j < nodes; ++j) {
+        const float* w = W + int64_t(j) * stride + k0;
+        for (int32_t q = 0; q < 2 * N; ++q) panel[j * 2 * N + q] = q < count ? w[q] : 0.0f;
+      }
+      int32_t p = 0;
+      for (; p + RP <= P; p += RP)
+        BackPanel<RP>(panel, nodes, d + p * int64_t(ldd), ldd, s + p * int64_t(lds) + k0, lds,
+                      count);
+      for (; p + 2 <= P; p += 2)
+        BackPanel<2>(panel, nodes, d + p * int64_t(ldd), ldd, s + p * int64_t(lds) + k0, lds,
+                     count);
+      for (; p < P; ++p)
+        BackPanel<1>(panel, nodes, d + p * int64_t(ldd), ldd, s + p * int64_t(lds) + k0, lds,
+                     count);
+    }
+  }
+
+  // ---- Gradient sums: G[j][k] += sig[p][k] * d[p][j] for p = 0 .. P-1 (j < nodes, k < n).
+  // sig rows are read in whole vectors (their padding must be readable); G is written only in
+  // columns below n.
+  template <int RR, int KK>
+  static void GradTile(float* G, int64_t stride, int32_t width, const float* sig, int64_t lds,
+                       const float* d, int64_t ldd, int32_t P) {
+    V acc[RR][KK];
+    for (int r = 0; r < RR; ++r)
+      for (int v = 0; v < KK; ++v) {
+        const int32_t c = width - v * N;
+        acc[r][v] = c >= N ? Load(G + r * stride + v * N) : LoadPart(G + r * stride + v * N, c);
+      }
+    for (int32_t p = 0; p < P; ++p) {
+      V sv[KK];
+      for (int v = 0; v < KK; ++v) sv[v] = Load(sig + p * lds + v * N);
+      for (int r = 0; r < RR; ++r) {
+        const float dj = d[p * ldd + r];
+        for (int v = 0; v < KK; ++v) acc[r][v] = acc[r][v] + sv[v] * dj;
+      }
+    }
+    for (int r = 0; r < RR; ++r)
+      for (int v = 0; v < KK; ++v) {
+        const int32_t c = width - v * N;
+        if (c >= N)
+          Store(G + r * stride + v * N, acc[r][v]);
+        else
+          StorePart(G + r * stride + v * N, acc[r][v], c);
+      }
+  }
+
+  template <int RR>
+  static void GradRows(float* G, int64_t stride, int32_t n, const float* sig, int64_t lds,
+                       const float* d, int64_t ldd, int32_t P) {
+    int32_t k = 0;
+    for (; k + KV * N <= n; k += KV * N)
+      GradTile<RR, KV>(G + k, stride, KV * N, sig + k, lds, d, ldd, P);
+    if (k < n) {
+      const int32_t width = n - k;
+      if (width > 2 * N)
+        GradTile<RR, KV>(G + k, stride, width, sig + k, lds, d, ldd, P);
+      else if (width > N)
+        GradTile<RR, 2>(G + k, stride, width, sig + k, lds, d, ldd, P);
+      else
+        GradTile<RR, 1>(G + k, stride, width, sig + k, lds, d, ldd, P);
+    }
+  }
+
+  // Rows j0 .. j1-1 of G (d rows hold the error terms of every node, indexed by j).
+  static void Accumulate(float* G, int32_t stride, int32_t j0, int32_t j1, int32_t n,
+                         const float* sig, int32_t lds, const float* d, int32_t ldd, int32_t P) {
+    int32_t j = j0;
+    const int64_t st = stride;
+    for (; j + RJ <= j1; j += RJ) GradRows<RJ>(G + j * st, st, n, sig, lds, d + j, ldd, P);
+    for (; j + 2 <= j1; j += 2) GradRows<2>(G + j * st, st, n, sig, lds, d + j, ldd, P);
+    for (; j < j1; ++j) GradRows<1>(G + j * st, st, n, sig, lds, d + j, ldd, P);
+  }
+
+  // ---- One pattern: G = 0 + sig * d, then dW = alpha dW + eta G, W += dW (times the mask).
+  static void AccumulateUpdate(float* W, float* dW, float* G, const float* mask, int32_t stride,
+                               int32_t nodes, int32_t n, const float* sig, const float* delta,
+                               float* biasGrad, float alpha, float eta) {
+    for (int32_t j = 0; j < nodes; ++j) {
+      const int64_t o = int64_t(j) * stride;
+      float* w = W + o;
+      float* dw = dW + o;
+      float* g = G + o;
+      const float* m = mask ? mask + o : nullptr;
+      const float d = delta[j];
+      const float b = 0.0f + d;
+      biasGrad[j] = b;
+      dw[n] = alpha * dw[n] + eta * b;
+      w[n] += dw[n];
+      int32_t k = 0;
+      for (; k + N <= n; k += N) {
+        const V gv = 0.0f + Load(sig + k) * d;
+        const V step = alpha * Load(dw + k) + eta * gv;
+        Store(g + k, gv);
+        Store(dw + k, step);
+        Store(w + k, m ? Load(w + k) + step * Load(m + k) : Load(w + k) + step);
+      }
+      for (; k < n; ++k) {
+        g[k] = 0.0f + sig[k] * d;
+        dw[k] = alpha * dw[k] + eta * g[k];
+        w[k] += m ? dw[k] * m[k] : dw[k];
+      }
+    }
+  }
+};

@@ -1,0 +1,158 @@
+// The sigmoid and its derivative over vectors of doubles, for the vector kernel sets: y =
+// float(v), y' = float(v (1 - v)) with v = 1 / (1 + e^-a), the same floats as the scalar form
+// with the library's exp. The exponential here is Kova's own (Cody-Waite reduction by ln 2, a
+// degree-13 polynomial, scaling by 2^k: within 3 ulp of e^x), so its double may differ from the
+// library's in the last bits; the library's is within 1 ulp. A lane is kept only when that
+// difference cannot change a float: v and v (1 - v) must lie farther from the midpoint between
+// two floats than their possible difference (kVMargin double ulps for v; for the derivative
+// kVMargin / (1 - v), as 1 - v loses relative precision near 1). Every other lane
+// (|a| > 80, results below the normal floats, NaN) is computed by the scalar form.
+//
+// Included inside an unnamed namespace of each kernel file, after KernelsBlock.h.
+#pragma once
+
+template <int M>
+struct DVec;
+template <>
+struct DVec<4> {
+  typedef double T __attribute__((vector_size(32)));
+  typedef int64_t I __attribute__((vector_size(32)));
+  typedef float F __attribute__((vector_size(16)));
+};
+template <>
+struct DVec<8> {
+  typedef double T __attribute__((vector_size(64)));
+  typedef int64_t I __attribute__((vector_size(64)));
+  typedef float F __attribute__((vector_size(32)));
+};
+
+template <int M>
+struct SigmoidKernel {
+  using D = typename DVec<M>::T;
+  using I = typename DVec<M>::I;
+
+  static constexpr double kInvLn2 = 1.4426950408889634;
+  static constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to integer
+  static constexpr double kLn2Hi = 0.6931471803691238;  // ln 2 to 32 bits: kd * kLn2Hi is exact
+  static constexpr double kLn2Lo = 1.9082149292705877e-10;  // ln 2 - kLn2Hi
+  static constexpr double kLimit = 80.0;                    // |a| beyond: scalar form
+  static constexpr int64_t kVMargin = 32;                   // double ulps, see above
+
+  // e^x for |x| <= kLimit.
+  static D Exp(D x) {
+    const D z = x * kInvLn2 + kShift;
+    const D kd = z - kShift;
+    const I k = reinterpret_cast<I>(z) - reinterpret_cast<I>(D{} + kShift);
+    const D r = (x - kd * kLn2Hi) - kd * kLn2Lo;
+    // Taylor coefficients 1/n!, n = 13 down to 2, in Horner form.
+    D p = D{} + 1.6059043836821613e-10;
+    p = p * r + 2.0876756987868100e-09;
+    p = p * r + 2.5052108385441720e-08;
+    p = p * r + 2.7557319223985888e-07;
+    p = p * r + 2.7557319223985893e-06;
+    p = p * r + 2.4801587301587302e-05;
+    p = p * r + 1.9841269841269841e-04;
+    p = p * r + 1.3888888888888889e-03;
+    p = p * r + 8.3333333333333333e-03;
+    p = p * r + 4.1666666666666667e-02;
+    p = p * r + 1.6666666666666667e-01;
+    p = p * r + 0.5;
+    p = p * r + 1.0;
+    p = p * r + 1.0;
+    const I scale = (k + 1023) << 52;
+    return p * reinterpret_cast<D>(scale);
+  }
+
+  // Distance of v from the midpoint between the two floats around it, in double ulps (v a
+  // positive normal float value in double).
+  static I MidpointDistance(D v) {
+    const I low = reinterpret_cast<I>(v) & ((int64_t(1) << 29) - 1);
+    const I dist = low - (int64_t(1) << 28);
+    return dist < 0 ? -dist : dist;
+  }
+
+  using F = typename DVec<M>::F;
+
+  // True when every lane of ok is set (a tree of lane swaps, so no lane leaves a register).
+  static bool AllSet(I ok) {
+    if constexpr (M == 8) {
+      ok &= __builtin_shuffle(ok, I{4, 5, 6, 7, 0, 1, 2, 3});
+      ok &= __builtin_shuffle(ok, I{2, 3, 0, 1, 6, 7, 4, 5});
+      ok &= __builtin_shuffle(ok, I{1, 0, 3, 2, 5, 4, 7, 6});
+    } else {
+      ok &= __builtin_shuffle(ok, I{2, 3, 0, 1});
+      ok &= __builtin_shuffle(ok, I{1, 0, 3, 2});
+    }
+    return ok[0] != 0;
+  }
+
+  // kU vectors side by side: the polynomial and the division are chains of dependent steps,
+  // and independent vectors fill their latency.
+  template <int kU>
+  static void Step(float* y, float* deriv) {
+    D a[kU], v[kU], d[kU];
+    I ok[kU];
+    for (int u = 0; u < kU; ++u) {
+      F in;
+      __builtin_memcpy(&in, y + u * M, sizeof in);
+      a[u] = __builtin_convertvector(in, D);
+      const D absA = a[u] < 0 ? -a[u] : a[u];
+      ok[u] = absA < kLimit;
+      a[u] = -(ok[u] ? a[u] : D{});
+    }
+    for (int u = 0; u < kU; ++u) v[u] = 1.0 / (1.0 + Exp(a[u]));
+    for (int u = 0; u < kU; ++u) {
+      d[u] = v[u] * (1.0 - v[u]);
+      const I okV = (v[u] >= 0x1p-125) & (MidpointDistance(v[u]) > kVMargin);
+      // The derivative's margin is kVMargin / (1 - v) ulps: |d - m| (1 - v) > kVMargin ulp(d).
+      const I okD = (d[u] >= 0x1p-125) & (MidpointGap(d[u]) * (1.0 - v[u]) > kVMargin * Ulp(d[u]));
+      ok[u] &= okV & okD;
+    }
+    for (int u = 0; u < kU; ++u) {
+      float* yu = y + u * M;
+      float* du = deriv + u * M;
+      if (AllSet(ok[u])) {
+        const F yf = __builtin_convertvector(v[u], F), df = __builtin_convertvector(d[u], F);
+        __builtin_memcpy(yu, &yf, sizeof yf);
+        __builtin_memcpy(du, &df, sizeof df);
+        continue;
+      }
+      for (int q = 0; q < M; ++q) {
+        if (ok[u][q]) {
+          yu[q] = float(v[u][q]);
+          du[q] = float(d[u][q]);
+        } else {
+          Scalar(&yu[q], &du[q]);
+        }
+      }
+    }
+  }
+
+  static void Run(float* y, float* deriv, int32_t nodes) {
+    constexpr int kU = M == 8 ? 4 : 2;  // as many as the registers hold
+    int32_t j = 0;
+    for (; j + kU * M <= nodes; j += kU * M) Step<kU>(y + j, deriv + j);
+    for (; j + M <= nodes; j += M) Step<1>(y + j, deriv + j);
+    for (; j < nodes; ++j) Scalar(&y[j], &deriv[j]);
+  }
+
+  // |d - m| with m the midpoint between the two floats around d (d's bits with the low 29
+  // replaced by 2^28; d a positive normal float value in double), and ulp(d) from its exponent.
+  static D MidpointGap(D d) {
+    const int64_t low = (int64_t(1) << 29) - 1;
+    const D m = reinterpret_cast<D>((reinterpret_cast<I>(d) & ~low) | (int64_t(1) << 28));
+    const D gap = d - m;
+    return gap < 0 ? -gap : gap;
+  }
+  static D Ulp(D d) {
+    return reinterpret_cast<D>((reinterpret_cast<I>(d) & (int64_t(0x7ff) << 52)) -
+                               (int64_t(52) << 52));
+  }
+
+  // The scalar form (Transfer.h): in double with the library's exp.
+  static void Scalar(float* y, float* deriv) {
+    const double v = 1.0 / (1.0 + __builtin_exp(-double(*y)));
+    *y = float(v);
+    *deriv = float(v * (1.0 - v));
+  }
+};

@@ -1,0 +1,30 @@
+// PictureWriter: writes a NetGraph graph as a picture file, drawn by the same code as the graph
+// window. The core declares it; the platform layer implements it over Qt, and kova-cli uses it
+// when it is built together with the desktop program. No Qt here.
+#pragma once
+
+#include <string>
+
+#include "graph/DeviceContext.h"
+#include "graph/GraphModel.h"
+
+namespace kova {
+
+enum class PictureResult {
+  Written,
+  TooSmall,       // the size leaves no plotting area inside the margins: nothing written
+  ContourFailed,  // ContourOK 0 ("Memory Error generating Contours"): nothing written
+  WriteFailed,    // the file could not be written
+};
+
+class PictureWriter {
+ public:
+  virtual ~PictureWriter() = default;
+  // Draws g and writes it to path, by the path's ending (any case): ".png" a PNG and ".bmp" a
+  // Windows BMP file of size pixels, as the graph window of that client size shows it; ".pdf"
+  // one page of size points (1/72 inch) as the window prints it (white page, the title as
+  // heading, black curves, contour fills in colour). Only the layout members of g change.
+  virtual PictureResult Write(GraphState& g, const std::string& path, Size size) = 0;
+};
+
+}  // namespace kova

@@ -1,0 +1,168 @@
+// The tick search and the label format.
+#include "graph/Ticks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace kova {
+
+namespace {
+
+// Conversion to an integer, as the rounding steps use it (so -0.0 becomes +0).
+double Trunc(double v) { return double(int64_t(v)); }
+
+// More passes than any finite range needs; a guard against a range so narrow against its
+// magnitude that double steps cannot round it.
+constexpr int kMaxPasses = 200;
+
+struct Search {
+  double L = 0, lower = 0, upper = 0;
+  double f = 0, g = 0, S = 0, s = 0;
+  float q = 0;
+  int kind = 0, subdiv = 0;
+  bool reversed = false, ok = false;
+};
+
+Search Run(float a, float b, int length) {
+  Search r;
+  r.L = std::clamp(length, 400, 800);
+  r.reversed = b < a;
+  r.upper = std::max<double>(a, b);
+  r.lower = std::min<double>(a, b);
+  const double t = 10.0 * (r.upper - r.lower) / r.L;
+  if (!(t > 0) || !std::isfinite(t)) return r;
+  const double lg = std::log10(t);
+  int k = int(lg);
+  if (lg < 0) k = k - 1;
+  double p = std::pow(10.0, k) * 1.00000000001;
+  int m = int(t / p) + 1;
+  bool grew = false;
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    double minor;
+    if (m >= 5) {
+      minor = 10 * p, r.subdiv = 5, r.kind = 3;
+    } else if (m >= 2) {
+      minor = 5 * p, r.subdiv = 4, r.kind = 2;
+    } else {
+      minor = 2 * p, r.subdiv = 5, r.kind = 1;
+    }
+    r.S = r.subdiv * minor;
+    r.s = minor >= 1 ? minor * 1.0000003 : minor * 1.0000006;
+    const double e = r.s * 0.01;
+    r.f = Trunc(r.lower / r.S * 1.0000006) * r.S;
+    while (r.f > r.lower) {
+      if (r.f - e <= r.lower) {
+        r.f = r.lower;
+        break;
+      }
+      r.f = r.f - r.S;
+    }
+    r.g = Trunc((r.upper - r.f) / r.S * 1.000003) * r.S + r.f;
+    while (r.g < r.upper) {
+      if (r.g + e >= r.upper) {
+        r.g = r.upper;
+        break;
+      }
+      r.g = r.g + r.S;
+    }
+    r.q = float(r.s / ((r.g - r.f) / r.L));
+    if (r.q < 20) {
+      grew = true;
+      m = m + 1;
+      if (m > 5) {
+        m = 1;
+        p = 10 * p;
+      }
+    } else if (r.q < 40 || grew) {
+      r.ok = true;
+      return r;
+    } else {
+      m = m - 1;
+    }
+  }
+  return r;
+}
+
+// The candidate multipliers of the label-width test, per kind.
+constexpr int kWidthTable[4][5] = {
+    {0, 0, 0, 0, 0}, {1, 2, 4, 5, 8}, {1, 2, 4, 5, 10}, {1, 2, 4, 8, 10}};
+
+// Digits of precision the labels need (negative: exponent form with -P significant digits).
+int LabelPrecision(double M, const Search& r) {
+  const int D = int(std::log10(M) + 40);
+  int P = 0;
+  for (int i = 0; i < 5; ++i) {
+    const int j = kWidthTable[r.kind][i] * r.subdiv;
+    const double v = (j + 1) * r.s;
+    const int d = std::max(D + 1 - int(std::log10(v) + 40), 1);
+    P = d < 6 ? -d : -6;
+    if (M <= 999999 && std::pow(10.0, d - 7) <= M) {
+      if (M >= 1 && v < 1) P = d + 1;
+      if (M < 1) P = 2 - int(std::log10(v));
+      if (v >= 1) P = int(std::log10(M)) + 1;
+      P = std::min(P, 7);
+    }
+    const int w = P >= 0 ? 8 * P + 8 : 64 - 8 * P;
+    if (w <= int(r.q) * j) break;
+  }
+  return P;
+}
+
+}  // namespace
+
+Ticks NiceTicks(float a, float b, int length) {
+  const Search r = Run(a, b, length);
+  Ticks t;
+  if (!r.ok) {
+    t.low = a, t.high = b;
+    return t;
+  }
+  t.low = float(r.reversed ? r.g : r.f);
+  t.high = float(r.reversed ? r.f : r.g);
+  t.step = float(r.S);
+  t.subdiv = r.subdiv;
+  t.minor = r.s;
+  t.pixelsPerMinor = r.q;
+  t.kind = r.kind;
+  return t;
+}
+
+std::string NiceTicksFormat(float a, float b, int length) {
+  const Search r = Run(a, b, length);
+  if (!r.ok) return "";
+  const double absA = std::fabs(double(a)), absB = std::fabs(double(b));
+  const double M = absA > absB ? absA : absB + r.s;
+  const int P = LabelPrecision(M, r);
+  char buf[64];
+  char format[48];
+  if (P > 0) {
+    const long W = P + 2;
+    std::snprintf(buf, sizeof buf, "%-20.10f", M);
+    const char* point = std::strchr(buf, '.');
+    const long n = (point ? long(point - buf) : long(std::strlen(buf))) + 1;
+    if (n >= W)
+      std::snprintf(format, sizeof format, "%%%ld.0f", n);
+    else
+      std::snprintf(format, sizeof format, "%%%ld.%ldf", W, W - n - 1);
+  } else {
+    const long Q = 2 - P;
+    std::snprintf(buf, sizeof buf, "%-20.10e", M);
+    const char* text = buf;
+    while (*text == ' ') ++text;
+    const char* e = std::strchr(text, 'e');
+    const long after = e ? long(std::strlen(e + 1)) : 0;
+    std::snprintf(format, sizeof format, "%%-%ld.%lde", after + Q + 1, Q - 2);
+  }
+  return format;
+}
+
+std::string FormatTick(const std::string& format, float value) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, format.c_str(), double(value));
+  return buf;
+}
+
+}  // namespace kova

@@ -1,0 +1,181 @@
+// The graph commands: their prompts, the plot-all loops and the three analyses.
+#include "windows/GraphCommands.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dialogs/DataEntDlg.h"
+#include "engine/HistoryStore.h"
+#include "graph/Analyses.h"
+#include "platform/Application.h"
+#include "platform/Frame.h"
+#include "platform/Interaction.h"
+#include "windows/MainWindowHost.h"
+#include "windows/NetGraphDlg.h"
+
+namespace kova {
+
+namespace {
+
+constexpr const char* kSelectOutput = "Select Output Node";
+constexpr const char* kOutputPrompt = "Output node number to plot:";
+
+}  // namespace
+
+GraphCommands::GraphCommands(DecoratedFrame& window, NetRecord& net, RunState& run,
+                             MainWindowHost& host, std::function<void()> halt)
+    : window_(window), net_(net), run_(run), host_(host), halt_(std::move(halt)) {
+  open_ = [this](GraphKind kind, int32_t node, const GraphSource& source) {
+    if (Application* app = Application::Instance())
+      OpenGraph(*app, run_.GraphOpen, net_, kind, node, source);
+  };
+}
+
+bool GraphCommands::Ending() const {
+  const Application* app = Application::Instance();
+  return app && app->QuitRequested();
+}
+
+void GraphCommands::Progress(const std::string& text) {
+  window_.Bar().SetText(text);
+  window_.UpdateNow();
+}
+
+std::optional<int32_t> GraphCommands::PromptNumber(const char* caption, const char* label,
+                                                   int32_t start) {
+  const std::optional<std::string> text =
+      PromptValue(&window_, caption, label, std::to_string(start));
+  if (!text) return std::nullopt;
+  return int32_t(std::atoi(text->c_str()));
+}
+
+std::optional<GraphCommands::NodeRange> GraphCommands::ChooseNodes(int32_t count, bool inputs,
+                                                                   const char* caption) {
+  if (count < 3) return NodeRange{1, count};
+  const int answer =
+      ShowMessage(&window_, inputs ? "Plot all input nodes?" : "Plot all output nodes?", caption,
+                  Icon::Question, Buttons::YesNoCancel);
+  if (answer == IDYES) return NodeRange{1, count};
+  if (answer != IDNO) return std::nullopt;
+  const std::optional<int32_t> node =
+      inputs ? PromptNumber("Select Input Node", "Input node number to plot:", 1)
+             : PromptNumber(kSelectOutput, kOutputPrompt, 1);
+  if (!node) return std::nullopt;
+  return NodeRange{*node, *node};
+}
+
+void GraphCommands::History(GraphKind kind) {
+  halt_();
+  CloseHistoryStore(run_);
+  open_(kind, 0, GraphSource{run_.HistoryName, {}, {}});
+  ReopenHistoryStore(run_);
+}
+
+void GraphCommands::Scatter() {
+  halt_();
+  open_(GraphKind::Scatter, 0, GraphSource{});
+}
+
+void GraphCommands::Sequence(GraphKind kind) {
+  halt_();
+  const bool inputs = kind == GraphKind::InputSequence;
+  const char* caption = inputs                              ? "Input Node Plots"
+                        : kind == GraphKind::OutputSequence ? "Output/Target Comparison Plots"
+                                                            : "Output/Target Error Plots";
+  const std::optional<NodeRange> nodes =
+      ChooseNodes(inputs ? net_.nInputs() : net_.nOutputs(), inputs, caption);
+  if (!nodes) return;
+  for (int32_t node = nodes->first, shown = 0; node <= nodes->last; ++node, ++shown) {
+    if (Ending()) return;
+    // Before the 5th, 10th, 15th ... input graph.
+    if (inputs && (shown + 1) % 5 == 0 &&
+        ShowMessage(&window_, "Continue plotting inputs?", "Kova", Icon::Question,
+                    Buttons::YesNo) != IDYES)
+      return;
+    open_(kind, node, GraphSource{});
+  }
+}
+
+void GraphCommands::HiddenNodeAnalyzer() {
+  halt_();
+  std::vector<std::vector<float>> strengths;
+  if (!HiddenNodeStrengths(net_, strengths)) {
+    host_.OutOfMemory(false);
+    return;
+  }
+  for (int32_t l = 1; l <= int32_t(strengths.size()) && !Ending(); ++l)
+    open_(GraphKind::HiddenStrengths, l, GraphSource{{}, strengths[size_t(l - 1)], {}});
+}
+
+void GraphCommands::InputInterrogator() {
+  halt_();
+  const int32_t outputs = net_.nOutputs();
+  NodeRange nodes{1, outputs};
+  if (outputs >= 3) {
+    const int answer = ShowMessage(&window_, "Plot all output nodes?", "Output/Target Error Plots",
+                                   Icon::Question, Buttons::YesNoCancel);
+    if (answer == IDCANCEL) return;
+    if (answer == IDNO) {
+      const std::optional<int32_t> typed = PromptNumber(kSelectOutput, kOutputPrompt, 1);
+      if (!typed) return;
+      nodes.first = nodes.last = InterrogatorOutputNode(*typed, outputs);
+    }
+  }
+  InputContributionTable table;
+  SetWaitCursor(true);
+  const int ok = InterrogateInputs(
+      net_, table, [this](int percent) { Progress(InterrogatorProgressText(percent)); });
+  SetWaitCursor(false);
+  if (!ok) {
+    host_.OutOfMemory(false);
+    return;
+  }
+  for (int32_t k = nodes.first; k <= nodes.last && !Ending(); ++k) {
+    const std::vector<float> figures = table.Figures(k - 1);
+    open_(GraphKind::InputContributions, k, GraphSource{{}, figures, {}});
+  }
+}
+
+void GraphCommands::ColorContours() {
+  halt_();
+  const int32_t inputs = net_.nInputs(), outputs = net_.nOutputs();
+  if (inputs < 2) {
+    ShowMessage(&window_, "Requires at least two inputs - aborting!", "Kova Contour Plot");
+    return;
+  }
+  int32_t a = 1, b = 2;
+  if (inputs > 2) {
+    const std::optional<int32_t> first =
+        PromptNumber("Select First Input Node", "First input node to investigate:", 1);
+    if (!first) return;
+    a = std::clamp(*first, 1, inputs);
+    const std::optional<int32_t> second =
+        PromptNumber("Select Second Input Node", "Second input node to investigate:", a + 1);
+    if (!second) return;
+    b = std::clamp(*second, 1, inputs);
+  }
+  if (a == b) {
+    ShowMessage(&window_, "Input node selection error - aborting!", "Kova Contour Plot");
+    return;
+  }
+  int32_t output = 1;
+  if (outputs > 1) {
+    const std::optional<int32_t> typed = PromptNumber(kSelectOutput, kOutputPrompt, 1);
+    if (!typed) return;
+    output = std::clamp(*typed, 1, outputs);
+  }
+  std::vector<float> block;
+  SetWaitCursor(true);
+  const int ok = SampleContourGrid(net_, a, b, output, block,
+                                   [this](int percent) { Progress(ContourProgressText(percent)); });
+  SetWaitCursor(false);
+  if (!ok) {
+    host_.OutOfMemory(false);
+    return;
+  }
+  open_(GraphKind::Contours, output, GraphSource{{}, {}, block});
+}
+
+}  // namespace kova

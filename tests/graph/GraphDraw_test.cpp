@@ -1,0 +1,391 @@
+// Painting NetGraph graphs, checked on the recording device context (lines 16 pixels high,
+// characters 8 pixels wide).
+#include "graph/GraphDraw.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "graph/Layout.h"
+#include "graph/Palette.h"
+#include "support/RecordingDC.h"
+
+#include <gtest/gtest.h>
+
+namespace kova {
+namespace {
+
+using test::RecordingDC;
+
+void SetCurve(CURVE_DEF& c, int i, std::vector<float> x, std::vector<float> y) {
+  c.nPoints[i] = int(x.size());
+  c.X[i] = std::move(x);
+  c.Y[i] = std::move(y);
+}
+
+// A scatter graph: training points (blue circles, no line) and the red diagonal.
+GraphState Scatter() {
+  GraphState g;
+  CURVE_DEF& c = g.Curves;
+  c.nCurves = 2;
+  SetCurve(c, 0, {0.2f, 0.5f}, {0.3f, 0.6f});
+  c.PenStyle[0] = 5, c.PenWidth[0] = 2, c.Marker[0] = kCircle, c.Color[0] = kBlue;
+  c.Legend[0] = "Training Patterns";
+  SetCurve(c, 1, {0, 1}, {0, 1});
+  c.PenStyle[1] = 0, c.PenWidth[1] = 2, c.Marker[1] = kNoMarker, c.Color[1] = kRed;
+  c.Legend[1] = "Optimal Agreement";
+  c.Title = "Scatter";
+  c.XTitle = "Training Targets";
+  c.YTitle = "Outputs";
+  c.FixedXMin = c.FixedYMin = -0.1f;
+  c.FixedXMax = c.FixedYMax = 1.1f;
+  return g;
+}
+
+size_t IndexOf(const std::vector<std::string>& calls, const std::string& line) {
+  return size_t(std::find(calls.begin(), calls.end(), line) - calls.begin());
+}
+
+std::string Line(const char* format, int a, int b, int c, int d) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, format, a, b, c, d);
+  return buf;
+}
+
+TEST(PaintGraph, FrameAndPlotAreaFollowTheFontAndTheLabelWidth) {
+  GraphState g = Scatter();
+  RecordingDC dc({640, 480});
+  ASSERT_EQ(PaintGraph(g, dc), PaintResult::Drawn);
+  EXPECT_EQ(g.CharHeight, 16);
+  EXPECT_EQ(g.CharWidth, 8);
+  EXPECT_EQ(g.FrameRect, (GraphRect{0, 0, 640, 480}));
+  // y labels "%5.2f": 5 characters + 3 to the left; 4 characters right, 2 lines above, 4 below
+  EXPECT_EQ(g.YFormat, "%5.2f");
+  EXPECT_EQ(g.PlotRect, (GraphRect{64, 32, 608, 416}));
+  const auto& calls = dc.Calls();
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls[2], "SelectBrush c0c0c0");  // light grey frame on screen
+  EXPECT_EQ(calls[3], "DrawRectangle 0 0 640 480");
+  EXPECT_NE(IndexOf(calls, "SelectPen 000000 3 Solid"), calls.size());
+  EXPECT_NE(IndexOf(calls, "DrawRectangle 64 32 544 384"), calls.size());
+}
+
+TEST(PaintGraph, GridTicksLabelsAndTitles) {
+  GraphState g = Scatter();
+  g.Curves.FixedXMin = g.Curves.FixedYMin = 0;
+  g.Curves.FixedXMax = g.Curves.FixedYMax = 1;
+  RecordingDC dc({640, 480});
+  PaintGraph(g, dc);
+  ASSERT_EQ(g.XStep, 0.2f);
+  ASSERT_EQ(g.XSubdiv, 4);
+  const GraphRect r = g.PlotRect;
+  const auto& calls = dc.Calls();
+  // Labelled ticks get a dotted grid line; every minor tick a tick mark at x - 1.
+  const int x4 = r.left + (r.Width() * 4) / 20;
+  EXPECT_EQ(calls[IndexOf(calls, Line("MoveTo %d %d", x4, r.top, 0, 0)) - 1],
+            "SelectPen 000000 1 Dot");
+  const int x1 = r.left + r.Width() / 20;
+  EXPECT_NE(IndexOf(calls, Line("MoveTo %d %d", x1 - 1, r.bottom, 0, 0)), calls.size());
+  EXPECT_EQ(IndexOf(calls, Line("MoveTo %d %d", x1, r.top, 0, 0)), calls.size());
+  const auto text = dc.Named("TextOut");
+  EXPECT_NE(IndexOf(text, Line("TextOut %d %d Centre Top 0.00", r.left, r.bottom + 8, 0, 0)),
+            text.size());
+  EXPECT_NE(IndexOf(text, Line("TextOut %d %d Centre Top 1.00", r.left + 5 * (r.Width() / 5),
+                               r.bottom + 8, 0, 0)),
+            text.size());
+  // y labels keep their leading blank: " 1.00" is 40 pixels wide, left of the area by 8
+  EXPECT_NE(IndexOf(text, Line("TextOut %d %d Left Top  1.00", r.left - 48, r.top - 8, 0, 0)),
+            text.size());
+  EXPECT_NE(IndexOf(text, Line("TextOut %d %d Centre Top Training Targets", (r.left + r.right) / 2,
+                               r.bottom + 40, 0, 0)),
+            text.size());
+  // "Outputs" stands vertically in a column one character in, centred on the plot's middle
+  const int mid = (r.top + r.bottom) / 2;
+  EXPECT_NE(IndexOf(text, Line("TextOut 12 %d Centre Top O", mid - 3 * 16, 0, 0, 0)), text.size());
+  EXPECT_NE(IndexOf(text, Line("TextOut 12 %d Centre Top s", mid + 3 * 16, 0, 0, 0)), text.size());
+}
+
+TEST(PaintGraph, YLabelColumnOnlyMovesLeft) {
+  GraphState g = Scatter();
+  g.Curves.FixedYMin = -1e7f, g.Curves.FixedYMax = 1e7f;
+  RecordingDC dc({640, 480});
+  PaintGraph(g, dc);
+  ASSERT_EQ(g.YFormat.back(), 'e');
+  std::vector<int> lefts;
+  for (const std::string& t : dc.Named("TextOut")) {
+    int x = 0, y = 0;
+    char h[8];
+    if (std::sscanf(t.c_str(), "TextOut %d %d %7s", &x, &y, h) == 3 && std::string(h) == "Left" &&
+        x < g.PlotRect.left)
+      lefts.push_back(x);
+  }
+  ASSERT_GE(lefts.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(lefts.rbegin(), lefts.rend()));
+  EXPECT_LT(lefts.back(), lefts.front());  // "-1.00e+07" is wider than "1.00e+07"
+}
+
+TEST(PaintGraph, TooSmallForTheMarginsShowsOnlyTheBackground) {
+  GraphState g = Scatter();
+  RecordingDC dc({100, 90});
+  EXPECT_EQ(PaintGraph(g, dc), PaintResult::TooSmall);
+  EXPECT_EQ(dc.Named("DrawRectangle"), (std::vector<std::string>{"DrawRectangle 0 0 100 90"}));
+  EXPECT_TRUE(dc.Named("TextOut").empty());
+}
+
+TEST(DrawCurves, LastCurveFirstInsideAClipThatIsRestored) {
+  GraphState g = Scatter();
+  RecordingDC dc({640, 480});
+  PaintGraph(g, dc);
+  const auto& calls = dc.Calls();
+  const size_t clip = IndexOf(calls, "IntersectClip 64 32 544 384");
+  ASSERT_LT(clip, calls.size());
+  const size_t diagonal = IndexOf(calls, "SelectPen ff0000 2 Solid");
+  const size_t markers = IndexOf(calls, "SelectPen 0000ff 1 Solid");
+  ASSERT_LT(markers, calls.size());
+  EXPECT_LT(clip, diagonal);
+  EXPECT_LT(diagonal, markers);
+  EXPECT_EQ(calls[markers + 1], "SelectBrush 0000ff");
+  const size_t restore = IndexOf(calls, "SetClip 0 0 640 480");
+  EXPECT_LT(markers, restore);
+  EXPECT_EQ(std::count_if(calls.begin() + clip, calls.begin() + restore,
+                          [](const std::string& s) { return s.starts_with("DrawEllipse"); }),
+            2);
+  const int x = ValueToX(g, 0.5f), y = ValueToY(g, 0.6f);
+  EXPECT_EQ(calls[markers + 3], Line("DrawEllipse %d %d 8 8", x - 4, y - 4, 0, 0));
+}
+
+TEST(DrawCurves, MarkerOnTheEdgeIsNotDrawnAndLinesOutsideAreKept) {
+  GraphState g = Scatter();
+  RecordingDC probe({640, 480});
+  PaintGraph(g, probe);
+  const float mid = (g.YLow + g.YHigh) / 2;
+  // Square markers on both ends of each axis and one inside; a line out beyond the right edge.
+  SetCurve(g.Curves, 0, {g.XLow, g.XHigh, 0.5f, 0.5f, 0.5f}, {mid, mid, g.YLow, g.YHigh, mid});
+  g.Curves.Marker[0] = kSquare;
+  g.LegendOn = 0;
+  SetCurve(g.Curves, 1, {0.5f, 3.0f}, {0.5f, 0.5f});
+  RecordingDC dc({640, 480});
+  PaintGraph(g, dc);
+  const int cx = ValueToX(g, 0.5f), cy = ValueToY(g, mid);
+  const auto squares = dc.Named("DrawRectangle");
+  EXPECT_EQ(std::count_if(squares.begin(), squares.end(),
+                          [](const std::string& s) { return s.find(" 8 8") != s.npos; }),
+            1);
+  EXPECT_NE(IndexOf(squares, Line("DrawRectangle %d %d 8 8", cx - 4, cy - 4, 0, 0)),
+            squares.size());
+  EXPECT_EQ(dc.Named("DrawPolyline"),
+            (std::vector<std::string>{Line("DrawPolyline %d,%d %d,%d", cx, ValueToY(g, 0.5f),
+                                           ValueToX(g, 3.0f), ValueToY(g, 0.5f))}));
+  EXPECT_GT(ValueToX(g, 3.0f), g.PlotRect.right);  // the device's clip cuts it
+}
+
+TEST(DrawCurves, FarPointsAreCutAndNonFinitePointsBreakTheLine) {
+  GraphState g = Scatter();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  SetCurve(g.Curves, 1, {0.5f, 1e30f, nan, 0.2f, 0.4f}, {0.5f, 0.5f, 0.5f, 0.2f, 0.4f});
+  g.Curves.nCurves = 2;
+  RecordingDC dc({640, 480});
+  PaintGraph(g, dc);
+  const int y = ValueToY(g, 0.5f);
+  const auto& calls = dc.Calls();
+  const size_t move = IndexOf(calls, Line("MoveTo %d %d", ValueToX(g, 0.5f), y, 0, 0));
+  ASSERT_LT(move, calls.size());
+  EXPECT_EQ(calls[move + 1], Line("LineTo %d %d", int(kFarPixel), y, 0, 0));
+  EXPECT_EQ(
+      dc.Named("DrawPolyline"),
+      (std::vector<std::string>{Line("DrawPolyline %d,%d %d,%d", ValueToX(g, 0.2f),
+                                     ValueToY(g, 0.2f), ValueToX(g, 0.4f), ValueToY(g, 0.4f))}));
+}
+
+TEST(DrawCurves, OnThePrinterCurvesAreBlackOnWhite) {
+  GraphState g = Scatter();
+  g.Curves.PenStyle[1] = 2;  // a dotted line keeps its style and width in black
+  RecordingDC dc({2000, 1500}, true);
+  PaintGraph(g, dc);
+  const auto& calls = dc.Calls();
+  EXPECT_EQ(g.FrameRect, (GraphRect{24, 80, 2000 - 24, 1500 - 48}));
+  EXPECT_EQ(dc.Named("TextOut")[0],
+            Line("TextOut %d 32 Left Top Scatter", (1976 - 24 - 56) / 2, 0, 0, 0));
+  EXPECT_NE(IndexOf(calls, "SelectBrush ffffff"), calls.size());
+  EXPECT_EQ(IndexOf(calls, "SelectBrush c0c0c0"), calls.size());
+  const size_t fill = IndexOf(calls, "SelectBrush 0000ff");  // filled with the curve colour
+  EXPECT_NE(IndexOf(calls, "SelectPen 000000 2 Dot"), calls.size());
+  ASSERT_LT(fill, calls.size());
+  EXPECT_EQ(calls[fill - 1], "SelectPen 000000 1 Solid");
+  EXPECT_NE(IndexOf(calls, "SetTextColour 000000"), calls.size());
+  EXPECT_EQ(IndexOf(calls, "SetTextColour 0000ff"), calls.size());
+
+  GraphState solid = Scatter();
+  RecordingDC dc2({2000, 1500}, true);
+  PaintGraph(solid, dc2);
+  EXPECT_NE(IndexOf(dc2.Calls(), "SelectPen 000000 2 Solid"), dc2.Calls().size());
+}
+
+TEST(DrawCurveLegend, BoxRowsSampleLinesAndMarkers) {
+  GraphState g = Scatter();
+  RecordingDC dc({640, 480});
+  PaintGraph(g, dc);
+  // 17 characters + 13; two rows: (3 x 2 + 1) x 16 / 2 high; at right - width x 10 / 7
+  const GraphRect r = g.LegendRect;
+  EXPECT_EQ(r, (GraphRect{608 - 342, 32 + 64, 608 - 342 + 240, 96 + 56}));
+  const auto& calls = dc.Calls();
+  const size_t box = IndexOf(calls, Line("DrawRectangle %d %d %d %d", r.left, r.top, 240, 56));
+  ASSERT_LT(box, calls.size());
+  EXPECT_EQ(calls[box - 1], "SelectBrush c0c0c0");
+  EXPECT_EQ(calls[box + 1], "SetTextColour 0000ff");
+  EXPECT_EQ(calls[box + 2],
+            Line("TextOut %d %d Left Top Training Patterns", r.left + 16, r.top + 8, 0, 0));
+  // no line for curve 0 (style 5): its circle sits on the sample line's place
+  EXPECT_EQ(calls[box + 5], Line("DrawEllipse %d %d 8 8", r.right - 52, r.top + 12, 0, 0));
+  const int row2 = r.top + 8 + 24;
+  EXPECT_EQ(calls[box + 7],
+            Line("TextOut %d %d Left Top Optimal Agreement", r.left + 16, row2, 0, 0));
+  EXPECT_EQ(calls[box + 9], Line("MoveTo %d %d", r.right - 80, row2 + 8, 0, 0));
+  EXPECT_EQ(calls[box + 10], Line("LineTo %d %d", r.right - 16, row2 + 8, 0, 0));
+}
+
+TEST(DrawCurveLegend, EmptyLegendTextsSwitchTheLegendOff) {
+  GraphState g = Scatter();
+  g.Curves.nCurves = 1;
+  g.Curves.Legend[0] = "";
+  RecordingDC dc({640, 480});
+  PaintGraph(g, dc);
+  EXPECT_EQ(g.LegendOn, 0);
+  EXPECT_EQ(g.LegendRect.Width(), 0);
+  EXPECT_EQ(g.LegendPos[0], kLegendUnplaced);
+}
+
+TEST(DrawCurveLegend, MovedLegendKeepsItsFractionsWhenResized) {
+  GraphState g = Scatter();
+  g.LegendPos[0] = 0.25f, g.LegendPos[1] = 0.5f;
+  RecordingDC dc({1000, 800});
+  PaintGraph(g, dc);
+  EXPECT_EQ(g.LegendRect.left, 250);
+  EXPECT_EQ(g.LegendRect.top, 400);
+}
+
+// A contour graph of 10 colours over 0 .. 1 x 0 .. 1, zoomed into 0.4 .. 0.6.
+GraphState Contour() {
+  GraphState g;
+  g.Kind = GraphKind::Contours;
+  g.IsContour = 1;
+  CURVE_DEF& c = g.Curves;
+  c.nCurves = 1;
+  SetCurve(c, 0, {0, 1, 0, 1}, {0, 0, 1, 1});
+  c.Color[0] = kBlack;
+  c.Legend[0] = "Output 1";
+  ContourData& d = g.Contour;
+  d.NumColors = 10;
+  BuildPalette(10, d.PaletteR, d.PaletteG, d.PaletteB);
+  d.ZMin = 0, d.ZMax = 1;
+  for (int i = 0; i < 10; ++i) d.Levels.push_back(float(i) / 9);
+  ContourPolygon small{3, {0.45f, 0.55f, 0.5f}, {0.45f, 0.45f, 0.55f}, 3};
+  ContourPolygon huge{4, {-100, 100, 100, -100}, {-100, -100, 100, 100}, 5};
+  d.Polygons = {small, huge};
+  g.Zoomed = 1;
+  g.ViewXMin = g.ViewYMin = 0.4f;
+  g.ViewXMax = g.ViewYMax = 0.6f;
+  return g;
+}
+
+TEST(DrawContourFill, PolygonsWithNoCornerInsideAreSkipped) {
+  GraphState g = Contour();
+  RecordingDC dc({640, 480});
+  ASSERT_EQ(PaintGraph(g, dc), PaintResult::Drawn);
+  const auto& calls = dc.Calls();
+  const auto polygons = dc.Named("DrawPolygon");
+  ASSERT_EQ(polygons.size(), 1u);
+  const size_t at = IndexOf(calls, polygons[0]);
+  EXPECT_EQ(calls[at - 2], "SelectPen 0000ff 1 Solid");  // band 3 is blue
+  EXPECT_EQ(calls[at - 1], "SelectBrush 0000ff");
+  EXPECT_NE(IndexOf(calls, Line("DrawRectangle %d %d %d %d", g.PlotRect.left, g.PlotRect.top,
+                                g.PlotRect.Width(), g.PlotRect.Height())),
+            calls.size());
+  EXPECT_EQ(calls[IndexOf(calls, "SelectPen 000000 3 Solid") + 1], "SelectBrush 000000");
+  EXPECT_LT(
+      IndexOf(calls, "IntersectClip " + std::to_string(g.PlotRect.left) + " " +
+                         std::to_string(g.PlotRect.top) + " " + std::to_string(g.PlotRect.Width()) +
+                         " " + std::to_string(g.PlotRect.Height())),
+      at);
+}
+
+// A device of few colours: every pen, brush, text and fill colour must be one it shows.
+class CoarseDC : public RecordingDC {
+ public:
+  CoarseDC() : RecordingDC({640, 480}) {}
+  Colour NearestColour(Colour c) const override { return c & 0xc0c0c0; }
+};
+
+TEST(PaintGraph, EveryColourGoesThroughTheNearestColour) {
+  for (GraphState g : {Scatter(), Contour()}) {
+    CoarseDC dc;
+    PaintGraph(g, dc);
+    for (const std::string& call : dc.Calls()) {
+      const size_t space = call.find(' ');
+      const std::string name = call.substr(0, space);
+      std::string hex;
+      if (name == "SelectPen" || name == "SelectBrush" || name == "SetTextColour")
+        hex = call.substr(space + 1, 6);
+      else if (name == "FillRect")
+        hex = call.substr(call.size() - 6);
+      else
+        continue;
+      if (hex == "hollow") continue;
+      EXPECT_EQ(std::stoul(hex, nullptr, 16) & 0x3f3f3f, 0u) << call;
+    }
+  }
+}
+
+TEST(DrawContourFill, FailedContoursAreReportedAndNotDrawn) {
+  GraphState g = Contour();
+  g.Contour.ContourOK = 0;
+  RecordingDC dc({640, 480});
+  EXPECT_EQ(PaintGraph(g, dc), PaintResult::ContourFailed);
+  EXPECT_TRUE(dc.Named("DrawPolygon").empty());
+  EXPECT_TRUE(dc.Named("FillRect").empty());
+}
+
+TEST(DrawColourBar, TenStripesOf25PixelsTopColourFirst) {
+  GraphState g = Contour();
+  RecordingDC dc({640, 480});
+  PaintGraph(g, dc);
+  const auto fills = dc.Named("FillRect");
+  ASSERT_EQ(fills.size(), 10u);
+  const GraphRect r = g.LegendRect;
+  EXPECT_EQ(r.Height(), 304);
+  EXPECT_EQ(fills[0], Line("FillRect %d %d 40 25 800000", r.right - 48, r.top + 32, 0, 0));
+  EXPECT_EQ(fills[9], Line("FillRect %d %d 40 25 ff00ff", r.right - 48, r.top + 32 + 225, 0, 0));
+  // labels 0.00 .. 1.00, each centred on its value's place on the bar, the largest first
+  const ColourBarTicks t = ComputeColourBarTicks(g.Contour, 16);
+  int w = 0;
+  for (const std::string& label : t.labels) w = std::max(w, int(label.size()) * 8);
+  const auto& calls = dc.Calls();
+  const size_t top =
+      IndexOf(calls, Line("TextOut %d %d Left Top 1.00", r.right - 56 - w, r.top + 24, 0, 0));
+  const size_t bottom =
+      IndexOf(calls, Line("TextOut %d %d Left Top 0.00", r.right - 56 - w, r.top + 24 + 256, 0, 0));
+  EXPECT_LT(top, bottom);
+  EXPECT_LT(bottom, calls.size());
+  EXPECT_EQ(r.left, g.PlotRect.right - r.Width());
+  EXPECT_NE(IndexOf(calls, Line("TextOut %d %d Centre Top Output 1", (r.left + r.right) / 2,
+                                r.top + 5, 0, 0)),
+            calls.size());
+}
+
+TEST(DrawColourBar, FlatGridHasNoLabels) {
+  GraphState g = Contour();
+  g.Contour.ZMax = 0;
+  RecordingDC dc({640, 480});
+  PaintGraph(g, dc);
+  EXPECT_EQ(dc.Named("FillRect").size(), 10u);
+  const auto text = dc.Named("TextOut");
+  EXPECT_EQ(std::count_if(text.begin(), text.end(),
+                          [](const std::string& s) { return s.find("Output 1") != s.npos; }),
+            1);
+  EXPECT_EQ(g.LegendRect.Width(), 2 * 8 + 8 * 8);  // the name's width decides
+}
+
+}  // namespace
+}  // namespace kova

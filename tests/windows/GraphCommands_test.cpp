@@ -1,0 +1,413 @@
+// The graph commands of the training and recall windows: which graphs each opens for the
+// answers to its prompts, the analyses' messages, the history store around history graphs, and
+// the real windows opened one after the other.
+#include "windows/GraphCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/HistoryStore.h"
+#include "engine/TrainingRun.h"
+#include "platform/Dialog.h"
+#include "platform/ScriptedInteraction.h"
+#include "resources/Ids.h"
+#include "support/TestSupport.h"
+#include "windows/GraphTestSupport.h"
+#include "windows/MainWindowTestSupport.h"
+
+namespace kova {
+namespace {
+
+using test::NetShape;
+
+// A graph a command opened: kind, node and what its source held.
+struct Opened {
+  int kind;
+  int32_t node;
+  size_t values = 0;               // kinds 7 and 8: figures
+  int firstInput = 0, second = 0;  // kind 11: the block's input nodes
+  bool operator==(const Opened&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Opened& o) {
+  return os << "{" << o.kind << "," << o.node << "," << o.values << "," << o.firstInput << ","
+            << o.second << "}";
+}
+
+class GraphCommandsTest : public test::AppTest {
+ protected:
+  // Builds the training window over a network of that shape, Iteration 5, with the graphs
+  // recorded instead of shown.
+  void Open(const NetShape& shape) {
+    ASSERT_TRUE(test::LoadNetwork(app_->Net, test::WriteNetwork(dir_, shape), kTrainingMode));
+    app_->BuildTrainingWindow();
+    frame_ = app_->TrainFrame();
+    ASSERT_NE(frame_, nullptr);
+    app_->Net.Iteration = 5;
+    frame_->Graphs().SetOpener([this](GraphKind kind, int32_t node, const GraphSource& s) {
+      Opened o{int(kind), node, s.Values.size()};
+      if (s.ContourBlock.size() > 1)
+        o.firstInput = int(s.ContourBlock[0]), o.second = int(s.ContourBlock[1]);
+      opened_.push_back(o);
+      EXPECT_EQ(app_->Run.TrainingHalted, 1);  // every command halts the run first
+    });
+  }
+  // The next one-value prompt: OK with text, or Cancel when text is null; its caption and
+  // proposal are recorded.
+  void AnswerPrompt(const char* text) {
+    script_.AnswerDialog([this, text](Dialog& d) {
+      prompts_.push_back(d.Caption() + "|" + d.GetItemText(kCtlEntryEdit));
+      if (text) d.SetItemText(kCtlEntryEdit, text);
+      d.Press(text ? IDOK : IDCANCEL);
+    });
+  }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> out;
+    for (const auto& m : script_.Messages()) out.push_back(m.text + "|" + m.caption);
+    return out;
+  }
+
+  TrainWindow* frame_ = nullptr;
+  std::vector<Opened> opened_;
+  std::vector<std::string> prompts_;
+};
+
+constexpr int Y = IDYES, N = IDNO, C = IDCANCEL;
+const char* const kCancel = nullptr;
+
+struct PromptCase {
+  const char* name;
+  std::vector<int> units;
+  int command;
+  std::vector<int> answers;        // message boxes, in order
+  std::vector<const char*> typed;  // one-value prompts, in order (kCancel cancels)
+  std::vector<Opened> graphs;
+  std::vector<std::string> messages;  // text|caption
+  std::vector<std::string> prompts;   // caption|proposal
+};
+
+class GraphPromptTest : public GraphCommandsTest,
+                        public ::testing::WithParamInterface<PromptCase> {};
+
+const std::string kAllOut = "Plot all output nodes?|";
+const std::string kMore = "Continue plotting inputs?|Kova";
+const std::string kOutPrompt = "Select Output Node|1";
+
+const PromptCase kPromptCases[] = {
+    {"TwoOutputsPlotBothWithoutAsking",
+     {2, 3, 2},
+     kCmdGraphOutputsVsSequence,
+     {},
+     {},
+     {{3, 1}, {3, 2}},
+     {},
+     {}},
+    {"ThreeOutputsYesPlotsAll",
+     {2, 3, 3},
+     kCmdGraphOutputsVsSequence,
+     {Y},
+     {},
+     {{3, 1}, {3, 2}, {3, 3}},
+     {kAllOut + "Output/Target Comparison Plots"},
+     {}},
+    {"NoPlotsTheNodeAsTyped",
+     {2, 3, 3},
+     kCmdGraphErrorVsSequence,
+     {N},
+     {"9"},
+     {{5, 9}},
+     {kAllOut + "Output/Target Error Plots"},
+     {kOutPrompt}},
+    {"CancelPlotsNothing",
+     {2, 3, 3},
+     kCmdGraphOutputsVsSequence,
+     {C},
+     {},
+     {},
+     {kAllOut + "Output/Target Comparison Plots"},
+     {}},
+    {"CancelledPromptPlotsNothing",
+     {2, 3, 3},
+     kCmdGraphOutputsVsSequence,
+     {N},
+     {kCancel},
+     {},
+     {kAllOut + "Output/Target Comparison Plots"},
+     {kOutPrompt}},
+    {"TwelveInputsAskBeforeTheFifthAndTenth",
+     {12, 2, 1},
+     kCmdGraphInputsVsSequence,
+     {Y, Y, Y},
+     {},
+     {{6, 1},
+      {6, 2},
+      {6, 3},
+      {6, 4},
+      {6, 5},
+      {6, 6},
+      {6, 7},
+      {6, 8},
+      {6, 9},
+      {6, 10},
+      {6, 11},
+      {6, 12}},
+     {"Plot all input nodes?|Input Node Plots", kMore, kMore},
+     {}},
+    {"NoToContinueEndsTheInputs",
+     {12, 2, 1},
+     kCmdGraphInputsVsSequence,
+     {Y, N},
+     {},
+     {{6, 1}, {6, 2}, {6, 3}, {6, 4}},
+     {"Plot all input nodes?|Input Node Plots", kMore},
+     {}},
+    {"OneInputNode",
+     {3, 2, 1},
+     kCmdGraphInputsVsSequence,
+     {N},
+     {"2"},
+     {{6, 2}},
+     {"Plot all input nodes?|Input Node Plots"},
+     {"Select Input Node|1"}},
+    {"ContoursNeedTwoInputs",
+     {1, 2, 1},
+     kCmdColorContours,
+     {},
+     {},
+     {},
+     {"Requires at least two inputs - aborting!|Kova Contour Plot"},
+     {}},
+    {"ContoursOfTwoInputsAskNothing",
+     {2, 2, 1},
+     kCmdColorContours,
+     {},
+     {},
+     {{11, 1, 0, 1, 2}},
+     {},
+     {}},
+    {"ContourPromptsClampAndStartAfterTheFirst",
+     {3, 2, 2},
+     kCmdColorContours,
+     {},
+     {"1", "5", "7"},
+     {{11, 2, 0, 1, 3}},
+     {},
+     {"Select First Input Node|1", "Select Second Input Node|2", kOutPrompt}},
+    {"SecondPromptStartsAfterTheClampedFirst",
+     {3, 2, 1},
+     kCmdColorContours,
+     {},
+     {"8", "1"},
+     {{11, 1, 0, 3, 1}},
+     {},
+     {"Select First Input Node|1", "Select Second Input Node|4"}},
+    {"EqualContourInputs",
+     {3, 2, 1},
+     kCmdColorContours,
+     {},
+     {"2", "2"},
+     {},
+     {"Input node selection error - aborting!|Kova Contour Plot"},
+     {"Select First Input Node|1", "Select Second Input Node|3"}},
+    {"CancelledContourPrompt",
+     {3, 2, 1},
+     kCmdColorContours,
+     {},
+     {"2", kCancel},
+     {},
+     {},
+     {"Select First Input Node|1", "Select Second Input Node|3"}},
+    {"InterrogatorOfTwoOutputs",
+     {3, 2, 2},
+     kCmdInputInterrogator,
+     {},
+     {},
+     {{8, 1, 3}, {8, 2, 3}},
+     {},
+     {}},
+    {"InterrogatorZeroMeansTheLastOutput",
+     {3, 2, 3},
+     kCmdInputInterrogator,
+     {N},
+     {"0"},
+     {{8, 3, 3}},
+     {kAllOut + "Output/Target Error Plots"},
+     {kOutPrompt}},
+    {"InterrogatorCancel",
+     {3, 2, 3},
+     kCmdInputInterrogator,
+     {C},
+     {},
+     {},
+     {kAllOut + "Output/Target Error Plots"},
+     {}},
+    {"HiddenAnalyzerOneGraphPerHiddenLayer",
+     {2, 4, 3, 1},
+     kCmdHiddenNodeAnalyzer,
+     {},
+     {},
+     {{7, 1, 4}, {7, 2, 3}},
+     {},
+     {}},
+    {"Scatter", {2, 3, 2}, kCmdGraphTargetsVsOutputs, {}, {}, {{4, 0}}, {}, {}},
+    {"LearnRateHistory", {2, 3, 2}, kCmdGraphLearnRate, {}, {}, {{2, 0}}, {}, {}},
+};
+
+TEST_P(GraphPromptTest, OpensTheGraphsTheAnswersAskFor) {
+  const PromptCase& c = GetParam();
+  NetShape shape;
+  shape.units = c.units;
+  shape.funcs.assign(c.units.size() - 1, kSigmoid);
+  Open(shape);
+  for (int a : c.answers) script_.AnswerMessage(a);
+  for (const char* t : c.typed) AnswerPrompt(t);
+  frame_->Trigger(c.command);
+  EXPECT_EQ(opened_, c.graphs);
+  EXPECT_EQ(Messages(), c.messages);
+  EXPECT_EQ(prompts_, c.prompts);
+  EXPECT_TRUE(script_.AllAnswersUsed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, GraphPromptTest, ::testing::ValuesIn(kPromptCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The long analyses show their progress in the message bar, ending at 100 %.
+TEST_F(GraphCommandsTest, AnalysesShowTheirProgress) {
+  NetShape shape;
+  shape.units = {2, 3, 1};
+  Open(shape);
+  frame_->Trigger(kCmdInputInterrogator);
+  EXPECT_EQ(frame_->Bar().Text(), "Inputs/Patterns Processed 100%");
+  frame_->Trigger(kCmdColorContours);
+  EXPECT_EQ(frame_->Bar().Text(), "Contours Processed 100%");
+  EXPECT_EQ(opened_.size(), 2u);
+}
+
+// The builder reads the whole store by name while the graph is open; afterwards the run's stream
+// appends after the records already there.
+TEST_F(GraphCommandsTest, HistoryGraphsCloseAndReopenTheStore) {
+  Open(NetShape());
+  RunState& run = app_->Run;
+  std::FILE* f = std::fopen(run.HistoryName.c_str(), "wb");
+  for (int i = 1; i <= 3; ++i) AppendHistory(f, HistoryRecord{i, 0.5f});
+  run.History = f;
+  bool closedMeanwhile = false;
+  frame_->Graphs().SetOpener([&](GraphKind kind, int32_t, const GraphSource& s) {
+    EXPECT_EQ(kind, GraphKind::TolTestHistory);
+    EXPECT_EQ(s.HistoryPath, run.HistoryName);
+    closedMeanwhile = run.History == nullptr;
+  });
+  app_->Net.testPats = 2;
+  frame_->Trigger(kCmdGraphTestToleranceHistory);
+  EXPECT_TRUE(closedMeanwhile);
+  ASSERT_NE(run.History, nullptr);
+  AppendHistory(run.History, HistoryRecord{4, 0.25f});
+  std::FILE* in = std::fopen(run.HistoryName.c_str(), "rb");
+  const std::vector<HistoryRecord> records = ReadHistory(in);
+  std::fclose(in);
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[2].Iteration, 3);
+  EXPECT_EQ(records[3].Iteration, 4);
+}
+
+// The training run's host on a fake clock: steps run at the first dispatch at or after their time.
+class SteppedHost : public TrainingHost {
+ public:
+  explicit SteppedHost(TrainWindow& window) : window_(window) {}
+  void At(uint32_t ms, std::function<void()> step) { steps_.emplace(ms, std::move(step)); }
+  uint32_t NowMs() override { return now_; }
+  void DispatchPending() override {
+    ++now_;
+    while (!steps_.empty() && steps_.begin()->first <= now_) {
+      auto step = std::move(steps_.begin()->second);
+      steps_.erase(steps_.begin());
+      step();
+    }
+  }
+  void WaitForEvents(int maxMs) override { now_ += uint32_t(std::max(maxMs, 0)); }
+  void SetStatusText(const std::string& text) override { window_.SetStatusText(text); }
+  void RefreshResults() override { window_.RefreshResults(); }
+  void ShowMessage(const std::string& text, const std::string& caption) override {
+    ADD_FAILURE() << caption << ": " << text;
+  }
+  bool DispatchEveryYield() const override { return true; }
+
+ private:
+  TrainWindow& window_;
+  uint32_t now_ = 0;
+  std::multimap<uint32_t, std::function<void()>> steps_;
+};
+
+// A history graph opened in the middle of a run shows the records so far; Start resumes the run,
+// which keeps appending, so the next history graph shows more of them.
+TEST_F(GraphCommandsTest, TrainingResumedAfterAHistoryGraphKeepsAppending) {
+  NetShape shape;
+  shape.nPats = 20;
+  shape.screenRate = 1;
+  shape.maxIterations = 1000000;
+  ASSERT_TRUE(test::LoadNetwork(app_->Net, test::WriteNetwork(dir_, shape), kTrainingMode));
+  app_->BuildTrainingWindow();
+  frame_ = app_->TrainFrame();
+  test::GraphWatcher watcher;  // real windows, each closed with Exit once shown
+  SteppedHost host(*frame_);
+  int32_t atGraph = 0;
+  host.At(300, [&] {
+    frame_->Trigger(kCmdGraphErrorHistory);
+    atGraph = app_->Net.Iteration;
+    EXPECT_EQ(app_->Run.GraphOpen, 0);
+    frame_->Trigger(kCmdStart);
+  });
+  host.At(600, [&] { app_->Net.MaxIterations = app_->Net.Iteration; });
+  host.At(1000000, [&] { app_->Run.RunActive = 0; });  // a safety net
+  RunTraining(app_->Net, app_->Run, host);
+  ASSERT_GE(atGraph, 3);
+  ASSERT_GT(app_->Net.Iteration, atGraph);
+  frame_->Trigger(kCmdGraphErrorHistory);
+  ASSERT_EQ(watcher.Seen().size(), 2u);
+  EXPECT_EQ(watcher.Seen()[0].kind, 0);
+  EXPECT_EQ(watcher.Seen()[0].points, atGraph);
+  EXPECT_EQ(watcher.Seen()[1].points, app_->Net.Iteration);
+}
+
+// The real windows, one after the other, from the recall window (no targets: the target graphs
+// stay greyed, the outputs graph shows outputs only).
+TEST_F(GraphCommandsTest, RecallWindowOpensEachGraphAfterTheLastClosed) {
+  NetShape shape;
+  shape.units = {3, 2, 2};
+  ASSERT_TRUE(test::LoadNetwork(app_->Net, test::WriteNetwork(dir_, shape), kRecallMode, false));
+  app_->BuildRecallWindow();
+  RecallWindow* recall = app_->RecallFrame();
+  ASSERT_NE(recall, nullptr);
+  recall->UpdateCommands();
+  EXPECT_FALSE(recall->IsCommandEnabled(kCmdRecallGraphTargetsVsOutputs));
+  EXPECT_FALSE(recall->IsCommandEnabled(kCmdRecallGraphErrorVsSequence));
+  std::vector<int32_t> graphOpen;
+  test::GraphWatcher watcher([&](NetGraphDlg& f) {
+    graphOpen.push_back(app_->Run.GraphOpen);
+    recall->UpdateCommands();
+    EXPECT_FALSE(recall->IsCommandEnabled(kCmdRecallGraphInputsVsSequence));
+    EXPECT_FALSE(recall->IsCommandEnabled(kCmdRecallExit));
+    f.Trigger(kCmdGraphExit);
+  });
+  script_.AnswerMessage(IDYES);
+  recall->Trigger(kCmdRecallGraphInputsVsSequence);
+  recall->Trigger(kCmdRecallGraphOutputsVsSequence);
+  ASSERT_EQ(watcher.Seen().size(), 5u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(watcher.Seen()[i].kind, 6);
+    EXPECT_EQ(watcher.Seen()[i].node, i + 1);
+  }
+  EXPECT_EQ(watcher.Seen()[3].kind, 3);
+  EXPECT_EQ(watcher.Seen()[4].node, 2);
+  EXPECT_EQ(graphOpen, std::vector<int32_t>(5, 1));
+  EXPECT_EQ(app_->Run.GraphOpen, 0);
+  recall->UpdateCommands();
+  EXPECT_TRUE(recall->IsCommandEnabled(kCmdRecallExit));
+}
+
+}  // namespace
+}  // namespace kova
