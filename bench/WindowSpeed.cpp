@@ -28,6 +28,7 @@
 #include "dialogs/AppPaths.h"
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
+#include "engine/Workers.h"
 #include "model/CFormat.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
@@ -212,6 +213,9 @@ int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 1.0;
   const int only = argc > 2 ? std::atoi(argv[2]) : -1;
   const std::string side = argc > 3 ? argv[3] : "";
+  // Both sides train on this one thread, so that its processor time is the whole cost of a
+  // run (the engine's worker threads would spread the arithmetic over other threads).
+  kova::workers::SetThreadCount(1);
   kova::SettleAppPaths(argv[0], "");
   kova::MakePrivateTempDir();
   const std::string dir = kova::TempDir();
