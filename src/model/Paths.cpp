@@ -118,6 +118,15 @@ bool IsUntitledNetwork(const std::string& path) {
   return lower.find("untitled.ne_") != std::string::npos;
 }
 
+std::string RecoveryFileName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = path.rfind('.');
+  // A dot that starts the name (".net") or sits in a directory is no extension.
+  const size_t end = dot != std::string::npos && dot > nameStart ? dot : path.size();
+  return path.substr(0, end) + ".recovered.net";
+}
+
 std::string AbsolutePath(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
   std::error_code ec;

@@ -23,6 +23,9 @@ FileDialogSpec SaveDialog(const char* title, const char* filter, bool noChangeDi
 // "File Error Writting Outputs" ("Output/Target Save Aborted").
 void SaveOutputs(Window* owner, const NetRecord& net);
 
+// A training network past its first iteration that has not been saved since it last changed.
+bool HasUnsavedTraining(const NetRecord& net, const RunState& run);
+
 // The question "Save Network File?" ("Network File Not Saved!", Yes / No / Cancel), asked when a
 // training network past its first iteration is unsaved. Yes calls save (its failure message is
 // its own; closing goes on whatever the outcome). False when the user cancelled.
