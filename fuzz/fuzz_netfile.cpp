@@ -1,14 +1,16 @@
 // Fuzz target: the network file. The input is a network file; it goes through the header
 // reader, then (with a fixed data file in place of the one it names) the whole load sequence
 // with its weight, connection, test-pattern and normalisation readers, in training or recall
-// mode; a loaded network is written back and its header must read again. The same input is
-// also read as an AutoSave store.
+// mode; a loaded network is written back and its header must read again, and every layer's
+// mask is loaded as the connection editor loads it. One input in four also serves as a pending
+// connection-editor grid of layer 1. The same input is also read as an AutoSave store.
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "engine/LoadSequence.h"
+#include "engine/Weights.h"
 #include "model/AutoSave.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
@@ -83,9 +85,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UseFixedData(net);
   if (!kova::SettleSizes(net, msg) || kova::ComputeNetSize(net) > kova::fuzz::kMaxFuzzNetSize)
     return 0;
+  const bool pending = size % 4 == 3;
+  if (pending) {
+    kova::fuzz::WriteBytes(kova::PendingConnectionPath(1), data, size);
+    net.Layers[1].CnxFile = 1;
+  }
   kova::fuzz::SilentLoadHost host;
   if (!kova::Load(net, host)) return 0;
   CheckRoundTrip(net);
+  std::vector<int32_t> grid;
+  for (int p = 0; p + 1 < net.nLayers; ++p) kova::LoadLayerMask(net, false, grid, p);
+  if (pending) {
+    kova::fuzz::WriteBytes(kova::PendingConnectionPath(1), data, size);
+    kova::LoadLayerMask(net, true, grid, 0);
+    std::remove(kova::PendingConnectionPath(1).c_str());
+  }
   kova::ReleaseStorage(net);
   return 0;
 }

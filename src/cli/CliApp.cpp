@@ -29,6 +29,7 @@ constexpr const char* kUsage =
     "write its graphs as text, or export it as C or Python code.\n"
     "\n"
     "  kova-cli train NET [--iterations N] [--save OUT] [--threads N]\n"
+    "                     [--keep-autosave DIR]\n"
     "      Loads NET in training mode with the data files it names and trains it until its\n"
     "      Max Iterations (or N iterations for this run; the saved file keeps its own limit).\n"
     "      Prints these column names, then one line of figures at every screen update:\n"
@@ -37,6 +38,10 @@ constexpr const char* kUsage =
     "      to OUT (default: NET itself); a failed save leaves the old file whole.\n"
     "      Trains on N threads (default: the environment variable KOVA_THREADS, else every\n"
     "      core); the results are the same for any count.\n"
+    "      Stored weights that cannot be read are never replaced by random ones in NET (name\n"
+    "      another OUT), and a network whose weights stop being finite numbers is not saved.\n"
+    "      With --keep-autosave the run's AutoSave store is copied into the folder DIR at the\n"
+    "      end.\n"
     "\n"
     "  kova-cli recall NET --input FILE [--input-col N] [--targets FILE --target-col N]\n"
     "                      --out OUT\n"
@@ -56,6 +61,11 @@ constexpr const char* kUsage =
     "      outputs are in data units: NET's input scaling and output unscaling are built in.\n"
     "      Compiled with -ffp-contract=off, the C file gives outputs bit-identical to recall;\n"
     "      the Python module agrees with recall to float precision. No data files are read.\n"
+    "\n"
+    "  kova-cli autosave list DIR\n"
+    "  kova-cli autosave restore DIR ITERATION --out FILE\n"
+    "      Lists the snapshots that train --keep-autosave kept in DIR (iteration, training and\n"
+    "      test RMS error), or writes the snapshot of ITERATION as a network file.\n"
     "\n"
     "  kova-cli graph KIND NET [--iterations N] [--node N] [--inputs A B] [--size WxH]\n"
     "                --out FILE\n"
@@ -113,11 +123,16 @@ constexpr const char* kUsage =
     "Options take their value as the next argument or after \"=\" (--save=OUT).\n"
     "Data file names inside a network file are relative to the network file's directory;\n"
     "paths on the command line are relative to the current directory.\n"
+    "Data and network files must be regular files. --save, --out onto a device, FIFO or\n"
+    "socket (/dev/stdout, /dev/null) write into it; onto a regular file they replace it safely.\n"
+    "A destination that is the network file or a data file of the same run is refused.\n"
     "Messages the desktop program would show go to standard error as \"caption: text\".\n"
     "Exit status: 0 success; 1 a failed load, recall, save, export or report, a graph or\n"
-    "report command that is not enabled, or a graph file that could not be written; 2 a\n"
-    "usage error (also pictures asked of a kova-cli without them, or a --size too small\n"
-    "for the graph); 130 training interrupted (SIGINT or SIGTERM; nothing is saved).\n";
+    "report command that is not enabled, a graph file that could not be written, or a write\n"
+    "error on standard output (after the network was saved); 2 a usage error (also pictures\n"
+    "asked of a kova-cli without them, a --size too small for the graph, or a refused\n"
+    "destination); 130 interrupted (SIGINT, SIGTERM or SIGHUP; nothing is saved). A closed\n"
+    "standard output (kova-cli train ... | head) does not stop the run.\n";
 
 int UsageError(const std::string& reason, std::FILE* err) {
   std::fprintf(err, "kova-cli: %s\nTry 'kova-cli --help'.\n", reason.c_str());
@@ -149,6 +164,8 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
       return RunExport(options, io);
     case Command::kGraph:
       return RunGraph(options, io);
+    case Command::kAutoSave:
+      return RunAutoSave(options, io);
     default:
       return RunReport(options, io);
   }

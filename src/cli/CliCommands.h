@@ -49,16 +49,38 @@ int RunReport(const CliOptions& options, const CliStreams& io);
 
 // Reads NET for training (ReadNetworkForTraining) and runs the load sequence; --iterations
 // replaces MaxIterations, whose value in the file is kept in fileMaxIterations. Messages on err.
+// False also when an interrupt ended the load.
 bool LoadForTraining(const CliOptions& options, NetRecord& net, int32_t& fileMaxIterations,
                      std::FILE* err);
 // Save Network As onto destination; the message on err when it fails.
 bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err);
+// The same after a training run: a save that finds no room deletes the run's temporary stores
+// (saying so on err) and is tried once more.
+bool SaveNetwork(NetRecord& net, RunState& run, const std::string& destination, std::FILE* err);
 
 // Makes the writer of graph pictures; kova-cli built with the desktop program installs the
 // platform's before it runs a command. With none installed, graph refuses .png, .bmp and .pdf
 // (exit status 2). The writer is made only when a picture is asked for.
 using PictureWriterFactory = std::unique_ptr<PictureWriter> (*)();
 void SetPictureWriterFactory(PictureWriterFactory factory);
+
+// autosave list DIR / autosave restore DIR ITERATION --out FILE.
+int RunAutoSave(const CliOptions& options, const CliStreams& io);
+
+// What train --keep-autosave DIR leaves in DIR: the AutoSave store as the run wrote it, and one
+// line "iteration rms_train rms_test" ("%d %g %g") per snapshot.
+constexpr const char* kKeptStoreName = "autosave.store";
+constexpr const char* kKeptFiguresName = "autosave.figures";
+// Copies the run's AutoSave store and figures into dir (made when missing). False with a
+// message on err.
+bool KeepAutoSave(const RunState& run, const std::string& dir, std::FILE* err);
+
+// A destination that would overwrite one of the run's own input files (the same file through
+// any path or link): "kova-cli: OPTION names the WHAT FILE; choose another file" on err, and
+// true. inputs: (what, path) pairs such as ("network file", path).
+bool RefusedDestination(const std::string& destination, const char* option,
+                        const std::vector<std::pair<std::string, std::string>>& inputs,
+                        std::FILE* err);
 
 // The start-up dialog's check of a network file (ProbeNetworkFile), its message on err. On
 // success net.FileName is the path and trained tells whether the network has stored weights.
@@ -68,7 +90,8 @@ bool OpenNetworkFile(const std::string& path, NetRecord& net, bool& trained, std
 bool ReadNetworkForTraining(const std::string& path, NetRecord& net, std::FILE* err);
 
 // Start-up check (stored weights needed), recall mode, the header, the recall setup's checks of
-// --input, --targets and their columns, and the load sequence. Messages on err.
+// --input, --targets and their columns, and the load sequence. Messages on err. False also when
+// an interrupt ended the load or the stored weights could not be read (nothing is left loaded).
 bool LoadForRecall(const CliOptions& options, NetRecord& net, std::FILE* err);
 
 // Closes the network (stores deleted, storage released) however the command ends.

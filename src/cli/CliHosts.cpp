@@ -1,10 +1,14 @@
 // kova-cli's hosts for the load sequence and the training run.
 #include "cli/CliHosts.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 
+#include "cli/CliCommands.h"
 #include "model/CFormat.h"
+#include "model/DataFile.h"
 
 namespace kova::cli {
 
@@ -14,7 +18,10 @@ volatile std::sig_atomic_t gInterrupted = 0;
 
 void NoteInterrupt(int) { gInterrupted = 1; }
 
-constexpr int kCaughtSignals[] = {SIGINT, SIGTERM};
+constexpr int kCaughtSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSignalCount = 3;
+
+bool NoteInterrupted() { return gInterrupted != 0; }
 
 }  // namespace
 
@@ -26,6 +33,8 @@ void ShowOnStream(std::FILE* err, const std::string& text, const std::string& ca
 void CliLoadHost::ShowMessage(const std::string& text, const std::string& caption) {
   ShowOnStream(err_, text, caption);
 }
+
+bool CliLoadHost::Cancelled() { return InterruptGuard::Interrupted(); }
 
 void CliTrainingHost::ShowMessage(const std::string& text, const std::string& caption) {
   ShowOnStream(err_, text, caption);
@@ -42,14 +51,33 @@ void CliTrainingHost::DispatchPending() {
   if (InterruptGuard::Interrupted()) run_.TrainingHalted = 1;
 }
 
-bool CliTrainingHost::QuitRequested() { return InterruptGuard::Interrupted(); }
+bool CliTrainingHost::QuitRequested() {
+  return InterruptGuard::Interrupted() || run_.WeightsNonFinite != 0;
+}
 
 void CliTrainingHost::RefreshResults() {
   if (!out_) return;
   CPrintf(out_, "%d %g %g %g %g %g %g %g\n", net_.Iteration, double(net_.RmsTrain),
           double(net_.RmsTest), double(net_.CorrTrain), double(net_.CorrTest),
           double(net_.TolTrain), double(net_.TolTest), double(net_.Eta));
-  std::fflush(out_);
+  if (watch_)
+    watch_->Check();
+  else
+    std::fflush(out_);
+}
+
+void OutputWatch::Check() {
+  const bool failed = std::fflush(out_) != 0 || std::ferror(out_);
+  if (failed && error_ == 0) error_ = errno != 0 ? errno : EIO;
+  // The stream stays in error; later lines are dropped the same way, without a message each.
+}
+
+int OutputWatch::Finish(int status, std::FILE* err) {
+  Check();
+  if (error_ == 0 || error_ == EPIPE) return status;
+  std::fprintf(err, "kova-cli: error writing standard output: %s\n", std::strerror(error_));
+  std::fflush(err);
+  return kExitFailed;
 }
 
 InterruptGuard::InterruptGuard() : saved_() {
@@ -57,11 +85,19 @@ InterruptGuard::InterruptGuard() : saved_() {
   struct sigaction action = {};
   action.sa_handler = NoteInterrupt;
   sigemptyset(&action.sa_mask);
-  for (int i = 0; i < 2; ++i) sigaction(kCaughtSignals[i], &action, &saved_[i]);
+  // No SA_RESTART: a blocking open or read returns EINTR, so an interrupt is seen at once.
+  for (int i = 0; i < kSignalCount; ++i) sigaction(kCaughtSignals[i], &action, &saved_[i]);
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &saved_[kSignalCount]);
+  SetDataReadInterrupt(NoteInterrupted);
 }
 
 InterruptGuard::~InterruptGuard() {
-  for (int i = 0; i < 2; ++i) sigaction(kCaughtSignals[i], &saved_[i], nullptr);
+  SetDataReadInterrupt(nullptr);
+  for (int i = 0; i < kSignalCount; ++i) sigaction(kCaughtSignals[i], &saved_[i], nullptr);
+  sigaction(SIGPIPE, &saved_[kSignalCount], nullptr);
 }
 
 bool InterruptGuard::Interrupted() { return gInterrupted != 0; }

@@ -13,6 +13,8 @@
 
 namespace kova::cli {
 
+class OutputWatch;
+
 // Writes "caption: text" and a line feed to err.
 void ShowOnStream(std::FILE* err, const std::string& text, const std::string& caption);
 
@@ -21,6 +23,7 @@ class CliLoadHost : public LoadHost {
  public:
   explicit CliLoadHost(std::FILE* err) : err_(err) {}
   void ShowMessage(const std::string& text, const std::string& caption) override;
+  bool Cancelled() override;  // an interrupt (InterruptGuard) ends the load
 
  private:
   std::FILE* err_;
@@ -29,11 +32,13 @@ class CliLoadHost : public LoadHost {
 // The training run's host. RefreshResults prints
 // "iteration rms_train rms_test corr_train corr_test tol_train tol_test eta" ("%d", then "%g")
 // on out, or nothing when out is null.
-// An interrupt (SIGINT or SIGTERM while an InterruptGuard lives) halts the run and then ends it.
+// An interrupt (SIGINT, SIGTERM or SIGHUP while an InterruptGuard lives) halts the run and then
+// ends it; so does the halt at weights that are not finite (nobody is there to resume it).
 class CliTrainingHost : public TrainingHost {
  public:
-  CliTrainingHost(const NetRecord& net, RunState& run, std::FILE* out, std::FILE* err)
-      : net_(net), run_(run), out_(out), err_(err) {}
+  CliTrainingHost(const NetRecord& net, RunState& run, std::FILE* out, std::FILE* err,
+                  OutputWatch* watch = nullptr)
+      : net_(net), run_(run), out_(out), err_(err), watch_(watch) {}
   void ShowMessage(const std::string& text, const std::string& caption) override;
   uint32_t NowMs() override;
   void DispatchPending() override;
@@ -45,13 +50,33 @@ class CliTrainingHost : public TrainingHost {
   RunState& run_;
   std::FILE* out_;
   std::FILE* err_;
+  OutputWatch* watch_;
+};
+
+// Standard output's health: the first write error on it is kept (errno), and reported once at
+// the end of the command. A reader that went away (EPIPE, "kova-cli train | head") is no error:
+// the run goes on quietly.
+class OutputWatch {
+ public:
+  explicit OutputWatch(std::FILE* out) : out_(out) {}
+  // Flushes out and notes a failure.
+  void Check();
+  // Flushes; on a write error other than EPIPE prints "kova-cli: error writing standard output:
+  // REASON" to err and returns 1 (exit status), else status.
+  int Finish(int status, std::FILE* err);
+
+ private:
+  std::FILE* out_;
+  int error_ = 0;
 };
 
 // The column names of the screen-update lines.
 constexpr const char* kResultColumns =
     "iteration rms_train rms_test corr_train corr_test tol_train tol_test eta";
 
-// While it lives, SIGINT and SIGTERM only note that the user asked to stop.
+// While it lives, SIGINT, SIGTERM and SIGHUP only note that the user asked to stop (and the data
+// readers ask for it), and SIGPIPE is ignored: a closed standard output is a write error, not
+// the end of a run that is still to be saved.
 class InterruptGuard {
  public:
   InterruptGuard();
@@ -61,7 +86,7 @@ class InterruptGuard {
   static bool Interrupted();
 
  private:
-  struct sigaction saved_[2];  // the handlers of SIGINT and SIGTERM before
+  struct sigaction saved_[4];  // the handlers of SIGINT, SIGTERM, SIGHUP and SIGPIPE before
 };
 
 }  // namespace kova::cli

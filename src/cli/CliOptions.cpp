@@ -48,6 +48,7 @@ bool ParsePictureSize(const std::string& text, int32_t& width, int32_t& height) 
 bool TrainOption(const std::string& name) {
   return name == "--iterations" || name == "--save" || name == "--threads";
 }
+bool TrainOnlyOption(const std::string& name) { return name == "--keep-autosave"; }
 bool RecallOption(const std::string& name) {
   return name == "--input" || name == "--input-col" || name == "--targets" ||
          name == "--target-col" || name == "--out";
@@ -55,7 +56,7 @@ bool RecallOption(const std::string& name) {
 bool Takes(const CliOptions& o, const std::string& name) {
   switch (o.command) {
     case Command::kTrain:
-      return TrainOption(name);
+      return TrainOption(name) || TrainOnlyOption(name);
     case Command::kRecall:
       return RecallOption(name);
     case Command::kReport:
@@ -105,10 +106,46 @@ bool SetGraphOption(const std::string& name, const std::string& value, CliOption
   return false;
 }
 
+// autosave list DIR | autosave restore DIR ITERATION: the words after the command.
+bool SetAutoSaveWord(const std::string& word, CliOptions& o, std::string& error) {
+  if (o.autosaveAction.empty()) {
+    if (word == "list" || word == "restore") return o.autosaveAction = word, true;
+    error = "autosave needs 'list' or 'restore', not '" + word + "'";
+    return false;
+  }
+  if (o.autosaveDir.empty() && !word.empty()) return o.autosaveDir = word, true;
+  if (o.autosaveAction == "restore" && o.autosaveIteration == 0) {
+    if (ParseWholeInt(word, o.autosaveIteration) && o.autosaveIteration > 0) return true;
+    error = "autosave restore needs an iteration above 0, not '" + word + "'";
+    return false;
+  }
+  error = "unexpected argument '" + word + "'";
+  return false;
+}
+
+bool CheckAutoSave(const CliOptions& o, std::string& error) {
+  if (o.autosaveAction.empty())
+    error = "autosave needs 'list' or 'restore'";
+  else if (o.autosaveDir.empty())
+    error = "autosave " + o.autosaveAction + " needs the folder DIR";
+  else if (o.autosaveAction == "restore" && o.autosaveIteration == 0)
+    error = "autosave restore needs the ITERATION";
+  else if (o.autosaveAction == "restore" && o.out.empty())
+    error = "autosave restore needs --out FILE";
+  else if (o.autosaveAction == "list" && !o.out.empty())
+    error = "autosave list takes no --out";
+  return error.empty();
+}
+
 // Sets one option of the command from its name and value; false with a reason otherwise.
 bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
                std::string& error) {
   if (o.command == Command::kExport) return SetExportOption(name, value, o, error);
+  if (o.command == Command::kAutoSave) {
+    if (name == "--out") return o.out = value, true;
+    error = "unknown option '" + name + "' for autosave";
+    return false;
+  }
   if (o.command == Command::kGraph) return SetGraphOption(name, value, o, error);
   if (!Takes(o, name)) {
     error = "unknown option '" + name + "' for " + CommandWord(o.command);
@@ -133,6 +170,7 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
     error = "--threads needs a whole number from 1 to 256, not '" + value + "'";
     return false;
   }
+  if (name == "--keep-autosave") return o.keepAutoSave = value, true;
   if (name == "--tolerance") return o.tolerance = value, true;
   if (name == "--upper") return o.upper = value, true;
   if (name == "--lower") return o.lower = value, true;
@@ -146,6 +184,7 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
 
 // Required parts of each command.
 bool CheckComplete(const CliOptions& o, std::string& error) {
+  if (o.command == Command::kAutoSave) return CheckAutoSave(o, error);
   if (o.command == Command::kGraph && o.graphKind < 0)
     error = "missing the graph kind";
   else if (o.net.empty())
@@ -184,6 +223,8 @@ bool ParseCommand(const std::string& word, CliOptions& o, std::string& error) {
     o.command = Command::kReport;
   else if (word == "graph")
     o.command = Command::kGraph;
+  else if (word == "autosave")
+    o.command = Command::kAutoSave;
   else if (word == "--help" || word == "-h" || word == "help")
     o.command = Command::kHelp;
   else
@@ -231,6 +272,8 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
       else
         return error = "option " + name + " needs a value", false;
       if (!SetOption(name, value, o, error)) return false;
+    } else if (o.command == Command::kAutoSave) {
+      if (!SetAutoSaveWord(a, o, error)) return false;
     } else if (o.command == Command::kGraph && o.graphKind < 0) {
       GraphKind kind;
       if (!GraphKindFromText(a, kind)) return error = "unknown graph kind '" + a + "'", false;

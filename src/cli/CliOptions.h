@@ -12,7 +12,7 @@ namespace kova::cli {
 // .pdf page (an image of 8192 x 8192 pixels takes 256 MiB).
 constexpr int32_t kMaxPictureSide = 8192;
 
-enum class Command { kHelp, kTrain, kRecall, kExport, kGraph, kReport };
+enum class Command { kHelp, kTrain, kRecall, kExport, kGraph, kReport, kAutoSave };
 
 struct CliOptions {
   Command command = Command::kHelp;
@@ -41,6 +41,10 @@ struct CliOptions {
   std::optional<std::string> tolerance, upper, lower;
   // report: recall mode (--input given) rather than training mode.
   bool RecallReport() const { return !input.empty(); }
+  std::string keepAutoSave;       // train: the folder that receives the AutoSave store at the end
+  std::string autosaveAction;     // autosave: "list" or "restore"
+  std::string autosaveDir;        // autosave: the folder a train --keep-autosave filled
+  int32_t autosaveIteration = 0;  // autosave restore: the snapshot's iteration
 };
 
 // Parses the arguments after the program name. Returns true with the options filled, or false

@@ -3,6 +3,7 @@
 
 #include "cli/CliHosts.h"
 #include "engine/TrainingRun.h"
+#include "model/Paths.h"
 
 namespace kova::cli {
 
@@ -32,6 +33,18 @@ TrainingSession::~TrainingSession() { CloseNetwork(net_, run_); }
 bool ShowAll(const std::vector<SessionMessage>& messages, std::FILE* err) {
   for (const SessionMessage& m : messages) ShowOnStream(err, m.text, m.caption);
   return messages.empty();
+}
+
+bool RefusedDestination(const std::string& destination, const char* option,
+                        const std::vector<std::pair<std::string, std::string>>& inputs,
+                        std::FILE* err) {
+  for (const auto& [what, path] : inputs) {
+    if (!SameFile(destination, path)) continue;
+    std::fprintf(err, "kova-cli: %s names the %s %s; choose another file\n", option, what.c_str(),
+                 path.c_str());
+    return true;
+  }
+  return false;
 }
 
 void PrintFields(std::FILE* out, const std::vector<PanelField>& fields) {

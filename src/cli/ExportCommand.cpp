@@ -40,8 +40,10 @@ bool WriteText(const std::string& path, const std::string& text) {
 int RunExport(const CliOptions& options, const CliStreams& io) {
   // The header reader makes the network's directory current: the output path is fixed first.
   const std::string outPath = AbsolutePath(options.out);
+  const std::string netPath = AbsolutePath(options.net);
+  if (RefusedDestination(outPath, "--out", {{"network file", netPath}}, io.err)) return kExitUsage;
   NetRecord net;
-  if (!ReadNetworkForExport(AbsolutePath(options.net), net, io.err)) return kExitFailed;
+  if (!ReadNetworkForExport(netPath, net, io.err)) return kExitFailed;
   std::string msg, caption;
   if (!LoadForExport(net, msg, caption)) {
     ReleaseStorage(net);

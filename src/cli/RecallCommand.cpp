@@ -57,13 +57,33 @@ bool LoadForRecall(const CliOptions& options, NetRecord& net, std::FILE* err) {
   if (!ReadNetworkForRecall(AbsolutePath(options.net), net, err)) return false;
   if (!SetRecallFiles(options, input, targets, net, err)) return false;
   CliLoadHost loadHost(err);
-  return Load(net, loadHost) != 0;
+  const bool loaded = Load(net, loadHost) != 0;
+  if (InterruptGuard::Interrupted()) {
+    std::fputs("kova-cli: interrupted while loading\n", err);
+    return false;
+  }
+  if (loaded && net.StoredWeightsLost) {
+    // Outputs of random weights in place of the trained ones would be meaningless.
+    std::fputs("kova-cli: the stored weights could not be read; nothing was recalled\n", err);
+    RunState run;
+    CloseNetwork(net, run);
+    return false;
+  }
+  return loaded;
 }
 
 int RunRecall(const CliOptions& options, const CliStreams& io) {
   NetRecord net;
   const std::string outPath = AbsolutePath(options.out);
-  if (!LoadForRecall(options, net, io.err)) return kExitFailed;
+  if (RefusedDestination(outPath, "--out",
+                         {{"network file", AbsolutePath(options.net)},
+                          {"data file", AbsolutePath(options.input)},
+                          {"data file", AbsolutePath(options.targets)}},
+                         io.err))
+    return kExitUsage;
+  const bool loaded = LoadForRecall(options, net, io.err);
+  if (InterruptGuard::Interrupted()) return kExitInterrupted;
+  if (!loaded) return kExitFailed;
 
   RunState run;
   RecallPass(net);
@@ -71,13 +91,13 @@ int RunRecall(const CliOptions& options, const CliStreams& io) {
     CloseNetwork(net, run);
     return kExitInterrupted;
   }
+  OutputWatch watch(io.out);
   PrintFields(io.out, RecallFields(net));
-  std::fflush(io.out);
+  watch.Check();
   bool written = WriteOutputsFile(outPath, net);
   CloseNetwork(net, run);
-  if (written) return kExitOk;
-  ShowOnStream(io.err, "File Error Writting Outputs", "Output/Target Save Aborted");
-  return kExitFailed;
+  if (!written) ShowOnStream(io.err, "File Error Writting Outputs", "Output/Target Save Aborted");
+  return watch.Finish(written ? kExitOk : kExitFailed, io.err);
 }
 
 }  // namespace kova::cli

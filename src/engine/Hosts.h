@@ -19,6 +19,9 @@ class LoadHost : public MessageSink {
  public:
   virtual void ShowStatus(const std::string& text) { (void)text; }  // opens the window first time
   virtual void CloseStatus() {}
+  // Asked between the steps and (through SetDataReadInterrupt) while the data is read: true
+  // ends the load at once, without a message and without storage.
+  virtual bool Cancelled() { return false; }
 };
 
 // The user interface as the training run sees it. All calls come from the one thread.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/ParamCommands.h"
 #include "engine/Weights.h"
 #include "model/DataFile.h"
 #include "model/TestSet.h"
@@ -48,6 +49,13 @@ void Warn(LoadHost& host, int ok, const std::string& msg, const char* caption) {
   if (!ok) host.ShowMessage(msg, caption);
 }
 
+// An interrupted load ends quietly: the user knows why.
+int Cancel(NetRecord& net, LoadHost& host) {
+  ReleaseStorage(net);
+  host.CloseStatus();
+  return 0;
+}
+
 }  // namespace
 
 int SettleSizes(NetRecord& net, std::string& msg) {
@@ -70,28 +78,40 @@ int SettleSizes(NetRecord& net, std::string& msg) {
 int Load(NetRecord& net, LoadHost& host) {
   std::string msg;
   host.ShowStatus("Determining Storage Requirements");
-  if (!SettleSizes(net, msg)) return Abandon(net, host, msg, "Kova Error");
+  if (!SettleSizes(net, msg))
+    return host.Cancelled() ? Cancel(net, host) : Abandon(net, host, msg, "Kova Error");
+  if (host.Cancelled()) return Cancel(net, host);
 
   host.ShowStatus("Allocating Network Storage");
   if (!AllocateStorage(net))
     return Abandon(net, host, "Memory Allocation Error - Out of Memory", "Kova Error 2");
+  if (host.Cancelled()) return Cancel(net, host);
 
   host.ShowStatus("Setting Network Weights");
   msg.clear();
   Warn(host, net.Version == kVersion10 ? ReadV10Weights(net, msg) : ReadWeights(net, msg), msg,
        "Kova Weights");
+  if (host.Cancelled()) return Cancel(net, host);
 
   host.ShowStatus("Setting Network Connections");
   msg.clear();
   Warn(host, ReadConnections(net, msg), msg, "Kova Connections");
+  if (host.Cancelled()) return Cancel(net, host);
 
   host.ShowStatus("Setting Test Pattern Sequence");
   msg.clear();
   Warn(host, BuildPatternSequence(net, msg), msg, "Kova Test Patterns");
+  if (host.Cancelled()) return Cancel(net, host);
 
   host.ShowStatus("Reading Training Data");
   msg.clear();
-  if (!ReadData(net, msg)) return Abandon(net, host, msg, "Kova Error");
+  if (!ReadData(net, msg))
+    return host.Cancelled() ? Cancel(net, host) : Abandon(net, host, msg, "Kova Error");
+  if (host.Cancelled()) return Cancel(net, host);
+
+  // Rates the Options commands would refuse: training goes on, the user is warned.
+  if (net.RunMode == kTrainingMode)
+    for (const auto& [text, caption] : StoredParamWarnings(net)) host.ShowMessage(text, caption);
 
   host.CloseStatus();
   return 1;

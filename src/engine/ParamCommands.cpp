@@ -95,6 +95,18 @@ bool IntAccepted(ParamId id, int32_t v) { return id == ParamId::ScreenRate ? v >
 
 }  // namespace
 
+std::vector<std::pair<std::string, std::string>> StoredParamWarnings(const NetRecord& net) {
+  std::vector<std::pair<std::string, std::string>> warnings;
+  for (ParamId id : {ParamId::LearnRate, ParamId::EtaMin, ParamId::EtaMax, ParamId::Momentum,
+                     ParamId::DoraZodu}) {
+    const float v = *FloatField(net, id);
+    if (FloatAccepted(id, v) && std::isfinite(v)) continue;
+    const ParamCommand& cmd = FindParamCommand(id);
+    warnings.emplace_back(CFormat("%s %f is out of range", cmd.label, double(v)), cmd.errorCaption);
+  }
+  return warnings;
+}
+
 const ParamCommand& FindParamCommand(ParamId id) {
   for (const ParamCommand& c : kCommands)
     if (c.id == id) return c;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/RunState.h"
 #include "model/NetRecord.h"
@@ -62,6 +64,11 @@ int32_t ReadParamInt(const std::string& text);
 // PatsPerUpdate. Out of range (a float that is NaN or infinite as a float included): nothing
 // changes and the outcome carries the text and caption of the rejection box.
 ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, ParamId id, const std::string& text);
+
+// The stored learn rate, learn-rate bounds, momentum and DORA-Zodu coefficient that lie outside
+// the range their command accepts, as warnings (text, caption): the text is the prompt's label,
+// the value ("%f") and "is out of range", the caption the command's error caption.
+std::vector<std::pair<std::string, std::string>> StoredParamWarnings(const NetRecord& net);
 
 // Learn rate control on/off: switching on sets LRC 1, switching off sets LRC to
 // MaxIterations + 1 (held at the int32 limit); LrcOn follows.

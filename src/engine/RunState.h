@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace kova {
 
@@ -17,6 +18,13 @@ struct TrainSums {
   float ClosedSumSq = 0;
   double ClosedSxy = 0, ClosedSx = 0, ClosedSy = 0, ClosedSxx = 0, ClosedSyy = 0;
   bool IterationClosed = false;
+};
+
+// The run's figures when an AutoSave snapshot was taken: the training RMS error of that
+// iteration and the test RMS error of the latest screen update.
+struct SnapshotFigures {
+  int32_t Iteration = 0;
+  float RmsTrain = 0, RmsTest = 0;
 };
 
 struct RunState {
@@ -43,10 +51,17 @@ struct RunState {
   TrainSums Sums;
   bool QuitLoop = false;  // the application is ending
   int32_t Halts = 0;  // times the run went into its halted loop (work computed ahead is dropped)
+  // The weights stopped being finite numbers at the last screen update; the run was halted
+  // there, and saving such a network needs the user's consent.
+  int32_t WeightsNonFinite = 0;
 
   std::string HistoryName;       // history store path (empty when it could not be made)
   std::FILE* History = nullptr;  // its open stream, owned here
   std::string AutoSaveName;      // AutoSave store path (empty when it could not be made)
+  // A store that ran out of space stops growing for the rest of the run (one message each).
+  bool HistoryFull = false;
+  bool AutoSaveFull = false;
+  std::vector<SnapshotFigures> Snapshots;  // one per snapshot in the AutoSave store
 
   // Yield bookkeeping: countdown to the next clock read and the time of the last dispatch.
   int32_t YieldCountdown = 0;

@@ -10,6 +10,7 @@
 // an event may be waiting, and it loops while the run is halted.
 #include "engine/TrainingRun.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "engine/BackProp.h"
@@ -18,8 +19,10 @@
 #include "engine/HistoryStore.h"
 #include "engine/LoadSequence.h"
 #include "engine/Metrics.h"
+#include "engine/Weights.h"
 #include "model/AutoSave.h"
 #include "model/CFormat.h"
+#include "model/NetFile.h"
 #include "model/Paths.h"
 
 namespace kova {
@@ -146,13 +149,39 @@ void SetTimingFigures(const NetRecord& net, RunState& run, TrainingHost& host) {
       busy > 0 ? double(run.WeightCount) * net.Iteration * run.RoundedPats / (busy * 1000) : 0;
 }
 
+// Weights that are no longer finite (a learn rate far out of range) make every later figure
+// meaningless: the run halts with a message, and stays halted until the user resumes it.
+void HaltOnNonFiniteWeights(const NetRecord& net, RunState& run, TrainingHost& host) {
+  run.WeightsNonFinite = WeightsFinite(net) ? 0 : 1;
+  if (!run.WeightsNonFinite) return;
+  run.TrainingHalted = 1;
+  host.SetStatusText("Network Training Halted");
+  host.ShowMessage(kNonFiniteWeightsMessage, "Kova Error");
+}
+
+// A history record that does not fit on the disk ends the store's growth for this run; the
+// records before it stay readable (a partly written last record is never read).
+void AppendHistoryRecord(const NetRecord& net, RunState& run, MessageSink& messages) {
+  if (run.HistoryFull || !run.History) return;
+  errno = 0;
+  if (AppendHistory(run.History, {net.Iteration, net.RmsTrain, net.RmsTest, net.Eta, net.CorrTrain,
+                                  net.CorrTest, net.TolTrain, net.TolTest}) ||
+      !IsLackOfSpace(errno))
+    return;
+  run.HistoryFull = true;
+  messages.ShowMessage(
+      CFormat("Disk full - the error history stops at iteration %d; training goes on",
+              net.Iteration),
+      "Kova Error");
+}
+
 bool ScreenUpdate(NetRecord& net, RunState& run, TrainingHost& host) {
   SetTimingFigures(net, run, host);
   if (net.testPats > 0 && !ComputeTestFigures(net, run, host)) return false;
   host.RefreshResults();
+  HaltOnNonFiniteWeights(net, run, host);
   if (!Yield(net, run, host, false)) return false;
-  AppendHistory(run.History, {net.Iteration, net.RmsTrain, net.RmsTest, net.Eta, net.CorrTrain,
-                              net.CorrTest, net.TolTrain, net.TolTest});
+  AppendHistoryRecord(net, run, host);
   return true;
 }
 
@@ -165,9 +194,22 @@ bool StoreOpensForAppend(const std::string& name) {
 bool AutoSave(NetRecord& net, RunState& run, TrainingHost& host) {
   host.SetWaitCursor(true);
   host.SetStatusText("AutoSave Network");
+  errno = 0;
   const bool saved = AppendSnapshot(run.AutoSaveName, net);
+  const int err = errno;
   host.SetWaitCursor(false);
-  if (saved) run.SnapshotTaken = 1;
+  if (saved) {
+    run.SnapshotTaken = 1;
+    run.Snapshots.push_back({net.Iteration, net.RmsTrain, net.RmsTest});
+  }
+  // A snapshot that does not fit on the disk stops AutoSave for the rest of the run; the
+  // snapshots before it stay in the store.
+  if (!saved && IsLackOfSpace(err)) {
+    run.AutoSaveFull = true;
+    host.ShowMessage(
+        CFormat("Disk full - AutoSave stopped at iteration %d; training goes on", net.Iteration),
+        "AutoSave Error");
+  }
   host.SetStatusText("Network Training");
   return Yield(net, run, host, true);
 }
@@ -182,7 +224,7 @@ bool CloseIteration(NetRecord& net, RunState& run, TrainingHost& host, bool& com
   run.CurMse = m;
   if (!ControlLearnRate(net, run, host, m)) return false;
   if (IsScreenUpdate(net) && !ScreenUpdate(net, run, host)) return false;
-  if (net.SaveRate != 0 && net.Iteration % net.SaveRate == 0 &&
+  if (net.SaveRate != 0 && net.Iteration % net.SaveRate == 0 && !run.AutoSaveFull &&
       StoreOpensForAppend(run.AutoSaveName))
     return AutoSave(net, run, host);
   return true;
@@ -249,6 +291,9 @@ void OpenTrainingSession(NetRecord& net, RunState& run, MessageSink& messages) {
   run.LrcOn = 0;
   run.NetSaved = 0;
   run.SnapshotTaken = 0;
+  run.WeightsNonFinite = 0;
+  run.HistoryFull = run.AutoSaveFull = false;
+  run.Snapshots.clear();
   SetToleranceFigures(net, run);
   run.WeightCount = CountWeights(net);
   SettlePatsPerUpdate(net, run);
@@ -274,6 +319,28 @@ void CloseNetwork(NetRecord& net, RunState& run) {
   ReleaseStorage(net);
   net.StorageReady = 0;
   net.Iteration = 0;
+}
+
+bool IsLackOfSpace(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
+
+bool FreeRunStores(RunState& run) {
+  if (run.HistoryName.empty() && run.AutoSaveName.empty()) return false;
+  if (run.History) std::fclose(run.History);
+  run.History = nullptr;
+  run.HistoryFull = run.AutoSaveFull = true;
+  run.SnapshotTaken = 0;
+  run.Snapshots.clear();
+  DeleteStore(run.HistoryName);
+  DeleteStore(run.AutoSaveName);
+  return true;
+}
+
+int SaveTrainedNetwork(const std::string& path, NetRecord& net, RunState& run) {
+  errno = 0;
+  if (WriteNetwork(path, net)) return 1;
+  // The run's own stores must never cost the user the run: they go, and the save is tried again.
+  if (!IsLackOfSpace(errno) || !FreeRunStores(run)) return 0;
+  return WriteNetwork(path, net);
 }
 
 void SettlePatsPerUpdate(NetRecord& net, RunState& run) {

@@ -3,6 +3,8 @@
 // handing control back to the user interface after every forward pass and every pattern.
 #pragma once
 
+#include <string>
+
 #include "engine/Hosts.h"
 #include "engine/RunState.h"
 #include "model/NetRecord.h"
@@ -17,8 +19,35 @@ void OpenTrainingSession(NetRecord& net, RunState& run, MessageSink& messages);
 // Close network: closes and deletes the stores, releases storage, RunMode 3, Iteration 0.
 void CloseNetwork(NetRecord& net, RunState& run);
 
+// True for the errors of a write that found no room: ENOSPC, EDQUOT, EFBIG.
+bool IsLackOfSpace(int err);
+
+// Closes and deletes the run's history and AutoSave stores to make room on a full disk (no
+// AutoSave restore, no history graphs from then on). False when there were none.
+bool FreeRunStores(RunState& run);
+
+// Saves the trained network to path (WriteNetwork). When that fails for lack of space and the
+// run has temporary stores, both stores are closed and deleted (no AutoSave restore, no history
+// graphs from then on) and the save is tried once more. Returns 1 on success.
+int SaveTrainedNetwork(const std::string& path, NetRecord& net, RunState& run);
+
 // PatsPerUpdate from WeightRate (the panel's refresh of the training controls does this).
 void SettlePatsPerUpdate(NetRecord& net, RunState& run);
+
+// Shown (caption "Kova Error") when a screen update finds weights that are not finite numbers;
+// the run is then halted and RunState::WeightsNonFinite set.
+constexpr const char* kNonFiniteWeightsMessage =
+    "Network weights are no longer finite numbers - Training Halted";
+
+// The question the desktop program asks before it saves such a network.
+constexpr const char* kSaveNonFiniteQuestion =
+    "The network's weights are not finite numbers. Save it anyway?";
+
+// And before it saves over a file whose stored weights could not be read (NetRecord::
+// StoredWeightsLost), which would replace them by weights trained from random ones.
+constexpr const char* kSaveOverLostWeightsQuestion =
+    "The stored weights of this file could not be read, and saving replaces them with weights "
+    "trained from random ones. Save it anyway?";
 
 // Runs training until the run completes ("Training Run Complete!", RunActive 0) or a Yield
 // reports that the run must end.

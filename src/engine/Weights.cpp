@@ -3,6 +3,8 @@
 // "~kova%d.cnx" files, and the per-layer mask loader.
 #include "engine/Weights.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -79,6 +81,32 @@ int FailWeights(NetRecord& net, std::string& msg) {
   return RandomiseWithMessage(net, kWeightsMessage, msg);
 }
 
+// An open or read that failed in the system, not in the file's content: said as such.
+std::string IoMessage(int err, const char* fallback) { return CannotReadMessage(err, fallback); }
+
+// The weight readers' failures. `lost`: the file held (or may have held) stored weights. The
+// reader of current files marks the weights random; the version-1.0 reader does not.
+int FailWeightsRead(NetRecord& net, std::FILE* f, bool lost, const char* text, std::string& msg) {
+  const int err = errno;
+  const bool io = f && std::ferror(f);
+  if (text == kWeightsMessage) net.RandomWeights = 1;
+  net.StoredWeightsLost = lost || io ? 1 : 0;
+  RandomiseWeights(net);
+  msg = io ? IoMessage(err, "Random initialization") : std::string(text);
+  return 0;
+}
+
+// A file that is not there gets the reader's own message; any other failure to open it (no
+// permission, too many open files, a device error) is said as such.
+int FailWeightsOpen(NetRecord& net, int err, const char* text, std::string& msg) {
+  // The header was read from this file a moment ago: whatever it stored is out of reach.
+  net.StoredWeightsLost = net.RandomWeights != 1 ? 1 : 0;
+  if (text == kWeightsMessage) net.RandomWeights = 1;
+  RandomiseWeights(net);
+  msg = err == ENOENT ? std::string(text) : IoMessage(err, "Random initialization");
+  return 0;
+}
+
 // Version-1.0 step 2: a line beginning with "RANDOM" anywhere in the file.
 bool HasRandomLine(std::FILE* f) {
   std::string line;
@@ -149,9 +177,10 @@ bool ReadPendingLayer(NetRecord& net, int i) {
   return true;
 }
 
-int FailConnections(NetRecord& net, std::string& msg) {
+int FailConnections(NetRecord& net, std::string& msg, std::FILE* f = nullptr) {
+  const int err = errno;
   ConnectFully(net);
-  msg = kConnectionsMessage;
+  msg = f && std::ferror(f) ? IoMessage(err, "Fully Connecting Network") : kConnectionsMessage;
   return 0;
 }
 
@@ -203,41 +232,67 @@ void ResetToUntrained(NetRecord& net) {
 }
 
 int ReadWeights(NetRecord& net, std::FILE* f, std::string& msg) {
+  net.StoredWeightsLost = 0;
+  errno = 0;
   bool found = false;
   const std::string value = f ? FindSection(f, "WEIGHTS:", &found) : std::string();
-  if (!found) return FailWeights(net, msg);
+  if (!found) return FailWeightsRead(net, f, false, kWeightsMessage, msg);
   if (value == "RANDOM" || net.RandomWeights == 1) {
     RandomiseWeights(net);
     return 1;
   }
-  if (value != "READ" || !ReadWeightValues(net, f)) return FailWeights(net, msg);
+  if (value != "READ") return FailWeights(net, msg);
+  // From here on the file holds stored weights: a failure loses them.
+  if (!ReadWeightValues(net, f)) return FailWeightsRead(net, f, true, kWeightsMessage, msg);
   std::string word;
-  if (!ScanWord(f, &word) || word.compare(0, 12, "WEIGHTS:STOP") != 0) return FailWeights(net, msg);
+  if (!ScanWord(f, &word) || word.compare(0, 12, "WEIGHTS:STOP") != 0)
+    return FailWeightsRead(net, f, true, kWeightsMessage, msg);
   return 1;
 }
 
 int ReadWeights(NetRecord& net, std::string& msg) {
+  errno = 0;
   File f = OpenFile(net.FileName, "r");
+  if (!f) return FailWeightsOpen(net, errno, kWeightsMessage, msg);
   return ReadWeights(net, f.get(), msg);
 }
 
 int ReadV10Weights(NetRecord& net, std::FILE* f, std::string& msg) {
+  net.StoredWeightsLost = 0;
+  errno = 0;
   if (!f) return RandomiseWithMessage(net, kV10Message, msg);
   std::rewind(f);
   if (net.RandomWeights == 1 || HasRandomLine(f)) {
     RandomiseWeights(net);
     return 1;
   }
-  if (!SkipToV10Marker(f) || !ReadWeightValues(net, f))
-    return RandomiseWithMessage(net, kV10Message, msg);
+  if (std::ferror(f) || !SkipToV10Marker(f))
+    return FailWeightsRead(net, f, false, kV10Message, msg);
+  // After the start marker the file holds stored weights.
+  if (!ReadWeightValues(net, f)) return FailWeightsRead(net, f, true, kV10Message, msg);
   int32_t end = 0;
-  if (!ScanInt(f, &end) || end != kV10Marker) return RandomiseWithMessage(net, kV10Message, msg);
+  if (!ScanInt(f, &end) || end != kV10Marker)
+    return FailWeightsRead(net, f, true, kV10Message, msg);
   return 1;
 }
 
 int ReadV10Weights(NetRecord& net, std::string& msg) {
+  errno = 0;
   File f = OpenFile(net.FileName, "r");
+  if (!f) return FailWeightsOpen(net, errno, kV10Message, msg);
   return ReadV10Weights(net, f.get(), msg);
+}
+
+bool WeightsFinite(const NetRecord& net) {
+  for (int i = 1; i < LayerCount(net); ++i) {
+    if (!LayerReady(net, i)) continue;
+    const LayerRec& L = net.Layers[i];
+    const int32_t m = net.Layers[i - 1].nUnits + 1;
+    for (int32_t j = 0; j < L.nUnits; ++j)
+      for (int32_t k = 0; k < m; ++k)
+        if (!std::isfinite(L.W[j][k])) return false;
+  }
+  return true;
 }
 
 void ConnectFully(NetRecord& net) {
@@ -253,14 +308,22 @@ void ConnectFully(NetRecord& net) {
 
 int ReadConnections(NetRecord& net, std::FILE* f, std::string& msg) {
   ConnectFully(net);
-  if (!f || !ReadConnectionSection(net, f)) return FailConnections(net, msg);
+  errno = 0;
+  if (!f || !ReadConnectionSection(net, f) || std::ferror(f)) return FailConnections(net, msg, f);
   for (int i = 1; i < LayerCount(net); ++i)
     if (net.Layers[i].CnxFile && !ReadPendingLayer(net, i)) return FailConnections(net, msg);
   return 1;
 }
 
 int ReadConnections(NetRecord& net, std::string& msg) {
+  errno = 0;
   File f = OpenFile(net.FileName, "r");
+  if (!f) {
+    const int err = errno;
+    ConnectFully(net);
+    msg = err == ENOENT ? kConnectionsMessage : IoMessage(err, "Fully Connecting Network");
+    return 0;
+  }
   return ReadConnections(net, f.get(), msg);
 }
 

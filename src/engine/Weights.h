@@ -23,18 +23,26 @@ void DrawRandomWeights(NetRecord& net);
 void ResetToUntrained(NetRecord& net);
 
 // For Version 1 to 3. Returns 1, or 0 with "Error reading weights - Random initialization"
-// (weights then random and RandomWeights 1).
+// (weights then random and RandomWeights 1). A file that opens (other than one that is not
+// there) or reads with a system error gives "Cannot read the network file (REASON) - Random
+// initialization" instead. StoredWeightsLost is set when a WEIGHTS:READ section could not be
+// read whole, or when the file could not be read at all.
 int ReadWeights(NetRecord& net, std::string& msg);
 int ReadWeights(NetRecord& net, std::FILE* f, std::string& msg);
-// For Version 0. Returns 1, or 0 with "Error Reading Version 1.0 Weights - Randomize".
+// For Version 0. Returns 1, or 0 with "Error Reading Version 1.0 Weights - Randomize" (or the
+// system error as above); StoredWeightsLost once the start marker of the weights was read.
 int ReadV10Weights(NetRecord& net, std::string& msg);
 int ReadV10Weights(NetRecord& net, std::FILE* f, std::string& msg);
+
+// True when every weight of layers 1.. (bias included) is a finite number.
+bool WeightsFinite(const NetRecord& net);
 
 // Every Mask entry 1.0, FullConnect 1.
 void ConnectFully(NetRecord& net);
 // Removed connections from the CONNECTIONS section, then pending "~kova%d.cnx" edits (a pending
 // file read completely is deleted and its layer's CnxFile cleared).
-// Returns 1, or 0 with "Error Reading Connections - Fully Connecting Network".
+// Returns 1, or 0 with "Error Reading Connections - Fully Connecting Network" (or "Cannot read
+// the network file (REASON) - Fully Connecting Network" for a system error).
 int ReadConnections(NetRecord& net, std::string& msg);
 int ReadConnections(NetRecord& net, std::FILE* f, std::string& msg);
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "model/CFormat.h"
@@ -84,7 +85,10 @@ bool AppendSnapshot(const std::string& storePath, const NetRecord& net) {
   const long start = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
   bool ok = CPrintf(f, "ITERATION %ld\n", long(net.Iteration)) >= 0 && WriteNetwork(f, net);
   ok = std::fclose(f) == 0 && ok;
-  if (!ok && start >= 0 && ::truncate(storePath.c_str(), start) != 0) return false;
+  // errno says why the write failed (a full disk stops AutoSave); the clean-up keeps it.
+  const int err = errno;
+  if (!ok && start >= 0) ::truncate(storePath.c_str(), start);
+  errno = err;
   return ok;
 }
 

@@ -10,7 +10,8 @@
 namespace kova {
 
 // Appends a snapshot of net at net.Iteration to the store. Returns false (and writes nothing
-// more) when the store does not open for appending or a write fails.
+// more) when the store does not open for appending or a write fails; errno then says why, and a
+// partly written snapshot has been cut off again.
 bool AppendSnapshot(const std::string& storePath, const NetRecord& net);
 
 // The iteration texts of the store's "ITERATION " lines, in file order. Returns false with

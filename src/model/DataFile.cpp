@@ -11,6 +11,7 @@
 
 #include "model/CFormat.h"
 #include "model/Normalise.h"
+#include "model/Paths.h"
 #include "model/Scan.h"
 
 namespace kova {
@@ -20,6 +21,14 @@ namespace {
 // Longest line of the last measuring pass, its line end included, plus 5; 0 before any pass.
 int32_t g_lineBufferSize = 0;
 
+// Asked every kInterruptLines lines whether the user interrupted the load.
+bool (*g_interrupted)() = nullptr;
+constexpr uint32_t kInterruptLines = 4096;
+
+bool InterruptDue(uint32_t& lines) {
+  return ++lines % kInterruptLines == 0 && g_interrupted && g_interrupted();
+}
+
 constexpr size_t kStdioBuffer = size_t(1) << 20;  // bytes of stdio buffering per data file
 constexpr int32_t kLineBufferSlack = 5;           // the buffer holds the longest line plus 5
 
@@ -27,7 +36,7 @@ constexpr int32_t kLineBufferSlack = 5;           // the buffer holds the longes
 class DataStream {
  public:
   explicit DataStream(const std::string& path) : buffer_(new (std::nothrow) char[kStdioBuffer]) {
-    file_ = std::fopen(path.c_str(), "rb");
+    file_ = OpenUnlessSpecial(path, "rb");  // a FIFO or a device is refused at once
     if (file_ && buffer_) std::setvbuf(file_, buffer_.get(), _IOFBF, kStdioBuffer);
   }
   DataStream(const DataStream&) = delete;
@@ -67,8 +76,10 @@ MeasureStatus MeasureFile(const std::string& path, Measure& m) {
   int64_t chars = 0;
   int first = 0;  // first non-blank character of the line, 0 while none
   int last = 0;
+  uint32_t lines = 0;
   for (int c = in.Get(); c != EOF; c = in.Get()) {
     if (c == '\n') {
+      if (InterruptDue(lines)) return MeasureStatus::kCannotOpen;
       if (TooLong(chars, last == '\r')) return MeasureStatus::kTooLong;
       if (chars + 1 > m.longestLine) m.longestLine = chars + 1;
       if (first != 0 && first != '#') ++m.records;
@@ -204,7 +215,9 @@ struct RecordLayout {
 int ReadRecords(DataStream& in, std::vector<char>& buffer, const NetRecord& net,
                 const RecordLayout& lay, const char* tooLong, std::string& msg) {
   RecordReader reader(in, buffer);
+  uint32_t lines = 0;
   for (int32_t r = 0; r < net.nPats; ++r) {
+    if (InterruptDue(lines)) return 0;
     const LineStatus s = reader.Next();
     if (s != LineStatus::kRecord) {
       msg = s == LineStatus::kTooLong ? std::string(tooLong) : RecordMessage(lay.firstName, r);
@@ -323,6 +336,8 @@ int32_t MeasureDataFiles(const NetRecord& net, std::string& msg) {
   }
   return int32_t(in.records);
 }
+
+void SetDataReadInterrupt(bool (*interrupted)()) { g_interrupted = interrupted; }
 
 int32_t DataLineBufferSize() { return g_lineBufferSize; }
 

@@ -21,6 +21,10 @@ constexpr int32_t kMaxDataLine = 999999;  // characters of a data line, the line
 // training data files!". Also settles the line-buffer size for ReadData.
 int32_t MeasureDataFiles(const NetRecord& net, std::string& msg);
 
+// A check the data readers make every few thousand lines: when it returns true the reading
+// stops and fails (the load sequence then ends without a message). Null: never asked.
+void SetDataReadInterrupt(bool (*interrupted)());
+
 // The program-wide line-buffer size of the last measuring pass: the longest line of the
 // measured files, its line end included, plus 5 (at most kMaxDataLine + 7). 0 before any pass.
 int32_t DataLineBufferSize();

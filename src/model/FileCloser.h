@@ -1,6 +1,7 @@
 // An open C stream that closes itself on every path out of its scope.
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,9 +15,13 @@ struct FileCloser {
 };
 using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// fopen of path with mode; null for an empty path or a file that does not open.
+// fopen of path with mode; null for an empty path (errno ENOENT) or a file that does not open.
 inline UniqueFile OpenFile(const std::string& path, const char* mode) {
-  return UniqueFile(path.empty() ? nullptr : std::fopen(path.c_str(), mode));
+  if (path.empty()) {
+    errno = ENOENT;
+    return UniqueFile();
+  }
+  return UniqueFile(std::fopen(path.c_str(), mode));
 }
 
 // True when path opens for reading.

@@ -167,7 +167,8 @@ int ReadDataFiles(NetRecord& net, std::FILE* f, std::string& msg) {
   if (line.empty()) return Fail(msg, "Input error reading NET file - PatName!");
   files.PatName = line;
   NextLine(f, &line);
-  if (ParseInts(line, &files.PatCol, 1) != 1)
+  // Columns are numbered from 1: a column below 1 would read before the start of a record.
+  if (ParseInts(line, &files.PatCol, 1) != 1 || files.PatCol < 1)
     return Fail(msg, "Input error reading NET file - PatCol!");
   NextLine(f, &line);
   int32_t norm[2];
@@ -180,7 +181,7 @@ int ReadDataFiles(NetRecord& net, std::FILE* f, std::string& msg) {
   if (line.empty()) return Fail(msg, "Input error reading NET file - TargName!");
   files.TargName = line;
   NextLine(f, &line);
-  if (ParseInts(line, &files.TargCol, 1) != 1)
+  if (ParseInts(line, &files.TargCol, 1) != 1 || files.TargCol < 1)
     return Fail(msg, "Input error reading NET file - TargCol!");
   return 1;
 }
@@ -273,7 +274,7 @@ bool HasStorage(const NetRecord& net) {
 // The 14 header lines, with lrc on line 7.
 bool WriteHeader(std::FILE* f, const NetRecord& net, int32_t lrc) {
   const DataFiles& files = net.TrainFiles;
-  bool ok = CPrintf(f, "KOVAV2.1\n%s\n%d\n", net.NetName.c_str(), net.nLayers) >= 0;
+  bool ok = CPrintf(f, "KOVAV2.1\n%s\n%d\n", CutNetName(net.NetName).c_str(), net.nLayers) >= 0;
   for (int i = 0; ok && i < net.nLayers; ++i) ok = CPrintf(f, "%d ", net.Layers[i].nUnits) >= 0;
   for (int i = 1; ok && i < net.nLayers; ++i) ok = CPrintf(f, "%d ", net.Layers[i].TransFunc) >= 0;
   return ok &&
@@ -535,6 +536,14 @@ bool WriteMergedFile(const NetRecord& net, const std::string& newPath, const Mer
 
 }  // namespace
 
+std::string CutNetName(const std::string& name) {
+  std::string cut = name.substr(0, name.find_first_of(std::string("\n\r\0", 3)));
+  if (cut.size() > kMaxNetNameChars) cut.resize(kMaxNetNameChars);
+  return cut;
+}
+
+void SetNetName(NetRecord& net, const std::string& name) { net.NetName = CutNetName(name); }
+
 bool WriteNewNetworkTemplate(const std::string& path) {
   SafeFileWriter writer(path);
   std::FILE* f = writer.Open();
@@ -554,10 +563,11 @@ int ReadHeader(NetRecord& net, std::FILE* f, std::string& msg) {
 }
 
 int ReadHeader(NetRecord& net, std::string& msg) {
-  UniqueFile f(std::fopen(net.FileName.c_str(), "r"));
+  // A FIFO or a device is refused at once rather than read (or waited for) without end.
+  UniqueFile f(OpenUnlessSpecial(net.FileName, "r"));
   // Only a file that does not exist is created; an existing one that cannot be read is kept.
   if (!f && errno == ENOENT && WriteNewNetworkTemplate(net.FileName))
-    f.reset(std::fopen(net.FileName.c_str(), "r"));
+    f.reset(OpenUnlessSpecial(net.FileName, "r"));
   if (!f) return Fail(msg, "Kova Network File Not Found");
   SetDirectoryFromPath(net.FileName);
   return ReadHeader(net, f.get(), msg);

@@ -15,6 +15,15 @@ namespace kova {
 constexpr int kHeaderLineSize = 255;
 constexpr int kSectionLineSize = 512;
 
+// The network name is one header line, read with its line feed into the 255-byte buffer: at
+// most 253 characters, and no line end or NUL.
+constexpr size_t kMaxNetNameChars = kHeaderLineSize - 2;
+// name up to its first line feed, carriage return or NUL, cut to kMaxNetNameChars: what the
+// writer writes, so that every file it writes reads back with the same name.
+std::string CutNetName(const std::string& name);
+// Sets net.NetName to CutNetName(name).
+void SetNetName(NetRecord& net, const std::string& name);
+
 // Writes the 18-line new-network template (a 2-2-1 network with random weights) to path.
 bool WriteNewNetworkTemplate(const std::string& path);
 

@@ -61,6 +61,9 @@ struct NetRecord {
   int32_t InLabelsOK = 0;   // 1 when the input file labelled every input node
   int32_t OutLabelsOK = 0;  // 1 when the target file labelled every output node
   int32_t RandomWeights = 0;
+  // 1 when the file stored weights (or may have: an I/O error) that could not be read, so the
+  // random weights that replaced them must never be saved over the file unasked.
+  int32_t StoredWeightsLost = 0;
   std::vector<std::string> InLabels;   // nInputs labels of at most 25 characters
   std::vector<std::string> OutLabels;  // nOutputs labels
   int32_t StorageReady = 0;

@@ -2,10 +2,12 @@
 // from the NORMALIZE section of the network file in recall, then every value mapped per node.
 #include "model/Normalise.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include "model/FileCloser.h"
 #include "model/NetFile.h"
+#include "model/Paths.h"
 #include "model/Scan.h"
 
 namespace kova {
@@ -75,12 +77,16 @@ Columns TargetColumns(NetRecord& net) {
 
 // One scaling step: learn (training) or read (recall) the ranges, then scale the values
 // unless there are none to scale.
+// The system's error of the last range read that could not open or read the file, 0 if none.
+int g_rangesReadError = 0;
+
 int ScaleStep(NetRecord& net, Columns c, int (*readRanges)(NetRecord&), bool valuesPresent,
               const char* failure, std::string& msg) {
   if (net.RunMode == kTrainingMode) {
     LearnRanges(c);
-  } else if (!readRanges(net)) {
-    msg = failure;
+  } else if (g_rangesReadError = 0; !readRanges(net)) {
+    // A device error is said as such, not as bad ranges.
+    msg = g_rangesReadError ? CannotReadMessage(g_rangesReadError, failure) : std::string(failure);
     return 0;
   }
   WidenConstantRanges(c);
@@ -118,8 +124,15 @@ int ReadRanges(std::FILE* f, const char* prefix, int32_t n, FloatArray& min, Flo
 }
 
 int ReadRangesFromFile(NetRecord& net, int (*read)(NetRecord&, std::FILE*)) {
-  const UniqueFile f = OpenFile(net.FileName, "r");
-  return f ? read(net, f.get()) : 0;
+  errno = 0;
+  const UniqueFile f(std::fopen(net.FileName.c_str(), "r"));
+  if (!f) {
+    if (errno != ENOENT) g_rangesReadError = errno != 0 ? errno : EIO;
+    return 0;
+  }
+  const int ok = read(net, f.get());
+  if (!ok && std::ferror(f.get())) g_rangesReadError = errno != 0 ? errno : EIO;
+  return ok;
 }
 
 }  // namespace

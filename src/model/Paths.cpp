@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -58,6 +59,14 @@ std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N: a descriptor this process has open.
+bool IsDescriptorPath(const std::string& path) {
+  for (const char* prefix :
+       {"/dev/stdout", "/dev/stderr", "/dev/stdin", "/dev/fd/", "/proc/self/fd/"})
+    if (path.compare(0, std::strlen(prefix), prefix) == 0) return true;
+  return false;
 }
 
 // Permission bits a freshly created file gets from open(2): 0666 less the umask.
@@ -154,23 +163,69 @@ bool SetDirectoryFromPath(const std::string& path) {
   return ::chdir(DirectoryOf(path).c_str()) == 0;
 }
 
+std::string CannotReadMessage(int err, const std::string& consequence) {
+  return "Cannot read the network file (" + std::string(std::strerror(err != 0 ? err : EIO)) +
+         ") - " + consequence;
+}
+
+std::FILE* OpenUnlessSpecial(const std::string& path, const char* mode) {
+  // O_NONBLOCK so that opening a FIFO without a writer returns at once.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st = {};
+  const bool special = ::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+  ::close(fd);
+  if (special) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  return std::fopen(path.c_str(), mode);
+}
+
+bool IsSpecialFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 SafeFileWriter::SafeFileWriter(std::string path) : path_(std::move(path)) {}
 
 SafeFileWriter::~SafeFileWriter() {
   if (f_) std::fclose(f_);
-  if (!committed_ && !tmp_.empty()) ::unlink(tmp_.c_str());
+  if (!committed_ && !direct_ && !tmp_.empty()) ::unlink(tmp_.c_str());
 }
 
 std::FILE* SafeFileWriter::Open() {
   if (f_ || committed_) return f_;
+  // The kernel follows the links itself here, magic ones such as /dev/stdout -> /proc/self/fd/1
+  // -> "pipe:[...]" included, which name no path.
+  if (IsSpecialFile(path_) || IsDescriptorPath(path_)) {
+    // A device, FIFO or socket: renaming a file over it would destroy the node. An open
+    // descriptor (/dev/stdout onto a file the shell opened) is written where it stands: what
+    // went to it before stays, so it is appended to, not truncated.
+    direct_ = true;
+    f_ = std::fopen(path_.c_str(), "a");
+    return f_;
+  }
   const std::string target = ResolveLinks(path_);
+  struct stat st;
+  const bool exists = ::stat(target.c_str(), &st) == 0;
   std::string tmpl = DirectoryOf(target) + "/.kova-save-XXXXXX";
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return nullptr;
   tmp_ = tmpl;
-  struct stat st;
-  const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
-  ::fchmod(fd, mode);
+  if (exists) {
+    // Owner and group first (changing them may clear set-id bits), where permitted.
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+      // Not permitted (not root, not a member of the group): the saver owns the new file.
+    }
+  }
+  ::fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode());
   f_ = ::fdopen(fd, "w");
   if (!f_) ::close(fd);
   return f_;
@@ -178,6 +233,13 @@ std::FILE* SafeFileWriter::Open() {
 
 bool SafeFileWriter::Commit() {
   if (!f_) return false;
+  if (direct_) {
+    bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
+    ok = std::fclose(f_) == 0 && ok;
+    f_ = nullptr;
+    committed_ = ok;
+    return ok;
+  }
   bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
   ok = ::fsync(::fileno(f_)) == 0 && ok;
   ok = std::fclose(f_) == 0 && ok;

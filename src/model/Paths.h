@@ -40,12 +40,32 @@ bool IsNetworkFile(const std::string& path);
 // Paths that name no directory part, or that cannot be inspected, succeed without change.
 bool SetDirectoryFromPath(const std::string& path);
 
+// A section of the network file that could not be opened or read for a reason of the system,
+// not of its content: "Cannot read the network file (REASON) - consequence", REASON from err
+// (EIO when err is 0).
+std::string CannotReadMessage(int err, const std::string& consequence);
+
+// Opens path as fopen(path, mode) does unless it is a FIFO, a device such as /dev/urandom or a
+// socket (after following links): those give nullptr at once, never blocking, with errno
+// EINVAL. A directory opens as fopen opens it (every read of it then fails).
+std::FILE* OpenUnlessSpecial(const std::string& path, const char* mode = "rb");
+// True when path names an existing file that is not a regular file or a directory (a device,
+// a FIFO, a socket), after following links.
+bool IsSpecialFile(const std::string& path);
+// True when both paths name the same existing file (same device and inode), through any path
+// or link.
+bool SameFile(const std::string& a, const std::string& b);
+
 // Writes a file safely: the writer fills a new file beside `path` (same directory, unique
 // name), which is flushed, synced and renamed over `path` only when the writer succeeded and
 // every write and the close succeeded. On failure the new file is removed and `path` is left
 // as it was. The writer gets the open stream and returns false on a failed write. The new file
-// keeps the permission bits of the file it replaces; when `path` is a symbolic link, the file
-// the link points to is replaced and the link stays.
+// keeps the permission bits, and where permitted the owner and group, of the file it replaces;
+// when `path` is a symbolic link, the file the link points to is replaced and the link stays.
+// An existing device, FIFO or socket is never replaced: it is opened and written directly
+// (so /dev/stdout and /dev/null work), and a failed write then cannot be undone. So is an open
+// descriptor named as /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N, whatever it
+// leads to, and it is appended to (what the process wrote to it before stays).
 class SafeFileWriter {
  public:
   explicit SafeFileWriter(std::string path);
@@ -59,6 +79,7 @@ class SafeFileWriter {
   std::string path_, tmp_;
   std::FILE* f_ = nullptr;
   bool committed_ = false;
+  bool direct_ = false;  // path_ is a device, FIFO or socket, written in place
 };
 
 }  // namespace kova

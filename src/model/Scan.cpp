@@ -77,9 +77,15 @@ size_t IntLength(const char* p, const char* limit) {
   return q == d ? 0 : size_t(q - p);
 }
 
-// Collects from a stream the longest text that can start a number of the given kind.
+// A number's text never needs more than this many characters; a longer one is one bad number.
+constexpr size_t kMaxNumberChars = 4096;
+
+// Collects from a stream the longest text that can start a number of the given kind. The
+// characters of a longer number are all read, and only the first kMaxNumberChars kept, with
+// *tooLong set.
 template <bool kFloat>
-bool ScanNumberText(std::FILE* f, std::string* text) {
+bool ScanNumberText(std::FILE* f, std::string* text, bool* tooLong) {
+  *tooLong = false;
   int c;
   do c = std::getc(f);
   while (c != EOF && IsBlank(c));
@@ -122,9 +128,11 @@ bool ScanNumberText(std::FILE* f, std::string* text) {
         if (IsDigit(c)) take = true, state = kExpDigits;
         break;
     }
-    // A number's text never needs more than this; longer digit runs are refused.
-    if (!take || text->size() > 4096) break;
-    text->push_back(char(c));
+    if (!take) break;
+    if (text->size() < kMaxNumberChars)
+      text->push_back(char(c));
+    else
+      *tooLong = true;
     c = std::getc(f);
   }
   if (c != EOF) std::ungetc(c, f);
@@ -167,14 +175,16 @@ bool SkipAndParseInt(const char*& p, int32_t* out) {
 
 bool ScanFloat(std::FILE* f, float* out) {
   std::string text;
-  if (!ScanNumberText<true>(f, &text)) return false;
+  bool tooLong = false;
+  if (!ScanNumberText<true>(f, &text, &tooLong) || tooLong) return false;
   size_t n = NumberLength(text.data(), text.data() + text.size());
   return n > 0 && ConvertFloat(text.data(), n, out);
 }
 
 bool ScanInt(std::FILE* f, int32_t* out) {
   std::string text;
-  if (!ScanNumberText<false>(f, &text)) return false;
+  bool tooLong = false;
+  if (!ScanNumberText<false>(f, &text, &tooLong) || tooLong) return false;
   size_t n = IntLength(text.data(), text.data() + text.size());
   return n > 0 && n == text.size() && ConvertInt(text.data(), n, out);
 }

@@ -32,7 +32,8 @@ bool SkipAndParseInt(const char*& p, int32_t* out);
 
 // Stream forms, as fscanf would read them: skip white space, then read the longest text that
 // can begin a number; the first character that cannot is pushed back. Return false at end of
-// file or when the text is not a number (the characters read stay consumed).
+// file or when the text is not a number (the characters read stay consumed). A number of more
+// than 4096 characters is read whole and refused.
 bool ScanFloat(std::FILE* f, float* out);
 bool ScanInt(std::FILE* f, int32_t* out);
 // Reads one white-space-delimited word of at most maxChars characters (the rest of a longer

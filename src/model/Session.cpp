@@ -33,7 +33,8 @@ int32_t ProbeVersion(const std::string& line) {
 NetworkProbe ProbeNetworkFile(const std::string& path) {
   NetworkProbe probe;
   if (IsUntitledNetwork(path)) return probe;
-  const UniqueFile f = OpenFile(path, "r");
+  // A FIFO or a device would block or never end: it is refused as a file that does not open.
+  const UniqueFile f(path.empty() ? nullptr : OpenUnlessSpecial(path, "r"));
   if (!f) {
     probe.message = SessionMessage{"File Not Found!", path};
     return probe;
@@ -119,10 +120,12 @@ std::vector<SessionMessage> CheckRecallFiles(NetRecord& net, const RecallEntry& 
   else
     files.PatCol = entry.patCol;
   if (entry.targCol >= 1) files.TargCol = entry.targCol;
-  if (!CanOpenForReading(files.PatName)) fail("Input node data file not found");
+  // A FIFO or a device as a data file would block or never end: it does not count as opening.
+  auto opens = [](const std::string& p) { return !IsSpecialFile(p) && CanOpenForReading(p); };
+  if (!opens(files.PatName)) fail("Input node data file not found");
   net.RecTargets = 0;
   if (!files.TargName.empty()) {
-    if (!CanOpenForReading(files.TargName))
+    if (!opens(files.TargName))
       fail("Target node data file not found");
     else if (files.TargCol < 1)
       fail("Invalid start column specified for targets");

@@ -3,12 +3,14 @@
 #include "model/TestSet.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <vector>
 
 #include "model/FileCloser.h"
 #include "model/KovaRandom.h"
 #include "model/NetFile.h"
+#include "model/Paths.h"
 #include "model/Scan.h"
 
 namespace kova {
@@ -112,9 +114,25 @@ int BuildPatternSequence(NetRecord& net, std::FILE* f, std::string& msg) {
 
 int BuildPatternSequence(NetRecord& net, std::string& msg) {
   UniqueFile f;
-  if (net.RunMode == kTrainingMode && net.overMeth == kTestRandom && net.testPats != 0)
-    f = OpenFile(net.FileName, "r");
-  return BuildPatternSequence(net, f.get(), msg);
+  const bool stored =
+      net.RunMode == kTrainingMode && net.overMeth == kTestRandom && net.testPats != 0;
+  errno = 0;
+  if (stored) f.reset(std::fopen(net.FileName.c_str(), "r"));
+  // A file that could not be opened or read is said as such: the fresh draw is not what it held.
+  if (stored && !f && errno != ENOENT) {
+    const int err = errno;
+    RandomSelection(net);
+    msg = CannotReadMessage(err, "resetting test cases!");
+    return 0;
+  }
+  const int ok = BuildPatternSequence(net, f.get(), msg);
+  if (f && std::ferror(f.get())) {
+    const int err = errno;
+    RandomSelection(net);
+    msg = CannotReadMessage(err, "resetting test cases!");
+    return 0;
+  }
+  return ok;
 }
 
 void RandomSelection(NetRecord& net) {

@@ -2,6 +2,7 @@
 // help) with every command's enabling rule, the save commands and the refreshes of the panel.
 #include "windows/TrainWindow.h"
 
+#include <cerrno>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -251,22 +252,37 @@ bool TrainWindow::OfferToSave() {
 }
 
 // Runs a save with the wait cursor; NetSaved on success, the failure message otherwise.
-bool TrainWindow::SaveWithWaitCursor(const std::function<std::optional<SessionMessage>()>& save) {
+// Weights that are not numbers are saved only when the user says so, and so are random weights
+// put in place of stored ones that could not be read over the file they came from; a save that
+// finds no room deletes the run's temporary stores and is tried once more.
+bool TrainWindow::SaveWithWaitCursor(const std::string& target,
+                                     const std::function<std::optional<SessionMessage>()>& save) {
+  auto declined = [this](const char* question) {
+    return ShowMessage(this, question, "Network File Not Saved!", Icon::Question, Buttons::YesNo) !=
+           IDYES;
+  };
+  if (run_.WeightsNonFinite && declined(kSaveNonFiniteQuestion)) return false;
+  if (net_.StoredWeightsLost && SameFile(target, net_.FileName) &&
+      declined(kSaveOverLostWeightsQuestion))
+    return false;
   SetWaitCursor(true);
-  const std::optional<SessionMessage> failed = save();
+  errno = 0;
+  std::optional<SessionMessage> failed = save();
+  if (failed && IsLackOfSpace(errno) && FreeRunStores(run_)) failed = save();
   SetWaitCursor(false);
   if (failed) {
     ShowMessage(this, failed->text, failed->caption);
     return false;
   }
   run_.NetSaved = 1;
+  net_.StoredWeightsLost = 0;
   return true;
 }
 
 bool TrainWindow::SaveNetwork() {
   Halt();
   if (IsUntitledNetwork(net_.FileName)) return SaveNetworkAs();
-  return SaveWithWaitCursor([this] { return SaveNetworkFile(net_); });
+  return SaveWithWaitCursor(net_.FileName, [this] { return SaveNetworkFile(net_); });
 }
 
 bool TrainWindow::SaveNetworkAs() {
@@ -275,7 +291,7 @@ bool TrainWindow::SaveNetworkAs() {
   const FileDialogSpec dialog = SaveDialog("Save Network As...", kNetFilter, false);
   if (!Interaction::Current().SaveFile(this, dialog, &path)) return false;
   // The caption follows the record: the new name once written, the old one after a failure.
-  const bool saved = SaveWithWaitCursor([&] { return SaveNetworkFileAs(net_, path); });
+  const bool saved = SaveWithWaitCursor(path, [&] { return SaveNetworkFileAs(net_, path); });
   ShowCaption();
   return saved;
 }

@@ -56,7 +56,8 @@ class TrainWindow : public DecoratedFrame, private CommandTarget {
   void EnableCommand(CommandEnabler& ce) override;
   void AddCommands();
   void AddGraphCommands();
-  bool SaveWithWaitCursor(const std::function<std::optional<SessionMessage>()>& save);
+  bool SaveWithWaitCursor(const std::string& target,
+                          const std::function<std::optional<SessionMessage>()>& save);
   void SaveErrorHistory();
   void SaveAutoSaveNetwork();
   void SetParameter(int id);

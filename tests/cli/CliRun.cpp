@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <sstream>
+#include <thread>
 
 #include "support/TestSupport.h"
 
@@ -25,6 +28,7 @@ namespace {
   dup2(none, 0);
   dup2(out, 1);
   dup2(err, 2);
+  alarm(60);  // survives exec: a child that blocks is ended
   std::vector<char*> argv;
   std::string program = KOVA_CLI_PATH;
   argv.push_back(program.data());
@@ -36,19 +40,35 @@ namespace {
 
 }  // namespace
 
-CliResult RunKovaCli(const std::vector<std::string>& args, const std::string& cwd,
-                     const std::vector<std::string>& env) {
+CliResult RunKovaCliSignalled(const std::vector<std::string>& args, const std::string& cwd,
+                              const std::vector<std::string>& env, int sig, int afterMs,
+                              int* elapsedMs) {
   ScratchDir capture;
   const std::string outPath = capture.File("stdout"), errPath = capture.File("stderr");
   CliResult result;
+  const auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) ExecChild(args, cwd, env, outPath, errPath);
+  if (pid < 0) return result;
+  if (sig != 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+    kill(pid, sig);
+  }
   int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return result;
+  if (waitpid(pid, &status, 0) != pid) return result;
+  if (elapsedMs)
+    *elapsedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now() - start)
+                         .count());
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = ReadFile(outPath);
   result.err = ReadFile(errPath);
   return result;
+}
+
+CliResult RunKovaCli(const std::vector<std::string>& args, const std::string& cwd,
+                     const std::vector<std::string>& env) {
+  return RunKovaCliSignalled(args, cwd, env, 0, 0);
 }
 
 std::vector<std::string> Lines(const std::string& text) {

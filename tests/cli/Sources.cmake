@@ -3,4 +3,5 @@ set(KOVA_TESTS_CLI
   CodeExport_test.cpp
   GraphCli_test.cpp
   KovaCli_test.cpp
+  KovaCliFaults_test.cpp
 )

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <climits>
 #include <string>
 
@@ -168,6 +170,27 @@ TEST_F(ParamCommandsTest, LearnRateControlToggledTwiceIsOffForGood) {
   run_.LrcOn = 1;
   ToggleLearnRateControl(net_, run_);
   EXPECT_EQ(net_.LRC, INT_MAX);
+}
+
+// A file may store values the Options commands would refuse; loading it warns about each.
+TEST(StoredParamWarnings, ValuesOutsideTheCommandRangesAreNamed) {
+  NetRecord net;
+  EXPECT_TRUE(StoredParamWarnings(net).empty());
+  net.Eta = 50;
+  net.EtaMin = -0.5f;
+  net.EtaMax = 1;
+  net.Alpha = 1;
+  net.FastProp = 3.5f;
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Eta (between 0. and 1.): 50.000000 is out of range", "Learn Rate Eta Invalid"},
+      {"Eta Min (between 0. and 1.): -0.500000 is out of range", "LRC Min Eta Invalid"},
+      {"Coefficient (between 0. and 3.): 3.500000 is out of range", "Dora-Zodu Coef Invalid"},
+  };
+  EXPECT_EQ(StoredParamWarnings(net), expected);
+  net = NetRecord();
+  net.Eta = 0;  // the learn rate must be above 0
+  net.Alpha = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(StoredParamWarnings(net).size(), 2u);
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include "engine/HistoryStore.h"
 #include "engine/LoadSequence.h"
 #include "engine/Metrics.h"
+#include "engine/Weights.h"
 #include "model/AutoSave.h"
+#include "model/NetFile.h"
 #include "model/Paths.h"
 #include "support/TestSupport.h"
 
@@ -342,6 +344,96 @@ TEST(LearnRateFactor, Table) {
       {0.00221f, 0.98}, {0.5f, 0.98},
   };
   for (const auto& c : cases) EXPECT_EQ(LearnRateFactor(c.rho), c.factor) << c.rho;
+}
+
+// A learn rate and a momentum far out of range turn the weights into inf and NaN: the run halts
+// at the first screen update that sees it, says so, and stays halted (here the user then closes
+// it).
+TEST_F(TrainingRunTest, NonFiniteWeightsHaltTheRunAtAScreenUpdate) {
+  for (float eta : {0.2f, 1e30f}) {
+    CloseNetwork(net, run);
+    BuildNet(net, 10, 0);
+    net.Eta = eta;
+    net.Alpha = eta < 1 ? 0.5f : 3.0f;
+    net.MaxIterations = 200;
+    net.ScreenRate = 5;
+    run = RunState();
+    host = ScriptHost();
+    Open();
+    host.onDispatch = [&](int) { host.quit = run.TrainingHalted != 0; };
+    RunTraining(net, run, host);
+    if (eta < 1) {
+      EXPECT_EQ(run.WeightsNonFinite, 0);
+      EXPECT_TRUE(host.messages.empty());
+      EXPECT_EQ(net.Iteration, 200);
+      continue;
+    }
+    EXPECT_EQ(run.WeightsNonFinite, 1);
+    EXPECT_EQ(run.TrainingHalted, 1);
+    EXPECT_LT(net.Iteration, 200);
+    EXPECT_FALSE(WeightsFinite(net));
+    EXPECT_TRUE(net.Iteration == 1 || net.Iteration % 5 == 0) << net.Iteration;
+    EXPECT_EQ(host.messages, (std::vector<std::string>{
+                                 "Kova Error: Network weights are no longer finite numbers - "
+                                 "Training Halted"}));
+  }
+}
+
+// Stores that reach the end of the room they have stop growing with one message each; the run
+// goes on to its end, and what was stored before stays readable.
+TEST_F(TrainingRunTest, StoresThatRunOutOfSpaceStopGrowing) {
+  net.MaxIterations = 200;
+  net.ScreenRate = 1;
+  net.SaveRate = 1;
+  Open();
+  {
+    test::FileSizeLimit limit(3000);  // every write past 3000 bytes of a file fails (EFBIG)
+    RunTraining(net, run, host);
+  }
+  EXPECT_EQ(net.Iteration, 200);
+  EXPECT_TRUE(run.HistoryFull);
+  EXPECT_TRUE(run.AutoSaveFull);
+  std::vector<std::string> snapshots;
+  std::string msg;
+  ASSERT_TRUE(ListSnapshots(run.AutoSaveName, snapshots, msg));
+  ASSERT_FALSE(snapshots.empty());
+  const std::vector<int32_t> history = HistoryIterations();
+  ASSERT_FALSE(history.empty());
+  for (size_t i = 0; i < history.size(); ++i) EXPECT_EQ(history[i], int32_t(i + 1));
+  for (size_t i = 0; i < snapshots.size(); ++i) EXPECT_EQ(snapshots[i], std::to_string(i + 1));
+  const std::vector<std::string> expected = {
+      "AutoSave Error: Disk full - AutoSave stopped at iteration " +
+          std::to_string(snapshots.size() + 1) + "; training goes on",
+      "Kova Error: Disk full - the error history stops at iteration " +
+          std::to_string(history.size() + 1) + "; training goes on"};
+  EXPECT_EQ(host.messages, expected);
+  // The last snapshot kept is whole: it reads back as a network file.
+  const std::string out = TempFilePath("last.net");
+  ASSERT_TRUE(CopySnapshot(run.AutoSaveName, int32_t(snapshots.size()), out, msg)) << msg;
+  NetRecord back;
+  back.FileName = out;
+  ASSERT_EQ(ReadHeader(back, msg), 1) << msg;
+}
+
+// A save that fails for lack of room deletes the run's stores and is tried once more.
+TEST_F(TrainingRunTest, ASaveWithoutRoomDeletesTheStoresAndTriesAgain) {
+  net.MaxIterations = 3;
+  Open();
+  RunTraining(net, run, host);
+  const std::string history = run.HistoryName, store = run.AutoSaveName;
+  test::ScratchDir dir;
+  const std::string path = dir.File("trained.net");
+  net.FileName = path;
+  {
+    test::FileSizeLimit limit(100);  // smaller than the network file: both tries fail
+    EXPECT_EQ(SaveTrainedNetwork(path, net, run), 0);
+  }
+  EXPECT_FALSE(test::FileExists(path));
+  EXPECT_FALSE(test::FileExists(history));
+  EXPECT_FALSE(test::FileExists(store));
+  EXPECT_EQ(run.History, nullptr);
+  EXPECT_EQ(SaveTrainedNetwork(path, net, run), 1);
+  EXPECT_TRUE(test::FileExists(path));
 }
 
 TEST_F(TrainingRunTest, AutoSaveSnapshotsAtItsRate) {

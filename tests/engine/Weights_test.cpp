@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -199,6 +200,76 @@ TEST_F(WeightsTest, UnreadableWeightSectionsFallBackToRandom) {
   std::string msg;
   EXPECT_EQ(ReadWeights(net, msg), 0);
   EXPECT_EQ(msg, "Error reading weights - Random initialization");
+}
+
+// Random weights must never be saved over stored ones unasked: the reader says when the file
+// held weights that it could not read.
+TEST_F(WeightsTest, StoredWeightsThatCannotBeReadAreMarkedLost) {
+  // 4098 characters: read as 4097 and then 1, it would fill two weights.
+  const std::string longNumber = "0." + std::string(4095, '1') + "2";
+  const struct {
+    const char* what;
+    std::string sections;
+    int lost;
+  } cases[] = {
+      {"stray character", "WEIGHTS:READ\n0.1 0.2 0.3\n0.4 x0.5 0.6\n0.7 0.8 0.9\nWEIGHTS:STOP\n",
+       1},
+      {"nan", "WEIGHTS:READ\n0.1 0.2 0.3\n0.4 nan 0.6\n0.7 0.8 0.9\nWEIGHTS:STOP\n", 1},
+      {"no STOP", "WEIGHTS:READ\n0.1 0.2 0.3\n0.4 0.5 0.6\n0.7 0.8 0.9\nCONNECTIONS:FULL\n", 1},
+      {"truncated", "WEIGHTS:READ\n0.1 0.2 0.3\n0.4 0.5", 1},
+      {"over-long number",
+       "WEIGHTS:READ\n0.1 0.2 0.3\n0.4 0.5 0.6\n0.7 " + longNumber + "\nWEIGHTS:STOP\n", 1},
+      {"unknown value", "WEIGHTS:LOADED\n", 0},
+      {"no section", "CONNECTIONS:FULL\n", 0},
+      {"random", "WEIGHTS:RANDOM\n", 0},
+  };
+  for (const auto& c : cases) {
+    NetRecord net;
+    MakeNet(net, {2, 2, 1});
+    net.StoredWeightsLost = 1 - c.lost;
+    net.FileName = WriteNet(c.sections);
+    std::string msg;
+    ReadWeights(net, msg);
+    EXPECT_EQ(net.StoredWeightsLost, c.lost) << c.what;
+    if (c.lost) {
+      EXPECT_EQ(msg, "Error reading weights - Random initialization") << c.what;
+    }
+  }
+}
+
+// A device error is said as such, and the weights count as lost; a content error is not.
+TEST_F(WeightsTest, ReadErrorsAreReportedAsSuchNotAsBadContent) {
+  const std::string text = Header("2 2 1 0 0") +
+                           "WEIGHTS:READ\n0.1 0.2 0.3\n0.4 0.5 0.6\n0.7 0.8 0.9\nWEIGHTS:STOP\n"
+                           "CONNECTIONS:READ\n1\n1 0 1\nCONNECTIONS:STOP\n";
+  const size_t inWeights = text.find("0.5"), inConnections = text.find("1 0 1");
+  for (size_t limit : {size_t(10), inWeights, inConnections}) {
+    NetRecord net;
+    MakeNet(net, {2, 2, 1});
+    std::FILE* f = test::FailingReadStream(text, limit, EIO);
+    std::string wmsg, cmsg;
+    const int weights = ReadWeights(net, f, wmsg);
+    std::rewind(f);
+    std::clearerr(f);
+    const int connections = ReadConnections(net, f, cmsg);
+    std::fclose(f);
+    EXPECT_EQ(weights, limit == inConnections ? 1 : 0) << limit;
+    EXPECT_EQ(connections, 0) << limit;
+    if (limit != inConnections) {
+      EXPECT_EQ(wmsg, "Cannot read the network file (Input/output error) - Random initialization");
+      EXPECT_EQ(net.StoredWeightsLost, 1) << limit;
+    }
+    EXPECT_EQ(cmsg, "Cannot read the network file (Input/output error) - Fully Connecting Network");
+    EXPECT_EQ(net.FullConnect, 1);
+  }
+  // A file that cannot be opened for a reason other than not being there.
+  NetRecord net;
+  MakeNet(net, {2, 2, 1});
+  net.FileName = dir_.Path();  // a directory opens, and every read of it fails with EISDIR
+  std::string msg;
+  EXPECT_EQ(ReadWeights(net, msg), 0);
+  EXPECT_EQ(msg, "Cannot read the network file (Is a directory) - Random initialization");
+  EXPECT_EQ(net.StoredWeightsLost, 1);
 }
 
 TEST_F(WeightsTest, AShortWeightSectionLeavesLaterSectionsReadable) {

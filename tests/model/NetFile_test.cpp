@@ -100,6 +100,8 @@ TEST(NetFileHeader, EveryMalformedHeaderGivesItsMessage) {
       {"EmptyPatName.net", "Input error reading NET file - PatName!"},
       {"CarriageReturnPatName.net", "Input error reading NET file - PatName!"},
       {"MissingPatCol.net", "Input error reading NET file - PatCol!"},
+      {"ZeroPatCol.net", "Input error reading NET file - PatCol!"},
+      {"NegativeTargCol.net", "Input error reading NET file - TargCol!"},
       {"MissingNormFlags.net", "Input error reading NET file - pat_norm, targ_norm!"},
       {"EmptyTargName.net", "Input error reading NET file - TargName!"},
       {"MissingTargCol.net", "Input error reading NET file - TargCol!"},
@@ -485,6 +487,26 @@ TEST(NetFileWriter, RoundTripsThroughTheReader) {
       }
   EXPECT_EQ(FindSection(f, "NORMALIZE:"), "READ");
   std::fclose(f);
+}
+
+// The name line holds 253 characters and its line feed: a longer name (or one with a line end) is cut where the
+// reader would cut it, so the file reads back whole.
+TEST(NetFileWriter, ALongNameIsCutSoTheFileReadsBack) {
+  for (const std::string& name : {std::string(300, 'n'), std::string("two\nlines"),
+                                  std::string(254, 'x'), std::string(253, 'y')}) {
+    NetRecord net;
+    MakeSmallNet(net);
+    net.NetName = name;
+    std::FILE* f = test::StringStream(WrittenText(net));
+    NetRecord back;
+    std::string msg;
+    ASSERT_EQ(ReadHeader(back, f, msg), 1) << msg;
+    std::fclose(f);
+    EXPECT_EQ(back.NetName, CutNetName(name));
+    EXPECT_EQ(back.nLayers, net.nLayers);
+    SetNetName(net, name);
+    EXPECT_EQ(net.NetName, name.substr(0, std::min(name.find('\n'), size_t(253))));
+  }
 }
 
 TEST(NetFileWriter, FailedWritesAreReported) {

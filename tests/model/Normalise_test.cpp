@@ -78,6 +78,24 @@ class ScalingTest : public ::testing::Test {
   std::string msg_;
 };
 
+// Recall reads the ranges from the network file: a file that cannot be read is said as such,
+// not as bad ranges.
+TEST_F(ScalingTest, RecallRangesThatCannotBeReadAreSaidAsSuch) {
+  const std::pair<std::string, std::string> cases[] = {
+      {test::DataPath("net/NoSuchFile.net"), "Bad or missing pattern normalization data"},
+      {test::DataPath("net"),
+       "Cannot read the network file (Is a directory) - Bad or missing pattern normalization data"},
+  };
+  for (const auto& [file, message] : cases) {
+    Make(2, kRecallMode);
+    net_.pat_norm = 1;
+    net_.FileName = file;
+    EXPECT_EQ(ApplyScaling(net_, msg_), 0);
+    EXPECT_EQ(msg_, message);
+    ReleaseStorage(net_);
+  }
+}
+
 TEST_F(ScalingTest, TrainingLearnsRangesAndScalesEveryValue) {
   Make(3, kTrainingMode);
   SetRow(0, 5, -2, 10);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -138,6 +139,65 @@ TEST(SafeFileWriter, ReplacesTheFileKeepingItsModeAndLinks) {
   EXPECT_TRUE(fs::is_symlink(dir.File("link.net")));
   EXPECT_EQ(ReadFile(dir.File("real/target.net")), "through link");
   EXPECT_EQ(EntryCount(dir.File("real")), 1u);
+}
+
+// Owner and group of the replaced file stay where this user may set them (root may set any).
+TEST(SafeFileWriter, ReplacedFileKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  test::ScratchDir dir;
+  const std::string path = dir.File("net.net");
+  WriteFile(path, "old");
+  ASSERT_EQ(::chown(path.c_str(), 4321, 8765), 0);
+  {
+    SafeFileWriter writer(path);
+    ASSERT_NE(writer.Open(), nullptr);
+    ASSERT_TRUE(writer.Commit());
+  }
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 8765u);
+}
+
+// Devices and FIFOs are written in place, never replaced by a regular file; an open descriptor
+// named as /dev/fd/N is appended to.
+TEST(SafeFileWriter, SpecialFilesAreWrittenInPlace) {
+  test::ScratchDir dir;
+  {
+    SafeFileWriter writer("/dev/null");
+    std::FILE* f = writer.Open();
+    ASSERT_NE(f, nullptr);
+    std::fputs("gone", f);
+    ASSERT_TRUE(writer.Commit());
+  }
+  struct stat st;
+  ASSERT_EQ(::stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  const std::string path = dir.File("log");
+  std::FILE* held = std::fopen(path.c_str(), "w");
+  ASSERT_NE(held, nullptr);
+  std::fputs("first\n", held);
+  std::fflush(held);
+  {
+    SafeFileWriter writer("/dev/fd/" + std::to_string(::fileno(held)));
+    std::FILE* f = writer.Open();
+    ASSERT_NE(f, nullptr);
+    std::fputs("second\n", f);
+    ASSERT_TRUE(writer.Commit());
+  }
+  std::fclose(held);
+  EXPECT_EQ(ReadFile(path), "first\nsecond\n");
+  EXPECT_EQ(EntryCount(dir.Path()), 1u);
+  // Reading: a FIFO is refused at once, a regular file opens.
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  EXPECT_EQ(OpenUnlessSpecial(dir.File("fifo"), "r"), nullptr);
+  EXPECT_EQ(OpenUnlessSpecial("/dev/urandom", "r"), nullptr);
+  EXPECT_TRUE(IsSpecialFile(dir.File("fifo")));
+  std::FILE* plain = OpenUnlessSpecial(path, "r");
+  ASSERT_NE(plain, nullptr);
+  std::fclose(plain);
+  EXPECT_TRUE(SameFile(path, dir.Path() + "/./log"));
+  EXPECT_FALSE(SameFile(path, dir.File("fifo")));
 }
 
 TEST(SafeFileWriter, FailuresLeaveTheOldFileAndNoLeftovers) {

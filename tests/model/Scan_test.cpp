@@ -57,6 +57,23 @@ TEST(Scan, StreamScanningReadsAcrossLinesLikeFscanf) {
   std::fclose(f);
 }
 
+TEST(Scan, ANumberLongerThan4096CharactersIsOneBadNumber) {
+  for (size_t digits : {size_t(4096), size_t(4097), size_t(9000)}) {
+    const std::string text =
+        "0." + std::string(digits - 2, '1') + " 7 " + std::string(digits, '2') + " 8";
+    std::FILE* f = test::StringStream(text);
+    float v = 0;
+    int32_t n = 0;
+    EXPECT_EQ(ScanFloat(f, &v), digits <= 4096) << digits;
+    ASSERT_TRUE(ScanFloat(f, &v)) << digits;
+    EXPECT_EQ(v, 7.0f) << digits;            // the rest of the long number was not read as a number
+    EXPECT_FALSE(ScanInt(f, &n)) << digits;  // 4096 or more digits overflow int32 anyway
+    ASSERT_TRUE(ScanInt(f, &n)) << digits;
+    EXPECT_EQ(n, 8) << digits;
+    std::fclose(f);
+  }
+}
+
 TEST(Scan, GetLineSplitsLongLinesAsFgetsDoes) {
   std::FILE* f = test::StringStream("abcdef\nxy");
   std::string line;

@@ -110,6 +110,9 @@ TEST_F(TestSetTest, UnusableSavedSelectionsFallBackToAFreshOne) {
        "Test set information invalid - resetting test cases!"},
       {"net/testsets/UnknownValue.net", 10, 0, "Kova setting random test set cases!"},
       {"net/testsets/NoSuchFile.net", 10, 1, ""},
+      // A file that opens but cannot be read (a directory here) is said as such.
+      {"net/testsets", 10, 0,
+       "Cannot read the network file (Is a directory) - resetting test cases!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -1,6 +1,8 @@
 // Shared test helpers.
 #include "support/TestSupport.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -71,7 +73,39 @@ int FailClose(void* c) {
   delete static_cast<FailCookie*>(c);
   return 0;
 }
+struct ReadCookie {
+  std::string text;
+  size_t limit, pos;
+  int err;
+};
+ssize_t CookieRead(void* c, char* buf, size_t n) {
+  auto* k = static_cast<ReadCookie*>(c);
+  if (k->pos >= k->limit) {
+    errno = k->err;
+    return -1;
+  }
+  n = std::min({n, k->limit - k->pos, k->text.size() - std::min(k->pos, k->text.size())});
+  if (n == 0) return 0;
+  std::memcpy(buf, k->text.data() + k->pos, n);
+  k->pos += n;
+  return ssize_t(n);
+}
+int CookieSeek(void* c, off64_t* offset, int whence) {
+  auto* k = static_cast<ReadCookie*>(c);
+  if (whence != SEEK_SET || *offset < 0) return -1;
+  k->pos = size_t(*offset);
+  return 0;
+}
+int CookieClose(void* c) {
+  delete static_cast<ReadCookie*>(c);
+  return 0;
+}
 }  // namespace
+
+std::FILE* FailingReadStream(const std::string& text, size_t limit, int err) {
+  cookie_io_functions_t io{CookieRead, nullptr, CookieSeek, CookieClose};
+  return fopencookie(new ReadCookie{text, limit, 0, err}, "r", io);
+}
 
 std::FILE* FailingStream(size_t limit, std::string* sink) {
   cookie_io_functions_t io{nullptr, FailWrite, nullptr, FailClose};

@@ -25,6 +25,9 @@ bool FileExists(const std::string& path);
 
 // A stream positioned at the start of a temporary file holding text; close with fclose.
 std::FILE* StringStream(const std::string& text);
+// A read stream over text whose reads fail with errno err once `limit` bytes have been read
+// (a device error in the middle of a file). Rewinding works.
+std::FILE* FailingReadStream(const std::string& text, size_t limit, int err);
 // A write stream whose writes fail once `limit` bytes have been written (fopencookie).
 std::FILE* FailingStream(size_t limit, std::string* sink = nullptr);
 

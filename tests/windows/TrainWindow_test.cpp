@@ -397,6 +397,47 @@ TEST_F(TrainWindowTest, SaveFailuresAndCancelLeaveTheNetworkUnsaved) {
   EXPECT_EQ(app_->Run.NetSaved, 0);
 }
 
+// Weights that stopped being numbers replace the file only when the user says Yes.
+TEST_F(TrainWindowTest, SavingANonFiniteNetworkAsksFirst) {
+  Open();
+  app_->Net.Iteration = 3;
+  app_->Run.WeightsNonFinite = 1;
+  app_->Net.Layers[1].W[0][0] = std::nanf("");
+  const std::string before = ReadFile(path_);
+  for (int answer : {IDNO, IDYES}) {
+    script_.ClearLog();
+    script_.AnswerMessage(answer);
+    frame_->Trigger(kCmdSaveNetwork);
+    const auto shown = script_.Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "The network's weights are not finite numbers. Save it anyway?");
+    EXPECT_EQ(shown[0].icon, Icon::Question);
+    EXPECT_EQ(ReadFile(path_) == before, answer == IDNO);
+    EXPECT_EQ(app_->Run.NetSaved, answer == IDYES ? 1 : 0);
+  }
+}
+
+// Random weights in place of stored ones that could not be read replace that file only when the
+// user says Yes; Save As elsewhere does not ask.
+TEST_F(TrainWindowTest, SavingOverWeightsThatCouldNotBeReadAsksFirst) {
+  Open();
+  app_->Net.Iteration = 3;
+  app_->Net.StoredWeightsLost = 1;
+  const std::string before = ReadFile(path_);
+  script_.AnswerMessage(IDNO);
+  frame_->Trigger(kCmdSaveNetwork);
+  ASSERT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(
+      script_.Messages()[0].text.rfind("The stored weights of this file could not be read", 0), 0u);
+  EXPECT_EQ(ReadFile(path_), before);
+  script_.ClearLog();
+  script_.AnswerFile(dir_.File("elsewhere.net"));
+  frame_->Trigger(kCmdSaveNetworkAs);
+  EXPECT_TRUE(script_.Messages().empty());
+  EXPECT_TRUE(FileExists(dir_.File("elsewhere.net")));
+  EXPECT_EQ(app_->Run.NetSaved, 1);
+}
+
 TEST_F(TrainWindowTest, ExportsWriteTheirFilesOrSayWhy) {
   NetShape shape;
   shape.maxIterations = 4;
