@@ -195,16 +195,16 @@ const DialogTemplate& RDATA_DLG() {
       126,
       {
           {kCtlRecallInputName, K::Static, "Input Node File Name:", 7, 6, 230, 10},
-          {kCtlRecallInputFile, K::PushButton, "Input Node Data FIle", 6, 20, 89, 14},
+          {kCtlRecallInputFile, K::PushButton, "&Input Node Data FIle", 6, 20, 89, 14},
           {-1, K::Static, "Data Start Column:", 98, 21, 70, 12},
           {kCtlRecallInputColumn, K::Edit, "", 170, 20, 38, 14, kBorder},
           {-1, K::Static, "(Targets Optional for Recall Mode)", 8, 46, 221, 10, kCentred},
           {kCtlRecallTargetName, K::Static, "Target File Name:", 8, 64, 229, 10},
-          {kCtlRecallTargetFile, K::PushButton, "Target Data File", 7, 78, 89, 14},
+          {kCtlRecallTargetFile, K::PushButton, "&Target Data File", 7, 78, 89, 14},
           {-1, K::Static, "Data Start Column:", 99, 80, 70, 12},
           {kCtlRecallTargetColumn, K::Edit, "", 171, 79, 38, 14, kBorder},
-          {kCtlRecallCompanion, K::PushButton, "Veltab", 53, 103, 72, 16},
-          {kCtlRecallLoadInfo, K::PushButton, "Load Veltab Info", 126, 103, 72, 16, kDisabled},
+          {kCtlRecallCompanion, K::PushButton, "&Veltab", 53, 103, 72, 16},
+          {kCtlRecallLoadInfo, K::PushButton, "&Load Veltab Info", 126, 103, 72, 16, kDisabled},
           // The file-name lines hold full paths and run up to the shade; the column labels are
           // wider than 62 units so that the 9-point font fits, their edits moved right by 6.
           OkButton(248, 5),

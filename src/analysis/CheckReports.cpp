@@ -50,8 +50,8 @@ bool WriteSection(const NetRecord& net, size_t s, const Section& section, const 
   for (int32_t p = 0; p < section.count; ++p) {
     const int32_t r = section.Record(p);
     for (int32_t i = 0; i < O; ++i)
-      rule(values, DataUnits(net, outs[r][i], i), DataUnits(net, net.Targets[r][i], i), correct[i],
-           wrong[i]);
+      rule(values, OutputInDataUnits(net, outs[r][i], i),
+           OutputInDataUnits(net, net.Targets[r][i], i), correct[i], wrong[i]);
   }
   for (int32_t i = 0; i < O; ++i) out(NodeLine(net, i, correct[i], wrong[i]));
   return true;

@@ -31,7 +31,8 @@ constexpr int kV10LineSize = 512;
 bool HasStoredWeights(const NetRecord& net) {
   UniqueFile f = OpenFile(net.FileName, "r");
   if (!f) return false;
-  if (net.Version != 0) return net.RandomWeights != 1 && FindSection(f.get(), "WEIGHTS:") == "READ";
+  if (net.Version != kVersion10)
+    return net.RandomWeights != 1 && FindSection(f.get(), "WEIGHTS:") == "READ";
   std::string line;
   while (GetLine(f.get(), &line, kV10LineSize))
     if (line.compare(0, 6, "RANDOM") == 0) return false;
@@ -93,6 +94,17 @@ std::string Printable(const std::string& text, bool python) {
 std::string BaseName(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The two lines of the written code's opening comment that say how inputs and outputs are
+// scaled, each after prefix.
+std::string ScalingLines(const NetRecord& net, const std::string& prefix) {
+  const char* in =
+      net.pat_norm ? "The inputs are scaled into 0.15 .. 0.85 with the ranges of the training data."
+                   : "The inputs go to the network as they are.";
+  const char* out = net.targ_norm ? "The outputs are scaled back into the units of the targets."
+                                  : "The outputs are the network's own.";
+  return prefix + in + "\n" + prefix + out + "\n";
 }
 
 // Joins values with commas, kValuesPerLine to a line, each line indented by indent; with
@@ -285,11 +297,7 @@ std::string CHeaderComment(const NetRecord& net) {
   out += " * C99; needs <math.h> only (link with -lm) and allocates nothing: kova_predict\n";
   out += " * works in 2 x KOVA_MAX_NODES floats on the stack.\n";
   out += " * Inputs and outputs are in data units.\n";
-  out += net.pat_norm
-             ? " * The inputs are scaled into 0.15 .. 0.85 with the ranges of the training data.\n"
-             : " * The inputs go to the network as they are.\n";
-  out += net.targ_norm ? " * The outputs are scaled back into the units of the targets.\n"
-                       : " * The outputs are the network's own.\n";
+  out += ScalingLines(net, " * ");
   out +=
       " *\n"
       " * Compile with -ffp-contract=off and without -ffast-math, where float arithmetic is\n"
@@ -410,11 +418,7 @@ std::string PyDocstring(const NetRecord& net) {
   out += "as Python: predict(inputs) computes its outputs.\n\n";
   out += "Written by kova-cli export from " + Printable(BaseName(net.FileName), true) + ".\n";
   out += "Needs NumPy only. Inputs and outputs are in data units.\n";
-  out += net.pat_norm
-             ? "The inputs are scaled into 0.15 .. 0.85 with the ranges of the training data.\n"
-             : "The inputs go to the network as they are.\n";
-  out += net.targ_norm ? "The outputs are scaled back into the units of the targets.\n"
-                       : "The outputs are the network's own.\n";
+  out += ScalingLines(net, "");
   out +=
       "The sums run in float32 in the order Kova's recall uses and the transfer functions\n"
       "in float64, so the outputs agree with kova-cli recall to float precision.\n\"\"\"\n";
@@ -429,7 +433,7 @@ int LoadForExport(NetRecord& net, std::string& msg, std::string& caption) {
   if (!AllocateStorage(net))
     return Refuse(msg, caption, "Memory Allocation Error - Out of Memory", "Kova Error 2");
   std::string ignored;
-  if (!(net.Version == 0 ? ReadV10Weights(net, ignored) : ReadWeights(net, ignored)))
+  if (!(net.Version == kVersion10 ? ReadV10Weights(net, ignored) : ReadWeights(net, ignored)))
     return Refuse(msg, caption, "Error reading weights - network not exported", "Kova Weights");
   if (!ReadConnections(net, ignored))
     return Refuse(msg, caption, "Error Reading Connections - network not exported",

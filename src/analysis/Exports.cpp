@@ -12,15 +12,6 @@ namespace kova {
 
 namespace {
 
-// A stored output or target of output node i in data units.
-float DataUnits(const NetRecord& net, float v, int32_t i) {
-  return net.targ_norm == 1 ? UnscaleValue(v, net.OutMin[i], net.OutMax[i]) : v;
-}
-
-bool HasTargets(const NetRecord& net) {
-  return net.RunMode == kTrainingMode || net.RecTargets == 1;
-}
-
 // The arrays the writer reads exist for every record and output node.
 bool OutputsReady(const NetRecord& net, bool targets) {
   if (net.nLayers < 2 || net.nLayers > kMaxLayers) return false;
@@ -28,7 +19,7 @@ bool OutputsReady(const NetRecord& net, bool targets) {
   const FloatMatrix& out = net.OutputLayer().Out;
   if (out.Rows() < net.nPats || out.Cols() < O) return false;
   if (targets && (net.Targets.Rows() < net.nPats || net.Targets.Cols() < O)) return false;
-  if (net.targ_norm == 1 && (net.OutMin.Size() < O || net.OutMax.Size() < O)) return false;
+  if (net.targ_norm && (net.OutMin.Size() < O || net.OutMax.Size() < O)) return false;
   return true;
 }
 
@@ -54,9 +45,9 @@ bool WriteRecordLine(std::FILE* f, const NetRecord& net, int32_t r, bool targets
   if (marker && CPrintf(f, "\t%s", marker->IsTraining(r) ? "1" : "0") < 0) return false;
   const float* out = net.OutputLayer().Out[r];
   for (int32_t i = 0; i < net.nOutputs(); ++i) {
-    if (targets && CPrintf(f, "\t%f", double(DataUnits(net, net.Targets[r][i], i))) < 0)
+    if (targets && CPrintf(f, "\t%f", double(OutputInDataUnits(net, net.Targets[r][i], i))) < 0)
       return false;
-    if (CPrintf(f, "\t%f", double(DataUnits(net, out[i], i))) < 0) return false;
+    if (CPrintf(f, "\t%f", double(OutputInDataUnits(net, out[i], i))) < 0) return false;
   }
   return CPrintf(f, "\n") >= 0;
 }
@@ -73,7 +64,7 @@ bool WriteHistoryLines(std::FILE* out, std::FILE* store) {
 }  // namespace
 
 bool WriteOutputs(std::FILE* f, const NetRecord& net) {
-  const bool targets = HasTargets(net);
+  const bool targets = net.HasTargets();
   if (!f || !OutputsReady(net, targets)) return false;
   SetMarker marker(net.TrainIdx);
   const bool marked = net.RunMode == kTrainingMode && net.testPats > 0;

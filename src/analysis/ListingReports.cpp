@@ -179,14 +179,11 @@ ReportStatus WriteWeights(const NetRecord& net, ReportSink& sink) {
 
 ReportStatus WriteOutputsReport(const NetRecord& net, ReportSink& sink) {
   LineWriter out(sink);
-  const bool targets = HasTargets(net);
+  const bool targets = net.HasTargets();
   out(targets ? " Targets and Network Outputs" : " Network Outputs");
   out(" ");
-  out(CFormat(" Network Name:  %s", net.NetName.c_str()));
-  if (net.RunMode == kTrainingMode) {
-    out(CFormat(" Iterations:    %ld", long(net.Iteration)));
-    if (net.testPats > 0) out(" (Note: * = Test Pattern)");
-  }
+  NameAndIterations(net, out);
+  if (net.RunMode == kTrainingMode && net.testPats > 0) out(" (Note: * = Test Pattern)");
   out(" ");
   const int32_t O = net.nOutputs();
   std::vector<bool> exponent(static_cast<size_t>(O));
@@ -196,8 +193,8 @@ ReportStatus WriteOutputsReport(const NetRecord& net, ReportSink& sink) {
   for (int32_t r = 0; r < net.nPats; ++r) {
     const std::string prefix = CFormat(marker.IsTest(r) ? " %3d*=> " : " %3d => ", r + 1);
     for (int32_t i = 0; i < O; ++i) {
-      const float x = DataUnits(net, outs[r][i], i);
-      const float y = targets ? DataUnits(net, net.Targets[r][i], i) : 0.0f;
+      const float x = OutputInDataUnits(net, outs[r][i], i);
+      const float y = targets ? OutputInDataUnits(net, net.Targets[r][i], i) : 0.0f;
       out(prefix + ValuePart(net, i, targets, exponent[i], x, y));
     }
   }

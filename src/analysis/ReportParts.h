@@ -1,5 +1,5 @@
-// Pieces the text reports share: the data-unit conversion, the sections of a report, the
-// heading lines and a line writer that remembers a failed write.
+// Pieces the text reports share: the label test, the sections of a report, the heading lines
+// and a line writer that remembers a failed write.
 #pragma once
 
 #include <cstdint>
@@ -12,21 +12,7 @@
 
 namespace kova::report {
 
-// A stored output or target of output node i in data units: unscaled when targ_norm is 1,
-// otherwise as stored.
-inline float DataUnits(const NetRecord& net, float v, int32_t i) {
-  return net.targ_norm == 1 ? UnscaleValue(v, net.OutMin[i], net.OutMax[i]) : v;
-}
-
-// Targets exist: always in training, in recall when a target file was read.
-inline bool HasTargets(const NetRecord& net) {
-  return net.RunMode == kTrainingMode || net.RecTargets != 0;
-}
-
-// A name or label as a C string: its bytes up to the first NUL, if any.
-inline std::string CName(const std::string& s) { return s.substr(0, s.find('\0')); }
-
-// The label of output node i when the target file labelled every node, else empty.
+// Whether output node i has a label: the target file labelled every node.
 inline bool HasOutLabel(const NetRecord& net, int32_t i) {
   return net.OutLabelsOK == 1 && size_t(i) < net.OutLabels.size();
 }

@@ -5,6 +5,7 @@
 #include <locale.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "analysis/ReportParts.h"
@@ -27,29 +28,15 @@ constexpr ReportInfo kReports[] = {
 // The longest answer the one-value prompt takes.
 constexpr size_t kMaxAnswer = 38;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Length of the leading decimal number at p: sign, digits with an optional point (one digit at
-// least), an exponent only when a digit follows "e", "e+" or "e-". 0 when there is none.
-size_t LeadingNumber(const char* p) {
-  size_t n = 0;
-  if (p[n] == '+' || p[n] == '-') ++n;
-  size_t digits = 0;
-  while (IsDigit(p[n])) ++n, ++digits;
-  if (p[n] == '.') {
-    ++n;
-    while (IsDigit(p[n])) ++n, ++digits;
+// Resizes v to n zeros; false when memory runs out.
+template <class T>
+bool AssignZeros(std::vector<T>& v, size_t n) {
+  try {
+    v.assign(n, T(0));
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  if (digits == 0) return 0;
-  if (p[n] == 'e' || p[n] == 'E') {
-    size_t e = n + 1;
-    if (p[e] == '+' || p[e] == '-') ++e;
-    if (IsDigit(p[e])) {
-      while (IsDigit(p[e])) ++e;
-      n = e;
-    }
-  }
-  return n;
 }
 
 }  // namespace
@@ -85,12 +72,11 @@ std::optional<float> PromptNumber(const std::optional<std::string>& answer) {
   if (!answer || answer->empty() || answer->size() > kMaxAnswer) return std::nullopt;
   const char* p = answer->c_str();
   while (IsBlank(*p)) ++p;
-  const std::string number(p, LeadingNumber(p));
+  const std::string number(p, NumberLength(p, p + std::strlen(p)));
   if (number.empty()) return 0.0f;
   // strtod in the C locale, as atof converts: an overflow gives infinity, an underflow 0 or a
   // denormal, and the double then rounds to float.
-  static locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-  return float(strtod_l(number.c_str(), nullptr, cLocale));
+  return float(strtod_l(number.c_str(), nullptr, CLocale()));
 }
 
 bool HasCheckValues(ReportKind kind, const CheckValues& values) {
@@ -99,23 +85,9 @@ bool HasCheckValues(ReportKind kind, const CheckValues& values) {
   return true;
 }
 
-bool ReportMemory::Zeros(std::vector<float>& v, size_t n) {
-  try {
-    v.assign(n, 0.0f);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
+bool ReportMemory::Zeros(std::vector<float>& v, size_t n) { return AssignZeros(v, n); }
 
-bool ReportMemory::Zeros(std::vector<int32_t>& v, size_t n) {
-  try {
-    v.assign(n, 0);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
+bool ReportMemory::Zeros(std::vector<int32_t>& v, size_t n) { return AssignZeros(v, n); }
 
 ReportStatus WriteReport(const NetRecord& net, ReportKind kind, const CheckValues& values,
                          ReportSink& sink, ReportMemory& memory) {

@@ -90,8 +90,8 @@ bool WriteSection(const NetRecord& net, const Section& section, LineWriter& out,
   for (int32_t p = 0; p < section.count; ++p) {
     const int32_t r = section.Record(p);
     for (int32_t i = 0; i < O; ++i) {
-      const float x = DataUnits(net, outs[r][i], i);
-      const float y = DataUnits(net, net.Targets[r][i], i);
+      const float x = OutputInDataUnits(net, outs[r][i], i);
+      const float y = OutputInDataUnits(net, net.Targets[r][i], i);
       Accumulate(&sums[size_t(i) * kCount], x, y);
       spread[i].Add(p == 0, x, y);
     }

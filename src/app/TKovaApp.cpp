@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/TMain.h"
 #include "dialogs/AppPaths.h"
 #include "dialogs/StatusDlg.h"
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
+#include "model/NetFile.h"
+#include "model/Paths.h"
 #include "platform/Frame.h"
 #include "platform/Interaction.h"
 #include "platform/Window.h"
@@ -55,18 +58,44 @@ class DesktopLoadHost : public LoadHost {
   std::unique_ptr<StatusDlg> status_;
 };
 
+// The panel's run figures are redrawn at most this often: a small network reaches thousands
+// of screen updates a second, far more than a screen shows, and redrawing every one of them
+// would slow its training by a third. The history store still gets every screen update.
+constexpr uint32_t kPanelRefreshMs = 40;
+
 // The training run's host: the application's loop primitives and the training window.
 class DesktopTrainingHost : public TrainingHost {
  public:
   explicit DesktopTrainingHost(TKovaApp& app) : app_(app) {}
 
   uint32_t NowMs() override { return kova::NowMs(); }
-  void Idle() override { app_.Idle(); }
+  // Idle processing comes before a halt is waited out and at the run's rarer steps: the panel
+  // shows the latest figures there.
+  void Idle() override {
+    FlushResults();
+    app_.Idle();
+  }
   void DispatchPending() override { app_.DispatchWaiting(); }
   void WaitForEvents(int maxMs) override { app_.WaitForMessage(maxMs); }
   bool QuitRequested() override { return app_.QuitRequested(); }
   void SetStatusText(const std::string& text) override { app_.SetStatusText(text); }
-  void RefreshResults() override { app_.RefreshResults(); }
+  void RefreshResults() override {
+    const uint32_t now = kova::NowMs();
+    if (now - lastRefresh_ < kPanelRefreshMs) {
+      pending_ = true;
+      return;
+    }
+    lastRefresh_ = now;
+    pending_ = false;
+    app_.RefreshResults();
+  }
+  // The figures of a screen update that was not drawn yet.
+  void FlushResults() {
+    if (!pending_) return;
+    pending_ = false;
+    lastRefresh_ = kova::NowMs();
+    app_.RefreshResults();
+  }
   void SetWaitCursor(bool wait) override { kova::SetWaitCursor(wait); }
   void ShowMessage(const std::string& text, const std::string& caption) override {
     kova::ShowMessage(app_.MainWindow(), text, caption, Icon::Exclamation, Buttons::Ok);
@@ -74,6 +103,8 @@ class DesktopTrainingHost : public TrainingHost {
 
  private:
   TKovaApp& app_;
+  uint32_t lastRefresh_ = kova::NowMs() - kPanelRefreshMs;
+  bool pending_ = false;
 };
 
 // The start-up frame: its close box is the dialog's Exit button.
@@ -99,6 +130,8 @@ TKovaApp::TKovaApp(int& argc, char** argv) : Application(argc, argv, "KOVA") {
   Net.StorageReady = 0;
   Run.NetSaved = 1;
   host_ = std::make_unique<DesktopTrainingHost>(*this);
+  // File dialogs start where the user's files are, never in the program's own folders.
+  SetFileDialogDirectory([this] { return FileDialogStartDir(Net.FileName); });
 }
 
 TKovaApp::~TKovaApp() {
@@ -107,6 +140,8 @@ TKovaApp::~TKovaApp() {
   retired_.clear();
   mainOwner_.reset();
   WriteConfig();
+  SetFileDialogDirectory(nullptr);
+  if (terminatedBy_) std::fprintf(stderr, "kova: wrote %s/kova.cfg\n", Paths().ConfigDir.c_str());
 }
 
 bool TKovaApp::SplashExpired(uint32_t splashStart, uint32_t now) {
@@ -175,7 +210,11 @@ bool TKovaApp::WantsBackgroundWork() {
          Net.StorageReady == 1 && !QuitRequested();
 }
 
-void TKovaApp::BackgroundWork() { RunTraining(Net, Run, DesktopHost()); }
+void TKovaApp::BackgroundWork() {
+  RunTraining(Net, Run, *host_);
+  // The run has ended or handed back: the panel shows where it stopped.
+  static_cast<DesktopTrainingHost&>(*host_).FlushResults();
+}
 
 void TKovaApp::StartUp() {
   auto dlg = std::make_unique<TMain>(&Net);
@@ -189,6 +228,7 @@ void TKovaApp::StartUp() {
   f->Create();
   f->MoveTo(screen.x + screen.w / 8, screen.y + screen.h / 8);
   f->Show();
+  f->FixSize();  // the dialog is laid out for one size
   startupFrame_ = f;
   startupDlg_ = startup;
   startupShown_ = true;
@@ -254,6 +294,29 @@ void TKovaApp::OutOfMemory(bool fatal) {
   if (!fatal) return;
   ShowMessage(MainWindow(), "FATAL - Aborting Session!", "Kova Error");
   Quit(1);
+}
+
+void TKovaApp::Terminated(int signal) {
+  terminatedBy_ = signal;
+  std::fprintf(stderr, "kova: ending on signal %d (%s)\n", signal, strsignal(signal));
+  if (Net.RunMode == kTrainingMode) Run.TrainingHalted = 1;
+  if (HasUnsavedTraining(Net, Run) && Net.StorageReady == 1) {
+    const std::string path = RecoveryFileName(AbsolutePath(Net.FileName));
+    if (WriteNetwork(path, Net))
+      std::fprintf(stderr, "kova: wrote the unsaved trained network to %s\n", path.c_str());
+    else
+      std::fprintf(stderr, "kova: could not write the unsaved trained network to %s\n",
+                   path.c_str());
+  }
+  std::fflush(stderr);
+  // The run returns at its next step; the loop ends and the destructor closes the network.
+  Quit(128 + signal);
+}
+
+bool TKovaApp::SessionEnding() {
+  if (!trainFrame_) return true;
+  trainFrame_->Halt();
+  return trainFrame_->OfferToSave();
 }
 
 void TKovaApp::CloseNetworkOp() {

@@ -40,6 +40,13 @@ class TKovaApp : public Application, private MainWindowHost {
   void CloseMainWindow();               // takes the current main window out of service
   bool CanClose();                      // the save prompt, then close network
   void OutOfMemory(bool fatal) override;
+  // A termination signal: training halts, an unsaved trained network is written to its
+  // recovery file (RecoveryFileName, never over the network file), the standard error stream
+  // says what was written, and the program ends (the destructor closes the network, writes
+  // kova.cfg and says so).
+  void Terminated(int signal) override;
+  // Logout: the training window's save question, as Exit asks it; false when cancelled.
+  bool SessionEnding() override;
   void CloseNetworkOp();  // close network (both modes)
   // The training run's host: the loop primitives and the training window.
   TrainingHost& DesktopHost();
@@ -73,6 +80,7 @@ class TKovaApp : public Application, private MainWindowHost {
   void ShowMainWindow(std::unique_ptr<Window> window);
 
   std::unique_ptr<TrainingHost> host_;
+  int terminatedBy_ = 0;  // the signal that ends the program, or 0
   bool splashShowing_ = false;
   uint32_t splashStart_ = 0;
   bool startupShown_ = false;

@@ -1,8 +1,11 @@
 // Entry of the desktop program: settles the paths and the working directory, makes the private
-// temporary directory, runs the application object and cleans up after it.
+// temporary directory, runs the application object and cleans up after it (also when a
+// termination signal ended it).
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/TKovaApp.h"
@@ -29,11 +32,15 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     kova::TKovaApp app(argc, argv);
+    app.CatchTerminationSignals();
     // The QApplication exists now and has set the process locale from the environment;
     // numbers in files are always written and read in the C locale.
     std::setlocale(LC_NUMERIC, "C");
     result = app.Application::Run();  // "Run" alone is the run state
   }                                   // the destructor writes kova.cfg
+  const std::string temp = kova::TempDir();
   kova::RemovePrivateTempDir();
+  if (kova::TerminationSignal() && !std::filesystem::exists(temp))
+    std::fprintf(stderr, "kova: removed the temporary directory %s\n", temp.c_str());
   return result;
 }

@@ -129,6 +129,34 @@ void WriteConfig() {
   writer.Commit();
 }
 
+namespace {
+
+bool IsDirectory(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+bool SameDirectory(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+std::string FileDialogStartDir(const std::string& netFile) {
+  if (!netFile.empty() && !IsUntitledNetwork(netFile)) {
+    std::error_code ec;
+    const std::string dir = DirectoryOf(std::filesystem::absolute(netFile, ec).string());
+    if (IsDirectory(dir)) return dir;
+  }
+  const std::string cwd = CurrentDir();
+  if (IsDirectory(cwd) && !SameDirectory(cwd, Paths().ProgramDir) &&
+      !SameDirectory(cwd, Paths().ConfigDir))
+    return cwd;
+  const char* home = std::getenv("HOME");
+  return home && *home ? home : "/";
+}
+
 std::string UntitledNetworkPath() {
   MakeConfigDir();
   return Paths().ConfigDir + "/untitled.ne_";

@@ -23,6 +23,10 @@ AppPaths& Paths();
 void SettleAppPaths(const std::string& argv0, const std::string& cmdLineArg);
 // Writes the current directory to kova.cfg (at exit); failures are ignored.
 void WriteConfig();
+// Where file dialogs start: the directory of netFile when it names an existing directory's file
+// (not the untitled network); else the current directory (the last working directory) unless it
+// is the program's or the configuration directory; else $HOME.
+std::string FileDialogStartDir(const std::string& netFile);
 // The path of the untitled network: ConfigDir + "/untitled.ne_".
 std::string UntitledNetworkPath();
 

@@ -86,7 +86,7 @@ bool Near(float v) { return std::fabs(v) <= kFarPixel; }
 // its visible part keeps its direction.
 void DrawCurveLine(const GraphState& g, DeviceContext& dc, int i) {
   const CURVE_DEF& c = g.Curves;
-  const size_t n = std::min({c.X[i].size(), c.Y[i].size(), size_t(std::max(c.nPoints[i], 0))});
+  const size_t n = c.Points(i);
   std::vector<Point> run;
   auto flush = [&] {
     if (run.size() >= 2) dc.DrawPolyline(run);
@@ -116,7 +116,7 @@ void DrawCurveLine(const GraphState& g, DeviceContext& dc, int i) {
 
 void DrawCurveMarkers(const GraphState& g, DeviceContext& dc, int i, const Rect& inner) {
   const CURVE_DEF& c = g.Curves;
-  const size_t n = std::min({c.X[i].size(), c.Y[i].size(), size_t(std::max(c.nPoints[i], 0))});
+  const size_t n = c.Points(i);
   for (size_t k = 0; k < n; ++k) {
     if (!std::isfinite(c.X[i][k]) || !std::isfinite(c.Y[i][k])) continue;
     const int x = ValueToX(g, c.X[i][k]), y = ValueToY(g, c.Y[i][k]);
@@ -176,10 +176,11 @@ void DrawAxisTitles(const GraphState& g, DeviceContext& dc) {
     dc.TextOut(centre, top + k * g.CharHeight, std::string(1, c.YTitle[k]), HAlign::Centre);
 }
 
-void DrawLegendBox(const GraphState& g, DeviceContext& dc, bool printing) {
+// A box with a thin black border, white on the printer and light grey on screen.
+void DrawPanel(DeviceContext& dc, const GraphRect& r, bool printing) {
   dc.SelectPen(MakePen(dc, kBlack, 1));
   dc.SelectBrush(MakeBrush(dc, printing ? Rgb(255, 255, 255) : kLightGrey));
-  dc.DrawRectangle(g.LegendRect.ToRect());
+  dc.DrawRectangle(r.ToRect());
 }
 
 }  // namespace
@@ -202,9 +203,7 @@ PaintResult PaintGraph(GraphState& g, DeviceContext& dc) {
   const GraphRect& f = g.FrameRect;
   g.PlotRect = GraphRect{f.left + 9 * cw, f.top + 2 * ch, f.right - 4 * cw, f.bottom - 5 * ch};
 
-  dc.SelectPen(MakePen(dc, kBlack, 1));
-  dc.SelectBrush(MakeBrush(dc, printing ? Rgb(255, 255, 255) : kLightGrey));
-  dc.DrawRectangle(f.ToRect());
+  DrawPanel(dc, f, printing);
   if (!g.Zoomed) AutoScale(g);
   ComputeTicks(g, g.PlotRect.Width(), g.PlotRect.Height());
 
@@ -273,7 +272,7 @@ void DrawCurveLegend(GraphState& g, DeviceContext& dc, bool printing) {
   const int height = ((3 * rows + 1) * ch) / 2;
   PlaceLegend(g, width, height, g.PlotRect.right - (width * 10) / 7);
   if (!g.LegendOn) return;
-  DrawLegendBox(g, dc, printing);
+  DrawPanel(dc, g.LegendRect, printing);
   const GraphRect& r = g.LegendRect;
   for (int i = 0; i < n; ++i) {
     const int top = r.top + ch / 2 + i * ((3 * ch) / 2);
@@ -303,7 +302,7 @@ void DrawContourFill(const GraphState& g, DeviceContext& dc) {
   const Rect saved = dc.ClipBox();
   dc.IntersectClip(g.PlotRect.ToRect());
   const Rect inner = dc.ClipBox();
-  const int colours = int(std::min({cd.PaletteR.size(), cd.PaletteG.size(), cd.PaletteB.size()}));
+  const int colours = int(cd.Colours());
   int selected = -1;
   Point points[5];
   for (const ContourPolygon& poly : cd.Polygons) {
@@ -336,7 +335,7 @@ void DrawColourBar(GraphState& g, DeviceContext& dc, bool printing) {
   const int width = std::max(8 * cw + w, 2 * cw + dc.TextExtent(name).w);
   PlaceLegend(g, width, t.boxHeight, g.PlotRect.right - width);
   if (!g.LegendOn) return;
-  DrawLegendBox(g, dc, printing);
+  DrawPanel(dc, g.LegendRect, printing);
   const GraphRect& r = g.LegendRect;
   dc.SetTextColour(dc.NearestColour(kBlack));
   dc.TextOut((r.left + r.right) / 2, r.top + ch / 3, name, HAlign::Centre);
@@ -348,7 +347,7 @@ void DrawColourBar(GraphState& g, DeviceContext& dc, bool printing) {
   }
   const int n = cd.NumColors;
   const int stripe = std::max(t.barHeight / std::max(n, 1), 1);
-  const int colours = int(std::min({cd.PaletteR.size(), cd.PaletteG.size(), cd.PaletteB.size()}));
+  const int colours = int(cd.Colours());
   int y = r.top + 2 * ch;
   for (int c = std::min(n, colours) - 1; c >= 0; --c, y += stripe) {
     const Colour colour = dc.NearestColour(Rgb(cd.PaletteR[c], cd.PaletteG[c], cd.PaletteB[c]));

@@ -4,7 +4,9 @@
 // zoom and, for colour contour graphs, colours, levels and polygons). No Qt here.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,6 +74,12 @@ struct CURVE_DEF {
   // Fixed ranges; when min equals max (the builders write 0 and 0) the axis follows the data.
   float FixedXMin = 0, FixedXMax = 0;
   float FixedYMin = 0, FixedYMax = 0;
+
+  // The points of curve i that can be read: nPoints[i] (0 when negative), at most the length
+  // of X[i] and of Y[i].
+  size_t Points(int i) const {
+    return std::min({X[i].size(), Y[i].size(), size_t(std::max(nPoints[i], 0))});
+  }
 };
 
 // A filled contour polygon in data units: 3 to 5 vertices, painted in colour Band.
@@ -106,6 +114,9 @@ struct ContourData {
   std::vector<float> Grid;
   int32_t Ties = 0;                         // how many grid values the tie rule moved
   int32_t FirstInput = 0, SecondInput = 0;  // the two input nodes, 1-based
+
+  // The palette entries that can be read: at most the length of each of the three lists.
+  size_t Colours() const { return std::min({PaletteR.size(), PaletteG.size(), PaletteB.size()}); }
 };
 
 // The AutoSave snapshots a history graph of the training window marks on its curve

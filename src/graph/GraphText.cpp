@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graph/Layout.h"
+#include "model/CFormat.h"
 
 namespace kova {
 
@@ -17,21 +18,10 @@ constexpr int kTextCharHeight = 16;
 class Writer {
  public:
   void Printf(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    char buf[512];
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(buf, sizeof buf, format, args);
+    text_ += CFormatV(format, args);
     va_end(args);
-    if (n < 0) return;
-    if (size_t(n) < sizeof buf) {
-      text_.append(buf, size_t(n));
-      return;
-    }
-    std::vector<char> big(size_t(n) + 1);
-    va_start(args, format);
-    std::vsnprintf(big.data(), big.size(), format, args);
-    va_end(args);
-    text_.append(big.data(), size_t(n));
   }
   void Text(const char* key, const std::string& value) {
     text_ += key;
@@ -56,9 +46,7 @@ class Writer {
 };
 
 std::string Hex(int r, int g, int b) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", r & 0xff, g & 0xff, b & 0xff);
-  return buf;
+  return CFormat("#%02x%02x%02x", r & 0xff, g & 0xff, b & 0xff);
 }
 
 void WriteAxes(Writer& w, const GraphState& g) {
@@ -79,7 +67,7 @@ void WriteAxes(Writer& w, const GraphState& g) {
 void WriteCurves(Writer& w, const CURVE_DEF& c) {
   w.Int("n_curves", c.nCurves);
   for (int i = 0; i < c.nCurves && i < kMaxCurves; ++i) {
-    const size_t n = std::min({c.X[i].size(), c.Y[i].size(), size_t(std::max(c.nPoints[i], 0))});
+    const size_t n = c.Points(i);
     const Colour col = c.Color[i];
     w.Printf("curve %d: n=%d, pen=%d, width=%d, marker=%d, color=%s, legend=%s\n", i, int(n),
              c.PenStyle[i], c.PenWidth[i], c.Marker[i],
@@ -104,7 +92,7 @@ void WriteContour(Writer& w, const ContourData& c) {
   w.Float("z_min", c.ZMin);
   w.Float("z_max", c.ZMax);
   WriteValues(w, "levels", c.Levels);
-  const size_t colours = std::min({c.PaletteR.size(), c.PaletteG.size(), c.PaletteB.size()});
+  const size_t colours = c.Colours();
   w.Int("palette", int(colours));
   for (size_t i = 0; i < colours; ++i)
     w.Printf("%s\n", Hex(c.PaletteR[i], c.PaletteG[i], c.PaletteB[i]).c_str());

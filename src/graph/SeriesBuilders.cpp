@@ -11,6 +11,8 @@
 #include "graph/Analyses.h"
 #include "graph/Contour.h"
 #include "graph/Palette.h"
+#include "model/CFormat.h"
+#include "model/FileCloser.h"
 #include "model/Normalise.h"
 
 namespace kova {
@@ -20,13 +22,12 @@ constexpr int32_t kSolid = 0, kDotted = 2, kNoLine = 5;
 constexpr int kHistoryPoints = 500;  // history stores from this size on are thinned
 
 // printf into a string, cut to fit a text field of `chars` characters (terminator included).
+std::string Text(int chars, const char* format, ...) __attribute__((format(printf, 2, 3)));
 std::string Text(int chars, const char* format, ...) {
-  char buf[512];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buf, sizeof buf, format, args);
+  std::string s = CFormatV(format, args);
   va_end(args);
-  std::string s = buf;
   if (int(s.size()) > chars - 1) s.resize(size_t(chars - 1));
   return s;
 }
@@ -67,16 +68,13 @@ void PointsOnly(CURVE_DEF& g) {
 
 // Values of output node j (1-based) of record r in data units.
 float Output(const NetRecord& net, int32_t r, int32_t j) {
-  const float v = net.OutputLayer().Out[r][j - 1];
-  return net.targ_norm ? UnscaleValue(v, net.OutMin[j - 1], net.OutMax[j - 1]) : v;
+  return OutputInDataUnits(net, net.OutputLayer().Out[r][j - 1], j - 1);
 }
 float Target(const NetRecord& net, int32_t r, int32_t j) {
-  const float v = net.Targets[r][j - 1];
-  return net.targ_norm ? UnscaleValue(v, net.OutMin[j - 1], net.OutMax[j - 1]) : v;
+  return OutputInDataUnits(net, net.Targets[r][j - 1], j - 1);
 }
 float Input(const NetRecord& net, int32_t r, int32_t i) {
-  const float v = net.Layers[0].Out[r][i - 1];
-  return net.pat_norm ? UnscaleValue(v, net.InMin[i - 1], net.InMax[i - 1]) : v;
+  return InputInDataUnits(net, net.Layers[0].Out[r][i - 1], i - 1);
 }
 
 // Curve c walks the first `count` records of list: x = record number + 1, y = value(record).
@@ -98,6 +96,16 @@ void InOrder(CURVE_DEF& g, int c, Value value) {
   for (int32_t r = 0; r < g.nPoints[c]; ++r) {
     g.X[c][r] = float(r + 1);
     g.Y[c][r] = value(r);
+  }
+}
+
+// One red curve of squares: node k + 1 against values[k] for the first n nodes.
+void NodeFigures(CURVE_DEF& g, int32_t n, std::span<const float> values) {
+  g.nCurves = 1;
+  SetCurve(g, 0, n, kSolid, 1, kSquare, kRed, "");
+  for (int32_t k = 0; k < n; ++k) {
+    g.X[0][k] = float(k + 1);
+    g.Y[0][k] = values[k];
   }
 }
 
@@ -146,10 +154,7 @@ float HistoryFigure(const HistoryRecord& rec, int column) {
 
 void BuildHistoryGraph(CURVE_DEF& g, GraphKind kind, const std::string& historyPath) {
   std::vector<HistoryRecord> records;
-  if (std::FILE* f = std::fopen(historyPath.c_str(), "rb")) {
-    records = ReadHistory(f);
-    std::fclose(f);
-  }
+  if (const UniqueFile f = OpenFile(historyPath, "rb")) records = ReadHistory(f.get());
   const int32_t n = int32_t(records.size());
   const int32_t step = n / kHistoryPoints + 1;
   const int column = HistoryColumn(kind);
@@ -281,12 +286,7 @@ void BuildHiddenStrengthsGraph(CURVE_DEF& g, const NetRecord& net, int32_t l,
                                std::span<const float> values) {
   const int32_t units = l >= 1 && l < net.nLayers - 1 ? net.Layers[l].nUnits : 0;
   const int32_t n = std::min(units, int32_t(values.size()));
-  g.nCurves = 1;
-  SetCurve(g, 0, n, kSolid, 1, kSquare, kRed, "");
-  for (int32_t k = 0; k < n; ++k) {
-    g.X[0][k] = float(k + 1);
-    g.Y[0][k] = values[k];
-  }
+  NodeFigures(g, n, values);
   SetTitles(g,
             Text(kTitleChars, "Cummulative Connection Strengths From Nodes in Hidden Layer %d", l),
             "Node Number", "Connection Strength");
@@ -298,12 +298,7 @@ void BuildContributionsGraph(CURVE_DEF& g, const NetRecord& net, int32_t j,
                              std::span<const float> values) {
   j = InterrogatorOutputNode(j, net.nOutputs());
   const int32_t n = std::min(net.nInputs(), int32_t(values.size()));
-  g.nCurves = 1;
-  SetCurve(g, 0, n, kSolid, 1, kSquare, kRed, "");
-  for (int32_t k = 0; k < n; ++k) {
-    g.X[0][k] = float(k + 1);
-    g.Y[0][k] = values[k];
-  }
+  NodeFigures(g, n, values);
   const std::string title =
       net.OutLabelsOK
           ? Text(kTitleChars, "Percent Contributions From Inputs on %s", Label(net.OutLabels, j))

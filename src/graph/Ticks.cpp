@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
+
+#include "model/CFormat.h"
 
 namespace kova {
 
@@ -136,33 +136,23 @@ std::string NiceTicksFormat(float a, float b, int length) {
   const double absA = std::fabs(double(a)), absB = std::fabs(double(b));
   const double M = absA > absB ? absA : absB + r.s;
   const int P = LabelPrecision(M, r);
-  char buf[64];
-  char format[48];
   if (P > 0) {
     const long W = P + 2;
-    std::snprintf(buf, sizeof buf, "%-20.10f", M);
-    const char* point = std::strchr(buf, '.');
-    const long n = (point ? long(point - buf) : long(std::strlen(buf))) + 1;
-    if (n >= W)
-      std::snprintf(format, sizeof format, "%%%ld.0f", n);
-    else
-      std::snprintf(format, sizeof format, "%%%ld.%ldf", W, W - n - 1);
-  } else {
-    const long Q = 2 - P;
-    std::snprintf(buf, sizeof buf, "%-20.10e", M);
-    const char* text = buf;
-    while (*text == ' ') ++text;
-    const char* e = std::strchr(text, 'e');
-    const long after = e ? long(std::strlen(e + 1)) : 0;
-    std::snprintf(format, sizeof format, "%%-%ld.%lde", after + Q + 1, Q - 2);
+    // The digits before the point, plus one.
+    const std::string fixed = CFormat("%-20.10f", M);
+    const long n = long(std::min(fixed.find('.'), fixed.size())) + 1;
+    return n >= W ? CFormat("%%%ld.0f", n) : CFormat("%%%ld.%ldf", W, W - n - 1);
   }
-  return format;
+  const long Q = 2 - P;
+  // The characters after the 'e', the padding to 20 included.
+  const std::string exponent = CFormat("%-20.10e", M);
+  const size_t e = exponent.find('e', exponent.find_first_not_of(' '));
+  const long after = e == std::string::npos ? 0 : long(exponent.size() - e - 1);
+  return CFormat("%%-%ld.%lde", after + Q + 1, Q - 2);
 }
 
 std::string FormatTick(const std::string& format, float value) {
-  char buf[128];
-  std::snprintf(buf, sizeof buf, format.c_str(), double(value));
-  return buf;
+  return CFormat(format.c_str(), double(value));
 }
 
 }  // namespace kova

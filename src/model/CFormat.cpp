@@ -8,12 +8,12 @@
 
 namespace kova {
 
-namespace {
-
 locale_t CLocale() {
   static locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t(0));
   return loc;
 }
+
+namespace {
 
 // Switches the calling thread to the C locale for the lifetime of the object.
 class CLocaleScope {
@@ -27,20 +27,28 @@ class CLocaleScope {
 
 }  // namespace
 
-std::string CFormat(const char* fmt, ...) {
+std::string CFormatV(const char* fmt, va_list ap) {
   CLocaleScope scope;
   char small[256];
+  va_list again;
+  va_copy(again, ap);
+  const int n = std::vsnprintf(small, sizeof small, fmt, ap);
+  if (n < 0 || size_t(n) < sizeof small) {
+    va_end(again);
+    return n < 0 ? std::string() : std::string(small, size_t(n));
+  }
+  std::string out(size_t(n) + 1, '\0');
+  std::vsnprintf(out.data(), out.size(), fmt, again);
+  va_end(again);
+  out.resize(size_t(n));
+  return out;
+}
+
+std::string CFormat(const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  int n = std::vsnprintf(small, sizeof small, fmt, ap);
+  std::string out = CFormatV(fmt, ap);
   va_end(ap);
-  if (n < 0) return std::string();
-  if (size_t(n) < sizeof small) return std::string(small, size_t(n));
-  std::string out(size_t(n) + 1, '\0');
-  va_start(ap, fmt);
-  std::vsnprintf(out.data(), out.size(), fmt, ap);
-  va_end(ap);
-  out.resize(size_t(n));
   return out;
 }
 

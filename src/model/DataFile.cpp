@@ -99,15 +99,11 @@ MeasureStatus MeasureFile(const std::string& path, Measure& m) {
   return MeasureStatus::kOk;
 }
 
-bool TargetsAreRead(const NetRecord& net) {
-  return net.RunMode == kTrainingMode || net.RecTargets != 0;
-}
-
 // Targets come from the input file's own records when they are read, the two names are the
 // same and the target columns lie after the input columns.
 bool TargetsInSamePass(const NetRecord& net) {
   const DataFiles& files = net.ActiveFiles();
-  return TargetsAreRead(net) && files.TargName == files.PatName &&
+  return net.HasTargets() && files.TargName == files.PatName &&
          int64_t(files.PatCol) + net.nInputs() <= int64_t(files.TargCol);
 }
 
@@ -316,7 +312,7 @@ int32_t MeasureDataFiles(const NetRecord& net, std::string& msg) {
     return 0;
   }
   int64_t longest = in.longestLine;
-  if (TargetsAreRead(net) && files.TargName != files.PatName) {
+  if (net.HasTargets() && files.TargName != files.PatName) {
     Measure targ;
     s = MeasureFile(files.TargName, targ);
     if (s == MeasureStatus::kCannotOpen) {
@@ -350,7 +346,7 @@ void ResetDataLineBufferSize() { g_lineBufferSize = 0; }
 int ReadData(NetRecord& net, std::string& msg) {
   net.InLabelsOK = 0;
   net.OutLabelsOK = 0;
-  const bool targets = TargetsAreRead(net);
+  const bool targets = net.HasTargets();
   if (g_lineBufferSize == 0 || !StorageFits(net, targets)) {
     msg = "Invalid or Empty Training Data File";
     return 0;

@@ -111,6 +111,8 @@ struct NetRecord {
   const DataFiles& ActiveFiles() const {
     return RunMode == kTrainingMode ? TrainFiles : RecallFiles;
   }
+  // Targets are read and shown: always in training, in recall when a target file was named.
+  bool HasTargets() const { return RunMode == kTrainingMode || RecTargets != 0; }
 };
 
 }  // namespace kova

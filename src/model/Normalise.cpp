@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <memory>
 
 #include "model/FileCloser.h"
 #include "model/NetFile.h"
@@ -100,8 +99,7 @@ int ScaleInputs(NetRecord& net, std::string& msg) {
                    "Bad or missing pattern normalization data", msg);
 }
 int ScaleTargets(NetRecord& net, std::string& msg) {
-  const bool targetsRead = net.RunMode == kTrainingMode || net.RecTargets != 0;
-  return ScaleStep(net, TargetColumns(net), ReadOutputRanges, targetsRead,
+  return ScaleStep(net, TargetColumns(net), ReadOutputRanges, net.HasTargets(),
                    "Bad or missing target normalization data", msg);
 }
 

@@ -41,6 +41,16 @@ inline float UnscaleValue(float scaled, float min, float max) {
                min);
 }
 
+// A stored output or target of output node i (zero-based) in data units: unscaled with the
+// node's range when targ_norm is set, otherwise as stored.
+inline float OutputInDataUnits(const NetRecord& net, float v, int32_t i) {
+  return net.targ_norm ? UnscaleValue(v, net.OutMin[i], net.OutMax[i]) : v;
+}
+// A stored input of input node i (zero-based) in data units, unscaled when pat_norm is set.
+inline float InputInDataUnits(const NetRecord& net, float v, int32_t i) {
+  return net.pat_norm ? UnscaleValue(v, net.InMin[i], net.InMax[i]) : v;
+}
+
 // Runs after the data reader has read every record: learns (training) or reads (recall) the
 // ranges and scales the input layer's Out and Targets; in training also switches pat_norm or
 // targ_norm on when data lies outside 0 .. 1. Returns 1, or 0 with "Bad or missing pattern

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "model/FileCloser.h"
 #include "model/Scan.h"
 
 namespace kova {
@@ -126,6 +127,15 @@ bool IsUntitledNetwork(const std::string& path) {
   return lower.find("untitled.ne_") != std::string::npos;
 }
 
+std::string RecoveryFileName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const size_t dot = path.rfind('.');
+  // A dot that starts the name (".net") or sits in a directory is no extension.
+  const size_t end = dot != std::string::npos && dot > nameStart ? dot : path.size();
+  return path.substr(0, end) + ".recovered.net";
+}
+
 std::string AbsolutePath(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
   std::error_code ec;
@@ -139,13 +149,10 @@ std::string AbsolutePath(const std::string& path, const std::string& base) {
 }
 
 bool IsNetworkFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return false;
+  const UniqueFile f = OpenFile(path, "r");
   std::string line;
   // The first line is read with a limit of 19 characters.
-  const bool ok = GetLine(f, &line, 20) && line.compare(0, 4, "KOVA") == 0;
-  std::fclose(f);
-  return ok;
+  return f && GetLine(f.get(), &line, 20) && line.compare(0, 4, "KOVA") == 0;
 }
 
 bool SetDirectoryFromPath(const std::string& path) {

@@ -29,6 +29,10 @@ bool IsUntitledNetwork(const std::string& path);
 std::string AbsolutePath(const std::string& path);
 std::string AbsolutePath(const std::string& path, const std::string& base);
 
+// The recovery file of a network file: beside it, its name without its last extension followed
+// by ".recovered.net" ("/a/iris.net" -> "/a/iris.recovered.net"); never the file itself.
+std::string RecoveryFileName(const std::string& path);
+
 // True when the file opens for reading and its first line (read with a limit of 19 characters)
 // begins with "KOVA".
 bool IsNetworkFile(const std::string& path);

@@ -11,7 +11,8 @@ namespace {
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
-// Length of the longest prefix of p that is a complete decimal number, 0 if none.
+}  // namespace
+
 size_t NumberLength(const char* p, const char* limit) {
   const char* q = p;
   if (q < limit && (*q == '+' || *q == '-')) ++q;
@@ -33,6 +34,8 @@ size_t NumberLength(const char* p, const char* limit) {
   }
   return size_t(mantissaEnd - p);
 }
+
+namespace {
 
 bool ConvertFloat(const char* p, size_t n, float* out) {
   const char* first = p;

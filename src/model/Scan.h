@@ -16,6 +16,10 @@ inline bool IsBlank(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Length of the longest prefix of p (up to limit) that is a number, 0 if none: an exponent
+// counts only when a digit follows "e", "e+" or "e-".
+size_t NumberLength(const char* p, const char* limit);
+
 // Parses a number at p (no white space skipped). On success stores it, sets *end past the
 // number and returns true; otherwise returns false and leaves *out and *end unchanged.
 bool ParseFloat(const char* p, const char** end, float* out);

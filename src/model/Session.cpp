@@ -85,9 +85,13 @@ std::optional<SessionMessage> SaveNetworkFile(const NetRecord& net) {
 }
 
 std::optional<SessionMessage> SaveNetworkFileAs(NetRecord& net, const std::string& path) {
+  // The file is written first: a save that fails leaves the record naming the file it came
+  // from, so the next Save does not go to a file that was never written.
+  if (!WriteNetwork(path, net))
+    return SessionMessage{"Cannot Write to Network File", "File Save Error - FILE NOT SAVED!"};
   net.FileName = path;
   SetDirectoryFromPath(path);
-  return SaveNetworkFile(net);
+  return std::nullopt;
 }
 
 SetupSave SaveNetworkSetup(NetRecord& net, const std::string& path, SessionMessage* message) {

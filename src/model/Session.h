@@ -52,8 +52,9 @@ std::optional<SessionMessage> ReadNetworkForRecall(NetRecord& net);
 // Save Network: the whole network replaces the file net.FileName. On failure "Cannot Write to
 // Network File", caption "File Save Error - FILE NOT SAVED!", and the old file stays whole.
 std::optional<SessionMessage> SaveNetworkFile(const NetRecord& net);
-// Save Network As: FileName becomes path and the file's directory becomes current, then as
-// SaveNetworkFile (on failure FileName still names path).
+// Save Network As: the whole network is written to path; once it is written FileName becomes
+// path and the file's directory becomes current. On failure the message of SaveNetworkFile, and
+// FileName and the current directory stay as they were.
 std::optional<SessionMessage> SaveNetworkFileAs(NetRecord& net, const std::string& path);
 
 // Save Network Setup: the header fields of net merged with the sections of the old file

@@ -3,30 +3,57 @@
 // clipboard, wait cursor, help viewer, sound).
 #include "platform/Application.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <ctime>
+#include <utility>
 
 #include "platform/Frame.h"
 #include "platform/HelpFile.h"
+#include "platform/HelpViewer.h"
 #include "platform/PlatformImpl.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPointer>
 #include <QScreen>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace kova {
 
 namespace {
 
 Application* instance = nullptr;
+
+// The self-pipe of the termination signals: the handler writes the signal's number, the
+// message loop reads it.
+int signalPipe[2] = {-1, -1};
+volatile sig_atomic_t caughtSignal = 0;
+
+void OnTerminationSignal(int signal) {
+  caughtSignal = signal;
+  const unsigned char byte = static_cast<unsigned char>(signal);
+  const int saved = errno;
+  if (signalPipe[1] >= 0) (void)!::write(signalPipe[1], &byte, 1);
+  errno = saved;
+}
+
+// Every modal dialog and message box is rejected, so that the loops they run return.
+void RejectModalDialogs() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* d = qobject_cast<QDialog*>(w);
+    if (d && d->isVisible() && d->isModal()) d->reject();
+  }
+}
 
 // Counts the messages dispatched, so that the loops know when to restart their idle count.
 // The wake-up timer of WaitForMessage is not a message.
@@ -44,6 +71,7 @@ class DispatchCounter : public QObject {
 
 struct Application::Impl {
   std::unique_ptr<QApplication> ownApp;
+  std::unique_ptr<QSocketNotifier> signalNotifier;
   DispatchCounter counter;
   QTimer wakeTimer;
   QObject nudgeTarget;
@@ -70,9 +98,42 @@ Application::Application(int& argc, char** argv, const std::string& name)
   impl_->counter.wakeTimer = &impl_->wakeTimer;
   QCoreApplication::instance()->installEventFilter(&impl_->counter);
   impl_->lastDispatch = NowMs();
+#ifndef QT_NO_SESSIONMANAGER
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, &impl_->nudgeTarget,
+                   [this](QSessionManager& manager) {
+                     if (manager.allowsInteraction()) {
+                       if (!SessionEnding()) manager.cancel();
+                       manager.release();
+                     }
+                   });
+#endif
 }
 
+void Application::CatchTerminationSignals() {
+  if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  impl_->signalNotifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+  QObject::connect(impl_->signalNotifier.get(), &QSocketNotifier::activated, &impl_->nudgeTarget,
+                   [this]() {
+                     unsigned char byte = 0;
+                     int signal = 0;
+                     while (::read(signalPipe[0], &byte, 1) == 1) signal = byte;
+                     if (signal == 0) return;
+                     RejectModalDialogs();
+                     Terminated(signal);
+                   });
+  struct sigaction action = {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(signal, &action, nullptr);
+}
+
+void Application::Terminated(int signal) { Quit(128 + signal); }
+
+int TerminationSignal() { return caughtSignal; }
+
 Application::~Application() {
+  impl_->signalNotifier.reset();
   if (QCoreApplication::instance())
     QCoreApplication::instance()->removeEventFilter(&impl_->counter);
   if (instance == this) instance = nullptr;
@@ -203,61 +264,14 @@ void PlaySoundFile(const std::string& path) {
   (void)path;
 }
 
-namespace {
-
-// The help viewer: one non-modal window, reused for every help request.
-class HelpViewer : public QWidget {
- public:
-  HelpViewer() {
-    setWindowTitle(QStringLiteral("Kova Help"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(this);
-    title_ = new QLabel(this);
-    QFont f = title_->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.2);
-    title_->setFont(f);
-    text_ = new QPlainTextEdit(this);
-    text_->setReadOnly(true);
-    layout->addWidget(title_);
-    layout->addWidget(text_, 1);
-    resize(560, 420);
-  }
-  void ShowSection(const std::string& title, const std::string& text) {
-    title_->setText(ToQ(title));
-    text_->setPlainText(ToQ(text));
-    show();
-    raise();
-    activateWindow();
-  }
-
- private:
-  QLabel* title_;
-  QPlainTextEdit* text_;
-};
-
-QPointer<HelpViewer>& Viewer() {
-  static QPointer<HelpViewer> viewer;
-  return viewer;
-}
-
-}  // namespace
-
 void ShowHelp(const std::string& helpPath, int context) {
-  if (!Viewer()) Viewer() = new HelpViewer();
+  HelpViewer* viewer = HelpViewerForRequest();
   HelpFile file;
-  if (!ReadHelpFile(helpPath, &file)) {
-    Viewer()->ShowSection("Help not available",
-                          "The help file " + helpPath + " could not be opened.");
-    return;
-  }
-  const HelpSection* s = file.Find(context);
-  if (!s) {
-    Viewer()->ShowSection("Help not available", "The help file has no topic for context " +
-                                                    std::to_string(context) + ".");
-    return;
-  }
-  Viewer()->ShowSection(s->title, s->text);
+  if (!ReadHelpFile(helpPath, &file))
+    viewer->SetFile(HelpFile(), ToQ("The help file " + helpPath + " could not be opened."));
+  else
+    viewer->SetFile(std::move(file), QString());
+  viewer->ShowContext(context);
 }
 
 }  // namespace kova

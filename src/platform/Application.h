@@ -46,6 +46,16 @@ class Application {
   // Posts a harmless event so that the loop wakes up and idle processing goes on.
   void NudgeIdle();
 
+  // SIGTERM, SIGHUP and SIGINT no longer end the process at once: each is handed to Terminated
+  // on this thread by the message loop (or a training run's dispatch), after every modal dialog
+  // has been told to close. Called once, at program entry.
+  void CatchTerminationSignals();
+  // Default: Quit(128 + signal).
+  virtual void Terminated(int signal);
+  // The desktop session is ending (logout): return false to ask the session manager to cancel
+  // it. Only called when the session manager lets the program ask the user.
+  virtual bool SessionEnding() { return true; }
+
   void Quit(int result = 0);
   bool QuitRequested() const { return quit_; }
 
@@ -61,6 +71,9 @@ class Application {
   bool quit_ = false;
   int result_ = 0;
 };
+
+// The termination signal that was caught (0: none).
+int TerminationSignal();
 
 // Monotonic millisecond clock; differences are taken modulo 2^32.
 uint32_t NowMs();

@@ -338,10 +338,23 @@ void Dialog::Command(int id) {
 
 namespace {
 
-// A one-line static text wider than its field shows its beginning and an ellipsis, with the whole
-// text as its tooltip (a long network name or path), instead of being cut at both ends; the
-// control keeps the whole text for GetItemText.
+// A one-line static text wider than its field is shortened, with the whole text as its tooltip,
+// instead of being cut at both ends; the control keeps the whole text for GetItemText. A text
+// holding a path loses the middle of the path, so that its beginning (the label) and the file
+// name stay visible: "Input Node Data File: /home/a…/iris.dat". Other texts (a long network
+// name) show their beginning and an ellipsis.
 constexpr char kFullText[] = "kovaFullText";
+
+QString Shortened(const QString& text, const QFontMetrics& fm, int room) {
+  const int slash = text.lastIndexOf('/');
+  if (slash < 0) return fm.elidedText(text, Qt::ElideRight, room);
+  const QString tail = QChar(0x2026) + text.mid(slash);
+  const int headRoom = room - fm.horizontalAdvance(tail);
+  if (headRoom <= 0) return fm.elidedText(text, Qt::ElideMiddle, room);
+  QString head = text.left(slash);
+  while (!head.isEmpty() && fm.horizontalAdvance(head) > headRoom) head.chop(1);
+  return head + tail;
+}
 
 void SetLabelText(QLabel* l, const QString& text) {
   l->setProperty(kFullText, text);
@@ -352,7 +365,7 @@ void SetLabelText(QLabel* l, const QString& text) {
     l->setToolTip(QString());
     return;
   }
-  l->setText(fm.elidedText(text, Qt::ElideRight, room));
+  l->setText(Shortened(text, fm, room));
   l->setToolTip(text);
 }
 

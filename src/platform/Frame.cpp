@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -180,6 +181,7 @@ struct DecoratedFrame::Impl {
   std::vector<int> ids;         // every command of the menu and the tool bar, once
   std::map<int, bool> enabled;  // state after the last enabler pass
   std::map<int, bool> checked;
+  std::map<int, std::string> shortcuts;
   // While the native window exists:
   QPointer<FrameWidget> frame;
   std::map<int, QAction*> actions;
@@ -224,6 +226,10 @@ struct DecoratedFrame::Impl {
     }
     auto* a = new QAction(ToQ(text), frame);
     a->setIconVisibleInMenu(false);  // tool-bar pictures stay on the tool bar
+    // The frame holds every action, so its shortcut works whether or not a menu is open.
+    frame->addAction(a);
+    if (auto keys = shortcuts.find(id); keys != shortcuts.end())
+      a->setShortcut(QKeySequence(ToQ(keys->second)));
     QObject::connect(a, &QAction::triggered, frame, [this, id]() {
       if (Alive() && self->Target()) self->Target()->Command(id);
     });
@@ -337,6 +343,17 @@ void DecoratedFrame::SetMenu(const MenuTemplate& menu) {
     for (const MenuItem& item : p.items)
       if (!item.separator) impl_->Note(item.id, item.grayed);
   if (impl_->Alive()) impl_->BuildMenu();
+}
+
+void DecoratedFrame::SetShortcut(int id, const std::string& keys) {
+  impl_->shortcuts[id] = keys;
+  if (auto it = impl_->actions.find(id); it != impl_->actions.end())
+    it->second->setShortcut(QKeySequence(ToQ(keys)));
+}
+
+std::string DecoratedFrame::Shortcut(int id) const {
+  auto it = impl_->shortcuts.find(id);
+  return it == impl_->shortcuts.end() ? std::string() : it->second;
 }
 
 void DecoratedFrame::SetToolBar(const std::vector<int>& gadgets) {

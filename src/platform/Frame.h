@@ -59,6 +59,10 @@ class DecoratedFrame : public FrameWindow {
   // Tool bar: command ids left to right; 0 is a separator 6 pixels wide. Each button shows the
   // bitmap registered under its id (16 x 16) and the hint LoadString(id).
   void SetToolBar(const std::vector<int>& gadgets);
+  // A key combination in Qt's portable form ("Ctrl+Shift+S", "F1") that triggers the command
+  // while the frame is active, shown beside its menu item; it follows the command's enabler.
+  void SetShortcut(int id, const std::string& keys);
+  std::string Shortcut(int id) const;
   void SetCommandTarget(CommandTarget* target) { target_ = target; }
   CommandTarget* Target() const { return target_; }
   MessageBar& Bar();

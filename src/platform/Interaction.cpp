@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "platform/Dialog.h"
@@ -13,16 +14,26 @@
 #include "platform/PrinterImpl.h"
 
 #include <QAbstractPrintDialog>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace kova {
 
 namespace {
 Interaction* installed = nullptr;
+
+std::function<std::string()>& DialogDirectoryRule() {
+  static std::function<std::string()> rule;
+  return rule;
+}
 
 QWidget* OwnerWidget(Window* owner) {
   QWidget* w = owner ? owner->Widget() : nullptr;
@@ -68,12 +79,44 @@ std::string QtNameFilters(const std::string& pipeFilter) {
   return out;
 }
 
+int CaptionWidth(const QString& caption) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  font.setPointSizeF(font.pointSizeF() * 1.1);
+  const QFontMetrics fm(font);
+  // The icon and the buttons of a title bar are about as wide as the bar is high, which is
+  // about twice a line of its text; six lines' height leave room for four of them.
+  return fm.horizontalAdvance(caption) + 6 * fm.height();
+}
+
+void FitCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  // A row of its own that is only as wide as the caption needs.
+  grid->addItem(
+      new QSpacerItem(CaptionWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 Interaction& Interaction::Current() {
   static Interaction real;
   return installed ? *installed : real;
 }
 
 void Interaction::Install(Interaction* interaction) { installed = interaction; }
+
+void SetFileDialogDirectory(std::function<std::string()> dir) {
+  DialogDirectoryRule() = std::move(dir);
+}
+
+std::string FileDialogDirectory() {
+  if (DialogDirectoryRule()) {
+    std::string dir = DialogDirectoryRule()();
+    if (!dir.empty()) return dir;
+  }
+  char cwd[PATH_MAX];
+  return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string(".");
+}
 
 int ShowMessage(Window* owner, const std::string& text, const std::string& caption, Icon icon,
                 Buttons buttons) {
@@ -121,6 +164,7 @@ int Interaction::MessageBox(Window* owner, const std::string& text, const std::s
   box.setDefaultButton(buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel
                            ? QMessageBox::Yes
                            : QMessageBox::Ok);
+  FitCaption(box);  // after the icon and buttons, which lay the box out anew
   switch (box.exec()) {
     case QMessageBox::Ok:
       return IDOK;
@@ -147,8 +191,7 @@ static bool RunFileDialog(Window* owner, const FileDialogSpec& spec, std::string
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(!save && spec.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dlg.setOption(QFileDialog::DontConfirmOverwrite, !(save && spec.overwritePrompt));
-  dlg.setDirectory(spec.initialDir.empty() ? QString::fromLocal8Bit(haveCwd ? cwd : ".")
-                                           : ToQ(spec.initialDir));
+  dlg.setDirectory(ToQ(spec.initialDir.empty() ? FileDialogDirectory() : spec.initialDir));
   if (!spec.filter.empty()) dlg.setNameFilters(ToQ(QtNameFilters(spec.filter)).split(";;"));
   if (!spec.initialName.empty()) dlg.selectFile(ToQ(spec.initialName));
   bool ok = false;

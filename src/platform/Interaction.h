@@ -3,6 +3,7 @@
 // windows; tests install a ScriptedInteraction that answers in order and records what was shown.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/Types.h"
@@ -45,6 +46,11 @@ class Interaction {
   // Installs an interaction object (not owned); nullptr restores the real one.
   static void Install(Interaction* interaction);
 };
+
+// Where a file dialog without an initialDir starts: the directory dir() names (the desktop
+// program installs its rule at start-up); nullptr restores the default, the current directory.
+void SetFileDialogDirectory(std::function<std::string()> dir);
+std::string FileDialogDirectory();
 
 // Shorthand for Interaction::Current().MessageBox(...).
 int ShowMessage(Window* owner, const std::string& text, const std::string& caption,

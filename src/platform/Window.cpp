@@ -377,6 +377,17 @@ std::string Window::Caption() const { return caption_; }
 bool Window::IsIconic() const { return widget_ && widget_->isMinimized(); }
 bool Window::IsVisible() const { return widget_ && widget_->isVisible(); }
 
+void Window::FixSize() {
+  if (!widget_) return;
+  // Equal minimum and maximum sizes: window managers then offer no resize handles and no
+  // maximise.
+  widget_->setFixedSize(widget_->size());
+}
+
+bool Window::IsFixedSize() const {
+  return widget_ && widget_->minimumSize() == widget_->maximumSize();
+}
+
 void Window::MoveTo(int x, int y) {
   pendingX_ = x;
   pendingY_ = y;

@@ -51,6 +51,9 @@ class Window {
   void MoveTo(int x, int y);
   void Resize(int width, int height);  // outer size of a top-level window
   void SetClientSize(int width, int height);
+  // Keeps a created window at its present size: the user can neither resize nor maximise it.
+  void FixSize();
+  bool IsFixedSize() const;
   Rect WindowRect() const;  // position and outer size
   Rect ClientRect() const;  // 0, 0, client width, client height
   void Enable(bool enabled);

@@ -22,7 +22,10 @@ void CommandTable::Run(int id) const {
 void CommandTable::Enable(CommandEnabler& ce) const {
   const auto it = entries_.find(ce.Id());
   if (it == entries_.end()) return;
-  if (it->second.enabled) ce.Enable(it->second.enabled());
+  if (!it->second.handler)
+    ce.Enable(false);
+  else if (it->second.enabled)
+    ce.Enable(it->second.enabled());
   if (it->second.checked) ce.SetCheck(it->second.checked());
 }
 

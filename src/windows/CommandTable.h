@@ -15,8 +15,9 @@ class CommandTable {
   using Handler = std::function<void()>;
   using Rule = std::function<bool()>;
 
-  // A null handler leaves the command without an action (its window is not built yet); a null
-  // checked rule leaves it unchecked.
+  // A null handler leaves the command without an action (its window is not built yet): it is
+  // disabled whatever its rule says, so that no enabled command does nothing. A null checked
+  // rule leaves it unchecked.
   void Add(int id, Handler handler, Rule enabled, Rule checked = nullptr);
   void Add(std::initializer_list<int> ids, const Handler& handler, const Rule& enabled);
   bool Contains(int id) const { return entries_.count(id) != 0; }

@@ -242,6 +242,8 @@ TEditFrame::TEditFrame(Window* parent, const std::string& title, std::unique_ptr
   SetCommandTarget(this);
   SetMenu(res::INFO_MENU());
   SetToolBar({kCmdBrowserSaveAs, kCmdBrowserPrint, kCmdBrowserExit, kToolSeparator, kCmdHelp});
+  SetShortcut(kCmdBrowserExit, "Ctrl+Q");
+  SetShortcut(kCmdHelp, "F1");
   SetIcon("KOVA");
   Bar().SetText("Info Browser");
 }

@@ -59,14 +59,14 @@ RecallWindow::RecallWindow(MainWindowHost& host, NetRecord& net, RunState& run)
   SetMenu(res::RECALL_MENU());
   Bar().SetText("Processing Recall Inputs...");
   SetToolBar(kRecallTools);
+  SetShortcut(kCmdHelp, "F1");
+  SetShortcut(kCmdRecallExit, "Ctrl+Q");
   AddCommands();
 }
 
 RecallRunDlg& RecallWindow::Panel() const { return *static_cast<RecallRunDlg*>(Client()); }
 
 void RecallWindow::Open() {
-  // Only Exit and Restart leave the window: the close box is grayed.
-  SetCloseEnabled(false);
   Create();  // the panel fills its fields here
   Show();
   SizeMainFrame(*this, Panel(), kFrameWidthUnits, kFrameHeightUnits, host_.Screen());
@@ -120,6 +120,8 @@ void RecallWindow::AddCommands() {
   t.Add(
       kCmdAbout, [this] { ShowAbout(this); }, always);
 }
+
+void RecallWindow::CloseRequested() { Trigger(kCmdRecallExit); }
 
 void RecallWindow::Command(int id) { commands_.Run(id); }
 

@@ -26,6 +26,8 @@ class RecallWindow : public DecoratedFrame, private CommandTarget {
   // application's main window by now.
   void Open();
   RecallRunDlg& Panel() const;
+  // The close box and Alt+F4 act as File > Exit (nothing while Exit is unavailable).
+  void CloseRequested() override;
   void SetStatusText(const std::string& text);  // the message bar
   GraphCommands& Graphs() { return graphs_; }
 

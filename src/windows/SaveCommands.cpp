@@ -48,9 +48,13 @@ void SaveOutputs(Window* owner, const NetRecord& net) {
     ShowMessage(owner, "File Error Writting Outputs", "Output/Target Save Aborted");
 }
 
+bool HasUnsavedTraining(const NetRecord& net, const RunState& run) {
+  return net.RunMode == kTrainingMode && run.NetSaved == 0 && net.Iteration > 1;
+}
+
 bool OfferToSave(Window* owner, const NetRecord& net, const RunState& run,
                  const std::function<bool()>& save) {
-  if (net.RunMode != kTrainingMode || run.NetSaved != 0 || net.Iteration <= 1) return true;
+  if (!HasUnsavedTraining(net, run)) return true;
   const int answer = ShowMessage(owner, "Save Network File?", "Network File Not Saved!",
                                  Icon::Question, Buttons::YesNoCancel);
   if (answer == IDCANCEL) return false;

@@ -33,6 +33,9 @@ void SaveOutputs(Window* owner, const NetRecord& net);
 bool SaveSnapshotAs(Window* owner, const std::string& storePath, int32_t iteration,
                     const std::string& title, std::string* savedPath = nullptr);
 
+// A training network past its first iteration that has not been saved since it last changed.
+bool HasUnsavedTraining(const NetRecord& net, const RunState& run);
+
 // The question "Save Network File?" ("Network File Not Saved!", Yes / No / Cancel), asked when a
 // training network past its first iteration is unsaved. Yes calls save (its failure message is
 // its own; closing goes on whatever the outcome). False when the user cancelled.

@@ -56,6 +56,8 @@ void SizeMainFrame(FrameWindow& frame, const Dialog& panel, int widthUnits, int 
     outer = frame.WindowRect();
   }
   frame.MoveTo(screen.x + (screen.w - outer.w) / 2, screen.y + (screen.h - outer.h) / 2);
+  // The panel is laid out for this one size.
+  frame.FixSize();
 }
 
 }  // namespace kova

@@ -29,7 +29,7 @@ class RecallRunDlg : public Dialog {
 
 // Sizes a main window from the metrics of its font (widthUnits / 4 average character widths by
 // heightUnits / 8 character heights), grows it where the panel would be clipped, and centres
-// it on screen. The frame must be shown (its bars laid out).
+// it on screen; the frame keeps that size. The frame must be shown (its bars laid out).
 void SizeMainFrame(FrameWindow& frame, const Dialog& panel, int widthUnits, int heightUnits,
                    Rect screen);
 

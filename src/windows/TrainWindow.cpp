@@ -101,14 +101,17 @@ TrainWindow::TrainWindow(MainWindowHost& host, NetRecord& net, RunState& run)
   SetToolBar(kTrainTools);
   SetIcon("KOVA");
   SetMenu(res::TRAIN_MENU());
+  // The desktop's usual keys beside the menus' access keys.
+  SetShortcut(kCmdHelp, "F1");
+  SetShortcut(kCmdSaveNetwork, "Ctrl+S");
+  SetShortcut(kCmdSaveNetworkAs, "Ctrl+Shift+S");
+  SetShortcut(kCmdExit, "Ctrl+Q");
   AddCommands();
 }
 
 TrainRunDlg& TrainWindow::Panel() const { return *static_cast<TrainRunDlg*>(Client()); }
 
 void TrainWindow::Open() {
-  // Only Exit and Restart leave the window: the close box is grayed.
-  SetCloseEnabled(false);
   Create();
   Show();
   SizeMainFrame(*this, Panel(), kFrameWidthUnits, kFrameHeightUnits, host_.Screen());
@@ -232,6 +235,8 @@ void TrainWindow::AddGraphCommands() {
   t.Add(kCmdGraphInputsVsSequence, sequence(GraphKind::InputSequence), rule([] { return true; }));
 }
 
+void TrainWindow::CloseRequested() { Trigger(kCmdExit); }
+
 void TrainWindow::Command(int id) { commands_.Run(id); }
 
 void TrainWindow::EnableCommand(CommandEnabler& ce) { commands_.Enable(ce); }
@@ -285,9 +290,10 @@ bool TrainWindow::SaveNetworkAs() {
   std::string path;
   const FileDialogSpec dialog = SaveDialog("Save Network As...", kNetFilter, false);
   if (!Interaction::Current().SaveFile(this, dialog, &path)) return false;
-  // The record's FileName follows the chosen path whether or not the write succeeds.
-  SetCaption(MakeCaption(this, "Kova - ", path));
-  return SaveWithWaitCursor(path, [&] { return SaveNetworkFileAs(net_, path); });
+  // The caption follows the record: the new name once written, the old one after a failure.
+  const bool saved = SaveWithWaitCursor(path, [&] { return SaveNetworkFileAs(net_, path); });
+  ShowCaption();
+  return saved;
 }
 
 void TrainWindow::SaveErrorHistory() {

@@ -32,6 +32,8 @@ class TrainWindow : public DecoratedFrame, private CommandTarget {
   // figures, the panel's three groups). The window is the application's main window by now.
   void Open();
   TrainRunDlg& Panel() const;
+  // The close box and Alt+F4 act as File > Exit (nothing while Exit is unavailable).
+  void CloseRequested() override;
 
   // RunMode 1 only: TrainingHalted, "Network Training Halted".
   void Halt();

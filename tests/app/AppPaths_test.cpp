@@ -137,5 +137,33 @@ TEST_F(SettlePaths, WriteConfigStoresTheCurrentDirectoryForTheNextStart) {
   EXPECT_EQ(UntitledNetworkPath(), ConfigDir() + "/untitled.ne_");
 }
 
+// File dialogs start in the current network's directory, else the last working directory,
+// else the home directory; never in the program's or the configuration directory.
+TEST_F(SettlePaths, FileDialogsStartWhereTheUsersFilesAre) {
+  const std::string nets = Dir("nets"), work = Dir("work"), home = Dir("home");
+  const std::string program = Dir("program");
+  Paths().ProgramDir = program;
+  Paths().ConfigDir = Dir("config/kova");
+  const char* savedHome = std::getenv("HOME");
+  const std::string oldHome = savedHome ? savedHome : "";
+  setenv("HOME", home.c_str(), 1);
+  struct Case {
+    const char* name;
+    std::string net, cwd, expected;
+  } cases[] = {
+      {"the network's directory", nets + "/a.net", work, nets},
+      {"a network whose directory is gone", scratch_.File("gone/a.net"), work, work},
+      {"the untitled network", Paths().ConfigDir + "/untitled.ne_", work, work},
+      {"no network", "", work, work},
+      {"the program directory is current", "", program, home},
+      {"the configuration directory is current", "", Paths().ConfigDir, home},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(::chdir(c.cwd.c_str()), 0);
+    EXPECT_EQ(FileDialogStartDir(c.net), c.expected) << c.name;
+  }
+  setenv("HOME", oldHome.c_str(), 1);
+}
+
 }  // namespace
 }  // namespace kova

@@ -55,5 +55,41 @@ TEST(KovaProgram, StartsOnANetworkFileAndEndsCleanly) {
   }
 }
 
+// SIGTERM ends the real program cleanly: kova.cfg written, the temporary directory removed, and
+// both said on standard error.
+TEST(KovaProgram, EndsCleanlyOnSigterm) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!std::filesystem::exists(KovaPath())) GTEST_SKIP() << "kova is not built";
+  test::ScratchDir scratch;
+  std::filesystem::create_directories(scratch.File("nets"));
+  const std::string nets = std::filesystem::canonical(scratch.File("nets")).string();
+  std::filesystem::copy_file(test::DataPath("load/Trained.net"), nets + "/xor.net");
+  const std::string out = scratch.File("out.txt");
+  const std::string tmp = scratch.File("tmp");
+  std::filesystem::create_directories(tmp);
+  const std::string suppressions = scratch.File("lsan.supp");
+  test::WriteFile(suppressions, "leak:libdbus-1.so\n");
+  const std::string kova = "env -u QT_QPA_PLATFORM LSAN_OPTIONS=suppressions=" + suppressions +
+                           " TMPDIR=" + tmp + " XDG_CONFIG_HOME=" + scratch.File("config") + " " +
+                           KovaPath() + " " + nets + "/xor.net";
+  const std::string command = "cd / && timeout 60 xvfb-run -a sh -c '" + kova +
+                              " & pid=$!; sleep 2; kill -TERM $pid; wait $pid; echo status $?'" +
+                              " >" + out + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string output = test::ReadFile(out);
+  EXPECT_NE(output.find("status 143"), std::string::npos) << output;  // 128 + SIGTERM
+  EXPECT_NE(output.find("kova: ending on signal 15"), std::string::npos) << output;
+  EXPECT_NE(output.find("kova: wrote " + scratch.File("config") + "/kova/kova.cfg"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("kova: removed the temporary directory " + tmp + "/kova-"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(test::ReadFile(scratch.File("config") + "/kova/kova.cfg"), nets + "\n");
+  for (const auto& entry : std::filesystem::directory_iterator(tmp)) {
+    EXPECT_NE(entry.path().filename().string().rfind("kova-", 0), 0u) << entry.path();
+  }
+}
+
 }  // namespace
 }  // namespace kova

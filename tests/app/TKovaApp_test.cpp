@@ -2,6 +2,7 @@
 // time into the training window, Restart back to the start-up window, a failed load, the save
 // prompt of CanClose, and the memory messages.
 #include "app/TKovaApp.h"
+#include "platform/Interaction.h"
 #include "resources/Ids.h"
 #include "windows/RecallWindow.h"
 #include "windows/TrainWindow.h"
@@ -70,6 +71,11 @@ TEST_F(Session, ConstructionSetsRunModeStorageAndRecallFiles) {
   EXPECT_EQ(app_->Net.RecallFiles.TargCol, 1);
   EXPECT_EQ(app_->Run.NetSaved, 1);
   EXPECT_TRUE(app_->Net.FileName.empty());
+  // File dialogs follow the record's network.
+  const std::string nets = scratch_.File("nets");
+  std::filesystem::create_directories(nets);
+  app_->Net.FileName = nets + "/a.net";
+  EXPECT_EQ(FileDialogDirectory(), nets);
 }
 
 TEST_F(Session, SplashThenStartupWindow) {
@@ -94,6 +100,7 @@ TEST_F(Session, SplashThenStartupWindow) {
   EXPECT_EQ(app_->StartupFrame()->Caption(), "Kova - UNTITLED");
   EXPECT_EQ(app_->StartupFrame()->WindowRect().x, screen.x + screen.w / 8);
   EXPECT_EQ(app_->StartupFrame()->WindowRect().y, screen.y + screen.h / 8);
+  EXPECT_TRUE(app_->StartupFrame()->IsFixedSize());
   EXPECT_TRUE(ui_.Log().empty());
 }
 

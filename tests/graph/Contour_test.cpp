@@ -37,6 +37,13 @@ std::vector<float> EvenLevels(int n, float step) {
 
 using Vertices = std::vector<std::pair<float, float>>;
 
+// GenerateContours over the whole grid with the first n levels (all of them by default).
+int Generate(Grid& g, const std::vector<float>& levels, std::vector<ContourPolygon>& polygons,
+             int n = -1) {
+  return GenerateContours(g.columns, g.rows, g.X.data(), g.Y.data(), g.Z.data(), levels.data(),
+                          n < 0 ? int(levels.size()) : n, polygons);
+}
+
 Vertices VerticesOf(const ContourPolygon& p) {
   Vertices v;
   for (int i = 0; i < p.nVertices; ++i) v.push_back({p.X[i], p.Y[i]});
@@ -57,8 +64,7 @@ TEST(GenerateContours, TieRuleMovesEqualCornersInItsOrder) {
   Grid g = MakeGrid(2, 2, {1, 1, 1, 1});
   const std::vector<float> levels = EvenLevels(10, 2.0f);
   std::vector<ContourPolygon> polygons;
-  ASSERT_EQ(GenerateContours(2, 2, g.X.data(), g.Y.data(), g.Z.data(), levels.data(), 10, polygons),
-            1);
+  ASSERT_EQ(Generate(g, levels, polygons), 1);
   const float e = float(0.0001 * 2.0f);
   EXPECT_EQ(g.Z, (std::vector<float>{1, 1 + e, (1 + e) + e, 1}));
   ASSERT_EQ(polygons.size(), 2u);
@@ -74,9 +80,7 @@ TEST(GenerateContours, TieRuleMovesEqualCornersInItsOrder) {
   // values the second cell starts from corner 1 at 1 + e, and its own corner 0 is that value.
   Grid wide = MakeGrid(3, 2, {1, 1, 1, 1, 1, 1});
   polygons.clear();
-  ASSERT_EQ(GenerateContours(3, 2, wide.X.data(), wide.Y.data(), wide.Z.data(), levels.data(), 10,
-                             polygons),
-            1);
+  ASSERT_EQ(Generate(wide, levels, polygons), 1);
   const float e1 = 1 + e, e2 = e1 + e;
   EXPECT_EQ(wide.Z, (std::vector<float>{1, e1, e1, e2, e2, 1}));
 }
@@ -87,8 +91,7 @@ TEST(GenerateContours, TriangleCrossedByLevelsIncludingOneThroughMid) {
   Grid g = MakeGrid(2, 2, {0, 10, 5, 2});
   const std::vector<float> levels = EvenLevels(5, 2.5f);
   std::vector<ContourPolygon> polygons;
-  ASSERT_EQ(GenerateContours(2, 2, g.X.data(), g.Y.data(), g.Z.data(), levels.data(), 5, polygons),
-            1);
+  ASSERT_EQ(Generate(g, levels, polygons), 1);
   EXPECT_EQ(g.Z, (std::vector<float>{0, 10, 5, 2}));  // no ties
   ASSERT_EQ(polygons.size(), 8u);
   // lo = (0, 0), hi = (1, 0), mid = (0, 1); A_k = (L / 10, 0); B_1 = (0, 0.5), B_2 = (0, 1) on
@@ -129,8 +132,7 @@ TEST(GenerateContours, DrawingOrderIsRowByRowThenColumnThenTriangleThenBand) {
   Grid g = MakeGrid(3, 3, {0, 1, 2, 1, 2, 3, 2, 3, 4});
   const std::vector<float> levels = {0, 1.5f, 2.5f, 4};
   std::vector<ContourPolygon> polygons;
-  ASSERT_EQ(GenerateContours(3, 3, g.X.data(), g.Y.data(), g.Z.data(), levels.data(), 4, polygons),
-            1);
+  ASSERT_EQ(Generate(g, levels, polygons), 1);
   std::vector<int> keys;
   for (size_t i = 0; i < polygons.size(); ++i) {
     const ContourPolygon& p = polygons[i];
@@ -159,9 +161,7 @@ TEST(GenerateContours, FlatGridGivesOneBandZeroTrianglePerHalfCell) {
   Grid g = MakeGrid(side, side, std::vector<float>(side * side, 0.3f));
   const std::vector<float> levels(256, 0.3f);
   std::vector<ContourPolygon> polygons;
-  ASSERT_EQ(GenerateContours(side, side, g.X.data(), g.Y.data(), g.Z.data(), levels.data(), 256,
-                             polygons),
-            1);
+  ASSERT_EQ(Generate(g, levels, polygons), 1);
   EXPECT_EQ(polygons.size(), 2u * 39 * 39);
   for (const ContourPolygon& p : polygons) {
     EXPECT_EQ(p.Band, 0);
@@ -188,9 +188,7 @@ TEST(GenerateContours, SmoothGridIsCoveredOnceByPolygonsOfItsBands) {
   std::vector<float> levels;
   for (int i = 0; i < 256; ++i) levels.push_back(zmin + float(float(i * (zmax - zmin)) / 255));
   std::vector<ContourPolygon> polygons;
-  ASSERT_EQ(GenerateContours(side, side, g.X.data(), g.Y.data(), g.Z.data(), levels.data(), 256,
-                             polygons),
-            1);
+  ASSERT_EQ(Generate(g, levels, polygons), 1);
   EXPECT_GT(polygons.size(), 3042u * 4);
   double area = 0;
   bool topBandSeen = false;
@@ -212,15 +210,13 @@ TEST(GenerateContours, ValueNoLevelCutsFailsKeepingEarlierPolygons) {
   Grid g = MakeGrid(2, 2, {0, 2, 0.5f, std::numeric_limits<float>::quiet_NaN()});
   const std::vector<float> levels = {0, 1, 2};
   std::vector<ContourPolygon> polygons;
-  EXPECT_EQ(GenerateContours(2, 2, g.X.data(), g.Y.data(), g.Z.data(), levels.data(), 3, polygons),
-            0);
+  EXPECT_EQ(Generate(g, levels, polygons), 0);
   ASSERT_EQ(polygons.size(), 2u);
   EXPECT_EQ(polygons[0].Band, 0);
   EXPECT_EQ(polygons[0].nVertices, 4);  // lo, A_1, B_1 on mid-hi, mid
   EXPECT_EQ(polygons[1].Band, 1);
-  EXPECT_EQ(polygons[1].nVertices, 3);  // B_1, A_1, hi
-  EXPECT_EQ(GenerateContours(2, 2, g.X.data(), g.Y.data(), g.Z.data(), levels.data(), 1, polygons),
-            0);  // one level makes no band
+  EXPECT_EQ(polygons[1].nVertices, 3);             // B_1, A_1, hi
+  EXPECT_EQ(Generate(g, levels, polygons, 1), 0);  // one level makes no band
 }
 
 }  // namespace

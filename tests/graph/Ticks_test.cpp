@@ -1,6 +1,8 @@
 // Tick rounding and label formats of NetGraph axes.
 #include "graph/Ticks.h"
 
+#include <locale.h>
+
 #include <cmath>
 #include <string>
 #include <utility>
@@ -93,6 +95,21 @@ TEST(FormatTick, PrintsTheFloatWidened) {
   EXPECT_EQ(FormatTick("%5.2f", 0.2f), " 0.20");
   EXPECT_EQ(FormatTick("%-12.2e", 2e6f), "2.00e+06    ");
   EXPECT_EQ(FormatTick("%5.2f", -0.0f), "-0.00");
+}
+
+// The desktop program runs in the user's locale (Qt sets it from the environment); a decimal
+// comma there changes neither a label format nor a label.
+TEST(FormatTick, DecimalCommaLocaleChangesNothing) {
+  const locale_t comma = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t(0));
+  if (!comma) GTEST_SKIP() << "no de_DE.UTF-8 locale here";
+  const locale_t old = uselocale(comma);
+  const std::string fixed = NiceTicksFormat(0, 1, 500), exponent = NiceTicksFormat(0, 1e7f, 600);
+  const std::string label = FormatTick("%5.2f", 0.2f);
+  uselocale(old);
+  freelocale(comma);
+  EXPECT_EQ(fixed, "%5.2f");
+  EXPECT_EQ(exponent, "%-12.2e");
+  EXPECT_EQ(label, " 0.20");
 }
 
 }  // namespace

@@ -87,6 +87,17 @@ TEST(Paths, WorkingDirectoryFollowsThePath) {
   fs::current_path(start);
 }
 
+TEST(Paths, RecoveryFileSitsBesideTheNetworkUnderItsOwnName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/home/ann/iris.net", "/home/ann/iris.recovered.net"},
+      {"/home/ann/.config/kova/untitled.ne_", "/home/ann/.config/kova/untitled.recovered.net"},
+      {"/nets.d/plain", "/nets.d/plain.recovered.net"},  // a dot in a directory only
+      {"/a/.net", "/a/.net.recovered.net"},              // a name that starts with its dot
+      {"/a/x.recovered.net", "/a/x.recovered.recovered.net"},
+  };
+  for (const auto& [path, expected] : cases) EXPECT_EQ(RecoveryFileName(path), expected) << path;
+}
+
 TEST(SafeFileWriter, ReplacesTheFileKeepingItsModeAndLinks) {
   test::ScratchDir dir;
   const std::string path = dir.File("net.net");

@@ -146,10 +146,13 @@ TEST_F(SessionTest, SavesFollowTheNewNameAndReportFailures) {
   EXPECT_EQ(net_.FileName, dir_.File("to/new.net"));
   EXPECT_FALSE(FileExists(dir_.File("other.net")));
 
-  // A record without run-time storage cannot be written; FileName still follows the name.
+  // A record without run-time storage cannot be written: the record keeps its name and the
+  // current directory stays.
+  const auto before = std::filesystem::current_path();
   EXPECT_EQ(SaveNetworkFileAs(net_, dir_.File("trained.net")),
             (SessionMessage{"Cannot Write to Network File", "File Save Error - FILE NOT SAVED!"}));
-  EXPECT_EQ(net_.FileName, dir_.File("trained.net"));
+  EXPECT_EQ(net_.FileName, dir_.File("to/new.net"));
+  EXPECT_EQ(std::filesystem::current_path(), before);
   EXPECT_FALSE(FileExists(dir_.File("trained.net")));
 }
 

@@ -1,12 +1,14 @@
 // The application object: the local loop, idle processing with the frames' enablers, Quit,
-// the message loop with background work, and the clock.
+// the message loop with background work, termination signals, and the clock.
 #include "platform/Application.h"
 
+#include <csignal>
 #include <vector>
 
 #include "platform/Frame.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -38,6 +40,33 @@ class TestApp : public Application {
  private:
   static inline int argc_ = 0;
 };
+
+// A termination signal reaches Terminated from the message loop, after the modal dialog that
+// was running has been closed; by default the loop then ends with 128 + the signal.
+TEST(Application, TerminationSignalClosesModalDialogsAndEndsTheLoop) {
+  class SignalledApp : public TestApp {
+   public:
+    void Terminated(int signal) override {
+      received = signal;
+      dialogOpenThen = dialog && dialog->isVisible();
+      Application::Terminated(signal);
+    }
+    QDialog* dialog = nullptr;
+    int received = 0;
+    bool dialogOpenThen = true;
+  };
+  SignalledApp app;
+  app.CatchTerminationSignals();
+  QDialog dialog;
+  app.dialog = &dialog;
+  QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+  dialog.exec();  // ends once the signal has been handled
+  EXPECT_EQ(app.received, SIGTERM);
+  EXPECT_FALSE(app.dialogOpenThen);
+  EXPECT_EQ(TerminationSignal(), SIGTERM);
+  EXPECT_EQ(app.Run(), 128 + SIGTERM);
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal, SIG_DFL);
+}
 
 TEST(Application, LocalLoopEndsWhenItsFlagIsSet) {
   TestApp app;

@@ -156,7 +156,7 @@ TEST(Dialog, ControlsByIdHoldTextsStatesAndLists) {
   EXPECT_EQ(dlg.ListCount(ID_COMBO), 0);
 }
 
-TEST(Dialog, AStaticTextTooLongForItsFieldShowsItsStartAndKeepsTheWholeText) {
+TEST(Dialog, AStaticTextTooLongForItsFieldIsShortenedAndKeepsTheWholeText) {
   SampleDlg dlg;
   dlg.Create();
   const std::string name = "A network name far too long for a sixty-unit field";
@@ -168,6 +168,15 @@ TEST(Dialog, AStaticTextTooLongForItsFieldShowsItsStartAndKeepsTheWholeText) {
   EXPECT_TRUE(shown.startsWith("A network")) << shown.toStdString();
   EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
   EXPECT_EQ(label->toolTip().toStdString(), name);
+  // A path loses its middle: the label's start and the file name stay.
+  const std::string path = "File: /home/someone/projects/networks/data/iris.dat";
+  dlg.SetItemText(ID_LABEL, path);
+  EXPECT_EQ(dlg.GetItemText(ID_LABEL), path);
+  const QString cut = label->text();
+  EXPECT_TRUE(cut.startsWith("File")) << cut.toStdString();
+  EXPECT_TRUE(cut.endsWith(QString(QChar(0x2026)) + "/iris.dat")) << cut.toStdString();
+  EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(cut), label->contentsRect().width());
+  EXPECT_EQ(label->toolTip().toStdString(), path);
   dlg.SetItemText(ID_LABEL, "Short");
   EXPECT_EQ(label->text(), "Short");
   EXPECT_TRUE(label->toolTip().isEmpty());

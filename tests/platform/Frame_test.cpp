@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -173,6 +174,57 @@ TEST(FrameWindow, ShrinksToItsDialogClientWhichHasNoTitleBar) {
   EXPECT_EQ(frame.ClientRect().w, want.w);
   EXPECT_EQ(frame.ClientRect().h, want.h);
   EXPECT_EQ(frame.Caption(), "Kova");
+}
+
+// A shortcut reaches the command through Qt's key handling, with no menu open, and follows the
+// enabler: a disabled command's shortcut does nothing.
+TEST(DecoratedFrame, ShortcutsTriggerEnabledCommands) {
+  Target target;
+  DecoratedFrame frame(nullptr, "Kova", std::make_unique<Window>(), true);
+  frame.SetMenu(SampleMenu());
+  frame.SetCommandTarget(&target);
+  frame.SetShortcut(CM_RUN, "Ctrl+R");
+  frame.Show();
+  frame.SetShortcut(CM_STOP, "Ctrl+Shift+T");  // after the window exists
+  frame.Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.Widget()));
+  EXPECT_EQ(frame.Shortcut(CM_RUN), "Ctrl+R");
+  frame.UpdateCommands();  // running is false: Start enabled, Stop disabled
+  QTest::keyClick(frame.Widget(), Qt::Key_R, Qt::ControlModifier);
+  QTest::keyClick(frame.Widget(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(target.commands, (std::vector<int>{CM_RUN}));
+  target.running = true;
+  frame.UpdateCommands();
+  QTest::keyClick(frame.Widget(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(target.commands, (std::vector<int>{CM_RUN, CM_STOP}));
+}
+
+// Access keys ("&" in a control's text) select a radio button and press a push button.
+TEST(Dialog, AccessKeysSelectAndPress) {
+  class Recorder : public Dialog {
+   public:
+    using Dialog::Dialog;
+    void Command(int id) override { pressed.push_back(id); }
+    std::vector<int> pressed;
+  };
+  DialogTemplate t;
+  t.name = "KEYS_DLG";
+  t.width = 120;
+  t.height = 60;
+  t.controls = {{301, ControlKind::RadioButton, "&Training Mode", 5, 5, 60, 10, kGroup},
+                {302, ControlKind::RadioButton, "Re&call Mode", 5, 18, 60, 10},
+                {303, ControlKind::PushButton, "&Veltab", 70, 5, 40, 14, kGroup}};
+  Recorder dlg(nullptr, t);
+  dlg.CreateModeless();
+  dlg.Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.Widget()));
+  dlg.CheckItem(301, true);
+  // An access key clicks its control the way a mouse click looks: after a short delay.
+  QTest::keyClick(dlg.Widget(), Qt::Key_C, Qt::AltModifier);
+  QTest::keyClick(dlg.Widget(), Qt::Key_V, Qt::AltModifier);
+  for (int i = 0; i < 200 && dlg.pressed.size() < 2; ++i) QTest::qWait(10);
+  EXPECT_TRUE(dlg.IsItemChecked(302));
+  EXPECT_EQ(dlg.pressed, (std::vector<int>{302, 303}));
 }
 
 TEST(FrameWindow, CloseBoxDoesNothingWhileCloseIsGrayed) {

@@ -1,9 +1,12 @@
 // The scripted interaction object's answers, defaults and log, and the conversion of the
-// program's file filters to Qt's form.
+// program's file filters to Qt's form, and the width of the real message boxes.
 #include "platform/ScriptedInteraction.h"
 
 #include "platform/InteractionImpl.h"
 #include "platform/Printer.h"
+
+#include <QMessageBox>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,21 @@ TEST(FileFilters, PipeFormBecomesQtNameFilters) {
            Case{"Lonely description|", ""},
        })
     EXPECT_EQ(QtNameFilters(c.pipe), c.qt) << c.pipe;
+}
+
+// A box whose text is only the typed value is still wide enough for its whole caption.
+TEST(MessageBoxSize, CaptionShowsWhole) {
+  for (const char* caption : {"Learn Rate Eta Invalid", "File Save Error - FILE NOT SAVED!"}) {
+    QMessageBox box;
+    box.setWindowTitle(caption);
+    box.setText("2");
+    box.setIcon(QMessageBox::Warning);
+    box.setStandardButtons(QMessageBox::Ok);
+    FitCaption(box);
+    box.show();
+    EXPECT_GE(box.width(), CaptionWidth(caption)) << caption;
+    box.hide();
+  }
 }
 
 }  // namespace

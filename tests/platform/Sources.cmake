@@ -3,6 +3,7 @@ set(KOVA_TESTS_PLATFORM
   Dialog_test.cpp
   Frame_test.cpp
   HelpFile_test.cpp
+  HelpViewer_test.cpp
   Interaction_test.cpp
   PainterDC_test.cpp
   Printer_test.cpp

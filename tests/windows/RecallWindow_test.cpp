@@ -1,6 +1,7 @@
 // The recall window: its build around the recall pass, the panel, the rules that depend on a
 // recall target file, and Exit without a save prompt.
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,10 @@ TEST_F(RecallWindowTest, BuildRunsThePassAndFillsThePanel) {
   EXPECT_EQ(frame_->Bar().Text(), "Recall Complete");
   EXPECT_EQ(app_->MainWindow(), frame_);
   EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", path_)) << frame_->Caption();
-  EXPECT_FALSE(frame_->CloseEnabled());
+  EXPECT_TRUE(frame_->CloseEnabled());
+  EXPECT_TRUE(frame_->IsFixedSize());
+  EXPECT_EQ(frame_->Shortcut(kCmdHelp), "F1");
+  EXPECT_EQ(frame_->Shortcut(kCmdRecallExit), "Ctrl+Q");
   EXPECT_EQ(
       frame_->ToolBarGadgets(),
       (std::vector<int>{kCmdRecallExit, kToolSeparator, kToolSeparator,
@@ -113,6 +117,21 @@ TEST_F(RecallWindowTest, ExitNeverAsksToSave) {
   EXPECT_EQ(app_->RecallFrame(), nullptr);
   EXPECT_EQ(app_->Net.RunMode, kNoMode);
   EXPECT_EQ(app_->Net.StorageReady, 0);
+  EXPECT_TRUE(app_->QuitRequested());
+}
+
+// The close box and Alt+F4 are File > Exit: nothing while a view keeps Exit unavailable.
+TEST_F(RecallWindowTest, CloseBoxActsAsExit) {
+  Open(true);
+  app_->Run.BrowserOpen = 1;
+  frame_->Widget()->close();
+  EXPECT_EQ(app_->RecallFrame(), frame_);
+  EXPECT_FALSE(app_->QuitRequested());
+  app_->Run.BrowserOpen = 0;
+  frame_->Widget()->close();
+  EXPECT_TRUE(script_.Messages().empty());
+  EXPECT_EQ(app_->RecallFrame(), nullptr);
+  EXPECT_EQ(app_->Net.RunMode, kNoMode);
   EXPECT_TRUE(app_->QuitRequested());
 }
 

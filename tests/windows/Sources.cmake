@@ -1,4 +1,5 @@
 set(KOVA_TESTS_WINDOWS
+  CommandTable_test.cpp
   GraphCommands_test.cpp
   GraphSnapshots_test.cpp
   InfoBrowser_test.cpp

@@ -2,17 +2,21 @@
 // of Exit and Restart, the save commands and their dialogs, the Options prompts, Reset Weights,
 // Divergence Checking, the minimised caption, and training that stays live under Stop / Start.
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/TKovaApp.h"
+#include "engine/Hosts.h"
 #include "engine/TrainingRun.h"
 #include "platform/Frame.h"
 #include "platform/ScriptedInteraction.h"
@@ -81,7 +85,13 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
   EXPECT_EQ(app_->MainWindow(), frame_);
   EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", path_)) << frame_->Caption();
   EXPECT_EQ(frame_->Bar().Text(), "Network Training");
-  EXPECT_FALSE(frame_->CloseEnabled());
+  EXPECT_TRUE(frame_->CloseEnabled());
+  EXPECT_TRUE(frame_->IsFixedSize());
+  for (const auto& [id, keys] : std::map<int, std::string>{{kCmdHelp, "F1"},
+                                                           {kCmdSaveNetwork, "Ctrl+S"},
+                                                           {kCmdSaveNetworkAs, "Ctrl+Shift+S"},
+                                                           {kCmdExit, "Ctrl+Q"}})
+    EXPECT_EQ(frame_->Shortcut(id), keys) << id;
   EXPECT_EQ(frame_->ToolBarGadgets(), (std::vector<int>{kCmdSaveNetwork,
                                                         kCmdExit,
                                                         kToolSeparator,
@@ -225,6 +235,7 @@ TEST_F(TrainWindowTest, LearnRateControlToggledTwice) {
 
 // Exit and Restart ask to save only in training with unsaved results after two iterations.
 TEST_F(TrainWindowTest, SavePromptOfExitAndRestart) {
+  constexpr int kCloseBox = -1;
   struct Case {
     const char* name;
     int command;
@@ -238,6 +249,8 @@ TEST_F(TrainWindowTest, SavePromptOfExitAndRestart) {
       {"exit, no", kCmdExit, 3, IDNO, true, true, false},
       {"restart, cancel", kCmdRestart, 3, IDCANCEL, true, false, false},
       {"restart, no", kCmdRestart, 3, IDNO, true, true, false},
+      {"close box, cancel", kCloseBox, 3, IDCANCEL, true, false, false},
+      {"close box, no", kCloseBox, 3, IDNO, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -248,7 +261,10 @@ TEST_F(TrainWindowTest, SavePromptOfExitAndRestart) {
     app_->Net.Iteration = c.iteration;
     if (c.answer) script_.AnswerMessage(c.answer);
     const std::string history = app_->Run.HistoryName;
-    frame_->Trigger(c.command);
+    if (c.command == kCloseBox)
+      frame_->Widget()->close();  // the window manager's close button, Alt+F4
+    else
+      frame_->Trigger(c.command);
     const auto shown = script_.Messages();
     ASSERT_EQ(shown.size(), c.asked ? 1u : 0u);
     if (c.asked) {
@@ -269,12 +285,54 @@ TEST_F(TrainWindowTest, SavePromptOfExitAndRestart) {
     EXPECT_EQ(app_->Net.RunMode, kNoMode);
     EXPECT_EQ(app_->Net.StorageReady, 0);
     EXPECT_FALSE(FileExists(history));
-    if (c.command == kCmdExit) {
+    if (c.command != kCmdRestart) {
       EXPECT_TRUE(app_->QuitRequested());
     } else {
       EXPECT_NE(app_->StartupFrame(), nullptr);
     }
   }
+}
+
+// A termination signal writes an unsaved trained network beside its file, never over it, and
+// ends the program; a saved network, or one not trained yet, writes nothing.
+TEST_F(TrainWindowTest, TerminationWritesTheRecoveryFileOfAnUnsavedNetwork) {
+  NetShape shape;
+  shape.maxIterations = 3;
+  Open(shape);
+  const std::string original = ReadFile(path_);
+  const std::string recovery = dir_.File("net.recovered.net");
+  app_->Run.NetSaved = 1;
+  app_->Net.Iteration = 3;
+  app_->Terminated(SIGTERM);
+  EXPECT_FALSE(FileExists(recovery));
+  EXPECT_TRUE(app_->QuitRequested());
+
+  TearDown();
+  SetUp();
+  Open(shape);
+  TrainToCompletion();
+  app_->Terminated(SIGHUP);
+  EXPECT_EQ(ReadFile(path_), original);
+  EXPECT_NE(ReadFile(recovery).find("WEIGHTS:READ"), std::string::npos);
+  EXPECT_EQ(app_->Run.TrainingHalted, 1);
+  EXPECT_TRUE(app_->QuitRequested());
+  EXPECT_TRUE(script_.Messages().empty());  // nothing is asked
+}
+
+// Logout asks the save question as Exit does; Cancel asks the session manager to cancel.
+TEST_F(TrainWindowTest, LogoutAsksTheSaveQuestion) {
+  Open();
+  app_->Net.Iteration = 3;
+  script_.AnswerMessage(IDCANCEL);
+  EXPECT_FALSE(app_->SessionEnding());
+  EXPECT_EQ(app_->Run.TrainingHalted, 1);
+  script_.AnswerMessage(IDNO);
+  EXPECT_TRUE(app_->SessionEnding());
+  const auto shown = script_.Messages();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].text, "Save Network File?");
+  EXPECT_EQ(shown[0].caption, "Network File Not Saved!");
+  EXPECT_EQ(app_->TrainFrame(), frame_);  // the session manager ends the program
 }
 
 TEST_F(TrainWindowTest, SaveNetworkOfANewNetworkGoesToSaveAs) {
@@ -309,6 +367,25 @@ TEST_F(TrainWindowTest, SaveFailuresAndCancelLeaveTheNetworkUnsaved) {
   frame_->Trigger(kCmdSaveNetworkAs);  // Save As, cancelled
   EXPECT_EQ(app_->Net.FileName, path_);
   EXPECT_EQ(app_->Run.NetSaved, 0);
+
+  // A Save As that cannot write keeps the old name, caption and directory; the next Save goes
+  // to the old file.
+  const auto dirBefore = std::filesystem::current_path();
+  const std::string caption = frame_->Caption();
+  script_.AnswerFile(dir_.File("missing/other.net"));
+  frame_->Trigger(kCmdSaveNetworkAs);
+  ASSERT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(script_.Messages()[0].text, "Cannot Write to Network File");
+  EXPECT_EQ(app_->Net.FileName, path_);
+  EXPECT_EQ(frame_->Caption(), caption);
+  EXPECT_EQ(std::filesystem::current_path(), dirBefore);
+  EXPECT_EQ(app_->Run.NetSaved, 0);
+  std::remove(path_.c_str());
+  frame_->Trigger(kCmdSaveNetwork);
+  EXPECT_TRUE(FileExists(path_));
+  EXPECT_EQ(app_->Run.NetSaved, 1);
+  script_.ClearLog();
+  app_->Run.NetSaved = 0;
 
   app_->Net.FileName = dir_.File("missing/net.net");
   frame_->Trigger(kCmdSaveNetwork);
@@ -550,6 +627,32 @@ TEST_F(TrainWindowTest, DivergenceCheckingNamesPinnedOutputs) {
   EXPECT_EQ(script_.Last().text, "Network Training OK - No Divergences Found");
   EXPECT_EQ(script_.Last().caption, "No Training Divergences Found");
   EXPECT_EQ(script_.Last().icon, Icon::None);
+}
+
+// The run's panel refreshes are drawn at most every few tens of milliseconds; a refresh that was
+// not drawn is drawn at the next idle pass (before a halt is waited out) and when the run ends.
+TEST_F(TrainWindowTest, PanelRefreshesAreThrottledAndNeverLost) {
+  NetShape shape;
+  shape.maxIterations = 4000;
+  shape.screenRate = 1;
+  Open(shape);
+  TrainingHost& host = app_->DesktopHost();
+  app_->Net.Iteration = 7;
+  host.Idle();  // nothing pending yet: the panel keeps its figures
+  const std::string before = Field(kCtlTrainIteration);
+  const uint32_t start = NowMs();
+  host.RefreshResults();
+  app_->Net.Iteration = 8;
+  host.RefreshResults();                    // within the interval: not drawn yet
+  const bool quick = NowMs() - start < 30;  // a stalled machine may have let the interval pass
+  EXPECT_NE(Field(kCtlTrainIteration), before);
+  if (quick) EXPECT_EQ(Field(kCtlTrainIteration), "7");
+  host.Idle();
+  EXPECT_EQ(Field(kCtlTrainIteration), "8");
+
+  // A whole run at one screen update per iteration ends showing its last iteration.
+  TrainToCompletion();
+  EXPECT_EQ(Field(kCtlTrainIteration), "4000");
 }
 
 TEST_F(TrainWindowTest, MinimisedWindowShowsIterationAndError) {
