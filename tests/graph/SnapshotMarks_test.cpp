@@ -99,7 +99,7 @@ TEST_F(SnapshotMarksTest, MarksAreDiamondsOnTheCurveWithALegendRow) {
     expected.push_back(line);
   }
   // Iteration 40 is beyond the x axis (5 .. 20): not drawn. The legend adds one more diamond.
-  EXPECT_LT(ValueToX(g, 20.0f), g.PlotRect.right + 1);
+  EXPECT_GE(ValueToX(g, 40.0f), g.PlotRect.right);
   std::vector<std::string> polygons = dc.Named("DrawPolygon");
   ASSERT_EQ(polygons.size(), 3u);
   EXPECT_EQ(polygons[0], expected[0]);
