@@ -119,12 +119,12 @@ void RecDataDlg::SetupWindow() {
 void RecDataDlg::Command(int id) {
   switch (id) {
     case kCtlRecallInputFile:
-      ChooseFile(DataFileSpec("Select Input Node Data"), &net_->RecallFiles.PatName,
-                 kCtlRecallInputName, kInputPrefix);
+      ChooseDataFile(this, DataFileSpec("Select Input Node Data"), &net_->RecallFiles.PatName,
+                     kCtlRecallInputName, kInputPrefix);
       break;
     case kCtlRecallTargetFile:
-      ChooseFile(DataFileSpec("Select Target Data"), &net_->RecallFiles.TargName,
-                 kCtlRecallTargetName, kTargetPrefix);
+      ChooseDataFile(this, DataFileSpec("Select Target Data"), &net_->RecallFiles.TargName,
+                     kCtlRecallTargetName, kTargetPrefix);
       break;
     case kCtlRecallCompanion:
       // The companion data program lies outside Kova: it is started when it is installed and
@@ -142,12 +142,12 @@ void RecDataDlg::Command(int id) {
   }
 }
 
-void RecDataDlg::ChooseFile(const FileDialogSpec& spec, std::string* name, int staticId,
-                            const char* prefix) {
+void ChooseDataFile(Dialog* dialog, const FileDialogSpec& spec, std::string* name, int staticId,
+                    const char* prefix) {
   std::string path;
-  if (!Interaction::Current().OpenFile(this, spec, &path)) return;
+  if (!Interaction::Current().OpenFile(dialog, spec, &path)) return;
   *name = path;
-  SetItemText(staticId, prefix + path);
+  dialog->SetItemText(staticId, prefix + path);
 }
 
 void RecDataDlg::LoadCompanionInfo() {

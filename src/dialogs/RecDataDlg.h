@@ -20,13 +20,15 @@ class RecDataDlg : public Dialog {
   void Ok() override;
 
  private:
-  // A file dialog for a data file; on confirmation the name is replaced and shown with prefix.
-  void ChooseFile(const FileDialogSpec& spec, std::string* name, int staticId, const char* prefix);
   void LoadCompanionInfo();  // "Load Veltab Info"
   int32_t* runFlag_;
   NetRecord* net_;
 };
 
+// A file dialog for a data file over dialog; on confirmation *name is replaced by the chosen path
+// and shown as prefix + path in the static text staticId. Cancel changes nothing.
+void ChooseDataFile(Dialog* dialog, const FileDialogSpec& spec, std::string* name, int staticId,
+                    const char* prefix);
 // The companion information file: the first line (a data file's path, cut at its line end) and
 // the integer after it (the target start column, 0 without targets). The file is deleted after
 // reading. False when it does not open.

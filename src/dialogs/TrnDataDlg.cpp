@@ -71,12 +71,12 @@ void TrnDataDlg::SetupWindow() {
 void TrnDataDlg::Command(int id) {
   switch (id) {
     case kCtlDataInputFile:
-      ChooseFile(DataFileSpec("Select Input Node Data"), &inputName_, kCtlDataInputName,
-                 kInputPrefix);
+      ChooseDataFile(this, DataFileSpec("Select Input Node Data"), &inputName_, kCtlDataInputName,
+                     kInputPrefix);
       break;
     case kCtlDataTargetFile:
-      ChooseFile(DataFileSpec("Select Target Data"), &targetName_, kCtlDataTargetName,
-                 kTargetPrefix);
+      ChooseDataFile(this, DataFileSpec("Select Target Data"), &targetName_, kCtlDataTargetName,
+                     kTargetPrefix);
       break;
     case kCtlDataCompanion:
       // The companion data program lies outside Kova: it is started when it is installed and
@@ -92,14 +92,6 @@ void TrnDataDlg::Command(int id) {
     default:
       Dialog::Command(id);
   }
-}
-
-void TrnDataDlg::ChooseFile(const FileDialogSpec& spec, std::string* name, int staticId,
-                            const char* prefix) {
-  std::string path;
-  if (!Interaction::Current().OpenFile(this, spec, &path)) return;
-  *name = path;
-  SetItemText(staticId, prefix + path);
 }
 
 void TrnDataDlg::LoadCompanionInfo() {

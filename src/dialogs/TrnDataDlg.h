@@ -24,7 +24,6 @@ class TrnDataDlg : public Dialog {
   const std::string& TargetName() const { return targetName_; }
 
  private:
-  void ChooseFile(const FileDialogSpec& spec, std::string* name, int staticId, const char* prefix);
   void LoadCompanionInfo();  // "Load Veltab Info"
   NetRecord* net_;
   std::string inputName_, targetName_;
