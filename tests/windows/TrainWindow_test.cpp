@@ -646,7 +646,9 @@ TEST_F(TrainWindowTest, PanelRefreshesAreThrottledAndNeverLost) {
   host.RefreshResults();                    // within the interval: not drawn yet
   const bool quick = NowMs() - start < 30;  // a stalled machine may have let the interval pass
   EXPECT_NE(Field(kCtlTrainIteration), before);
-  if (quick) EXPECT_EQ(Field(kCtlTrainIteration), "7");
+  if (quick) {
+    EXPECT_EQ(Field(kCtlTrainIteration), "7");
+  }
   host.Idle();
   EXPECT_EQ(Field(kCtlTrainIteration), "8");
 
