@@ -4,7 +4,7 @@
 // case runs three times and the best run counts, since other work on the machine only ever
 // slows a run down.
 //
-// Usage: kova_graph_bench
+// Usage: kova_graph_bench (threads: KOVA_THREADS, else every core; pin with taskset)
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -15,6 +15,7 @@
 
 #include "engine/Kernels.h"
 #include "engine/LoadSequence.h"
+#include "engine/Workers.h"
 #include "graph/Analyses.h"
 #include "graph/SeriesBuilders.h"
 
@@ -103,7 +104,8 @@ void Hidden(const std::vector<int32_t>& units, int32_t pats) {
 }  // namespace
 
 int main() {
-  std::printf("kernels: %s\n\n", kova::kernels::ActiveKernels().Name);
+  std::printf("kernels: %s, threads: %d\n\n", kova::kernels::ActiveKernels().Name,
+              kova::workers::ThreadCount());
   std::printf("| analysis           | shape        | records |      time    | notes |\n");
   std::printf("|--------------------|--------------|--------:|-------------:|-------|\n");
   Contours({784, 128, 10});

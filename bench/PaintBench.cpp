@@ -4,17 +4,25 @@
 // the polygon count follows the number of colours. Each case paints several times and the best
 // run counts, since other work on the machine only ever slows a run down.
 //
-// Usage: kova_paint_bench (under a display, or with QT_QPA_PLATFORM=offscreen)
+// The network view of a fully connected 784-128-10 design (101,632 connection lines) is timed
+// the same way, at three window sizes.
+//
+// Usage: kova_paint_bench [--netview-png FILE] (under a display, or with
+// QT_QPA_PLATFORM=offscreen); with --netview-png it also saves the 1280 x 1020 network view as
+// FILE, for comparing the pixels of two builds.
 #include <QApplication>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "graph/Contour.h"
 #include "graph/GraphDraw.h"
+#include "graph/NetView.h"
 #include "graph/Palette.h"
 #include "platform/Image.h"
 
@@ -67,10 +75,36 @@ double BestPaintMs(GraphState& g, int width, int height, int runs) {
   return best;
 }
 
+NetRecord NetViewDesign() {
+  NetRecord net;
+  net.FileName.clear();
+  net.nLayers = 3;
+  const int32_t units[] = {784, 128, 10}, trans[] = {kSigmoid, kTanh, kSech};
+  for (int i = 0; i < 3; ++i) {
+    net.Layers[i].nUnits = units[i];
+    net.Layers[i].TransFunc = trans[i];
+  }
+  return net;
+}
+
+double BestNetViewMs(const NetRecord& net, Image& image, int runs) {
+  const Size size = image.ImageSize();
+  double best = 1e30;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    DrawNetView(image.DC(), net, size);
+    best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  std::string netViewPng;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--netview-png") == 0) netViewPng = argv[i + 1];
   std::printf("| colours | polygons | window      |    paint |\n");
   std::printf("|--------:|---------:|-------------|---------:|\n");
   for (int colours : {10, 256}) {
@@ -78,6 +112,15 @@ int main(int argc, char** argv) {
     for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1280, 960}, std::pair{1920, 1080}})
       std::printf("| %7d | %8zu | %4d x %4d | %5.1f ms |\n", colours, g.Contour.Polygons.size(), w,
                   h, BestPaintMs(g, w, h, 7));
+  }
+  const NetRecord net = NetViewDesign();
+  std::printf("\n| network view | window      |     paint |\n");
+  std::printf("|--------------|-------------|----------:|\n");
+  for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1280, 1020}, std::pair{1920, 1080}}) {
+    Image image(w, h);
+    std::printf("| 784-128-10   | %4d x %4d | %6.1f ms |\n", w, h, BestNetViewMs(net, image, 5));
+    if (w == 1280 && !netViewPng.empty() && !image.Save(netViewPng))
+      std::fprintf(stderr, "cannot write %s\n", netViewPng.c_str());
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/ForwardPass.h"
 #include "engine/Transfer.h"
+#include "engine/Workers.h"
 
 namespace kova {
 namespace {
@@ -159,6 +160,61 @@ class PushedPasses {
   std::vector<float> sums_;
 };
 
+// The moves of a round of records are kept until they are summed: at most this many floats
+// (16 MB), and at most 256 records a round.
+constexpr size_t kRoundFloats = size_t(4) << 20;
+
+// One thread's rows for the interrogator's passes of a record.
+class RecordPasses {
+ public:
+  // False when memory runs out.
+  bool Prepare(const NetRecord& net) {
+    if (!base_.Allocate(net) || !varied_.Allocate(net)) return false;
+    prefixed_ = passes_.Prepare(net);
+    return true;
+  }
+
+  // Record p's output moves: moves[i * nOutputs + k] = |varied output k - base output k| with
+  // input i pushed to the bottom of its range, then the same nInputs * nOutputs floats with it
+  // pushed to the top.
+  void Moves(const NetRecord& net, int32_t p, float* moves) {
+    const int32_t nIn = net.nInputs(), nOut = net.nOutputs();
+    CopyInputs(net, p, base_.Row(0));
+    if (prefixed_)
+      passes_.Base(net, base_);
+    else
+      ForwardEvalRows(net, base_.Rows());
+    const float low = net.pat_norm ? 0.15f : 0.0f, high = net.pat_norm ? 0.85f : 1.0f;
+    Push(net, low, moves);
+    Push(net, high, moves + size_t(nIn) * nOut);
+  }
+
+ private:
+  // The outputs' moves when each input in turn is set to value.
+  void Push(const NetRecord& net, float value, float* diffs) {
+    const int32_t nIn = net.nInputs(), nOut = net.nOutputs();
+    const float* x = base_.Row(0);
+    const float* baseOut = base_.Row(net.nLayers - 1);
+    const float* out = varied_.Row(net.nLayers - 1);
+    for (int32_t i = 0; i < nIn; ++i) {
+      if (prefixed_) {
+        passes_.Pushed(net, x, i, value, varied_);
+      } else {
+        float* in = varied_.Row(0);
+        std::memcpy(in, x, sizeof(float) * size_t(nIn));
+        in[i] = value;
+        ForwardEvalRows(net, varied_.Rows());
+      }
+      for (int32_t k = 0; k < nOut; ++k)
+        diffs[size_t(i) * nOut + k] = std::fabs(out[k] - baseOut[k]);
+    }
+  }
+
+  ScratchRows base_, varied_;
+  PushedPasses passes_;
+  bool prefixed_ = false;
+};
+
 }  // namespace
 
 std::string InterrogatorProgressText(int percent) {
@@ -203,43 +259,32 @@ std::vector<float> InputContributionTable::Figures(int32_t k) const {
 int InterrogateInputs(const NetRecord& net, InputContributionTable& table,
                       const ProgressFn& progress) {
   const int32_t nIn = net.nInputs(), nOut = net.nOutputs();
-  const int outLayer = net.nLayers - 1;
-  const float low = net.pat_norm ? 0.15f : 0.0f, high = net.pat_norm ? 0.85f : 1.0f;
+  const size_t cells = size_t(nIn) * size_t(nOut);
   try {
-    ScratchRows base, varied;
-    if (!base.Allocate(net) || !varied.Allocate(net)) return 0;
-    std::vector<float> diffs(size_t(nIn) * nOut), sums(size_t(nIn) * nOut, 0.0f);
+    // Records go out in rounds: the worker threads compute a round's moves record by record into
+    // moves, then this thread adds them to the sums in record order.
+    const int32_t perRound =
+        int32_t(std::clamp<size_t>(kRoundFloats / std::max<size_t>(1, 2 * cells), 1, 256));
+    const int32_t threads = std::max(1, std::min(workers::ThreadCount(), perRound));
+    std::vector<RecordPasses> scratch(static_cast<size_t>(threads));
+    for (RecordPasses& s : scratch)
+      if (!s.Prepare(net)) return 0;
+    std::vector<float> moves(size_t(perRound) * 2 * cells), sums(cells, 0.0f);
     Progress shown(progress);
-    PushedPasses passes;
-    const bool prefixed = passes.Prepare(net);
-    // The outputs' moves when each input in turn is set to `value`, into diffs.
-    auto push = [&](float value) {
-      const float* x = base.Row(0);
-      const float* baseOut = base.Row(outLayer);
-      const float* out = varied.Row(outLayer);
-      for (int32_t i = 0; i < nIn; ++i) {
-        if (prefixed) {
-          passes.Pushed(net, x, i, value, varied);
-        } else {
-          float* in = varied.Row(0);
-          std::memcpy(in, x, sizeof(float) * size_t(nIn));
-          in[i] = value;
-          ForwardEvalRows(net, varied.Rows());
-        }
-        for (int32_t k = 0; k < nOut; ++k)
-          diffs[size_t(i) * nOut + k] = std::fabs(out[k] - baseOut[k]);
+    for (int32_t first = 0; first < net.nPats; first += perRound) {
+      const int32_t count = std::min(perRound, net.nPats - first);
+      auto piece = [&](int32_t q, int32_t) {
+        scratch[size_t(workers::Slot())].Moves(net, first + q,
+                                               moves.data() + size_t(q) * 2 * cells);
+      };
+      workers::RunPieces(count, piece, threads);
+      for (int32_t q = 0; q < count; ++q) {
+        const int32_t p = first + q;
+        shown.Report(int((int64_t(p) * 100 + 100) / net.nPats));
+        const float* m = moves.data() + size_t(q) * 2 * cells;
+        for (size_t e = 0; e < cells; ++e) sums[e] += m[e];          // the low pushes
+        for (size_t e = 0; e < cells; ++e) sums[e] += m[cells + e];  // then the high ones
       }
-      for (size_t e = 0; e < sums.size(); ++e) sums[e] += diffs[e];
-    };
-    for (int32_t p = 0; p < net.nPats; ++p) {
-      shown.Report(int((int64_t(p) * 100 + 100) / net.nPats));
-      CopyInputs(net, p, base.Row(0));
-      if (prefixed)
-        passes.Base(net, base);
-      else
-        ForwardEvalRows(net, base.Rows());
-      push(low);
-      push(high);
     }
     for (int32_t k = 0; k < nOut; ++k) ShareOfTotal(sums.data() + k, nIn, nOut);
     table.nInputs = nIn;

@@ -46,8 +46,11 @@ struct InputContributionTable {
   std::vector<float> Figures(int32_t k) const;
 };
 
-// Runs 1 + 2 * nInputs forward passes per record over all nPats records, in record order.
-// progress (may be empty) gets k = (p * 100 + 100) div nPats of record p whenever k is a
+// Runs 1 + 2 * nInputs forward passes per record over all nPats records. The passes of up to 256
+// records at a time run on the engine's worker threads (workers::ThreadCount()); their moves are
+// then added to the sums on the calling thread in record order, so the figures are the same bit
+// for bit for any number of threads. progress (may be empty, called on the calling thread) gets
+// k = (p * 100 + 100) div nPats of record p, once record p's moves are summed, whenever k is a
 // multiple of 5. Returns 1, or 0 when memory runs out.
 int InterrogateInputs(const NetRecord& net, InputContributionTable& table,
                       const ProgressFn& progress = {});

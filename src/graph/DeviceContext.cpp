@@ -1,4 +1,5 @@
-// The value helpers of the device context: rectangle overlap and picture sizes.
+// The value helpers of the device context (rectangle overlap, picture sizes) and its drawing
+// of a batch of lines one by one.
 #include "graph/DeviceContext.h"
 
 #include <algorithm>
@@ -12,6 +13,11 @@ Rect Intersect(const Rect& a, const Rect& b) {
   const int right = std::min(a.Right(), b.Right()), bottom = std::min(a.Bottom(), b.Bottom());
   if (right <= left || bottom <= top) return Rect{left, top, 0, 0};
   return Rect{left, top, right - left, bottom - top};
+}
+
+void DeviceContext::DrawLines(std::span<const Point> ends) {
+  for (size_t i = 0; i + 1 < ends.size(); i += 2)
+    DrawLine(ends[i].x, ends[i].y, ends[i + 1].x, ends[i + 1].y);
 }
 
 Picture Picture::FromXpm(const char* const* data) {

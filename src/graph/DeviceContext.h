@@ -117,6 +117,11 @@ class DeviceContext {
     LineTo(x2, y2);
   }
   virtual void DrawPolyline(std::span<const Point> points) = 0;
+  // Separate lines: from ends[2i] to ends[2i + 1] for every pair (an odd last point is
+  // ignored). The same pixels as DrawLine of each pair in turn, and like it leaves the current
+  // position at the last end; a device draws the whole batch at once (the network view's
+  // hundred thousand connections).
+  virtual void DrawLines(std::span<const Point> ends);
 
   // Filled shapes: the brush fills the inside, the pen draws the outline. A rectangle's outline
   // runs along its outermost pixels; an ellipse fills the rectangle it is inscribed in.

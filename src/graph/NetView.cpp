@@ -38,17 +38,23 @@ void DrawArrow(DeviceContext& dc, int x, int top, int tip, int a) {
   dc.DrawPolygon(head);
 }
 
+// Every existing connection of a layer pair in one batch of lines, to-node by to-node.
 void DrawConnections(DeviceContext& dc, const Geometry& g, const NetRecord& net, int layers) {
   std::vector<int32_t> grid;
+  std::vector<Point> ends;
   for (int L = 1; L < layers; ++L) {
     const int nTo = Units(net, L), nFrom = Units(net, L - 1);
     grid.clear();
     LoadLayerMask(net, net.Layers[L].CnxFile != 0, grid, L - 1);
     if (grid.size() != size_t(nTo) * size_t(nFrom)) continue;  // no table: the pair is skipped
+    ends.clear();
     for (int t = 0; t < nTo; ++t)
       for (int f = 0; f < nFrom; ++f)
-        if (grid[size_t(t) * nFrom + f] != 0)
-          dc.DrawLine(g.CentreX(t, nTo), g.CentreY(L), g.CentreX(f, nFrom), g.CentreY(L - 1));
+        if (grid[size_t(t) * nFrom + f] != 0) {
+          ends.push_back({g.CentreX(t, nTo), g.CentreY(L)});
+          ends.push_back({g.CentreX(f, nFrom), g.CentreY(L - 1)});
+        }
+    if (!ends.empty()) dc.DrawLines(ends);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLine>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygon>
@@ -112,6 +113,24 @@ void PainterDC::LineTo(int x, int y) {
 
 void PainterDC::DrawPolyline(std::span<const Point> points) {
   if (points.size() > 1) painter_->drawPolyline(ToQPolygon(points));
+}
+
+void PainterDC::DrawLines(std::span<const Point> ends) {
+  const size_t count = ends.size() / 2;
+  if (count == 0) return;
+  std::vector<QLine> lines;
+  lines.reserve(count);
+  for (size_t i = 0; i < count; ++i)
+    lines.emplace_back(ends[2 * i].x, ends[2 * i].y, ends[2 * i + 1].x, ends[2 * i + 1].y);
+  // Unclipped, Qt's raster engine hands a thin pen's pixels to its span blender a few at a
+  // time (one by one for a line that rises); under a rectangular clip it writes them straight
+  // into the image, four times as fast. A clip over the whole device removes no pixel: the
+  // lines are traced against the device's edges either way.
+  const bool unclipped = !painter_->hasClipping();
+  if (unclipped) painter_->setClipRect(painter_->window());
+  painter_->drawLines(lines.data(), static_cast<int>(count));
+  if (unclipped) painter_->setClipping(false);
+  position_ = QPoint(ends[2 * count - 1].x, ends[2 * count - 1].y);
 }
 
 void PainterDC::DrawRectangle(const Rect& r) {

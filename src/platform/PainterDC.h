@@ -31,6 +31,7 @@ class PainterDC : public DeviceContext {
   void MoveTo(int x, int y) override { position_ = QPoint(x, y); }
   void LineTo(int x, int y) override;
   void DrawPolyline(std::span<const Point> points) override;
+  void DrawLines(std::span<const Point> ends) override;
   void DrawRectangle(const Rect& r) override;
   void DrawEllipse(const Rect& r) override;
   void DrawPolygon(std::span<const Point> points) override;

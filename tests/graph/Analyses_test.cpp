@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -13,6 +14,7 @@
 
 #include "engine/ForwardPass.h"
 #include "engine/Kernels.h"
+#include "engine/Workers.h"
 #include "graph/NetFixture.h"
 
 namespace kova {
@@ -171,6 +173,40 @@ TEST(InterrogateInputs, SameFiguresAsThePlainForwardPassOnBothKernelForms) {
     for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(table.Figures(k), plain[k]) << set->Name << " " << k;
   }
   kernels::UseKernels(nullptr);
+}
+
+TEST(InterrogateInputs, SameBitsForAnyNumberOfThreads) {
+  // 600 records: rounds of 256, 256 and 88 records; a first layer wide enough for the vector
+  // kernels. Every thread count gives the plain computation's figures bit for bit.
+  NetRecord net;
+  SizeNet(net, {40, 48, 7, 5}, 601);
+  net.Layers[1].TransFunc = kTanh;
+  net.Layers[3].TransFunc = kSech;
+  std::mt19937 gen(5u);
+  std::uniform_real_distribution<float> weight(-0.8f, 0.8f), band(0.15f, 0.85f);
+  for (int i = 1; i < net.nLayers; ++i)
+    for (int32_t j = 0; j < net.Layers[i].nUnits; ++j)
+      for (int32_t k = 0; k <= net.Layers[i - 1].nUnits; ++k) net.Layers[i].W[j][k] = weight(gen);
+  for (int32_t r = 0; r < 600; ++r)
+    for (int32_t k = 0; k < 40; ++k) net.Layers[0].Out[r][k] = band(gen);
+  net.nPats = 600;
+  std::vector<uint32_t> plain;
+  for (const std::vector<float>& figures : PlainContributions(net, 600, 600))
+    for (float v : figures) plain.push_back(std::bit_cast<uint32_t>(v));
+  std::vector<int> steps;
+  for (int k = 0; k <= 100; k += 5) steps.push_back(k);
+  for (int32_t threads : {1, 3, 8}) {
+    workers::SetThreadCount(threads);
+    InputContributionTable table;
+    std::vector<int> progress;
+    ASSERT_EQ(InterrogateInputs(net, table, [&](int k) { progress.push_back(k); }), 1);
+    std::vector<uint32_t> figures;
+    for (int32_t k = 0; k < 5; ++k)
+      for (float v : table.Figures(k)) figures.push_back(std::bit_cast<uint32_t>(v));
+    EXPECT_EQ(figures, plain) << threads << " threads";
+    EXPECT_EQ(progress, steps) << threads << " threads";
+  }
+  workers::SetThreadCount(0);
 }
 
 TEST(InterrogateInputs, ProgressInStepsOfFivePercentEachOnce) {

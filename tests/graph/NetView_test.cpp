@@ -53,14 +53,10 @@ TEST(NetView, DrawsASmallNetworkCallByCall) {
       "MoveTo 204 50",
       "LineTo 204 98",
       "DrawPolygon 204,98 206,96 202,96",
-      // connections, to-node by to-node: the hidden node (centre 154, 204) to both inputs,
-      // then the output node (154, 304) to the hidden node
-      "MoveTo 154 204",
-      "LineTo 104 104",
-      "MoveTo 154 204",
-      "LineTo 204 104",
-      "MoveTo 154 304",
-      "LineTo 154 204",
+      // connections, one batch per layer pair, to-node by to-node: the hidden node (centre
+      // 154, 204) to both inputs, then the output node (154, 304) to the hidden node
+      "DrawLines 154,204 104,104 154,204 204,104",
+      "DrawLines 154,304 154,204",
       // output arrow from the node's centre down by P / 2
       "MoveTo 154 304",
       "LineTo 154 354",
@@ -148,18 +144,23 @@ using Link = std::tuple<int, int, int>;
 std::set<Link> DrawnLinks(const RecordingDC& dc, const NetRecord& net, int W, int P, double S) {
   auto cx = [&](int k, int n) { return int(int64_t(W) * (k + 1) / (n + 1) + S / 2); };
   auto cy = [&](int L) { return int((L + 1) * P + S / 2); };
-  std::set<std::string> lines;
-  const std::vector<std::string>& calls = dc.Calls();
-  for (size_t i = 0; i + 1 < calls.size(); ++i)
-    if (calls[i].rfind("MoveTo", 0) == 0) lines.insert(calls[i] + " " + calls[i + 1]);
+  std::set<std::string> lines;  // "x1,y1 x2,y2" of every line of the batches
+  for (const std::string& call : dc.Named("DrawLines")) {
+    std::vector<std::string> ends;
+    for (size_t at = call.find(' '); at != std::string::npos;) {
+      const size_t next = call.find(' ', at + 1);
+      ends.push_back(call.substr(at + 1, next == std::string::npos ? next : next - at - 1));
+      at = next;
+    }
+    for (size_t i = 0; i + 1 < ends.size(); i += 2) lines.insert(ends[i] + " " + ends[i + 1]);
+  }
   std::set<Link> out;
   for (int L = 1; L < net.nLayers; ++L)
     for (int t = 0; t < net.Layers[L].nUnits; ++t)
       for (int f = 0; f < net.Layers[L - 1].nUnits; ++f) {
         const int n = net.Layers[L].nUnits, m = net.Layers[L - 1].nUnits;
-        const std::string line = "MoveTo " + std::to_string(cx(t, n)) + " " +
-                                 std::to_string(cy(L)) + " LineTo " + std::to_string(cx(f, m)) +
-                                 " " + std::to_string(cy(L - 1));
+        const std::string line = std::to_string(cx(t, n)) + "," + std::to_string(cy(L)) + " " +
+                                 std::to_string(cx(f, m)) + "," + std::to_string(cy(L - 1));
         if (lines.count(line)) out.insert({L, t, f});
       }
   return out;
@@ -261,8 +262,13 @@ TEST(NetView, LargeLayersStayInsideTheWindow) {
       EXPECT_LT(r.x, client.w);
       EXPECT_EQ(r.y, (layer + 1) * P);
     }
-    // Input arrows, connections, hidden crosses (two per node) and output arrows.
-    EXPECT_EQ(dc.Named("LineTo").size(), 784u + 784u * 128u + 128u * 10u + 2u * 128u + 10u);
+    // Input arrows, hidden crosses (two per node) and output arrows one by one; the
+    // connections in one batch per layer pair.
+    EXPECT_EQ(dc.Named("LineTo").size(), 784u + 2u * 128u + 10u);
+    const std::vector<std::string> batches = dc.Named("DrawLines");
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(std::count(batches[0].begin(), batches[0].end(), ' '), 2 * 784 * 128);
+    EXPECT_EQ(std::count(batches[1].begin(), batches[1].end(), ' '), 2 * 128 * 10);
     const std::vector<std::string> labels = dc.Named("TextOut");
     ASSERT_EQ(labels.size(), 2u);
     int x = 0, y = 0;

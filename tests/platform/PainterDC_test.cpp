@@ -1,11 +1,15 @@
 // The device context over QPainter, drawn into an Image: outlines and fills land on the pixels
 // their rectangles name, clipping narrows and restores, text sits where its alignment says,
-// pictures are copied unscaled, and images are saved as BMP or PNG.
+// pictures are copied unscaled, batches of lines set the pixels of the same lines drawn one by
+// one, and images are saved as BMP or PNG.
 #include "platform/Image.h"
 
 #include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "graph/NetView.h"
 #include "support/TestSupport.h"
 
 #include <QClipboard>
@@ -153,6 +157,92 @@ TEST(PainterDC, PicturesAreCopiedUnscaledAtTheirPosition) {
   EXPECT_EQ(image.Pixel(6, 0), kWhite);
   EXPECT_EQ(dc.NearestColour(0x123456), 0x123456u);  // a true-colour image shows every colour
   EXPECT_FALSE(dc.IsPrinter());
+}
+
+// Passes every call on to another context but draws a batch of lines one line at a time.
+class OneByOneDC : public DeviceContext {
+ public:
+  explicit OneByOneDC(DeviceContext& dc) : dc_(dc) {}
+  Size DeviceSize() const override { return dc_.DeviceSize(); }
+  bool IsPrinter() const override { return dc_.IsPrinter(); }
+  Colour NearestColour(Colour colour) const override { return dc_.NearestColour(colour); }
+  void SelectPen(const Pen& pen) override { dc_.SelectPen(pen); }
+  void SelectBrush(const Brush& brush) override { dc_.SelectBrush(brush); }
+  void SelectFont(Font font) override { dc_.SelectFont(font); }
+  void SetTextColour(Colour colour) override { dc_.SetTextColour(colour); }
+  void MoveTo(int x, int y) override { dc_.MoveTo(x, y); }
+  void LineTo(int x, int y) override { dc_.LineTo(x, y); }
+  void DrawPolyline(std::span<const Point> points) override { dc_.DrawPolyline(points); }
+  void DrawRectangle(const Rect& r) override { dc_.DrawRectangle(r); }
+  void DrawEllipse(const Rect& r) override { dc_.DrawEllipse(r); }
+  void DrawPolygon(std::span<const Point> points) override { dc_.DrawPolygon(points); }
+  void FillRect(const Rect& r, Colour colour) override { dc_.FillRect(r, colour); }
+  void DrawText(int x, int y, const std::string& text, HAlign h, VAlign v) override {
+    dc_.DrawText(x, y, text, h, v);
+  }
+  Size TextExtent(const std::string& text) const override { return dc_.TextExtent(text); }
+  TextMetrics Metrics() const override { return dc_.Metrics(); }
+  Rect ClipBox() const override { return dc_.ClipBox(); }
+  void IntersectClip(const Rect& r) override { dc_.IntersectClip(r); }
+  void SetClip(const Rect& r) override { dc_.SetClip(r); }
+  void DrawPicture(int x, int y, const Picture& picture) override {
+    dc_.DrawPicture(x, y, picture);
+  }
+
+ private:
+  DeviceContext& dc_;
+};
+
+// The pixels that differ between two images of the same size.
+int DifferingPixels(const Image& a, const Image& b) {
+  int differ = 0;
+  for (int y = 0; y < a.ImageSize().h; ++y)
+    for (int x = 0; x < a.ImageSize().w; ++x) differ += a.Pixel(x, y) != b.Pixel(x, y);
+  return differ;
+}
+
+TEST(PainterDC, BatchedLinesSetThePixelsOfTheSameLinesOneByOne) {
+  // The network view of a 784-128-10 design (its last input nodes' lines run past the right
+  // edge), at two sizes.
+  NetRecord net;
+  net.FileName.clear();
+  net.nLayers = 3;
+  const int32_t units[] = {784, 128, 10}, trans[] = {kSigmoid, kTanh, kSech};
+  for (int i = 0; i < 3; ++i) {
+    net.Layers[i].nUnits = units[i];
+    net.Layers[i].TransFunc = trans[i];
+  }
+  for (Size size : {Size{640, 480}, Size{333, 250}}) {
+    Image batched(size.w, size.h), oneByOne(size.w, size.h);
+    DrawNetView(batched.DC(), net, size);
+    OneByOneDC lines(oneByOne.DC());
+    DrawNetView(lines, net, size);
+    EXPECT_EQ(DifferingPixels(batched, oneByOne), 0) << size.w << " x " << size.h;
+  }
+
+  // Random lines in and far out of the image, steep and shallow, rising and falling, with thin,
+  // thick and dotted pens, unclipped and under a clip; the current position afterwards.
+  std::mt19937 gen(17u);
+  std::uniform_int_distribution<int> coordinate(-60, 160);
+  std::vector<Point> ends;
+  for (int i = 0; i < 400; ++i) ends.push_back({coordinate(gen), coordinate(gen)});
+  ends.push_back({50, 50});  // an odd last point is no line
+  for (const Pen& pen : {Pen{kRed, 1}, Pen{kBlue, 3}, Pen{kBlack, 1, PenStyle::Dot}}) {
+    for (bool clip : {false, true}) {
+      Image batched(100, 80), oneByOne(100, 80);
+      OneByOneDC lines(oneByOne.DC());
+      for (DeviceContext* dc : {&batched.DC(), static_cast<DeviceContext*>(&lines)}) {
+        dc->SelectPen(pen);
+        if (clip) dc->IntersectClip({10, 5, 70, 60});
+        dc->DrawLines(ends);
+        dc->LineTo(0, 79);
+      }
+      EXPECT_EQ(DifferingPixels(batched, oneByOne), 0)
+          << "pen width " << pen.width << (clip ? ", clipped" : "");
+      const Rect box = clip ? Rect{10, 5, 70, 60} : Rect{0, 0, 100, 80};
+      EXPECT_EQ(batched.DC().ClipBox(), box);
+    }
+  }
 }
 
 TEST(Image, SavesAWindowsBitmapOrAPngByTheName) {

@@ -86,6 +86,10 @@ void RecordingDC::DrawPolyline(std::span<const Point> points) {
   Record("DrawPolyline" + Points(points));
 }
 
+void RecordingDC::DrawLines(std::span<const Point> ends) {
+  Record("DrawLines" + Points(ends.first(ends.size() / 2 * 2)));
+}
+
 void RecordingDC::DrawRectangle(const Rect& r) { Record("DrawRectangle " + Box(r)); }
 void RecordingDC::DrawEllipse(const Rect& r) { Record("DrawEllipse " + Box(r)); }
 

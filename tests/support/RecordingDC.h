@@ -7,6 +7,7 @@
 //   SelectPen 0000ff 2 Dot        SelectBrush c0c0c0 | SelectBrush hollow
 //   SelectFont Fixed              SetTextColour 000000
 //   MoveTo 1 2   LineTo 3 4       DrawPolyline 1,2 3,4 ...   DrawPolygon 1,2 3,4 ...
+//   DrawLines 1,2 3,4 5,6 7,8 ... (the ends of the lines, two by two)
 //   DrawRectangle 0 0 10 10       DrawEllipse 0 0 10 10      FillRect 0 0 10 10 ffffff
 //   TextOut 5 6 Centre Top Title  IntersectClip 0 0 10 10    SetClip 0 0 10 10
 //   DrawPicture 1 1 293x271
@@ -43,6 +44,7 @@ class RecordingDC : public DeviceContext {
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void DrawPolyline(std::span<const Point> points) override;
+  void DrawLines(std::span<const Point> ends) override;
   void DrawRectangle(const Rect& r) override;
   void DrawEllipse(const Rect& r) override;
   void DrawPolygon(std::span<const Point> points) override;
