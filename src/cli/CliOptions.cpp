@@ -73,24 +73,31 @@ const char* CommandWord(Command c) {
   return c == Command::kTrain ? "train" : c == Command::kRecall ? "recall" : "report";
 }
 
+// --iterations N (a whole number of at least 0), shared by the commands that train.
+bool SetIterations(const std::string& value, CliOptions& o, std::string& error) {
+  o.hasIterations = true;
+  if (ParseWholeInt(value, o.iterations) && o.iterations >= 0) return true;
+  error = "--iterations needs a whole number of at least 0, not '" + value + "'";
+  return false;
+}
+
+// --input-col N or --target-col N, shared by the commands that recall.
+bool SetColumn(const std::string& name, const std::string& value, CliOptions& o,
+               std::string& error) {
+  int32_t& col = name == "--input-col" ? o.inputCol : o.targetCol;
+  if (name == "--target-col") o.hasTargetCol = true;
+  if (ParseWholeInt(value, col)) return true;
+  error = name + " needs a whole number, not '" + value + "'";
+  return false;
+}
+
 bool SetGraphOption(const std::string& name, const std::string& value, CliOptions& o,
                     std::string& error) {
   if (name == "--out") return o.out = value, true;
   if (name == "--input") return o.input = value, true;
   if (name == "--targets") return o.targets = value, true;
-  if (name == "--input-col" || name == "--target-col") {
-    int32_t& col = name == "--input-col" ? o.inputCol : o.targetCol;
-    if (name == "--target-col") o.hasTargetCol = true;
-    if (ParseWholeInt(value, col)) return true;
-    error = name + " needs a whole number, not '" + value + "'";
-    return false;
-  }
-  if (name == "--iterations") {
-    o.hasIterations = true;
-    if (ParseWholeInt(value, o.iterations) && o.iterations >= 0) return true;
-    error = "--iterations needs a whole number of at least 0, not '" + value + "'";
-    return false;
-  }
+  if (name == "--input-col" || name == "--target-col") return SetColumn(name, value, o, error);
+  if (name == "--iterations") return SetIterations(value, o, error);
   if (name == "--node") {
     o.hasNode = true;
     if (ParseWholeInt(value, o.node)) return true;
@@ -161,19 +168,8 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
     if (o.command == Command::kReport) error += " " + o.report;
     return false;
   }
-  if (name == "--iterations") {
-    o.hasIterations = true;
-    if (ParseWholeInt(value, o.iterations) && o.iterations >= 0) return true;
-    error = "--iterations needs a whole number of at least 0, not '" + value + "'";
-    return false;
-  }
-  if (name == "--input-col" || name == "--target-col") {
-    int32_t& col = name == "--input-col" ? o.inputCol : o.targetCol;
-    if (name == "--target-col") o.hasTargetCol = true;
-    if (ParseWholeInt(value, col)) return true;
-    error = name + " needs a whole number, not '" + value + "'";
-    return false;
-  }
+  if (name == "--iterations") return SetIterations(value, o, error);
+  if (name == "--input-col" || name == "--target-col") return SetColumn(name, value, o, error);
   if (name == "--threads") {
     if (ParseWholeInt(value, o.threads) && o.threads >= 1 && o.threads <= 256) return true;
     error = "--threads needs a whole number from 1 to 256, not '" + value + "'";
