@@ -119,12 +119,12 @@ void RecDataDlg::SetupWindow() {
 void RecDataDlg::Command(int id) {
   switch (id) {
     case kCtlRecallInputFile:
-      ChooseDataFile(this, DataFileSpec("Select Input Node Data"), &net_->RecallFiles.PatName,
+      ChooseDataFile(this, "Select Input Node Data", &net_->RecallFiles.PatName,
                      kCtlRecallInputName, kInputPrefix);
       break;
     case kCtlRecallTargetFile:
-      ChooseDataFile(this, DataFileSpec("Select Target Data"), &net_->RecallFiles.TargName,
-                     kCtlRecallTargetName, kTargetPrefix);
+      ChooseDataFile(this, "Select Target Data", &net_->RecallFiles.TargName, kCtlRecallTargetName,
+                     kTargetPrefix);
       break;
     case kCtlRecallCompanion:
       // The companion data program lies outside Kova: it is started when it is installed and
@@ -142,10 +142,10 @@ void RecDataDlg::Command(int id) {
   }
 }
 
-void ChooseDataFile(Dialog* dialog, const FileDialogSpec& spec, std::string* name, int staticId,
+void ChooseDataFile(Dialog* dialog, const char* title, std::string* name, int staticId,
                     const char* prefix) {
   std::string path;
-  if (!Interaction::Current().OpenFile(dialog, spec, &path)) return;
+  if (!Interaction::Current().OpenFile(dialog, DataFileSpec(title), &path)) return;
   *name = path;
   dialog->SetItemText(staticId, prefix + path);
 }

@@ -10,8 +10,6 @@
 
 namespace kova {
 
-struct FileDialogSpec;
-
 class RecDataDlg : public Dialog {
  public:
   RecDataDlg(Window* parent, int32_t* runFlag, NetRecord* net);
@@ -25,9 +23,10 @@ class RecDataDlg : public Dialog {
   NetRecord* net_;
 };
 
-// A file dialog for a data file over dialog; on confirmation *name is replaced by the chosen path
-// and shown as prefix + path in the static text staticId. Cancel changes nothing.
-void ChooseDataFile(Dialog* dialog, const FileDialogSpec& spec, std::string* name, int staticId,
+// A file dialog titled title for a data file ("All Files (*.*)", the file must exist) over
+// dialog; on confirmation *name is replaced by the chosen path and shown as prefix + path in the
+// static text staticId. Cancel changes nothing.
+void ChooseDataFile(Dialog* dialog, const char* title, std::string* name, int staticId,
                     const char* prefix);
 // The companion information file: the first line (a data file's path, cut at its line end) and
 // the integer after it (the target start column, 0 without targets). The file is deleted after

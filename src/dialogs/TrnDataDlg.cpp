@@ -35,16 +35,6 @@ constexpr Method kMethods[] = {
     {kCtlDataBeginning, kTestBeginning},
 };
 
-FileDialogSpec DataFileSpec(const char* title) {
-  FileDialogSpec spec;
-  spec.title = title;
-  spec.filter = "All Files (*.*)|*.*|";
-  spec.hideReadOnly = true;
-  spec.noChangeDir = true;
-  spec.pathMustExist = true;
-  spec.fileMustExist = true;
-  return spec;
-}
 }  // namespace
 
 TrnDataDlg::TrnDataDlg(Window* parent, NetRecord* net)
@@ -71,12 +61,10 @@ void TrnDataDlg::SetupWindow() {
 void TrnDataDlg::Command(int id) {
   switch (id) {
     case kCtlDataInputFile:
-      ChooseDataFile(this, DataFileSpec("Select Input Node Data"), &inputName_, kCtlDataInputName,
-                     kInputPrefix);
+      ChooseDataFile(this, "Select Input Node Data", &inputName_, kCtlDataInputName, kInputPrefix);
       break;
     case kCtlDataTargetFile:
-      ChooseDataFile(this, DataFileSpec("Select Target Data"), &targetName_, kCtlDataTargetName,
-                     kTargetPrefix);
+      ChooseDataFile(this, "Select Target Data", &targetName_, kCtlDataTargetName, kTargetPrefix);
       break;
     case kCtlDataCompanion:
       // The companion data program lies outside Kova: it is started when it is installed and

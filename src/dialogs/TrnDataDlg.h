@@ -9,8 +9,6 @@
 
 namespace kova {
 
-struct FileDialogSpec;
-
 class TrnDataDlg : public Dialog {
  public:
   TrnDataDlg(Window* parent, NetRecord* net);  // takes the file names from net.TrainFiles
