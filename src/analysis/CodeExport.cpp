@@ -7,7 +7,7 @@
 #include <charconv>
 #include <vector>
 
-#include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 #include "engine/Transfer.h"
 #include "engine/Weights.h"
 #include "model/CFormat.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "engine/ForwardPass.h"
-#include "engine/TrainingRun.h"
+#include "engine/RunLoop.h"
 #include "model/Normalise.h"
 
 namespace kova {

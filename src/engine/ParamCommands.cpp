@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/Metrics.h"
-#include "engine/TrainingRun.h"
+#include "engine/RunLoop.h"
 #include "model/CFormat.h"
 
 namespace kova {

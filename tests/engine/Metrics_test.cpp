@@ -1,12 +1,11 @@
 // Training figures from hand-computed outputs, the close of an iteration inside a batch, the
 // tolerance settings, and the test figures over the held-out records.
 #include "engine/Metrics.h"
+#include "engine/Storage.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/LoadSequence.h"
 
 namespace kova {
 namespace {
