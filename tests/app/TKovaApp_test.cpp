@@ -196,6 +196,26 @@ TEST_F(Session, CanCloseAsksOnlyForUnsavedTrainingPastTheFirstIteration) {
   EXPECT_TRUE(app_->CanClose());
 }
 
+// The start-up window's Exit and close box end the program through the application, once its
+// save question (here forced by an unsaved trained record) is not cancelled.
+TEST_F(Session, StartupExitEndsTheProgramUnlessTheSaveQuestionIsCancelled) {
+  ToStartup();
+  app_->Net.RunMode = kTrainingMode;
+  app_->Net.Iteration = 2;
+  app_->Run.NetSaved = 0;
+  ui_.AnswerMessage(IDCANCEL);
+  app_->StartupDlg()->Press(kCtlStartExit);
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Last().text, "Save Network File?");
+  EXPECT_FALSE(app_->QuitRequested());
+  EXPECT_EQ(app_->MainWindow(), app_->StartupFrame());
+
+  app_->Net.RunMode = kNoMode;
+  app_->StartupFrame()->CloseRequested();
+  EXPECT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_TRUE(app_->QuitRequested());
+}
+
 TEST_F(Session, OutOfMemoryMessagesAndTheFatalEnd) {
   app_->OutOfMemory(false);
   ASSERT_EQ(ui_.Messages().size(), 1u);
