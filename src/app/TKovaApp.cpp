@@ -181,7 +181,6 @@ bool TKovaApp::IdleAction(long idleCount) {
       more = true;
     } else {
       splashShowing_ = false;
-      // The file-sharing check of the old 16-bit host system has nothing to check here.
       StartUp();
     }
   } else if (startupShown_ && startupDlg_ && startupDlg_->RunRequested) {

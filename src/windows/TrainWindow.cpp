@@ -124,7 +124,6 @@ void TrainWindow::Open() {
   RefreshDefinition();
   RefreshControls();
   RefreshResults();
-  // The slow-hardware notice of the old 386 check has nothing to detect on this platform.
 }
 
 void TrainWindow::AddCommands() {
