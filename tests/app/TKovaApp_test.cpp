@@ -15,7 +15,7 @@
 #include "app/AppFixture.h"
 #include "app/TMain.h"
 #include "platform/Frame.h"
-#include "platform/ScriptedInteraction.h"
+#include "support/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 
 namespace kova {
