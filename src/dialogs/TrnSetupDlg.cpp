@@ -27,12 +27,6 @@ TrnSetupDlg::TrnSetupDlg(Window* parent, int32_t* runFlag, NetRecord* net)
   *runFlag_ = 0;
 }
 
-bool TrnSetupDlg::RefreshFromFile(NetRecord& net, std::string& msg) {
-  const std::optional<SessionMessage> failed = ReadNetworkForSetup(net);
-  if (failed) msg = failed->text;
-  return !failed;
-}
-
 void TrnSetupDlg::SetupWindow() {
   const std::optional<SessionMessage> failed = ReadNetworkForSetup(*net_);
   if (!failed) return;
