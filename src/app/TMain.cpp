@@ -9,12 +9,12 @@
 #include <unistd.h>
 
 #include "app/TKovaApp.h"
-#include "dialogs/AppPaths.h"
 #include "dialogs/Caption.h"
 #include "dialogs/RecDataDlg.h"
 #include "dialogs/TrnSetupDlg.h"
 #include "graph/DeviceContext.h"
 #include "model/Paths.h"
+#include "model/ProgramPaths.h"
 #include "model/Session.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
@@ -72,7 +72,7 @@ void TMain::Command(int id) {
       RunCommand();
       break;
     case kCtlStartHelp:
-      ShowHelp(Paths().HelpPath, kStartupHelpContext);
+      ShowHelp(ThisProgram().HelpPath, kStartupHelpContext);
       break;
     case kCtlStartAbout:
       ShowAbout(this);

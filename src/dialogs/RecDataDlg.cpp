@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "dialogs/AppPaths.h"
 #include "model/CFormat.h"
 #include "model/NetFile.h"
+#include "model/ProgramPaths.h"
 #include "model/Session.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
@@ -129,13 +129,13 @@ void RecDataDlg::Command(int id) {
     case kCtlRecallCompanion:
       // The companion data program lies outside Kova: it is started when it is installed and
       // executable, and nothing is said when it is not.
-      StartCompanionProgram(Paths().CompanionPath);
+      StartCompanionProgram(ThisProgram().CompanionPath);
       break;
     case kCtlRecallLoadInfo:
       LoadCompanionInfo();
       break;
     case IDHELP:
-      ShowHelp(Paths().HelpPath, kHelpContext);
+      ShowHelp(ThisProgram().HelpPath, kHelpContext);
       break;
     default:
       Dialog::Command(id);
@@ -153,7 +153,7 @@ void ChooseDataFile(Dialog* dialog, const char* title, std::string* name, int st
 void RecDataDlg::LoadCompanionInfo() {
   std::string name;
   int32_t column = 0;
-  if (!ReadCompanionInfo(Paths().CompanionInfoPath, &name, &column)) {
+  if (!ReadCompanionInfo(ThisProgram().CompanionInfoPath, &name, &column)) {
     ShowMessage(this, "No file saved durring Veltab session!", "Invalid Kova Request");
   } else {
     DataFiles& files = net_->RecallFiles;

@@ -2,12 +2,12 @@
 // open; the other fields go into the record as OK accepts them.
 #include "dialogs/TrnDataDlg.h"
 
-#include "dialogs/AppPaths.h"
 #include "dialogs/FieldText.h"
 #include "dialogs/RecDataDlg.h"
 #include "engine/ParamCommands.h"
 #include "model/CFormat.h"
 #include "model/FileCloser.h"
+#include "model/ProgramPaths.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "resources/Ids.h"
@@ -69,13 +69,13 @@ void TrnDataDlg::Command(int id) {
     case kCtlDataCompanion:
       // The companion data program lies outside Kova: it is started when it is installed and
       // executable, and nothing is said when it is not.
-      StartCompanionProgram(Paths().CompanionPath);
+      StartCompanionProgram(ThisProgram().CompanionPath);
       break;
     case kCtlDataLoadInfo:
       LoadCompanionInfo();
       break;
     case IDHELP:
-      ShowHelp(Paths().HelpPath, kHelpContext);
+      ShowHelp(ThisProgram().HelpPath, kHelpContext);
       break;
     default:
       Dialog::Command(id);
@@ -85,7 +85,7 @@ void TrnDataDlg::Command(int id) {
 void TrnDataDlg::LoadCompanionInfo() {
   std::string name;
   int32_t column = 0;
-  if (!ReadCompanionInfo(Paths().CompanionInfoPath, &name, &column)) {
+  if (!ReadCompanionInfo(ThisProgram().CompanionInfoPath, &name, &column)) {
     ShowMessage(this, "No file saved durring Veltab session!", "Invalid Kova Request");
   } else {
     inputName_ = targetName_ = name;

@@ -3,13 +3,13 @@
 // opening starts again from the network file on disk.
 #include "dialogs/TrnSetupDlg.h"
 
-#include "dialogs/AppPaths.h"
 #include "dialogs/Caption.h"
 #include "dialogs/NetDesignDlg.h"
 #include "dialogs/TrnDataDlg.h"
 #include "dialogs/TrnParamDlg.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
+#include "model/ProgramPaths.h"
 #include "model/Session.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
@@ -55,7 +55,7 @@ void TrnSetupDlg::Command(int id) {
       SaveNetworkSetup();
       break;
     case IDHELP:
-      ShowHelp(Paths().HelpPath, kHelpContext);
+      ShowHelp(ThisProgram().HelpPath, kHelpContext);
       break;
     default:
       Dialog::Command(id);

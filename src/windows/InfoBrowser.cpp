@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "analysis/ReportFile.h"
-#include "dialogs/AppPaths.h"
 #include "graph/DeviceContext.h"
+#include "model/ProgramPaths.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "resources/Ids.h"
@@ -265,7 +265,7 @@ void TEditFrame::Command(int id) {
       closed_ = true;
       break;
     case kCmdHelp:
-      ShowHelp(Paths().HelpPath, kBrowserHelp);
+      ShowHelp(ThisProgram().HelpPath, kBrowserHelp);
       break;
     default:
       break;
