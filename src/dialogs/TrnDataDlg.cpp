@@ -4,10 +4,10 @@
 
 #include "dialogs/FieldText.h"
 #include "dialogs/RecDataDlg.h"
-#include "engine/ParamCommands.h"
 #include "model/CFormat.h"
 #include "model/FileCloser.h"
 #include "model/ProgramPaths.h"
+#include "model/Scan.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "resources/Ids.h"

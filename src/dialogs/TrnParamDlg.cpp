@@ -4,9 +4,9 @@
 #include "dialogs/TrnParamDlg.h"
 
 #include "dialogs/FieldText.h"
-#include "engine/ParamCommands.h"
 #include "model/CFormat.h"
 #include "model/ProgramPaths.h"
+#include "model/Scan.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "resources/Ids.h"
