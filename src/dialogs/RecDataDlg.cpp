@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dialogs/FileDialogs.h"
 #include "model/CFormat.h"
 #include "model/NetFile.h"
 #include "model/ProgramPaths.h"
@@ -35,17 +36,6 @@ constexpr int kInfoLineChars = 253;
 int32_t FieldValue(const std::string& text) {
   const long v = std::strtol(text.c_str(), nullptr, 10);
   return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
-}
-
-FileDialogSpec DataFileSpec(const char* title) {
-  FileDialogSpec spec;
-  spec.title = title;
-  spec.filter = "All Files (*.*)|*.*|";
-  spec.hideReadOnly = true;
-  spec.noChangeDir = true;
-  spec.pathMustExist = true;
-  spec.fileMustExist = true;
-  return spec;
 }
 }  // namespace
 
@@ -145,7 +135,7 @@ void RecDataDlg::Command(int id) {
 void ChooseDataFile(Dialog* dialog, const char* title, std::string* name, int staticId,
                     const char* prefix) {
   std::string path;
-  if (!Interaction::Current().OpenFile(dialog, DataFileSpec(title), &path)) return;
+  if (!Interaction::Current().OpenFile(dialog, OpenDialog(title, kDataFilter, true), &path)) return;
   *name = path;
   dialog->SetItemText(staticId, prefix + path);
 }

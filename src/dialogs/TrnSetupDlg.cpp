@@ -4,6 +4,7 @@
 #include "dialogs/TrnSetupDlg.h"
 
 #include "dialogs/Caption.h"
+#include "dialogs/FileDialogs.h"
 #include "dialogs/NetDesignDlg.h"
 #include "dialogs/TrnDataDlg.h"
 #include "dialogs/TrnParamDlg.h"
@@ -68,12 +69,7 @@ void TrnSetupDlg::Ok() {
 }
 
 void TrnSetupDlg::SaveNetworkSetup() {
-  FileDialogSpec spec;
-  spec.title = "Save Network As...";
-  spec.filter = "Kova Files (*.net)|*.net|All Files(*.*)|*.*|";
-  spec.overwritePrompt = true;
-  spec.hideReadOnly = true;
-  spec.pathMustExist = true;
+  const FileDialogSpec spec = SaveDialog("Save Network As...", kNetFilter, false);
   std::string path;
   if (!Interaction::Current().SaveFile(this, spec, &path)) return;
 
