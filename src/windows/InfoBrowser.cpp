@@ -6,8 +6,9 @@
 #include <algorithm>
 
 #include "analysis/ReportFile.h"
-#include "dialogs/AppPaths.h"
+#include "dialogs/FileDialogs.h"
 #include "graph/DeviceContext.h"
+#include "model/ProgramPaths.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "resources/Ids.h"
@@ -191,13 +192,7 @@ void VirtualList::Resized() {
 }
 
 void VirtualList::SaveAsText() {
-  FileDialogSpec spec;
-  spec.title = "Save Information as...";
-  spec.filter = "bitmap (*.txt)|*.txt";
-  spec.overwritePrompt = true;
-  spec.hideReadOnly = true;
-  spec.noChangeDir = true;
-  spec.pathMustExist = true;
+  const FileDialogSpec spec = SaveDialog("Save Information as...", "bitmap (*.txt)|*.txt", true);
   std::string path;
   if (!Interaction::Current().SaveFile(this, spec, &path) || path.empty()) return;
   // A file that cannot be written is left alone without a message.
@@ -264,7 +259,7 @@ void TEditFrame::AddCommands() {
   t.Add(
       kCmdBrowserExit, [this] { closed_ = true; }, always);
   t.Add(
-      kCmdHelp, [] { ShowHelp(Paths().HelpPath, kBrowserHelp); }, always);
+      kCmdHelp, [] { ShowHelp(ThisProgram().HelpPath, kBrowserHelp); }, always);
 }
 
 void TEditFrame::Command(int id) { commands_.Run(id); }

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "dialogs/AppPaths.h"
+#include "model/ProgramPaths.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "platform/Printer.h"
@@ -66,7 +66,7 @@ void NetGraphDlg::AddCommands() {
       [this] { return Graph()->SnapshotsShown(); });
   // Help
   t.Add(
-      kCmdHelp, [] { ShowHelp(Paths().HelpPath, kGraphHelp); }, always);
+      kCmdHelp, [] { ShowHelp(ThisProgram().HelpPath, kGraphHelp); }, always);
 }
 
 void NetGraphDlg::Command(int id) { commands_.Run(id); }
