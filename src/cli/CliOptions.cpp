@@ -2,6 +2,7 @@
 // take one value ("--save OUT" or "--save=OUT").
 #include "cli/CliOptions.h"
 
+#include "analysis/CodeExport.h"
 #include "analysis/Reports.h"
 #include "engine/SnapshotChoice.h"
 #include "graph/GraphModel.h"
@@ -24,7 +25,13 @@ bool SetExportOption(const std::string& name, const std::string& value, CliOptio
                      std::string& error) {
   if (name == "--out") return o.out = value, true;
   if (name == "--lang" && (value == "c" || value == "python")) return o.lang = value, true;
-  if (name == "--lang")
+  if (name == "--name" && IsCodeIdentifier(value)) return o.exportName = value, true;
+  if (name == "--name")
+    error =
+        "--name needs a C and Python identifier (letters, digits and _, not beginning with a "
+        "digit), not '" +
+        value + "'";
+  else if (name == "--lang")
     error = "--lang needs c or python, not '" + value + "'";
   else
     error = "unknown option '" + name + "' for export";
