@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "KovaVersion.h"
 #include "cli/CliCommands.h"
 #include "cli/CliHosts.h"
 #include "cli/CliOptions.h"
@@ -127,6 +128,8 @@ constexpr const char* kUsage =
     "\n"
     "  kova-cli --help\n"
     "      Shows this text.\n"
+    "  kova-cli --version\n"
+    "      Shows Kova's version.\n"
     "\n"
     "Options take their value as the next argument or after \"=\" (--save=OUT).\n"
     "Data file names inside a network file are relative to the network file's directory;\n"
@@ -153,6 +156,10 @@ const char* UsageText() { return kUsage; }
 
 int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  if (args.size() == 1 && args[0] == "--version") {
+    std::fputs("kova-cli " KOVA_VERSION "\n", out);
+    return kExitOk;
+  }
   CliOptions options;
   std::string error;
   if (!ParseArguments(args, options, error)) return UsageError(error, err);
