@@ -43,7 +43,7 @@ struct CliOptions {
   // report: recall mode (--input given) rather than training mode.
   bool RecallReport() const { return !input.empty(); }
   std::string keepAutoSave;       // train: the folder that receives the AutoSave store at the end
-  std::string autosaveAction;     // autosave: "list" or "restore"
+  std::string autosaveAction;     // autosave: "list", "restore", "best" or "history"
   std::string autosaveDir;        // autosave: the folder a train --keep-autosave filled
   int32_t autosaveIteration = 0;  // autosave restore: the snapshot's iteration
   std::string autosaveBy;         // autosave best: "test-rms", "train-rms", "test-correlation"

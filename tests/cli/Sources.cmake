@@ -1,5 +1,6 @@
 set(KOVA_TESTS_CLI
   AutoSaveBest_test.cpp
+  AutoSaveHistory_test.cpp
   CliRun.cpp
   CodeExport_test.cpp
   CodeExportShare_test.cpp
