@@ -493,26 +493,27 @@ std::string PyLayer(const NetRecord& net, int i) {
 
 constexpr const char* kPyFunctions = R"(
 
-# Records of a batch that are summed at once: the terms of one layer take records x nodes x
-# (sources + 1) float32 values, at most about this many.
-_TERMS_PER_STEP = 1 << 20
+# Up to this many records, the sums of a layer run in one call of subtract.accumulate over all
+# its sources (fastest for one record); for more, source by source across all the records at
+# once (fastest for a batch). Both round to float32 after every step in the same order, so a
+# record gives the same bits either way. (A matrix product would sum in blocks, in another
+# order.)
+_FEW_RECORDS = 4
 
 
 def _net_inputs(x, w, bias):
     """Net inputs of the nodes for the records x (records x sources): s = -bias, then
-    s -= w * x source by source, rounded to float32 after every step (subtract.accumulate runs
-    strictly in that order, unlike a matrix product, which sums in blocks); the net input is
-    -s."""
+    s -= w * x source by source in float32; the net input is -s."""
     nodes, sources = w.shape
-    a = np.empty((x.shape[0], nodes), dtype=np.float32)
-    step = max(1, _TERMS_PER_STEP // (nodes * (sources + 1)))
-    for r in range(0, x.shape[0], step):
-        xr = x[r:r + step]
-        terms = np.empty((xr.shape[0], nodes, sources + 1), dtype=np.float32)
+    if x.shape[0] <= _FEW_RECORDS:
+        terms = np.empty((x.shape[0], nodes, sources + 1), dtype=np.float32)
         terms[:, :, 0] = -bias
-        np.multiply(w, xr[:, np.newaxis, :], out=terms[:, :, 1:])
-        a[r:r + step] = -np.subtract.accumulate(terms, axis=2)[:, :, -1]
-    return a
+        np.multiply(w, x[:, np.newaxis, :], out=terms[:, :, 1:])
+        return -np.subtract.accumulate(terms, axis=2)[:, :, -1]
+    s = np.tile(-bias, (x.shape[0], 1))
+    for k in range(sources):
+        s -= w[:, k] * x[:, k:k + 1]
+    return -s
 
 
 def _sech(a):
