@@ -10,8 +10,8 @@
 
 #include "KovaVersion.h"
 #include "app/TKovaApp.h"
-#include "dialogs/AppPaths.h"
 #include "model/Paths.h"
+#include "model/ProgramPaths.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   argv[argc] = nullptr;
   if (smoke) setenv("KOVA_SMOKE_TEST", "1", 1);
 
-  kova::SettleAppPaths(argv[0], argc > 1 ? argv[1] : "");
+  kova::SettleProgramPaths(argv[0], argc > 1 ? argv[1] : "");
   kova::MakePrivateTempDir();
   int result = 0;
   {
