@@ -53,7 +53,7 @@ constexpr const char* kUsage =
     "      tab-separated, the record number, then for each output node the target (with\n"
     "      --targets) and the output, in data units.\n"
     "\n"
-    "  kova-cli export NET --lang c|python [--name NAME] --out FILE|FOLDER\n"
+    "  kova-cli export NET --lang c|python --out FILE|FOLDER [--name NAME]\n"
     "      Writes the trained NET as code that needs nothing of Kova, every name it defines\n"
     "      beginning with NAME (default: NET's file name without its ending, made into an\n"
     "      identifier: iris-net.net gives iris_net), so one program can hold several\n"

@@ -46,6 +46,8 @@ diff <(sed -n '/^Permission/,$p' "$src/LICENSE" | sed 's/^$/./; s/^/ /') \
 [[ -x $root/bin/kova ]] || fail "bin/kova missing"
 [[ $(man_title kova) == ".TH KOVA 1 \"2026\" \"Kova $version\" \"User Commands\"" ]] ||
   fail "kova(1): $(man_title kova)"
+# The About box's text carries the version.
+grep -aq "Version $version" "$root/bin/kova" || fail "the About box does not say Version $version"
 # --help and --version need no display, and do not look for one when there is one.
 for display in unset :97; do
   if [[ $display == unset ]]; then run=(env -u DISPLAY -u WAYLAND_DISPLAY); else run=(env DISPLAY=$display); fi
