@@ -18,6 +18,7 @@
 #include "model/FileCloser.h"
 #include "model/NetFile.h"
 #include "model/Normalise.h"
+#include "model/Paths.h"
 #include "model/Scan.h"
 
 namespace kova {
@@ -77,22 +78,49 @@ int32_t MaxNodes(const NetRecord& net) {
   return widest;
 }
 
-// Printable ASCII of a name for a comment or a string: anything else becomes '?', and the
-// sequences that would end a C comment or a Python string are broken up.
+// The length of a UTF-8 sequence that starts at text[at] and is whole, or 0.
+size_t Utf8Length(const std::string& text, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  const size_t n = lead >= 0xc2 && lead <= 0xdf   ? 2
+                   : lead >= 0xe0 && lead <= 0xef ? 3
+                   : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                  : 0;
+  if (n == 0 || at + n > text.size()) return 0;
+  for (size_t i = at + 1; i < at + n; ++i)
+    if ((byte(i) & 0xc0) != 0x80) return 0;
+  return n;
+}
+
+// A name for a comment or a string: printable ASCII and whole UTF-8 characters (both C comments
+// and Python source are read as UTF-8); any other byte becomes '?' (control characters, a
+// character cut short at 25 bytes), and the sequences that would end a C comment or a Python
+// string are broken up.
 std::string Printable(const std::string& text, bool python) {
   std::string out;
-  for (char c : text) {
-    const bool plain = c >= ' ' && c <= '~';
-    if (!plain)
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (const size_t n = static_cast<unsigned char>(c) >= 0x80 ? Utf8Length(text, i) : 0) {
+      out += text.substr(i, n);
+      i += n - 1;
+    } else if (c < ' ' || c > '~') {
       out += '?';
-    else if (python && (c == '\\' || c == '"'))
+    } else if (python && (c == '\\' || c == '"')) {
       out += std::string("\\") + c;
-    else if (!python && c == '/' && !out.empty() && out.back() == '*')
+    } else if (!python && c == '/' && !out.empty() && out.back() == '*') {
       out += " /";
-    else
+    } else {
       out += c;
+    }
   }
   return out;
+}
+
+// Columns a UTF-8 text takes: one per character.
+size_t Columns(const std::string& text) {
+  size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+  return n;
 }
 
 std::string BaseName(const std::string& path) {
@@ -379,12 +407,15 @@ std::string CNodeList(const char* array, const std::vector<std::string>& labels,
     index.push_back(CFormat("%s[%d]", array, int(k)));
     label.push_back(Printable(Label(labels, k, side), false));
     indexWidth = std::max(indexWidth, index.back().size());
-    labelWidth = std::max(labelWidth, label.back().size());
+    labelWidth = std::max(labelWidth, Columns(label.back()));
   }
   std::string out;
-  for (int32_t k = 0; k < n; ++k)
-    out += CFormat(" *   %-*s  %-*s  %s\n", int(indexWidth), index[size_t(k)].c_str(),
-                   int(labelWidth), label[size_t(k)].c_str(), RangeText(on, min, max, k).c_str());
+  for (int32_t k = 0; k < n; ++k) {
+    const std::string& text = label[size_t(k)];
+    out +=
+        CFormat(" *   %-*s  %s%*s  %s\n", int(indexWidth), index[size_t(k)].c_str(), text.c_str(),
+                int(labelWidth - Columns(text)), "", RangeText(on, min, max, k).c_str());
+  }
   return out;
 }
 
@@ -646,8 +677,9 @@ void ReadCodeLabels(const NetRecord& net, CodeNames& names) {
                        std::vector<std::string>& labels) {
     labels.clear();
     if (path.empty() || path == "none") return;
-    UniqueFile f = OpenFile(path, "r");
-    if (f && ScanLabels(f.get(), col, want, labels) != want) labels.clear();
+    // Never a FIFO or a device, where reading could block or consume another program's data.
+    UniqueFile f(OpenUnlessSpecial(path, "r"));
+    if (!f || ScanLabels(f.get(), col, want, labels) != want) labels.clear();
   };
   scan(files.PatName, files.PatCol, net.nInputs(), names.inLabels);
   scan(files.TargName, files.TargCol, net.nOutputs(), names.outLabels);

@@ -22,7 +22,7 @@ std::string IrisData(bool labels) {
   std::string t = "# iris-like records\n";
   if (labels)
     t += "# \"sepal length\" \"sepal width\" \"petal length\" \"petal width\" \"setosa\" "
-         "\"versicolor\" \"virginica\"\n";
+         "\"versicolor\" \"virginica \xc2\xb5m\xc2\xb2\"\n";
   uint32_t s = 5;
   const auto next = [&s](double lo, double hi) {
     s = s * 1664525u + 1013904223u;
@@ -246,7 +246,7 @@ for mod, data, out in ((iris_net, "iris.dat", "iris.out"), (surface, "surface.da
     for (label, lo, hi), lo32, hi32 in zip(mod.INPUTS, mod.IN_MIN, mod.IN_MAX):
         assert np.float32(lo) == lo32 and np.float32(hi) == hi32, (label, lo, lo32)
 assert [l for l, _, _ in iris_net.INPUTS] == ["sepal length", "sepal width", "petal length", "petal width"]
-assert [l for l, _, _ in iris_net.OUTPUTS] == ["setosa", "versicolor", "virginica"]
+assert [l for l, _, _ in iris_net.OUTPUTS] == ["setosa", "versicolor", "virginica \u00b5m\u00b2"]
 assert [l for l, _, _ in surface.INPUTS] == ["x", "y"] and surface.OUTPUTS[0][0] == "z"
 try:
     iris_net.predict(np.zeros(3))
@@ -269,7 +269,10 @@ TEST_F(CodeExportShareTest, TheCodeListsLabelsAndRanges) {
   Export("iris-net.net", "c");
   const std::string code = ReadFile(dir.File("iris_net.c"));
   EXPECT_NE(code.find(" *   inputs[0]  sepal length  "), std::string::npos) << code.substr(0, 1500);
-  EXPECT_NE(code.find(" *   outputs[2]  virginica   0 .. 1\n"), std::string::npos);
+  // A UTF-8 label stays whole and takes one column a character.
+  EXPECT_NE(code.find(" *   outputs[1]  versicolor     0 .. 1\n *   outputs[2]  virginica "
+                      "\xc2\xb5m\xc2\xb2  0 .. 1\n"),
+            std::string::npos);
   // Each weight: its exact literal, its shortest decimal beside it.
   EXPECT_NE(code.find("f, /* "), std::string::npos);
   // A data file without labels: the nodes are numbered.
