@@ -11,12 +11,12 @@
 #include <cstring>
 
 #include "app/TMain.h"
-#include "dialogs/AppPaths.h"
 #include "dialogs/StatusDlg.h"
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
+#include "model/ProgramPaths.h"
 #include "platform/Frame.h"
 #include "platform/Interaction.h"
 #include "platform/Window.h"
@@ -124,7 +124,7 @@ bool FileExists(const std::string& path) {
 
 TKovaApp::TKovaApp(int& argc, char** argv) : Application(argc, argv, "KOVA") {
   res::RegisterAll();
-  Net.FileName = Paths().CmdLineNet;
+  Net.FileName = ThisProgram().CmdLineNet;
   Net.RecallFiles = DataFiles{"", "", 1, 1};
   Net.RunMode = kNoMode;
   Net.StorageReady = 0;
@@ -141,7 +141,8 @@ TKovaApp::~TKovaApp() {
   mainOwner_.reset();
   WriteConfig();
   SetFileDialogDirectory(nullptr);
-  if (terminatedBy_) std::fprintf(stderr, "kova: wrote %s/kova.cfg\n", Paths().ConfigDir.c_str());
+  if (terminatedBy_)
+    std::fprintf(stderr, "kova: wrote %s/kova.cfg\n", ThisProgram().ConfigDir.c_str());
 }
 
 bool TKovaApp::SplashExpired(uint32_t splashStart, uint32_t now) {
@@ -233,7 +234,7 @@ void TKovaApp::StartUp() {
   startupDlg_ = startup;
   startupShown_ = true;
 
-  const std::string sound = Paths().ProgramDir + "/KOWELC.WAV";
+  const std::string sound = ThisProgram().ProgramDir + "/KOWELC.WAV";
   if (FileExists(sound)) PlaySoundFile(sound);
 
   if (const char* smoke = std::getenv("KOVA_SMOKE_TEST"); smoke && *smoke) {
@@ -336,7 +337,7 @@ void TKovaApp::Exit() {
   Quit(0);
 }
 
-void TKovaApp::Help(int context) { ShowHelp(Paths().HelpPath, context); }
+void TKovaApp::Help(int context) { ShowHelp(ThisProgram().HelpPath, context); }
 
 void TKovaApp::PassIdleTime() { Application::Idle(); }
 

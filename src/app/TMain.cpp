@@ -9,18 +9,18 @@
 #include <unistd.h>
 
 #include "app/TKovaApp.h"
-#include "dialogs/AppPaths.h"
 #include "dialogs/Caption.h"
+#include "dialogs/FileDialogs.h"
 #include "dialogs/RecDataDlg.h"
 #include "dialogs/TrnSetupDlg.h"
 #include "graph/DeviceContext.h"
 #include "model/Paths.h"
+#include "model/ProgramPaths.h"
 #include "model/Session.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "resources/Ids.h"
 #include "resources/Resources.h"
-#include "windows/SaveCommands.h"
 
 namespace kova {
 
@@ -54,12 +54,7 @@ void TMain::Command(int id) {
       RunCommand();
       break;
     case kCtlStartOpen: {
-      FileDialogSpec spec;
-      spec.title = "Open Kova Network";
-      spec.filter = kNetFilter;
-      spec.hideReadOnly = true;
-      spec.pathMustExist = true;
-      spec.fileMustExist = true;
+      const FileDialogSpec spec = OpenDialog("Open Kova Network", kNetFilter, false);
       std::string path;
       if (Interaction::Current().OpenFile(this, spec, &path)) {
         if (!OpenNetworkFile(path)) Command(kCtlStartNew);
@@ -72,7 +67,7 @@ void TMain::Command(int id) {
       RunCommand();
       break;
     case kCtlStartHelp:
-      ShowHelp(Paths().HelpPath, kStartupHelpContext);
+      ShowHelp(ThisProgram().HelpPath, kStartupHelpContext);
       break;
     case kCtlStartAbout:
       ShowAbout(this);

@@ -6,8 +6,9 @@
 #include <algorithm>
 
 #include "analysis/ReportFile.h"
-#include "dialogs/AppPaths.h"
+#include "dialogs/FileDialogs.h"
 #include "graph/DeviceContext.h"
+#include "model/ProgramPaths.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "resources/Ids.h"
@@ -191,13 +192,7 @@ void VirtualList::Resized() {
 }
 
 void VirtualList::SaveAsText() {
-  FileDialogSpec spec;
-  spec.title = "Save Information as...";
-  spec.filter = "bitmap (*.txt)|*.txt";
-  spec.overwritePrompt = true;
-  spec.hideReadOnly = true;
-  spec.noChangeDir = true;
-  spec.pathMustExist = true;
+  const FileDialogSpec spec = SaveDialog("Save Information as...", "bitmap (*.txt)|*.txt", true);
   std::string path;
   if (!Interaction::Current().SaveFile(this, spec, &path) || path.empty()) return;
   // A file that cannot be written is left alone without a message.
@@ -265,7 +260,7 @@ void TEditFrame::Command(int id) {
       closed_ = true;
       break;
     case kCmdHelp:
-      ShowHelp(Paths().HelpPath, kBrowserHelp);
+      ShowHelp(ThisProgram().HelpPath, kBrowserHelp);
       break;
     default:
       break;

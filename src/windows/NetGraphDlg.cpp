@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "dialogs/AppPaths.h"
+#include "model/ProgramPaths.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "platform/Printer.h"
@@ -66,7 +66,7 @@ void NetGraphDlg::Command(int id) {
       closed_ = true;
       break;
     case kCmdHelp:
-      ShowHelp(Paths().HelpPath, kGraphHelp);
+      ShowHelp(ThisProgram().HelpPath, kGraphHelp);
       break;
     default:
       break;

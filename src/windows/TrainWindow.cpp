@@ -13,6 +13,7 @@
 #include "dialogs/AutoSaveDlg.h"
 #include "dialogs/Caption.h"
 #include "dialogs/DataEntDlg.h"
+#include "dialogs/FileDialogs.h"
 #include "engine/Divergence.h"
 #include "engine/ParamCommands.h"
 #include "engine/TrainingRun.h"

@@ -42,7 +42,7 @@ class SetupToTraining : public test::AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    SettleAppPaths(argv0_, "");
+    SettleProgramPaths(argv0_, "");
     app_ = std::make_unique<TKovaApp>(argc_, argv_);
     app_->InitMainWindow();
     app_->SetSplashStart(NowMs() - 3000);

@@ -25,7 +25,7 @@ class Session : public test::AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    SettleAppPaths(argv0_, "");
+    SettleProgramPaths(argv0_, "");
     app_ = std::make_unique<TKovaApp>(argc_, argv_);
   }
   void TearDown() override {
