@@ -44,6 +44,7 @@ constexpr std::pair<int, ReportKind> kRecallReports[] = {
     {kCmdRecallStatistics, ReportKind::kStatistics},
     {kCmdRecallToleranceCheck, ReportKind::kTolerance},
     {kCmdRecallThresholdCheck, ReportKind::kThreshold},
+    {kCmdRecallClassification, ReportKind::kClassification},
 };
 
 }  // namespace
@@ -105,7 +106,7 @@ void RecallWindow::AddCommands() {
   t.Add(
       kCmdRecallGraphInputsVsSequence, [this] { graphs_.Sequence(GraphKind::InputSequence); },
       noGraph);
-  // The reports: statistics and the checks compare with targets.
+  // The reports: statistics, the checks and the classification report compare with targets.
   for (const auto& [id, kind] : kRecallReports) {
     const ReportKind k = kind;
     const bool needsTargets = k != ReportKind::kInformation && k != ReportKind::kOutputs;
