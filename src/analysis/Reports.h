@@ -37,7 +37,8 @@ std::optional<ReportKind> FindReport(const std::string& word);
 
 // Whether the windows enable the report's command in this state, the information browser
 // being closed. Training: Iteration > 1 for every report. Recall: statistics, the checks and
-// the classification report need RecTargets; weights do not exist; information and outputs are always enabled.
+// the classification report need RecTargets; weights do not exist; information and outputs are
+// always enabled.
 bool ReportEnabled(const NetRecord& net, ReportKind kind);
 
 // The value a tolerance or threshold prompt gives: nothing for no answer (Cancel), an empty
