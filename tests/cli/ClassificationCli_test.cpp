@@ -76,6 +76,7 @@ class ClassificationCliTest : public testing::Test {
     WriteFile(dir.File("check.py"), kPythonCheck);
   }
   CliResult Run(const std::vector<std::string>& args) { return RunKovaCli(args, dir.Path()); }
+  bool HasPython() { return Shell(std::string(KOVA_PYTHON) + " -c pass 2>/dev/null") == 0; }
   int Shell(const std::string& command) {
     return std::system(("cd " + dir.Path() + " && " + command).c_str());
   }
@@ -91,6 +92,7 @@ class ClassificationCliTest : public testing::Test {
 };
 
 TEST_F(ClassificationCliTest, RecallFiguresAgreeWithTheRecallOutputs) {
+  if (!HasPython()) GTEST_SKIP() << "python3 is not installed (scripts/setup installs it)";
   std::vector<std::string> recall = {"recall", "iris.net", "--out", "recall.out"};
   recall.insert(recall.end(), recallData.begin(), recallData.end());
   ASSERT_EQ(Run(recall).status, 0);
@@ -109,6 +111,7 @@ TEST_F(ClassificationCliTest, RecallFiguresAgreeWithTheRecallOutputs) {
 // In training mode the report and the outputs report see the same state: training from the
 // stored weights repeats exactly.
 TEST_F(ClassificationCliTest, TrainingAndTestFiguresAgreeWithTheOutputsReport) {
+  if (!HasPython()) GTEST_SKIP() << "python3 is not installed (scripts/setup installs it)";
   const CliResult outputs = Run({"report", "outputs", "iris.net", "--iterations", "20"});
   ASSERT_EQ(outputs.status, 0) << outputs.err;
   WriteFile(dir.File("outputs.txt"), outputs.out);
