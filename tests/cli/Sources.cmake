@@ -1,6 +1,7 @@
 set(KOVA_TESTS_CLI
   AutoSaveBest_test.cpp
   AutoSaveHistory_test.cpp
+  ClassificationCli_test.cpp
   CliRun.cpp
   CodeExport_test.cpp
   CodeExportShare_test.cpp
