@@ -23,6 +23,16 @@ constexpr int64_t kBlockWork = 32 << 20;
 // Rows of Grad per piece are a multiple of this (the largest row tile of the kernels).
 constexpr int64_t kRowGrain = 12;
 
+// Floats per row of a block matrix holding `floats` values: a whole and odd number of 64-byte
+// lines. The kernels read the rows of a block in stripes of one column range down many
+// patterns; with a stride of an even number of lines the rows of a stripe would fall into a few
+// sets of the first-level cache and evict each other.
+int32_t BlockStride(int32_t floats) {
+  int32_t lines = (floats + 15) / 16;
+  if (lines % 2 == 0) ++lines;
+  return lines * 16;
+}
+
 bool KnownCode(int32_t code) { return code >= kSigmoid && code <= kSech; }
 
 void CopyRow(float* to, const float* from, int32_t n) {
@@ -59,17 +69,18 @@ bool BlockTrainer::Shape(const NetRecord& net) {
   int64_t perPattern = 0;
   for (int i = 0; i < net.nLayers; ++i) {
     units_[i] = net.Layers[i].nUnits;
-    if (i >= 1) perPattern += 3 * ((units_[i] + 7) / 8 * 8) + kernels::SigPadding(units_[i - 1]);
+    if (i >= 1)
+      perPattern += 3 * BlockStride(units_[i]) + BlockStride(kernels::SigPadding(units_[i - 1]));
   }
   const int64_t block = kScratchBytes / (perPattern * int64_t(sizeof(float)));
   maxBlock_ = int32_t(block > kMaxBlock ? kMaxBlock : block);
   panelSlots_ = slots;
   bool ok = maxBlock_ >= kMinBlock && panels_.Allocate(panelSlots_, int32_t(panelFloats), true);
   for (int i = 1; ok && i < net.nLayers; ++i)
-    ok = out_[i].Allocate(maxBlock_, units_[i], true) &&
-         deriv_[i].Allocate(maxBlock_, units_[i], true) &&
-         delta_[i].Allocate(maxBlock_, units_[i], true) &&
-         signal_[i].Allocate(maxBlock_, kernels::SigPadding(units_[i - 1]));
+    ok = out_[i].Allocate(maxBlock_, BlockStride(units_[i])) &&
+         deriv_[i].Allocate(maxBlock_, BlockStride(units_[i])) &&
+         delta_[i].Allocate(maxBlock_, BlockStride(units_[i])) &&
+         signal_[i].Allocate(maxBlock_, BlockStride(kernels::SigPadding(units_[i - 1])));
   if (!ok) {
     layers_ = 0;
     maxBlock_ = panelSlots_ = 0;
