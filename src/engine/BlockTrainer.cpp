@@ -22,6 +22,8 @@ constexpr int64_t kNarrowest = 8;
 constexpr int64_t kBlockWork = 32 << 20;
 // Rows of Grad per piece are a multiple of this (the largest row tile of the kernels).
 constexpr int64_t kRowGrain = 12;
+// Columns of Grad per unit of its work: a multiple of every kernel set's column tile.
+constexpr int64_t kColGrain = 192;
 
 // Floats per row of a block matrix holding `floats` values: a whole and odd number of 64-byte
 // lines. The kernels read the rows of a block in stripes of one column range down many
@@ -164,45 +166,51 @@ void BlockTrainer::ForwardLayers(NetRecord& net, int32_t q0) {
 void BlockTrainer::BackwardLayers(NetRecord& net) {
   const kernels::KernelSet& ks = kernels::ActiveKernels();
   const int out = net.nLayers - 1;
-  for (int32_t q = 0; q < count_; ++q) {
-    const float* __restrict t = net.Targets[records_[q]];
-    const float* __restrict y = OutRow(out, q);
-    const float* __restrict d = DerivRow(out, q);
-    float* __restrict e = DeltaRow(out, q);
-    for (int32_t j = 0; j < units_[out]; ++j) e[j] = (t[j] - y[j]) * d[j];
-  }
-  for (int i = out - 1; i >= 1; --i) {
-    const LayerRec& A = net.Layers[i + 1];
-    const int32_t n = units_[i], nodes = units_[i + 1];
-    auto piece = [&](int32_t k, int32_t pieces) {
-      int64_t b, e;
-      workers::PieceRange(count_, 4, k, pieces, &b, &e);
-      if (b >= e) return;
-      const int32_t q = int32_t(b);
+  const float fp = net.FastProp;
+  // Everything here is per pattern: a piece takes a group of patterns through the output error
+  // terms, the hidden ones layer by layer down, and the signals of every layer's sources
+  // (FastProp * Delta + Out of the layer below; the input layer's own Delta array, zero, as
+  // the single-pattern engine reads it).
+  auto piece = [&](int32_t k, int32_t pieces) {
+    int64_t b, e;
+    workers::PieceRange(count_, 4, k, pieces, &b, &e);
+    if (b >= e) return;
+    const int32_t q = int32_t(b), P = int32_t(e - b);
+    for (int32_t c = q; c < e; ++c) {
+      const float* __restrict t = net.Targets[records_[c]];
+      const float* __restrict y = OutRow(out, c);
+      const float* __restrict d = DerivRow(out, c);
+      float* __restrict o = DeltaRow(out, c);
+      for (int32_t j = 0; j < units_[out]; ++j) o[j] = (t[j] - y[j]) * d[j];
+    }
+    for (int i = out - 1; i >= 1; --i) {
+      const LayerRec& A = net.Layers[i + 1];
+      const int32_t n = units_[i], nodes = units_[i + 1];
       ks.BackSumsBlock(A.W.Data(), A.W.Stride(), nodes, n, DeltaRow(i + 1, q),
-                       delta_[i + 1].Stride(), int32_t(e - b), DeltaRow(i, q), delta_[i].Stride(),
+                       delta_[i + 1].Stride(), P, DeltaRow(i, q), delta_[i].Stride(),
                        panels_[workers::Slot()]);
       for (int32_t c = q; c < e; ++c) {
         float* __restrict s = DeltaRow(i, c);
         const float* __restrict d = DerivRow(i, c);
         for (int32_t j = 0; j < n; ++j) s[j] = d[j] * s[j];
       }
-    };
-    const int32_t pieces = workers::PiecesFor(int64_t(count_) * n * nodes, (count_ + 3) / 4);
-    workers::RunPieces(pieces, piece, panelSlots_);
-  }
-  // Signals of the sources of every layer: FastProp * Delta + Out of the layer below (the input
-  // layer's own Delta array, zero, as the single-pattern engine reads it).
-  const float fp = net.FastProp;
-  for (int i = 1; i < net.nLayers; ++i) {
-    const int32_t n = units_[i - 1];
-    for (int32_t q = 0; q < count_; ++q) {
-      const float* __restrict below = i == 1 ? net.Layers[0].Delta.Data() : DeltaRow(i - 1, q);
-      const float* __restrict out = i == 1 ? net.Layers[0].Out[records_[q]] : OutRow(i - 1, q);
-      float* __restrict s = SignalRow(i, q);
-      for (int32_t k = 0; k < n; ++k) s[k] = fp * below[k] + out[k];
     }
-  }
+    for (int i = 1; i < net.nLayers; ++i) {
+      const int32_t n = units_[i - 1];
+      for (int32_t c = q; c < e; ++c) {
+        const float* __restrict below = i == 1 ? net.Layers[0].Delta.Data() : DeltaRow(i - 1, c);
+        const float* __restrict from = i == 1 ? net.Layers[0].Out[records_[c]] : OutRow(i - 1, c);
+        float* __restrict s = SignalRow(i, c);
+        for (int32_t k = 0; k < n; ++k) s[k] = fp * below[k] + from[k];
+      }
+    }
+  };
+  // The back sums' multiply-adds, and each signal as four (it is memory traffic).
+  int64_t work = 0;
+  for (int i = 1; i < net.nLayers; ++i)
+    work += int64_t(count_) * (4 * units_[i - 1] + (i < out ? units_[i] * units_[i + 1] : 0));
+  const int32_t pieces = workers::PiecesFor(work, (count_ + 3) / 4);
+  workers::RunPieces(pieces, piece, panelSlots_);
 }
 
 void BlockTrainer::Forward(NetRecord& net, const RunState& run, int32_t n, int32_t p) {
@@ -234,7 +242,9 @@ void BlockTrainer::Backward(NetRecord& net, const RunState& run, int32_t n) {
 }
 
 void BlockTrainer::Settle(NetRecord& net) {
-  if (clearDue_) {
+  const bool blocked = valid_ && !single_ && settled_ < taken_;
+  // The block's pieces clear their own part of Grad and BiasGrad when the clear is still due.
+  if (clearDue_ && (!blocked || pendingRecord_ >= 0)) {
     ClearGradients(net);
     clearDue_ = false;
   }
@@ -245,26 +255,51 @@ void BlockTrainer::Settle(NetRecord& net) {
       AccumulateGradients(net, pendingRecord_);
     pendingRecord_ = -1;
   }
-  if (!valid_ || single_ || settled_ >= taken_) return;
+  if (!blocked) return;
+  const bool clear = clearDue_;
+  clearDue_ = false;
   const kernels::KernelSet& ks = kernels::ActiveKernels();
   const int32_t q0 = settled_, P = taken_ - settled_;
+  // Units of work: kRowGrain rows by kColGrain columns of one layer's Grad, the layers one
+  // after another, all in one job. Each element of Grad and BiasGrad belongs to one unit.
+  int64_t firstUnit[kMaxLayers + 1] = {};
+  int32_t colUnits[kMaxLayers] = {};
+  int64_t work = 0;
   for (int i = 1; i < net.nLayers; ++i) {
+    const int32_t n = units_[i - 1], nodes = units_[i];
+    colUnits[i] = int32_t((n + kColGrain - 1) / kColGrain);
+    firstUnit[i + 1] = firstUnit[i] + (nodes + kRowGrain - 1) / kRowGrain * colUnits[i];
+    work += int64_t(P) * n * nodes;
+  }
+  const int64_t units = firstUnit[net.nLayers];
+  auto unit = [&](int64_t u) {
+    int i = 1;
+    while (u >= firstUnit[i + 1]) ++i;
     LayerRec& L = net.Layers[i];
     const int32_t n = units_[i - 1], nodes = units_[i];
-    auto piece = [&](int32_t k, int32_t pieces) {
-      int64_t b, e;
-      workers::PieceRange(nodes, kRowGrain, k, pieces, &b, &e);
-      if (b >= e) return;
-      ks.AccumulateBlock(L.Grad.Data(), L.Grad.Stride(), int32_t(b), int32_t(e), n,
-                         SignalRow(i, q0), signal_[i].Stride(), DeltaRow(i, q0), delta_[i].Stride(),
-                         P);
-      float* bias = L.BiasGrad.Data();
-      for (int64_t j = b; j < e; ++j)
+    const int64_t r = (u - firstUnit[i]) / colUnits[i], c = (u - firstUnit[i]) % colUnits[i];
+    const int32_t j0 = int32_t(r * kRowGrain), k0 = int32_t(c * kColGrain);
+    const int32_t j1 = int32_t(j0 + kRowGrain < nodes ? j0 + kRowGrain : nodes);
+    const int32_t k1 = int32_t(k0 + kColGrain < n ? k0 + kColGrain : n);
+    float* bias = L.BiasGrad.Data();
+    if (clear) {
+      for (int32_t j = j0; j < j1; ++j)
+        std::memset(L.Grad[j] + k0, 0, size_t(k1 - k0) * sizeof(float));
+      if (c == 0)
+        for (int32_t j = j0; j < j1; ++j) bias[j] = 0.0f;
+    }
+    ks.AccumulateBlock(L.Grad.Data() + k0, L.Grad.Stride(), j0, j1, k1 - k0, SignalRow(i, q0) + k0,
+                       signal_[i].Stride(), DeltaRow(i, q0), delta_[i].Stride(), P);
+    if (c == 0)
+      for (int32_t j = j0; j < j1; ++j)
         for (int32_t q = q0; q < taken_; ++q) bias[j] += DeltaRow(i, q)[j];
-    };
-    const int64_t units = (nodes + kRowGrain - 1) / kRowGrain;
-    workers::RunPieces(workers::PiecesFor(int64_t(P) * n * nodes, units), piece);
-  }
+  };
+  auto piece = [&](int32_t k, int32_t pieces) {
+    int64_t b, e;
+    workers::PieceRange(units, 1, k, pieces, &b, &e);
+    for (int64_t u = b; u < e; ++u) unit(u);
+  };
+  workers::RunPieces(workers::PiecesFor(work, units), piece);
   settled_ = taken_;
 }
 
