@@ -130,12 +130,24 @@ struct SigmoidKernel {
     }
   }
 
+  // kU vectors per step: the 13 dependent steps of the polynomial take about 80 cycles, and
+  // enough independent vectors in flight fill them. The last nodes (fewer than a vector) go
+  // through one more vector step on a copy padded with zeros.
   KOVA_KERNEL static void Run(float* y, float* deriv, int32_t nodes) {
-    constexpr int kU = M == 8 ? 4 : 2;  // as many as the registers hold
+    constexpr int kU = 4;
     int32_t j = 0;
     for (; j + kU * M <= nodes; j += kU * M) Step<kU>(y + j, deriv + j);
     for (; j + M <= nodes; j += M) Step<1>(y + j, deriv + j);
-    for (; j < nodes; ++j) Scalar(&y[j], &deriv[j]);
+    if (j < nodes) {
+      alignas(64) float ty[M] = {}, td[M];
+      const int32_t left = nodes - j;
+      for (int32_t q = 0; q < left; ++q) ty[q] = y[j + q];
+      Step<1>(ty, td);
+      for (int32_t q = 0; q < left; ++q) {
+        y[j + q] = ty[q];
+        deriv[j + q] = td[q];
+      }
+    }
   }
 
   // |d - m| with m the midpoint between the two floats around d (d's bits with the low 29

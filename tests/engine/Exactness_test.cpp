@@ -579,6 +579,18 @@ TEST(ExactnessKernels, SigmoidKernelsMatchTheTransferFunction) {
       if (std::memcmp(&y[i], &wantY[i], 4) != 0 || std::memcmp(&d[i], &wantD[i], 4) != 0)
         if (bad++ < 3) ADD_FAILURE() << "sigmoid of " << in[i];
     EXPECT_EQ(bad, 0u);
+    // Every length up to five vectors of the widest set, on the awkward values at the end, so
+    // that they fall into the padded last step too.
+    for (int32_t len = 1; len <= 80; ++len) {
+      const size_t from = in.size() - size_t(len);
+      std::vector<float> ys(in.begin() + long(from), in.end());
+      std::vector<float> ds(static_cast<size_t>(len));
+      set->SigmoidDeriv(ys.data(), ds.data(), len);
+      for (int32_t i = 0; i < len; ++i)
+        ASSERT_TRUE(std::memcmp(&ys[size_t(i)], &wantY[from + size_t(i)], 4) == 0 &&
+                    std::memcmp(&ds[size_t(i)], &wantD[from + size_t(i)], 4) == 0)
+            << "length " << len << ", sigmoid of " << in[from + size_t(i)];
+    }
   }
 }
 
