@@ -261,7 +261,8 @@ void BlockTrainer::Settle(NetRecord& net) {
   const kernels::KernelSet& ks = kernels::ActiveKernels();
   const int32_t q0 = settled_, P = taken_ - settled_;
   // Units of work: kRowGrain rows by kColGrain columns of one layer's Grad, the layers one
-  // after another, all in one job. Each element of Grad and BiasGrad belongs to one unit.
+  // after another, all in one job, each layer's units band by band of columns and down the
+  // rows in a band. Each element of Grad and BiasGrad belongs to one unit.
   int64_t firstUnit[kMaxLayers + 1] = {};
   int32_t colUnits[kMaxLayers] = {};
   int64_t work = 0;
@@ -272,14 +273,18 @@ void BlockTrainer::Settle(NetRecord& net) {
     work += int64_t(P) * n * nodes;
   }
   const int64_t units = firstUnit[net.nLayers];
-  auto unit = [&](int64_t u) {
+  // Units [u, u + count) of one layer and one column band (they run down the band), as one
+  // call: every group of rows then reads the same stripe of signals, held in the cache.
+  auto run = [&](int64_t u, int64_t count) {
     int i = 1;
     while (u >= firstUnit[i + 1]) ++i;
     LayerRec& L = net.Layers[i];
     const int32_t n = units_[i - 1], nodes = units_[i];
-    const int64_t r = (u - firstUnit[i]) / colUnits[i], c = (u - firstUnit[i]) % colUnits[i];
+    const int64_t rowUnits = (firstUnit[i + 1] - firstUnit[i]) / colUnits[i];
+    const int64_t c = (u - firstUnit[i]) / rowUnits, r = (u - firstUnit[i]) % rowUnits;
     const int32_t j0 = int32_t(r * kRowGrain), k0 = int32_t(c * kColGrain);
-    const int32_t j1 = int32_t(j0 + kRowGrain < nodes ? j0 + kRowGrain : nodes);
+    const int64_t rowEnd = (r + count) * kRowGrain;
+    const int32_t j1 = int32_t(rowEnd < nodes ? rowEnd : nodes);
     const int32_t k1 = int32_t(k0 + kColGrain < n ? k0 + kColGrain : n);
     float* bias = L.BiasGrad.Data();
     if (clear) {
@@ -297,7 +302,16 @@ void BlockTrainer::Settle(NetRecord& net) {
   auto piece = [&](int32_t k, int32_t pieces) {
     int64_t b, e;
     workers::PieceRange(units, 1, k, pieces, &b, &e);
-    for (int64_t u = b; u < e; ++u) unit(u);
+    while (b < e) {
+      // The rest of the piece's units in b's band.
+      int i = 1;
+      while (b >= firstUnit[i + 1]) ++i;
+      const int64_t rowUnits = (firstUnit[i + 1] - firstUnit[i]) / colUnits[i];
+      const int64_t bandEnd = b + rowUnits - (b - firstUnit[i]) % rowUnits;
+      const int64_t end = bandEnd < e ? bandEnd : e;
+      run(b, end - b);
+      b = end;
+    }
   };
   workers::RunPieces(workers::PiecesFor(work, units), piece);
   settled_ = taken_;

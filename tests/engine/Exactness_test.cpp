@@ -431,7 +431,7 @@ void BlockedRun(NetRecord& net, RefNet& ref, int32_t batches,
 // Large batches in blocks and batches of one pattern (gradient and update in one pass), with
 // turns of the user interface at scattered points (each one settles Grad in the middle of a
 // block, or splits the one-pass update): the same bits as the reference on every kernel set
-// and for 1, 2, 3 and 8 threads. Widths straddle every vector width.
+// and for 1, 2, 3, 8 and 15 threads. Widths straddle every vector width.
 TEST(ExactnessBlocks, BlockedBatchesMatchReferenceForAnyThreadCount) {
   const NetSpec specs[] = {
       {"Wide", {37, 70, 33, 10}, {kSigmoid, kTanh, kSigmoid}, 320, 0, 0.01f, 0.8f, 0.3f, true},
@@ -440,10 +440,12 @@ TEST(ExactnessBlocks, BlockedBatchesMatchReferenceForAnyThreadCount) {
       {"OnePattern", {8, 16, 4}, {kTanh, kSigmoid}, 30, 1, 0.3f, 0.9f, 0.5f, true},
       {"TinyOnePattern", {2, 2, 1}, {kSech, kGaussian}, 9, 1, 0.3f, 0.8f, 2.0f, false},
       {"OnePatternWide", {300, 40, 9}, {kSigmoid, kGaussian}, 12, 1, 0.05f, 0.8f, 1.5f, true},
+      // Gradient sums cut into bands of columns as well as rows.
+      {"WideInputs", {430, 50, 5}, {kSigmoid, kSigmoid}, 270, 0, 0.01f, 0.8f, 0.5f, true},
   };
   for (const NetSpec& spec : specs)
     for (const kernels::KernelSet* set : AllKernelSets())
-      for (int32_t threads : {1, 2, 3, 8}) {
+      for (int32_t threads : {1, 2, 3, 8, 15}) {
         SCOPED_TRACE(testing::Message() << spec.Name << " " << set->Name << " threads " << threads);
         KernelChoice choice(set);
         ThreadChoice count(threads);
