@@ -2,23 +2,35 @@
 // loop runs straight through with the activation inline.
 #include "engine/SmallNet.h"
 
+#include "engine/Kernels.h"
 #include "engine/Transfer.h"
 
 namespace kova {
 namespace {
 
+// Nodes of a layer from which the vector sigmoid is faster than the library's exp node by node.
+constexpr int32_t kVectorNodes = 4;
+
 template <int32_t kHidden, int32_t kOutput>
 struct Small {
   // s = -bias, s -= W[j][k] * x[k] in column order, a = -s; activation and derivative.
+  // A sigmoid layer of a vector's nodes or more goes through the vector kernel after its net
+  // inputs (the same bits as Activate node by node, in a fraction of the time).
   template <int32_t kCode>
   static void Layer(LayerRec& L, int32_t n, const float* __restrict x, float* __restrict y) {
     float* __restrict deriv = L.Deriv.Data();
+    const kernels::KernelSet& ks = kernels::ActiveKernels();
+    const bool vector = kCode == kSigmoid && L.nUnits >= kVectorNodes && ks.Lanes > 4;
     for (int32_t j = 0; j < L.nUnits; ++j) {
       const float* __restrict w = L.W[j];
       float s = -w[n];
       for (int32_t k = 0; k < n; ++k) s -= w[k] * x[k];
-      Activate(kCode, -s, &y[j], &deriv[j]);
+      if (vector)
+        y[j] = -s;
+      else
+        Activate(kCode, -s, &y[j], &deriv[j]);
     }
+    if (vector) ks.SigmoidDeriv(y, deriv, L.nUnits);
   }
 
   static void Forward(NetRecord& net, int32_t r) {

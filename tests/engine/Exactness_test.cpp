@@ -438,6 +438,7 @@ TEST(ExactnessBlocks, BlockedBatchesMatchReferenceForAnyThreadCount) {
       {"Odd", {5, 17, 1, 3}, {kSech, kGaussian, kTanh}, 40, 13, 0.1f, 0.5f, 1.0f, false},
       {"Narrow", {2, 2, 1}, {kSigmoid}, 30, 0, 0.3f, 0.9f, 0.0f, false},
       {"OnePattern", {8, 16, 4}, {kTanh, kSigmoid}, 30, 1, 0.3f, 0.9f, 0.5f, true},
+      {"OnePatternSigmoid", {8, 16, 4}, {kSigmoid, kSigmoid}, 30, 1, 0.3f, 0.9f, 0.0f, false},
       {"TinyOnePattern", {2, 2, 1}, {kSech, kGaussian}, 9, 1, 0.3f, 0.8f, 2.0f, false},
       {"OnePatternWide", {300, 40, 9}, {kSigmoid, kGaussian}, 12, 1, 0.05f, 0.8f, 1.5f, true},
       // Gradient sums cut into bands of columns as well as rows.
