@@ -233,6 +233,14 @@ struct Block {
       const float* e = d + p0 * int64_t(ldd);
       for (int32_t k = 0; k < n; k += KV * N) {
         const int32_t width = n - k < KV * N ? n - k : KV * N;
+        // The next stripe of signals comes from the outer caches while this one is worked
+        // on (a block's signal rows are larger than the second-level cache).
+        if (k + KV * N < n)
+          for (int32_t q = 0; q < pc; ++q) {
+            const float* next = s + q * int64_t(lds) + k + KV * N;
+            for (int32_t b = 0; b < KV * N; b += 16) __builtin_prefetch(next + b);
+            __builtin_prefetch(next + KV * N - 1);
+          }
         if (width > 2 * N)
           GradStripe<KV>(G + k, st, j0, j1, width, s + k, lds, e, ldd, pc);
         else if (width > N)
