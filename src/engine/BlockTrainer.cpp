@@ -295,9 +295,13 @@ void BlockTrainer::Settle(NetRecord& net) {
     }
     ks.AccumulateBlock(L.Grad.Data() + k0, L.Grad.Stride(), j0, j1, k1 - k0, SignalRow(i, q0) + k0,
                        signal_[i].Stride(), DeltaRow(i, q0), delta_[i].Stride(), P);
+    // Pattern by pattern along the rows: each bias still takes its terms in pattern order.
     if (c == 0)
-      for (int32_t j = j0; j < j1; ++j)
-        for (int32_t q = q0; q < taken_; ++q) bias[j] += DeltaRow(i, q)[j];
+      for (int32_t q = q0; q < taken_; ++q) {
+        const float* __restrict d = DeltaRow(i, q);
+        float* __restrict b = bias;
+        for (int32_t j = j0; j < j1; ++j) b[j] += d[j];
+      }
   };
   auto piece = [&](int32_t k, int32_t pieces) {
     int64_t b, e;
