@@ -37,6 +37,11 @@ int32_t BlockStride(int32_t floats) {
 
 bool KnownCode(int32_t code) { return code >= kSigmoid && code <= kSech; }
 
+// Sigmoid rows narrower than this are gathered, several patterns into one run of at most
+// kGatherFloats values.
+constexpr int32_t kGatherWidth = 64;
+constexpr int32_t kGatherFloats = 512;
+
 void CopyRow(float* to, const float* from, int32_t n) {
   std::memcpy(to, from, size_t(n) * sizeof(float));
 }
@@ -131,6 +136,26 @@ void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t
   BackwardLayers(net);
 }
 
+// The sigmoid of nodes j0 .. j0 + width - 1 of patterns c0 .. c1 - 1, the rows gathered into
+// one run: the vector kernel is fast on long runs and slow on a short row (each lane's value
+// is the same either way).
+void BlockTrainer::GatheredSigmoid(const kernels::KernelSet& ks, int i, int64_t j0, int32_t width,
+                                   int32_t c0, int32_t c1) {
+  alignas(64) float y[kGatherFloats], d[kGatherFloats];
+  const size_t bytes = size_t(width) * sizeof(float);
+  for (int32_t c = c0; c < c1;) {
+    const int32_t first = c;
+    int32_t m = 0;
+    for (; c < c1 && m + width <= kGatherFloats; ++c, m += width)
+      std::memcpy(y + m, OutRow(i, c) + j0, bytes);
+    ks.SigmoidDeriv(y, d, m);
+    for (int32_t r = first, o = 0; r < c; ++r, o += width) {
+      std::memcpy(OutRow(i, r) + j0, y + o, bytes);
+      std::memcpy(DerivRow(i, r) + j0, d + o, bytes);
+    }
+  }
+}
+
 void BlockTrainer::ForwardLayers(NetRecord& net, int32_t q0) {
   const int32_t P = count_ - q0;
   if (P <= 0) return;
@@ -156,8 +181,11 @@ void BlockTrainer::ForwardLayers(NetRecord& net, int32_t q0) {
       const int32_t q = q0 + int32_t(b), width = int32_t(j1 - j0);
       ks.NetInputsBlock(L.W[int32_t(j0)], L.W.Stride(), width, n, x + q, int32_t(e - b),
                         OutRow(i, q) + j0, out_[i].Stride(), panels_[workers::Slot()]);
-      for (int32_t c = q; c < q0 + e; ++c)
-        ActivateNodes(L.TransFunc, OutRow(i, c) + j0, DerivRow(i, c) + j0, width);
+      if (L.TransFunc == kSigmoid && width < kGatherWidth)
+        GatheredSigmoid(ks, i, j0, width, q, int32_t(q0 + e));
+      else
+        for (int32_t c = q; c < q0 + e; ++c)
+          ActivateNodes(L.TransFunc, OutRow(i, c) + j0, DerivRow(i, c) + j0, width);
     };
     workers::RunPieces(cols * rows, piece, panelSlots_);
   }
