@@ -440,6 +440,7 @@ TEST(ExactnessBlocks, BlockedBatchesMatchReferenceForAnyThreadCount) {
       {"OnePattern", {8, 16, 4}, {kTanh, kSigmoid}, 30, 1, 0.3f, 0.9f, 0.5f, true},
       {"OnePatternSigmoid", {8, 16, 4}, {kSigmoid, kSigmoid}, 30, 1, 0.3f, 0.9f, 0.0f, false},
       {"TinyOnePattern", {2, 2, 1}, {kSech, kGaussian}, 9, 1, 0.3f, 0.8f, 2.0f, false},
+      {"TinyOddOnePattern", {3, 1, 2}, {kSigmoid, kTanh}, 9, 1, 0.3f, 0.8f, 0.5f, true},
       {"OnePatternWide", {300, 40, 9}, {kSigmoid, kGaussian}, 12, 1, 0.05f, 0.8f, 1.5f, true},
       // Gradient sums cut into bands of columns as well as rows.
       {"WideInputs", {430, 50, 5}, {kSigmoid, kSigmoid}, 270, 0, 0.01f, 0.8f, 0.5f, true},
