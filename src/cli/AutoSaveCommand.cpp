@@ -30,6 +30,15 @@ using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 std::string StorePath(const std::string& dir) { return dir + "/" + kKeptStoreName; }
 std::string FiguresPath(const std::string& dir) { return dir + "/" + kKeptFiguresName; }
 std::string HistoryPath(const std::string& dir) { return dir + "/" + kKeptHistoryName; }
+std::string StampPath(const std::string& dir) { return dir + "/" + kKeptStampName; }
+
+// The files of the kept folder dir, which --out must not name.
+std::vector<std::pair<std::string, std::string>> KeptFiles(const std::string& dir) {
+  return {{"AutoSave store", StorePath(dir)},
+          {"figures file", FiguresPath(dir)},
+          {"history store", HistoryPath(dir)},
+          {"stamp file", StampPath(dir)}};
+}
 
 bool CopyFileTo(const std::string& from, const std::string& to) {
   FilePtr in(std::fopen(from.c_str(), "rb"), std::fclose);
@@ -171,10 +180,7 @@ int RunAutoSave(const CliOptions& options, const CliStreams& io) {
     return watch.Finish(kExitOk, io.err);
   }
   const std::string out = AbsolutePath(options.out);
-  if (SameFile(out, StorePath(dir))) {
-    std::fputs("kova-cli: --out names the AutoSave store itself; choose another file\n", io.err);
-    return kExitUsage;
-  }
+  if (RefusedDestination(out, "--out", KeptFiles(dir), io.err)) return kExitUsage;
   if (options.autosaveAction == "best") return RunBest(options, dir, out, io);
   std::string msg;
   if (CopySnapshot(StorePath(dir), options.autosaveIteration, out, msg)) return kExitOk;

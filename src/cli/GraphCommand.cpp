@@ -12,6 +12,8 @@
 #include <cctype>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "analysis/Recall.h"
 #include "cli/CliHosts.h"
@@ -254,6 +256,16 @@ int WritePictures(const CliOptions& o, const CliStreams& io, std::vector<GraphSt
   return kExitOk;
 }
 
+// The run's own files, which no graph file may name: the network file and the data files of
+// the training (relative to the network's directory, current once it was read) or the recall.
+std::vector<std::pair<std::string, std::string>> RunFiles(const CliOptions& o,
+                                                          const NetRecord& net) {
+  const bool recall = !o.input.empty();
+  return {{"network file", AbsolutePath(o.net)},
+          {"data file", AbsolutePath(recall ? o.input : net.TrainFiles.PatName)},
+          {"data file", AbsolutePath(recall ? o.targets : net.TrainFiles.TargName)}};
+}
+
 // Builds the graphs of an enabled command and writes them to outPath.
 int WriteGraphs(const CliOptions& options, const CliStreams& io, const NetRecord& net,
                 const RunState& run, const std::string& outPath) {
@@ -265,7 +277,11 @@ int WriteGraphs(const CliOptions& options, const CliStreams& io, const NetRecord
   }
   std::vector<GraphState> graphs;
   if (const auto status = GraphPlanner(options, net, run, io).Build(graphs)) return *status;
-  if (IsPicture(LowerExtension(options.out))) return WritePictures(options, io, graphs, outPath);
+  const bool pictures = IsPicture(LowerExtension(options.out));
+  for (int i = 1; i <= (pictures ? int(graphs.size()) : 1); ++i)
+    if (RefusedDestination(NumberedPath(outPath, i), "--out", RunFiles(options, net), io.err))
+      return kExitUsage;
+  if (pictures) return WritePictures(options, io, graphs, outPath);
   std::string text;
   for (size_t i = 0; i < graphs.size(); ++i)
     text += GraphText(graphs[i], int(i) + 1, int(graphs.size()));
@@ -281,9 +297,15 @@ int WriteGraphs(const CliOptions& options, const CliStreams& io, const NetRecord
 int TrainAndGraph(const CliOptions& options, const CliStreams& io, const std::string& outPath) {
   NetRecord net;
   if (!ReadNetworkForTraining(AbsolutePath(options.net), net, io.err)) return kExitFailed;
+  if (RefusedDestination(outPath, "--out", RunFiles(options, net), io.err)) return kExitUsage;
   if (options.hasIterations) net.MaxIterations = options.iterations;
   CliLoadHost loadHost(io.err);
-  if (!Load(net, loadHost)) return kExitFailed;
+  const bool loaded = Load(net, loadHost) != 0;
+  if (InterruptGuard::Interrupted()) {
+    std::fputs("kova-cli: interrupted while loading; no graph was written\n", io.err);
+    return kExitInterrupted;
+  }
+  if (!loaded) return kExitFailed;
   RunState run;
   TrainingSession session(net, run);
   CliTrainingHost host(net, run, nullptr, io.err);
@@ -310,7 +332,9 @@ int RecallAndGraph(const CliOptions& options, const CliStreams& io, const std::s
   }
   NetRecord net;
   RunState run;
-  if (!LoadForRecall(options, net, io.err)) return kExitFailed;
+  if (RefusedDestination(outPath, "--out", RunFiles(options, net), io.err)) return kExitUsage;
+  if (!LoadForRecall(options, net, io.err))
+    return InterruptGuard::Interrupted() ? kExitInterrupted : kExitFailed;
   TrainingSession session(net, run);
   RecallPass(net);
   if (InterruptGuard::Interrupted()) return kExitInterrupted;
