@@ -148,6 +148,23 @@ int UsageError(const std::string& reason, std::FILE* err) {
   return kExitUsage;
 }
 
+int RunCommand(const CliOptions& options, const CliStreams& io) {
+  switch (options.command) {
+    case Command::kTrain:
+      return RunTrain(options, io);
+    case Command::kRecall:
+      return RunRecall(options, io);
+    case Command::kExport:
+      return RunExport(options, io);
+    case Command::kGraph:
+      return RunGraph(options, io);
+    case Command::kAutoSave:
+      return RunAutoSave(options, io);
+    default:
+      return RunReport(options, io);
+  }
+}
+
 }  // namespace
 
 const char* UsageText() { return kUsage; }
@@ -164,20 +181,11 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   PrivateTempDir tempDir;
   InterruptGuard interrupts;  // so that an interrupt still removes the temporary directory
   CliStreams io{out, err};
-  switch (options.command) {
-    case Command::kTrain:
-      return RunTrain(options, io);
-    case Command::kRecall:
-      return RunRecall(options, io);
-    case Command::kExport:
-      return RunExport(options, io);
-    case Command::kGraph:
-      return RunGraph(options, io);
-    case Command::kAutoSave:
-      return RunAutoSave(options, io);
-    default:
-      return RunReport(options, io);
-  }
+  const int status = RunCommand(options, io);
+  // An interrupt that ended a blocked write (a FIFO without a reader) is what ended the command.
+  if (status != kExitFailed || !InterruptGuard::Interrupted()) return status;
+  std::fputs("kova-cli: interrupted\n", err);
+  return kExitInterrupted;
 }
 
 }  // namespace kova::cli

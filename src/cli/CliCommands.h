@@ -119,6 +119,8 @@ class TrainingSession {
   RunState& run_;
 };
 
+// "Cannot write SHOWN (REASON)", REASON the system's text for errno (EIO when errno is 0).
+std::string CannotWrite(const std::string& shown);
 // Shows each message on err as "caption: text"; true when there was none.
 bool ShowAll(const std::vector<SessionMessage>& messages, std::FILE* err);
 // Prints "label text" for each field, one per line: a colon follows the results table's row and

@@ -1,6 +1,8 @@
 // Steps kova-cli's commands share: the start-up check of a network file, messages, panel output.
 #include "cli/CliCommands.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "cli/CliHosts.h"
@@ -31,6 +33,10 @@ bool ReadNetworkForTraining(const std::string& path, NetRecord& net, std::FILE* 
 }
 
 TrainingSession::~TrainingSession() { CloseNetwork(net_, run_); }
+
+std::string CannotWrite(const std::string& shown) {
+  return "Cannot write " + shown + " (" + std::strerror(errno != 0 ? errno : EIO) + ")";
+}
 
 bool ShowAll(const std::vector<SessionMessage>& messages, std::FILE* err) {
   for (const SessionMessage& m : messages) ShowOnStream(err, m.text, m.caption);

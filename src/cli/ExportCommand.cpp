@@ -30,9 +30,7 @@ bool ReadNetworkForExport(const std::string& path, NetRecord& net, std::FILE* er
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
-  SafeFileWriter writer(path);
-  std::FILE* f = writer.Open();
-  return f && std::fwrite(text.data(), 1, text.size(), f) == text.size() && writer.Commit();
+  return WriteFileSafely(path, text.data(), text.size());
 }
 
 }  // namespace
@@ -54,7 +52,7 @@ int RunExport(const CliOptions& options, const CliStreams& io) {
   const std::string code = c ? ExportC(net) : ExportPython(net);
   ReleaseStorage(net);
   if (!WriteText(outPath, code)) {
-    ShowOnStream(io.err, "Cannot write " + options.out, "Export Aborted");
+    ShowOnStream(io.err, CannotWrite(options.out), "Export Aborted");
     return kExitFailed;
   }
   std::fprintf(io.out, "Wrote %s: %s as %s\n", options.out.c_str(), options.net.c_str(),

@@ -201,9 +201,7 @@ class GraphPlanner {
 };
 
 bool WriteText(const std::string& path, const std::string& text) {
-  SafeFileWriter writer(path);
-  std::FILE* f = writer.Open();
-  return f && std::fwrite(text.data(), 1, text.size(), f) == text.size() && writer.Commit();
+  return WriteFileSafely(path, text.data(), text.size());
 }
 
 // The file of graph index (counted from 1): path itself for the first graph, the name with
@@ -249,7 +247,7 @@ int WritePictures(const CliOptions& o, const CliStreams& io, std::vector<GraphSt
         ShowOnStream(io.err, "Memory Error generating Contours", "NetGraph Error");
         return kExitFailed;
       case PictureResult::WriteFailed:
-        ShowOnStream(io.err, "Cannot write " + shown, "NetGraph Error");
+        ShowOnStream(io.err, CannotWrite(shown), "NetGraph Error");
         return kExitFailed;
     }
   }
@@ -286,7 +284,7 @@ int WriteGraphs(const CliOptions& options, const CliStreams& io, const NetRecord
   for (size_t i = 0; i < graphs.size(); ++i)
     text += GraphText(graphs[i], int(i) + 1, int(graphs.size()));
   if (!WriteText(outPath, text)) {
-    ShowOnStream(io.err, "Cannot write " + options.out, "NetGraph Error");
+    ShowOnStream(io.err, CannotWrite(options.out), "NetGraph Error");
     return kExitFailed;
   }
   SayWritten(options, io, options.out, GraphCount(graphs.size()));

@@ -14,7 +14,7 @@ enum class PictureResult {
   Written,
   TooSmall,       // the size leaves no plotting area inside the margins: nothing written
   ContourFailed,  // ContourOK 0 ("Memory Error generating Contours"): nothing written
-  WriteFailed,    // the file could not be written
+  WriteFailed,    // the file could not be written (errno holds the reason): the old file stays
 };
 
 class PictureWriter {
@@ -24,6 +24,7 @@ class PictureWriter {
   // Windows BMP file of size pixels, as the graph window of that client size shows it; ".pdf"
   // one page of size points (1/72 inch) as the window prints it (white page, the title as
   // heading, black curves, contour fills in colour). Only the layout members of g change.
+  // The file is written beside path and renamed over it (a device or FIFO in place).
   virtual PictureResult Write(GraphState& g, const std::string& path, Size size) = 0;
 };
 

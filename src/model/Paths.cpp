@@ -193,6 +193,32 @@ bool SameFile(const std::string& a, const std::string& b) {
          sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+namespace {
+
+// A file the user could not write is not replaced behind their back (the rename would not ask
+// the file): its write permission decides, as in any editor. Root, whom the permission does not
+// stop, is still held back by a file without any write bit.
+bool MayReplace(const std::string& target, const struct stat& st) {
+  if (::access(target.c_str(), W_OK) != 0) return false;
+  return ::geteuid() != 0 || (st.st_mode & 0222) != 0;
+}
+
+}  // namespace
+
+bool WriteFileSafely(const std::string& path, const void* data, size_t size) {
+  bool ok = false;
+  int reason = 0;
+  {
+    SafeFileWriter writer(path);
+    errno = 0;
+    std::FILE* f = writer.Open();
+    ok = f && (size == 0 || std::fwrite(data, 1, size, f) == size) && writer.Commit();
+    reason = errno != 0 ? errno : EIO;
+  }  // the writer's clean-up must not change the reason
+  if (!ok) errno = reason;
+  return ok;
+}
+
 SafeFileWriter::SafeFileWriter(std::string path) : path_(std::move(path)) {}
 
 SafeFileWriter::~SafeFileWriter() {
@@ -215,6 +241,10 @@ std::FILE* SafeFileWriter::Open() {
   const std::string target = ResolveLinks(path_);
   struct stat st;
   const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && !MayReplace(target, st)) {
+    errno = EACCES;
+    return nullptr;
+  }
   std::string tmpl = DirectoryOf(target) + "/.kova-save-XXXXXX";
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return nullptr;
@@ -233,18 +263,20 @@ std::FILE* SafeFileWriter::Open() {
 
 bool SafeFileWriter::Commit() {
   if (!f_) return false;
-  if (direct_) {
-    bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
-    ok = std::fclose(f_) == 0 && ok;
-    f_ = nullptr;
-    committed_ = ok;
+  // The first failure's reason is what errno says afterwards (EIO when the stream kept none).
+  int failure = 0;
+  const auto note = [&failure](bool ok) {
+    if (!ok && failure == 0) failure = errno != 0 ? errno : EIO;
     return ok;
-  }
-  bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
-  ok = ::fsync(::fileno(f_)) == 0 && ok;
-  ok = std::fclose(f_) == 0 && ok;
+  };
+  errno = 0;
+  bool ok = note(std::fflush(f_) == 0) && note(!std::ferror(f_));
+  if (!direct_) ok = note(::fsync(::fileno(f_)) == 0) && ok;
+  ok = note(std::fclose(f_) == 0) && ok;
   f_ = nullptr;
-  if (!ok) return false;
+  if (direct_) committed_ = ok;
+  if (!ok) errno = failure;
+  if (direct_ || !ok) return ok;
   const std::string target = ResolveLinks(path_);
   if (::rename(tmp_.c_str(), target.c_str()) != 0) return false;
   committed_ = true;

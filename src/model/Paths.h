@@ -66,6 +66,9 @@ bool SameFile(const std::string& a, const std::string& b);
 // (so /dev/stdout and /dev/null work), and a failed write then cannot be undone. So is an open
 // descriptor named as /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N, whatever it
 // leads to, and it is appended to (what the process wrote to it before stays).
+// An existing regular file that the user may not write (no write permission for them; for
+// root, no write bit at all) is not replaced: Open fails with errno EACCES.
+// On a failure of Open or Commit errno holds the system's reason.
 class SafeFileWriter {
  public:
   explicit SafeFileWriter(std::string path);
@@ -81,5 +84,10 @@ class SafeFileWriter {
   bool committed_ = false;
   bool direct_ = false;  // path_ is a device, FIFO or socket, written in place
 };
+
+// Writes size bytes at data as the whole new content of path through a SafeFileWriter (so a
+// failure leaves the old file whole; devices and FIFOs are written in place). False on any
+// failure, errno then holding the system's reason.
+bool WriteFileSafely(const std::string& path, const void* data, size_t size);
 
 }  // namespace kova

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "graph/GraphDraw.h"
+#include "model/Paths.h"
 #include "platform/GraphPrintout.h"
 #include "platform/Image.h"
 #include "platform/Printer.h"
@@ -56,6 +57,10 @@ class QtPictureWriter : public PictureWriter {
     if (QCoreApplication::instance()) return;
     previousHandler_ = qInstallMessageHandler(QuietQtMessages);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a runtime directory Qt would make "runtime-USER" in $TMPDIR and leave it there;
+    // the private temporary directory (mode 0700, removed at exit) serves instead.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+      qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(TempDir()));
     // Qt sets the process locale from the environment when the application is made.
     const std::string locale = std::setlocale(LC_ALL, nullptr);
     app_ = std::make_unique<QGuiApplication>(argc_, argv_);
@@ -80,11 +85,13 @@ class QtPictureWriter : public PictureWriter {
   static PictureResult WritePdf(GraphState& g, const std::string& path, Size size) {
     GraphPrintout printout(g);
     Printer printer;
-    if (!printer.PrintToPdf(printout, path, size)) return PictureResult::WriteFailed;
+    std::string bytes;
+    if (!printer.PrintToPdfBytes(printout, bytes, size)) return PictureResult::WriteFailed;
+    // A graph that could not be drawn writes nothing.
     const PictureResult drawn = FromPaint(printout.Result());
-    // The page has been written by now; a graph that could not be drawn leaves no file.
-    if (drawn != PictureResult::Written) std::remove(path.c_str());
-    return drawn;
+    if (drawn != PictureResult::Written) return drawn;
+    return WriteFileSafely(path, bytes.data(), bytes.size()) ? PictureResult::Written
+                                                             : PictureResult::WriteFailed;
   }
 
   int argc_ = 1;

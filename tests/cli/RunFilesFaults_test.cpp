@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -135,6 +137,89 @@ TEST_F(RunFilesFaultsTest, ReportAndGraphRefuseTheRunsOwnFiles) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Run({"graph", "rms", "ok.net", "--out", "fine.txt"}).status, 0);
 }
+
+#ifdef KOVA_CLI_PICTURES
+// A picture file as a whole: a PNG ends with its IEND chunk, a BMP is as long as its header
+// says, a PDF ends with its end-of-file marker.
+bool WholePicture(const std::string& ext, const std::string& bytes) {
+  if (ext == ".png") return bytes.size() > 12 && bytes.compare(bytes.size() - 8, 4, "IEND") == 0;
+  if (ext == ".bmp") {
+    if (bytes.size() < 6 || bytes.compare(0, 2, "BM") != 0) return false;
+    uint32_t size = 0;
+    for (int i = 0; i < 4; ++i) size |= uint32_t(uint8_t(bytes[size_t(2 + i)])) << (8 * i);
+    return size == bytes.size();
+  }
+  const size_t end = bytes.rfind("%%EOF");
+  return end != std::string::npos && bytes.size() - end <= 7;
+}
+
+// On a full disk a picture (and a text graph) fails with the system's reason and leaves the old
+// file whole, no half-written file beside it. Needs a tmpfs of its own (root); skipped otherwise.
+TEST_F(RunFilesFaultsTest, PicturesOnAFullDiskLeaveTheOldFile) {
+  const std::string disk = dir.File("disk");
+  std::filesystem::create_directories(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=512k") != 0)
+    GTEST_SKIP() << "no tmpfs of its own (needs root)";
+  for (const char* ext : {".png", ".bmp", ".pdf", ".txt"}) WriteFile(disk + "/g" + ext, "old\n");
+  {
+    // Fills the disk to its last byte.
+    std::FILE* filler = std::fopen((disk + "/filler").c_str(), "wb");
+    const std::string block(4096, 'x');
+    while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+    }
+    while (filler && std::fputc('x', filler) != EOF && std::fflush(filler) == 0) {
+    }
+    if (filler) std::fclose(filler);
+  }
+  std::vector<CliResult> results;
+  for (const char* ext : {".png", ".bmp", ".pdf", ".txt"})
+    results.push_back(Run({"graph", "rms", "net.net", "--out", disk + "/g" + ext}));
+  std::vector<std::string> kept;
+  for (const char* ext : {".png", ".bmp", ".pdf", ".txt"})
+    kept.push_back(ReadFile(disk + "/g" + ext));
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(disk)) files += entry.exists();
+  umount(disk.c_str());
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].status, 1) << i << results[i].err;
+    EXPECT_TRUE(Contains(results[i].err, "(No space left on device)")) << results[i].err;
+    EXPECT_EQ(kept[i], "old\n") << i;
+  }
+  EXPECT_EQ(files, 5);  // the four pictures and the filler
+  EXPECT_TRUE(TmpEmpty());
+}
+
+// kill -9 at any moment of a picture's write leaves the old picture or the new one, each whole.
+TEST_F(RunFilesFaultsTest, AKilledPictureWriteLeavesAWholePicture) {
+  for (const std::string ext : {".png", ".bmp", ".pdf"}) {
+    const std::string path = dir.File("k" + ext);
+    const std::vector<std::string> args = {"graph",     "rms",   "net.net", "--size",
+                                           "2400x1800", "--out", path};
+    int full = 0;
+    ASSERT_EQ(RunKovaCliSignalled(args, dir.Path(), Env(), 0, 0, &full).status, 0);
+    ASSERT_TRUE(WholePicture(ext, ReadFile(path))) << ext;
+    for (int i = 0; i < 16; ++i) {
+      const CliResult r = RunKovaCliSignalled(args, dir.Path(), Env(), SIGKILL, full * i / 12);
+      EXPECT_TRUE(WholePicture(ext, ReadFile(path)))
+          << ext << " killed after " << full * i / 12 << " ms of " << full << ", status "
+          << r.status;
+    }
+  }
+}
+
+// A picture onto a FIFO without a reader ends promptly on SIGTERM and SIGINT, exit status 130.
+TEST_F(RunFilesFaultsTest, APictureOntoAFifoWithoutReaderEndsOnAnInterrupt) {
+  ASSERT_EQ(mkfifo(dir.File("fifo.png").c_str(), 0600), 0);
+  for (int sig : {SIGTERM, SIGINT}) {
+    int elapsed = 0;
+    const CliResult r = RunKovaCliSignalled({"graph", "rms", "net.net", "--out", "fifo.png"},
+                                            dir.Path(), Env(), sig, 1500, &elapsed);
+    EXPECT_EQ(r.status, 130) << r.err;
+    EXPECT_LT(elapsed, 5000);
+  }
+  EXPECT_TRUE(TmpEmpty());
+}
+#endif
 
 }  // namespace
 }  // namespace kova::test
