@@ -182,7 +182,6 @@ bool TKovaApp::IdleAction(long idleCount) {
       more = true;
     } else {
       splashShowing_ = false;
-      // The file-sharing check of the old 16-bit host system has nothing to check here.
       StartUp();
     }
   } else if (startupShown_ && startupDlg_ && startupDlg_->RunRequested) {
@@ -218,7 +217,7 @@ void TKovaApp::BackgroundWork() {
 }
 
 void TKovaApp::StartUp() {
-  auto dlg = std::make_unique<TMain>(&Net);
+  auto dlg = std::make_unique<TMain>(&Net, static_cast<StartupHost*>(this));
   TMain* startup = dlg.get();
   auto frame = std::make_unique<StartupFrameWindow>(std::move(dlg));
   startup->AttachFrame(frame.get());
@@ -342,6 +341,10 @@ void TKovaApp::Help(int context) { ShowHelp(ThisProgram().HelpPath, context); }
 void TKovaApp::PassIdleTime() { Application::Idle(); }
 
 Rect TKovaApp::Screen() const { return ScreenRect(); }
+
+void TKovaApp::ExitProgram() {
+  if (CanClose()) Quit(0);
+}
 
 TrainingHost& TKovaApp::DesktopHost() { return *host_; }
 

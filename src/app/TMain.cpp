@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "app/TKovaApp.h"
+#include "app/StartupHost.h"
 #include "dialogs/Caption.h"
 #include "dialogs/FileDialogs.h"
 #include "dialogs/RecDataDlg.h"
@@ -32,7 +32,8 @@ constexpr int kStartupHelpContext = 4;
 
 // --- TMain ------------------------------------------------------------------------------------
 
-TMain::TMain(NetRecord* net) : Dialog(nullptr, res::KOVA_DLG()), net_(net) {
+TMain::TMain(NetRecord* net, StartupHost* host)
+    : Dialog(nullptr, res::KOVA_DLG()), net_(net), host_(host) {
   RunRequested = 0;
   if (net_->FileName.empty() || !OpenNetworkFile(net_->FileName)) NewNetwork();
 }
@@ -81,13 +82,11 @@ void TMain::Command(int id) {
 }
 
 void TMain::Cancel() {
-  TKovaApp* app = TKovaApp::App();
-  if (!app) {
-    CloseDialog(IDCANCEL);
-    return;
-  }
   // The frame is the main window: the program ends once the application lets it close.
-  if (app->CanClose()) app->Quit(0);
+  if (host_)
+    host_->ExitProgram();
+  else
+    CloseDialog(IDCANCEL);
 }
 
 void TMain::NewNetwork() {

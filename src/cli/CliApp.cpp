@@ -34,6 +34,9 @@ constexpr const char* kUsage =
     "      Max Iterations (or N iterations for this run; the saved file keeps its own limit).\n"
     "      Prints these column names, then one line of figures at every screen update:\n"
     "        iteration rms_train rms_test corr_train corr_test tol_train tol_test eta\n"
+    "      and, for a classifier (two or more output nodes, every target 0 or 1), the\n"
+    "      percentages of training and test records classed right by the largest output:\n"
+    "        acc_train acc_test\n"
     "      then every field of the training panel, one per line. Saves the trained network\n"
     "      to OUT (default: NET itself); a failed save leaves the old file whole.\n"
     "      Trains on N threads (default: the environment variable KOVA_THREADS, else every\n"
@@ -119,11 +122,17 @@ constexpr const char* kUsage =
     "        information           the network's definition (and, training, its run)\n"
     "        weights               every weight and its last change (training mode only)\n"
     "        outputs               every output, with its target when there are targets\n"
+    "        classification        accuracy, confusion matrix, precision, recall and F1 per\n"
+    "                              class: the largest output's node, or for one output node\n"
+    "                              above or below --threshold V (default: midway between\n"
+    "                              the smallest and largest target of the training set or\n"
+    "                              the recall data)\n"
     "      VALUES are read as the prompts read typed text: the leading decimal number, text\n"
     "      without one is 0; an empty value (or one over 38 characters) is no value, and a\n"
     "      check without a value writes nothing and succeeds. A report that the window would\n"
-    "      not offer (training before iteration 2, a check in recall without targets, weights\n"
-    "      in recall) is refused with a message and exit status 1.\n"
+    "      not offer (training before iteration 2, statistics, a check or classification in\n"
+    "      recall without targets, weights in recall) is refused with a message and exit\n"
+    "      status 1.\n"
     "\n"
     "  kova-cli --help\n"
     "      Shows this text.\n"
@@ -166,8 +175,6 @@ int RunCommand(const CliOptions& options, const CliStreams& io) {
 }
 
 }  // namespace
-
-const char* UsageText() { return kUsage; }
 
 int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));

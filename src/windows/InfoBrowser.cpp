@@ -241,6 +241,7 @@ TEditFrame::TEditFrame(Window* parent, const std::string& title, std::unique_ptr
   SetShortcut(kCmdHelp, "F1");
   SetIcon("KOVA");
   Bar().SetText("Info Browser");
+  AddCommands();
 }
 
 VirtualList* TEditFrame::List() const { return static_cast<VirtualList*>(Client()); }
@@ -248,24 +249,22 @@ VirtualList* TEditFrame::List() const { return static_cast<VirtualList*>(Client(
 // The frame is destroyed by InfoBrowser::Show once its loop sees the flag, never here.
 void TEditFrame::CloseRequested() { closed_ = true; }
 
-void TEditFrame::Command(int id) {
-  switch (id) {
-    case kCmdBrowserSaveAs:
-      List()->SaveAsText();
-      break;
-    case kCmdBrowserPrint:
-      List()->Print();
-      break;
-    case kCmdBrowserExit:
-      closed_ = true;
-      break;
-    case kCmdHelp:
-      ShowHelp(ThisProgram().HelpPath, kBrowserHelp);
-      break;
-    default:
-      break;
-  }
+void TEditFrame::AddCommands() {
+  const auto always = [] { return true; };
+  CommandTable& t = commands_;
+  t.Add(
+      kCmdBrowserSaveAs, [this] { List()->SaveAsText(); }, always);
+  t.Add(
+      kCmdBrowserPrint, [this] { List()->Print(); }, always);
+  t.Add(
+      kCmdBrowserExit, [this] { closed_ = true; }, always);
+  t.Add(
+      kCmdHelp, [] { ShowHelp(ThisProgram().HelpPath, kBrowserHelp); }, always);
 }
+
+void TEditFrame::Command(int id) { commands_.Run(id); }
+
+void TEditFrame::EnableCommand(CommandEnabler& ce) { commands_.Enable(ce); }
 
 // --- InfoBrowser ---
 

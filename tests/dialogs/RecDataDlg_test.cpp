@@ -11,8 +11,8 @@
 
 #include "model/NetFile.h"
 #include "model/ProgramPaths.h"
-#include "platform/ScriptedInteraction.h"
 #include "resources/Ids.h"
+#include "support/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 
 namespace kova {

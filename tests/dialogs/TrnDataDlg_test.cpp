@@ -10,8 +10,8 @@
 
 #include "model/CFormat.h"
 #include "model/ProgramPaths.h"
-#include "platform/ScriptedInteraction.h"
 #include "resources/Ids.h"
+#include "support/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 
 namespace kova {
