@@ -321,6 +321,27 @@ TEST_F(TrainWindowTest, TerminationWritesTheRecoveryFileOfAnUnsavedNetwork) {
   EXPECT_TRUE(script_.Messages().empty());  // nothing is asked
 }
 
+// A session manager's save request and the loss of the display write the recovery file of an
+// unsaved trained network as a signal does, asking nothing; a save request lets training go on.
+TEST_F(TrainWindowTest, SessionSaveAndLostDisplayWriteTheRecoveryFile) {
+  NetShape shape;
+  shape.maxIterations = 3;
+  Open(shape);
+  const std::string original = ReadFile(path_);
+  const std::string recovery = dir_.File("net.recovered.net");
+  TrainToCompletion();
+  app_->Run.TrainingHalted = 0;
+  app_->SessionSaving();
+  EXPECT_NE(ReadFile(recovery).find("WEIGHTS:READ"), std::string::npos);
+  EXPECT_EQ(app_->Run.TrainingHalted, 0);
+  std::remove(recovery.c_str());
+  app_->DisplayLost();
+  EXPECT_EQ(ReadFile(path_), original);
+  EXPECT_NE(ReadFile(recovery).find("WEIGHTS:READ"), std::string::npos);
+  EXPECT_EQ(app_->Net.StorageReady, 0);  // closed: the process ends right after
+  EXPECT_TRUE(script_.Messages().empty());
+}
+
 // Logout asks the save question as Exit does; Cancel asks the session manager to cancel.
 TEST_F(TrainWindowTest, LogoutAsksTheSaveQuestion) {
   Open();
