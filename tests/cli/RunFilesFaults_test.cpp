@@ -3,6 +3,7 @@
 // truncated or mixed, names the reader would refuse, read-only files and interrupts.
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,102 @@ TEST_F(RunFilesFaultsTest, ReportAndGraphRefuseTheRunsOwnFiles) {
   CliResult r = Run({"report", "statistics", "ok.net", "--save", "ok.net", "--out", "r.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Run({"graph", "rms", "ok.net", "--out", "fine.txt"}).status, 0);
+}
+
+// Kept AutoSave folders that Kova did not leave as one run wrote them: special files, files of
+// two runs and stores cut short are refused (exit status 1, nothing written) with the file's
+// name, at once; an interrupted run leaves the kept folder as it was.
+TEST_F(RunFilesFaultsTest, HostileKeptAutoSaveFoldersAreRefused) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(Run({"train", "net.net", "--save", "a.net", "--keep-autosave", "pristine"}).status, 0);
+  WriteFile(dir.File("b.net"), WithLine(kNet, 6, "30"));
+  ASSERT_EQ(Run({"train", "b.net", "--keep-autosave", "other"}).status, 0);
+  const std::string store = ReadFile(dir.File("pristine/autosave.store"));
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> spoil;
+    const char* message;
+  } cases[] = {
+      {"store is /dev/zero",
+       [](const std::string& k) {
+         fs::remove(k + "/autosave.store");
+         fs::create_symlink("/dev/zero", k + "/autosave.store");
+       },
+       "autosave.store is not a regular file"},
+      {"history is a FIFO",
+       [](const std::string& k) {
+         fs::remove(k + "/history.store");
+         mkfifo((k + "/history.store").c_str(), 0600);
+       },
+       "history.store is not a regular file"},
+      {"figures are /dev/zero",
+       [](const std::string& k) {
+         fs::remove(k + "/autosave.figures");
+         fs::create_symlink("/dev/zero", k + "/autosave.figures");
+       },
+       "autosave.figures is not a regular file"},
+      {"stamp is /dev/urandom",
+       [](const std::string& k) {
+         fs::remove(k + "/autosave.stamp");
+         fs::create_symlink("/dev/urandom", k + "/autosave.stamp");
+       },
+       "autosave.stamp is not a regular file"},
+      {"history of another run",
+       [this](const std::string& k) {
+         fs::copy_file(dir.File("other/history.store"), k + "/history.store",
+                       fs::copy_options::overwrite_existing);
+       },
+       "are not those of one run (history.store differs"},
+      {"figures of another run",
+       [this](const std::string& k) {
+         fs::copy_file(dir.File("other/autosave.figures"), k + "/autosave.figures",
+                       fs::copy_options::overwrite_existing);
+       },
+       "are not those of one run (autosave.figures differs"},
+      {"store cut short",
+       [&store](const std::string& k) {
+         WriteFile(k + "/autosave.store", store.substr(0, store.size() - 9));
+       },
+       "are not those of one run (autosave.store differs"},
+      {"store cut short, no stamp",
+       [&store](const std::string& k) {
+         WriteFile(k + "/autosave.store", store.substr(0, store.size() - 9));
+         fs::remove(k + "/autosave.stamp");
+       },
+       "AutoSave Error: The AutoSave snapshot of iteration 20 is not complete"},
+  };
+  for (const auto& c : cases) {
+    const std::string kept = dir.File("kept");
+    fs::remove_all(kept);
+    fs::copy(dir.File("pristine"), kept);
+    c.spoil(kept);
+    const std::vector<std::vector<std::string>> commands = {
+        {"autosave", "restore", "kept", "20", "--out", "r.net"},
+        {"autosave", "best", "kept", "--out", "r.net"},
+        {"autosave", "list", "kept"}};
+    for (const auto& args : commands) {
+      int elapsed = 0;
+      const CliResult r = RunKovaCliSignalled(args, dir.Path(), Env(), 0, 0, &elapsed);
+      // Without a stamp only the snapshot cut short is refused (best may choose another).
+      if (args[1] != "restore" && Contains(c.what, "no stamp")) continue;
+      EXPECT_EQ(r.status, 1) << c.what << " " << args[1] << r.err;
+      EXPECT_TRUE(Contains(r.err, c.message)) << c.what << " " << args[1] << ": " << r.err;
+      EXPECT_LT(elapsed, 10000) << c.what;
+      EXPECT_FALSE(FileExists(dir.File("r.net"))) << c.what << " " << args[1];
+    }
+  }
+  // The pristine folder is sound; a run ended before its first snapshot leaves it as it was.
+  EXPECT_EQ(Run({"autosave", "best", "pristine", "--out", "r.net"}).status, 0);
+  WriteFile(dir.File("long.net"), WithLine(WithLine(kNet, 6, "2000000000"), 8, "2000000000 0"));
+  const std::string figures = ReadFile(dir.File("pristine/autosave.figures"));
+  const CliResult r = RunKovaCliSignalled({"train", "long.net", "--keep-autosave", "pristine"},
+                                          dir.Path(), Env(), SIGTERM, 500);
+  EXPECT_EQ(r.status, 130) << r.err;
+  EXPECT_TRUE(Contains(r.err, "the run made no AutoSave snapshot")) << r.err;
+  EXPECT_EQ(ReadFile(dir.File("pristine/autosave.store")), store);
+  EXPECT_EQ(ReadFile(dir.File("pristine/autosave.figures")), figures);
+  EXPECT_EQ(Run({"autosave", "restore", "pristine", "20", "--out", "r2.net"}).status, 0);
+  EXPECT_TRUE(TmpEmpty());
 }
 
 #ifdef KOVA_CLI_PICTURES
