@@ -161,7 +161,9 @@ TEST_F(KovaCliTest, SaveToAnotherPathReplacesItAndLeavesTheNetworkFileAlone) {
 TEST_F(KovaCliTest, FailedSaveIsReportedWithStatus1) {
   CliResult r = Run({"train", "net.net", "--save", "missing-dir/out.net"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "File Save Error - FILE NOT SAVED!: Cannot Write to Network File\n");
+  EXPECT_EQ(r.err,
+            "File Save Error - FILE NOT SAVED!: Cannot Write to Network File (No such file or "
+            "directory)\n");
   EXPECT_TRUE(Contains(r.out, "\nIteration: 20\n"));
   EXPECT_EQ(ReadFile(dir.File("net.net")), kNet);
 }

@@ -236,6 +236,31 @@ TEST_F(RunFilesFaultsTest, HostileKeptAutoSaveFoldersAreRefused) {
   EXPECT_TRUE(TmpEmpty());
 }
 
+// A data-file name longer than a header line holds is refused where the network is read, and a
+// read-only network file is not replaced: the save fails with the reason, the file stays.
+TEST_F(RunFilesFaultsTest, UnreadableNamesAndReadOnlyFilesAreRefused) {
+  // 254 characters run into the column's line: the reader takes them and nothing is written.
+  const std::string name254 = std::string(246, 'd') + "data.dat";
+  WriteFile(dir.File("long.net"),
+            WithLine(WithLine(kNet, 9, name254 + "1"), 10, "1 1\ndata.dat\n3\n2 2\nX"));
+  CliResult r = Run({"train", "long.net", "--save", "out.net"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Network Error: Input error reading NET file - PatName!\n");
+  EXPECT_FALSE(FileExists(dir.File("out.net")));
+
+  ::chmod(dir.File("net.net").c_str(), 0444);
+  r = Run({"train", "net.net"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.err,
+                       "File Save Error - FILE NOT SAVED!: Cannot Write to Network File "
+                       "(Permission denied)\n"))
+      << r.err;
+  EXPECT_EQ(ReadFile(dir.File("net.net")), kNet);
+  r = Run({"train", "net.net", "--save", "copy.net"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(TmpEmpty());
+}
+
 #ifdef KOVA_CLI_PICTURES
 // A picture file as a whole: a PNG ends with its IEND chunk, a BMP is as long as its header
 // says, a PDF ends with its end-of-file marker.

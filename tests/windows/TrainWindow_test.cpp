@@ -398,7 +398,7 @@ TEST_F(TrainWindowTest, SaveFailuresAndCancelLeaveTheNetworkUnsaved) {
   script_.AnswerFile(dir_.File("missing/other.net"));
   frame_->Trigger(kCmdSaveNetworkAs);
   ASSERT_EQ(script_.Messages().size(), 1u);
-  EXPECT_EQ(script_.Messages()[0].text, "Cannot Write to Network File");
+  EXPECT_EQ(script_.Messages()[0].text, "Cannot Write to Network File (No such file or directory)");
   EXPECT_EQ(app_->Net.FileName, path_);
   EXPECT_EQ(frame_->Caption(), caption);
   EXPECT_EQ(std::filesystem::current_path(), dirBefore);
@@ -414,7 +414,7 @@ TEST_F(TrainWindowTest, SaveFailuresAndCancelLeaveTheNetworkUnsaved) {
   frame_->Trigger(kCmdSaveNetwork);
   const auto shown = script_.Messages();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, "Cannot Write to Network File");
+  EXPECT_EQ(shown[0].text, "Cannot Write to Network File (No such file or directory)");
   EXPECT_EQ(shown[0].caption, "File Save Error - FILE NOT SAVED!");
   EXPECT_EQ(shown[0].icon, Icon::Exclamation);
   EXPECT_EQ(app_->Run.NetSaved, 0);
