@@ -56,6 +56,18 @@ bool IsSpecialFile(const std::string& path);
 // or link.
 bool SameFile(const std::string& a, const std::string& b);
 
+// What a file was when last read or written, to tell whether another program changed it since:
+// its size and modification time (nanoseconds); exists is false when it could not be inspected.
+struct FileStamp {
+  bool exists = false;
+  long long size = 0;
+  long long mtimeSec = 0;
+  long mtimeNsec = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of path now (after following links).
+FileStamp StampOf(const std::string& path);
+
 // Writes a file safely: the writer fills a new file beside `path` (same directory, unique
 // name), which is flushed, synced and renamed over `path` only when the writer succeeded and
 // every write and the close succeeded. On failure the new file is removed and `path` is left

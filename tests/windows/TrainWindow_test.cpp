@@ -358,6 +358,35 @@ TEST_F(TrainWindowTest, LogoutAsksTheSaveQuestion) {
   EXPECT_EQ(app_->TrainFrame(), frame_);  // the session manager ends the program
 }
 
+// Save asks before replacing a file that another program wrote since the window read or saved
+// it; No keeps the other program's file, Yes replaces it, and an unchanged file is not asked for.
+TEST_F(TrainWindowTest, SaveAsksBeforeReplacingAFileChangedElsewhere) {
+  Open();
+  TrainToCompletion();
+  const std::string theirs = ReadFile(path_) + "another program's line\n";
+  test::WriteFile(path_, theirs);
+  script_.AnswerMessage(IDNO);
+  frame_->Trigger(kCmdSaveNetwork);
+  auto shown = script_.Messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text,
+            "The network file was changed by another program since it was opened. Replace it?");
+  EXPECT_EQ(shown[0].icon, Icon::Question);
+  EXPECT_EQ(ReadFile(path_), theirs);
+  EXPECT_EQ(app_->Run.NetSaved, 0);
+  script_.ClearLog();
+  script_.AnswerMessage(IDYES);
+  frame_->Trigger(kCmdSaveNetwork);
+  EXPECT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(app_->Run.NetSaved, 1);
+  EXPECT_NE(ReadFile(path_), theirs);
+  script_.ClearLog();
+  app_->Run.NetSaved = 0;
+  frame_->Trigger(kCmdSaveNetwork);  // written by this window last: no question
+  EXPECT_TRUE(script_.Messages().empty());
+  EXPECT_EQ(app_->Run.NetSaved, 1);
+}
+
 TEST_F(TrainWindowTest, SaveNetworkOfANewNetworkGoesToSaveAs) {
   NetShape shape;
   shape.file = "untitled.ne_";
