@@ -2,9 +2,12 @@
 // node. Training sums: squared errors in float, the five correlation sums in double; test sums
 // all in float. The correlation of N outputs is
 //   (N Sxy - Sx Sy) / (sqrt(B) sqrt(A)),  A = N Sxx - Sx^2,  B = N Syy - Sy^2,
-// formed in double, and 0 when A or B is not positive (constant outputs or targets).
+// formed in double, and 0 when A or B is not above the rounding error of the sums (constant
+// outputs or targets); never outside -1 ... 1.
 #include "engine/Metrics.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "engine/ForwardPass.h"
@@ -15,11 +18,18 @@ namespace kova {
 
 namespace {
 
-float Correlation(double n, double sxy, double sx, double sy, double sxx, double syy) {
+// eps: the relative rounding of one addition to the sums (FLT_EPSILON for float sums). Each sum
+// of n terms is then off by up to about n eps of itself, so A and B carry an error of up to
+// 2 n eps (n Sxx) and 2 n eps (n Syy): a value within it is a section whose outputs or targets
+// are all equal (a constant target column), whose spread the sums cannot tell from none, and
+// gives 0, as a spread of exactly 0 does. What rounding leaves of the quotient is held to the
+// range of a correlation, -1 ... 1.
+float Correlation(double n, double sxy, double sx, double sy, double sxx, double syy, double eps) {
   const double a = n * sxx - sx * sx;
   const double b = n * syy - sy * sy;
-  if (a <= 0 || b <= 0) return 0.0f;
-  return float((n * sxy - sx * sy) / (std::sqrt(b) * std::sqrt(a)));
+  const double slack = 2 * n * eps;
+  if (a <= slack * n * sxx || b <= slack * n * syy) return 0.0f;
+  return float(std::clamp((n * sxy - sx * sy) / (std::sqrt(b) * std::sqrt(a)), -1.0, 1.0));
 }
 
 // Hits as a percentage of n outputs, formed as float(hits) / n in float, then * 100.0.
@@ -86,7 +96,8 @@ float CloseTrainingFigures(NetRecord& net, RunState& run) {
   const int32_t n = net.trainPats * net.nOutputs();
   const float m = s.ClosedSumSq / float(n);
   net.RmsTrain = float(std::sqrt(double(m)));
-  net.CorrTrain = Correlation(n, s.ClosedSxy, s.ClosedSx, s.ClosedSy, s.ClosedSxx, s.ClosedSyy);
+  net.CorrTrain =
+      Correlation(n, s.ClosedSxy, s.ClosedSx, s.ClosedSy, s.ClosedSxx, s.ClosedSyy, DBL_EPSILON);
   s.IterationClosed = false;
   return m;
 }
@@ -114,7 +125,7 @@ bool ComputeTestFigures(NetRecord& net, RunState& run, TrainingHost& host) {
   const int32_t n = net.testPats * net.nOutputs();
   if (n <= 0) return true;
   net.TolTest = HitPercent(hits, n);
-  net.CorrTest = Correlation(n, sxy, sx, sy, sxx, syy);
+  net.CorrTest = Correlation(n, sxy, sx, sy, sxx, syy, FLT_EPSILON);
   net.RmsTest = float(std::sqrt(double(sumSq / float(n))));
   return true;
 }
