@@ -223,9 +223,7 @@ TEST_F(RecDataDlgTest, LoadVeltabInfo) {
 
 TEST_F(RecDataDlgTest, VeltabStartsTheCompanionProgramWhenExecutable) {
   const std::string marker = dir.File("started");
-  WriteFile(ThisProgram().CompanionPath, "#!/bin/sh
-echo started >> '" + marker + "'
-");
+  WriteFile(ThisProgram().CompanionPath, "#!/bin/sh\necho started >> '" + marker + "'\n");
   Run([](Dialog& d) { d.Press(kCtlRecallCompanion); });  // not executable yet: nothing happens
   EXPECT_FALSE(FileExists(marker));
   ::chmod(ThisProgram().CompanionPath.c_str(), 0755);
