@@ -1,6 +1,6 @@
 // Training and test figures. All errors are in scaled units, e = target - output per output
-// node. Training sums: squared errors in float, the five correlation sums in double; test sums
-// all in float. The correlation of N outputs is
+// node. Training and test sums alike: squared errors in float, the five correlation sums in
+// double (each product formed in double from the floats). The correlation of N outputs is
 //   (N Sxy - Sx Sy) / (sqrt(B) sqrt(A)),  A = N Sxx - Sx^2,  B = N Syy - Sy^2,
 // formed in double, and 0 when A or B is not above the rounding error of the sums (constant
 // outputs or targets); never outside -1 ... 1.
@@ -11,29 +11,28 @@
 #include <cmath>
 
 #include "engine/ForwardPass.h"
-#include "engine/TrainingRun.h"
+#include "engine/RunLoop.h"
 #include "model/Normalise.h"
 
 namespace kova {
 
 namespace {
 
-// eps: the relative rounding of one addition to the sums (FLT_EPSILON for float sums). Each sum
-// of n terms is then off by up to about n eps of itself, so A and B carry an error of up to
-// 2 n eps (n Sxx) and 2 n eps (n Syy): a value within it is a section whose outputs or targets
-// are all equal (a constant target column), whose spread the sums cannot tell from none, and
-// gives 0, as a spread of exactly 0 does. What rounding leaves of the quotient is held to the
-// range of a correlation, -1 ... 1.
-float Correlation(double n, double sxy, double sx, double sy, double sxx, double syy, double eps) {
+// Each of the five double sums of n terms is off by up to about n DBL_EPSILON of itself, so A
+// and B carry an error of up to 2 n DBL_EPSILON (n Sxx) and 2 n DBL_EPSILON (n Syy): a value
+// within it is a section whose outputs or targets are all equal (a constant target column),
+// whose spread the sums cannot tell from none, and gives 0, as a spread of exactly 0 does. What
+// rounding leaves of the quotient is held to the range of a correlation, -1 ... 1.
+float Correlation(double n, double sxy, double sx, double sy, double sxx, double syy) {
   const double a = n * sxx - sx * sx;
   const double b = n * syy - sy * sy;
-  const double slack = 2 * n * eps;
+  const double slack = 2 * n * DBL_EPSILON;
   if (a <= slack * n * sxx || b <= slack * n * syy) return 0.0f;
   return float(std::clamp((n * sxy - sx * sy) / (std::sqrt(b) * std::sqrt(a)), -1.0, 1.0));
 }
 
-// Hits as a percentage of n outputs, formed as float(hits) / n in float, then * 100.0.
-float HitPercent(int32_t hits, int32_t n) { return float(float(hits) / float(n) * 100.0); }
+// Hits as a percentage of n outputs: hits / n * 100 in double, rounded once to float.
+float HitPercent(int32_t hits, int32_t n) { return float(double(hits) / double(n) * 100.0); }
 
 bool IsHit(const RunState& run, float e) {
   return run.TolMonitor == 1 && std::fabs(e) < run.ScaledTolerance;
@@ -96,14 +95,14 @@ float CloseTrainingFigures(NetRecord& net, RunState& run) {
   const int32_t n = net.trainPats * net.nOutputs();
   const float m = s.ClosedSumSq / float(n);
   net.RmsTrain = float(std::sqrt(double(m)));
-  net.CorrTrain =
-      Correlation(n, s.ClosedSxy, s.ClosedSx, s.ClosedSy, s.ClosedSxx, s.ClosedSyy, DBL_EPSILON);
+  net.CorrTrain = Correlation(n, s.ClosedSxy, s.ClosedSx, s.ClosedSy, s.ClosedSxx, s.ClosedSyy);
   s.IterationClosed = false;
   return m;
 }
 
 bool ComputeTestFigures(NetRecord& net, RunState& run, TrainingHost& host) {
-  float sumSq = 0, sxy = 0, sx = 0, sy = 0, sxx = 0, syy = 0;
+  float sumSq = 0;
+  double sxy = 0, sx = 0, sy = 0, sxx = 0, syy = 0;
   int32_t hits = 0;
   for (int32_t i = 0; i < net.testPats; ++i) {
     const int32_t r = net.TestIdx[i];
@@ -112,9 +111,10 @@ bool ComputeTestFigures(NetRecord& net, RunState& run, TrainingHost& host) {
     const float* out = net.OutputLayer().Out[r];
     const float* target = net.Targets[r];
     for (int32_t j = 0; j < net.nOutputs(); ++j) {
-      const float o = out[j], t = target[j], e = t - o;
+      const float e = target[j] - out[j];
       if (IsHit(run, e)) ++hits;
       sumSq += e * e;
+      const double o = out[j], t = target[j];
       sxy += o * t;
       sx += o;
       sy += t;
@@ -125,7 +125,7 @@ bool ComputeTestFigures(NetRecord& net, RunState& run, TrainingHost& host) {
   const int32_t n = net.testPats * net.nOutputs();
   if (n <= 0) return true;
   net.TolTest = HitPercent(hits, n);
-  net.CorrTest = Correlation(n, sxy, sx, sy, sxx, syy, FLT_EPSILON);
+  net.CorrTest = Correlation(n, sxy, sx, sy, sxx, syy);
   net.RmsTest = float(std::sqrt(double(sumSq / float(n))));
   return true;
 }

@@ -179,9 +179,8 @@ const std::vector<NetCase>& Cases() {
   return cases;
 }
 
-class CodeExportTest : public testing::Test {
+class CodeExportTest : public CliTest {
  protected:
-  CliResult Run(const std::vector<std::string>& args) { return RunKovaCli(args, dir.Path()); }
   // Writes the case's network and data and runs recall; the outputs are in recall.out.
   void Prepare(const NetCase& c) {
     WriteFile(dir.File("net.net"), NetText(c));
@@ -189,11 +188,6 @@ class CodeExportTest : public testing::Test {
     CliResult r = Run({"recall", "net.net", "--input", "data.dat", "--out", "recall.out"});
     ASSERT_EQ(r.status, 0) << r.err;
   }
-  int Shell(const std::string& command) {
-    return std::system(("cd " + dir.Path() + " && " + command).c_str());
-  }
-
-  ScratchDir dir;
 };
 
 // Reads the data file's records with strtof (as Kova reads numbers) and prints the outputs
@@ -207,14 +201,14 @@ int main(void) {
   int r = 0;
   while (f && fgets(line, sizeof line, f)) {
     char *p = line, *end;
-    float in[KOVA_N_INPUTS], out[KOVA_N_OUTPUTS];
+    float in[NET_N_INPUTS], out[NET_N_OUTPUTS];
     int k;
     while (*p == ' ') ++p;
     if (*p == '#' || *p == '\n') continue;
-    for (k = 0; k < KOVA_N_INPUTS; ++k, p = end) in[k] = strtof(p, &end);
-    if (kova_predict(in, out) != 0) return 1;
+    for (k = 0; k < NET_N_INPUTS; ++k, p = end) in[k] = strtof(p, &end);
+    if (net_predict(in, out) != 0) return 1;
     printf("%d", ++r);
-    for (k = 0; k < KOVA_N_OUTPUTS; ++k) printf("\t%f", (double)out[k]);
+    for (k = 0; k < NET_N_OUTPUTS; ++k) printf("\t%f", (double)out[k]);
     printf("\n");
   }
   return 0;
@@ -229,8 +223,7 @@ TEST_F(CodeExportTest, CompiledCGivesRecallsOutputsBitForBit) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("net.c"), std::string::npos) << r.out;
     const std::string code = ReadFile(dir.File("net.c"));
-    EXPECT_NE(code.find("int kova_predict(const float *inputs, float *outputs)"),
-              std::string::npos);
+    EXPECT_NE(code.find("int net_predict(const float *inputs, float *outputs)"), std::string::npos);
     EXPECT_EQ(code.find("#include <stdio.h>"), std::string::npos);
     WriteFile(dir.File("harness.c"), kHarness);
     const std::string cc = KOVA_C_COMPILER;

@@ -27,25 +27,9 @@ constexpr const char* kNet =
     "20\n100 5\n10 0\ndata.dat\n1\n1 1\ndata.dat\n3\n2 3\n"
     "WEIGHTS:RANDOM\nCONNECTIONS:FULL\nTESTPATTERNS:COMPUTE\nNORMALIZE:NONE\n";
 
-std::string Data() {
-  std::string text;
-  for (int i = 0; i < 12; ++i) {
-    char line[80];
-    std::snprintf(line, sizeof line, "%.4f %.4f %.4f\n", i / 11.0, (i * 5 % 12) / 11.0,
-                  (i % 3) / 2.0);
-    text += line;
-  }
-  return text;
-}
-
-class GraphCliTest : public testing::Test {
+class GraphCliTest : public CliTest {
  protected:
-  void SetUp() override {
-    WriteFile(dir.File("net.net"), kNet);
-    WriteFile(dir.File("data.dat"), Data());
-  }
-  CliResult Run(const std::vector<std::string>& args) { return RunKovaCli(args, dir.Path()); }
-  ScratchDir dir;
+  void SetUp() override { WriteFixture(kNet, SmallData()); }
 };
 
 TEST_F(GraphCliTest, HistoryGraphAsTextOnePointPerScreenUpdate) {
@@ -66,12 +50,6 @@ TEST_F(GraphCliTest, HistoryGraphAsTextOnePointPerScreenUpdate) {
     for (int k = 0; k < 5; ++k)
       EXPECT_EQ(Fields(curve[1 + k], ' ')[0], std::to_string(k == 0 ? 1 : 5 * k)) << kind;
   }
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
-  return n;
 }
 
 // Every graph the menu command opens is one block; --node picks one node as the prompt does.

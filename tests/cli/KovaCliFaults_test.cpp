@@ -31,21 +31,6 @@ constexpr const char* kNet =
     "20\n100 5\n10 0\ndata.dat\n1\n1 1\ndata.dat\n3\n2 2\n"
     "WEIGHTS:RANDOM\nCONNECTIONS:FULL\nTESTPATTERNS:COMPUTE\nNORMALIZE:NONE\n";
 
-std::string Data() {
-  std::string text;
-  for (int i = 0; i < 12; ++i) {
-    char line[80];
-    std::snprintf(line, sizeof line, "%.4f %.4f %.4f\n", i / 11.0, (i * 5 % 12) / 11.0,
-                  (i % 3) / 2.0);
-    text += line;
-  }
-  return text;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The network text with line n (1-based) replaced.
 std::string WithLine(std::string text, int n, const std::string& line) {
   size_t start = 0;
@@ -53,33 +38,14 @@ std::string WithLine(std::string text, int n, const std::string& line) {
   return text.replace(start, text.find('\n', start) - start, line);
 }
 
-class KovaCliFaultsTest : public testing::Test {
+class KovaCliFaultsTest : public CliTest {
  protected:
-  void SetUp() override {
-    WriteFile(dir.File("net.net"), kNet);
-    WriteFile(dir.File("data.dat"), Data());
-    std::filesystem::create_directories(tmp());
-  }
-  std::string tmp() const { return dir.File("tmp"); }
-  std::vector<std::string> Env() const { return {"TMPDIR=" + tmp()}; }
-  CliResult Run(const std::vector<std::string>& args) {
-    return RunKovaCli(args, dir.Path(), Env());
-  }
+  void SetUp() override { WriteFixture(kNet, SmallData()); }
   // The trained fixture's text (WEIGHTS:READ).
   std::string Trained() {
     EXPECT_EQ(Run({"train", "net.net"}).status, 0);
     return ReadFile(dir.File("net.net"));
   }
-  bool TmpEmpty() const { return std::filesystem::is_empty(tmp()); }
-  // Runs a shell command line with kova-cli as $K in the scratch directory; its exit status.
-  int Shell(const std::string& line) {
-    const std::string command = "cd '" + dir.Path() + "' && TMPDIR='" + tmp() + "' K='" +
-                                KOVA_CLI_PATH + "' bash -c '" + line + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  ScratchDir dir;
 };
 
 // Stored weights that cannot be read are never silently replaced: train does not write the
@@ -222,7 +188,7 @@ TEST_F(KovaCliFaultsTest, SpecialDestinationsAreWrittenInPlaceAndOwnFilesRefused
     EXPECT_TRUE(Contains(r.err, c.names)) << r.err;
   }
   EXPECT_EQ(ReadFile(dir.File("net.net")), netText);
-  EXPECT_EQ(ReadFile(dir.File("data.dat")), Data());
+  EXPECT_EQ(ReadFile(dir.File("data.dat")), SmallData());
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.dat")));
 }
 
@@ -345,7 +311,7 @@ TEST_F(KovaCliFaultsTest, AFullDiskNeverCostsTheRun) {
     GTEST_SKIP() << "no tmpfs of its own (needs root)";
   std::filesystem::create_directories(disk + "/tmp");
   WriteFile(disk + "/net.net", WithLine(WithLine(kNet, 6, "2000"), 8, "1 0"));
-  WriteFile(disk + "/data.dat", Data());
+  WriteFile(disk + "/data.dat", SmallData());
   CliResult r = RunKovaCli({"train", "net.net"}, disk, {"TMPDIR=" + disk + "/tmp"});
   const std::string saved = ReadFile(disk + "/net.net");
   const bool tmpEmpty = std::filesystem::is_empty(disk + "/tmp");

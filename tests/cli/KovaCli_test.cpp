@@ -32,35 +32,17 @@ std::string Data() {
   return text;
 }
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 bool IsNumber(const std::string& text) {
   char* end = nullptr;
   std::strtod(text.c_str(), &end);
   return !text.empty() && *end == '\0';
 }
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
-  return n;
-}
-
-class KovaCliTest : public testing::Test {
+class KovaCliTest : public CliTest {
  protected:
-  void SetUp() override {
-    WriteFile(dir.File("net.net"), kNet);
-    WriteFile(dir.File("data.dat"), Data());
-  }
-  CliResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-    return RunKovaCli(args, dir.Path(), env);
-  }
+  void SetUp() override { WriteFixture(kNet, Data()); }
   // Trains net.net in place; recall needs stored weights.
   void Train() { ASSERT_EQ(Run({"train", "net.net"}).status, 0); }
-
-  ScratchDir dir;
 };
 
 TEST_F(KovaCliTest, TrainPrintsEveryScreenUpdateThenThePanelAndSavesInPlace) {

@@ -4,9 +4,6 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include "model/NetFile.h"
@@ -226,15 +223,15 @@ TEST_F(RecDataDlgTest, LoadVeltabInfo) {
 
 TEST_F(RecDataDlgTest, VeltabStartsTheCompanionProgramWhenExecutable) {
   const std::string marker = dir.File("started");
-  WriteFile(ThisProgram().CompanionPath, "#!/bin/sh\ntouch '" + marker + "'\n");
+  WriteFile(ThisProgram().CompanionPath, "#!/bin/sh\necho started >> '" + marker + "'\n");
   Run([](Dialog& d) { d.Press(kCtlRecallCompanion); });  // not executable yet: nothing happens
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(FileExists(marker));
   ::chmod(ThisProgram().CompanionPath.c_str(), 0755);
   Run([](Dialog& d) { d.Press(kCtlRecallCompanion); });
-  for (int i = 0; i < 200 && !FileExists(marker); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_TRUE(FileExists(marker));
+  // The program runs on its own, after Press returned: wait for its line. One line in all: the
+  // first Press started nothing.
+  EXPECT_TRUE(test::WaitUntil([&] { return test::ReadFile(marker).ends_with('\n'); }));
+  EXPECT_EQ(test::ReadFile(marker), "started\n");
   EXPECT_TRUE(ui.Messages().empty());
 }
 
