@@ -42,14 +42,26 @@ PictureWriterFactory gPictureWriters = nullptr;
 
 bool IsPicture(const std::string& ext) { return ext == ".png" || ext == ".bmp" || ext == ".pdf"; }
 
+// The kind of file the graphs become: --format, else --out's ending (".txt", ".png" ...).
+std::string Format(const CliOptions& o) {
+  return o.graphFormat.empty() ? LowerExtension(o.out) : "." + o.graphFormat;
+}
+
+// "--out -" is standard output.
+std::string OutPath(const CliOptions& o) {
+  return o.out == "-" ? std::string("/dev/stdout") : AbsolutePath(o.out);
+}
+
 // Why --out cannot be written; empty when it can.
 std::string Unsupported(const CliOptions& o) {
-  const std::string ext = LowerExtension(o.out);
+  const std::string ext = Format(o);
   if (IsPicture(ext) && !gPictureWriters)
     return "graph pictures (" + ext + ") need kova-cli built with the desktop program " +
            "(KOVA_BUILD_GUI=ON); this kova-cli writes .txt only";
   if (!IsPicture(ext) && ext != ".txt")
-    return "graph --out needs a file ending in .png, .bmp, .pdf or .txt, not '" + o.out + "'";
+    return "graph --out needs a file ending in .png, .bmp, .pdf or .txt (or --format), not '" +
+           o.out + "'";
+  if (o.out == "-" && ext != ".txt") return "graph --out - (standard output) takes --format txt";
   return "";
 }
 
@@ -202,7 +214,9 @@ bool WriteText(const std::string& path, const std::string& text) {
 // "-index" before its extension for the others (g.png, g-2.png, g-3.png ...).
 std::string NumberedPath(const std::string& path, int index) {
   if (index == 1) return path;
-  const size_t dot = path.find_last_of('.');
+  const size_t slash = path.find_last_of('/');
+  size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
   return path.substr(0, dot) + "-" + std::to_string(index) + path.substr(dot);
 }
 
@@ -269,7 +283,7 @@ int WriteGraphs(const CliOptions& options, const CliStreams& io, const NetRecord
   }
   std::vector<GraphState> graphs;
   if (const auto status = GraphPlanner(options, net, run, io).Build(graphs)) return *status;
-  const bool pictures = IsPicture(LowerExtension(options.out));
+  const bool pictures = IsPicture(Format(options));
   for (int i = 1; i <= (pictures ? int(graphs.size()) : 1); ++i)
     if (RefusedDestination(NumberedPath(outPath, i), "--out", RunFiles(options, net), io.err))
       return kExitUsage;
@@ -342,9 +356,11 @@ int RunGraph(const CliOptions& options, const CliStreams& io) {
     std::fprintf(io.err, "kova-cli: %s\n", why.c_str());
     return kExitUsage;
   }
-  const std::string outPath = AbsolutePath(options.out);
-  return options.input.empty() ? TrainAndGraph(options, io, outPath)
-                               : RecallAndGraph(options, io, outPath);
+  const std::string outPath = OutPath(options);
+  // With the graphs on standard output, what graph says of them goes to standard error.
+  const CliStreams streams = options.out == "-" ? CliStreams{io.err, io.err} : io;
+  return options.input.empty() ? TrainAndGraph(options, streams, outPath)
+                               : RecallAndGraph(options, streams, outPath);
 }
 
 }  // namespace kova::cli

@@ -69,6 +69,23 @@ bool IsDescriptorPath(const std::string& path) {
   return false;
 }
 
+// The descriptor a descriptor path names (/dev/stdout 1, /dev/fd/5 5), or -1.
+int DescriptorOf(const std::string& path) {
+  if (path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    const size_t n = std::strlen(prefix);
+    if (path.compare(0, n, prefix) != 0 || path.size() == n) continue;
+    int fd = 0;
+    for (size_t i = n; i < path.size(); ++i) {
+      if (path[i] < '0' || path[i] > '9' || fd > 1000000) return -1;
+      fd = fd * 10 + (path[i] - '0');
+    }
+    return fd;
+  }
+  return -1;
+}
+
 // Permission bits a freshly created file gets from open(2): 0666 less the umask.
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
@@ -246,6 +263,16 @@ std::FILE* SafeFileWriter::Open() {
     // descriptor (/dev/stdout onto a file the shell opened) is written where it stands: what
     // went to it before stays, so it is appended to, not truncated.
     direct_ = true;
+    // The process's own descriptor is written through a copy of it, so the write goes on from
+    // where the process is (a new open of /proc/self/fd/1 would have an offset of its own, and
+    // what the process wrote next would overwrite it); what waits in its streams goes first.
+    if (const int fd = DescriptorOf(path_); fd >= 0 && ::fcntl(fd, F_GETFD) != -1) {
+      std::fflush(nullptr);
+      const int copy = ::dup(fd);
+      f_ = copy >= 0 ? ::fdopen(copy, "w") : nullptr;
+      if (!f_ && copy >= 0) ::close(copy);
+      return f_;
+    }
     f_ = std::fopen(path_.c_str(), "a");
     return f_;
   }

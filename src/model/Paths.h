@@ -77,7 +77,8 @@ FileStamp StampOf(const std::string& path);
 // An existing device, FIFO or socket is never replaced: it is opened and written directly
 // (so /dev/stdout and /dev/null work), and a failed write then cannot be undone. So is an open
 // descriptor named as /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N, whatever it
-// leads to, and it is appended to (what the process wrote to it before stays).
+// leads to: it is written through a copy of the process's descriptor, on from where that stands
+// (what the process wrote to it before stays; its streams are flushed first).
 // An existing regular file that the user may not write (no write permission for them; for
 // root, no write bit at all) is not replaced: Open fails with errno EACCES.
 // On a failure of Open or Commit errno holds the system's reason.

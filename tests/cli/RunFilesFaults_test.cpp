@@ -261,6 +261,66 @@ TEST_F(RunFilesFaultsTest, UnreadableNamesAndReadOnlyFilesAreRefused) {
   EXPECT_TRUE(TmpEmpty());
 }
 
+// An interrupt during a load, or while a destination FIFO waits for a reader, ends every command
+// promptly with exit status 130 and writes nothing.
+TEST_F(RunFilesFaultsTest, InterruptsEndWithStatus130) {
+  ASSERT_EQ(Run({"train", "net.net", "--save", "ok.net"}).status, 0);
+  {
+    // A data file that takes seconds to read.
+    std::FILE* big = std::fopen(dir.File("big.dat").c_str(), "w");
+    for (int i = 0; i < 3000000; ++i) std::fputs("0.1 0.2 0.3\n", big);
+    std::fclose(big);
+  }
+  WriteFile(dir.File("big.net"), WithLine(WithLine(kNet, 9, "big.dat"), 12, "big.dat"));
+  ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(dir.File("fifo.txt").c_str(), 0600), 0);
+  const struct {
+    std::vector<std::string> args;
+    int afterMs;
+  } cases[] = {
+      {{"graph", "rms", "big.net", "--out", "g.txt"}, 300},
+      {{"report", "statistics", "big.net", "--out", "r.txt"}, 300},
+      {{"report", "outputs", "ok.net", "--input", "big.dat", "--out", "r.txt"}, 300},
+      {{"graph", "outputs", "ok.net", "--input", "big.dat", "--out", "g.txt"}, 300},
+      {{"report", "statistics", "ok.net", "--out", "fifo"}, 1000},
+      {{"graph", "rms", "ok.net", "--out", "fifo.txt"}, 1000},
+      {{"export", "ok.net", "--lang", "c", "--out", "fifo"}, 1000},
+      {{"recall", "ok.net", "--input", "data.dat", "--out", "fifo"}, 1000},
+  };
+  for (int sig : {SIGTERM, SIGINT}) {
+    for (const auto& c : cases) {
+      int elapsed = 0;
+      const CliResult r = RunKovaCliSignalled(c.args, dir.Path(), Env(), sig, c.afterMs, &elapsed);
+      EXPECT_EQ(r.status, 130) << c.args[0] << " " << c.args[1] << " " << c.args.back() << "\n"
+                               << r.err;
+      EXPECT_LT(elapsed, c.afterMs + 3000) << c.args[1];
+    }
+  }
+  EXPECT_FALSE(FileExists(dir.File("g.txt")));
+  EXPECT_FALSE(FileExists(dir.File("r.txt")));
+  EXPECT_TRUE(TmpEmpty());
+}
+
+// graph's destinations: an empty --input is a usage error, text goes to standard output with
+// --format txt and --out - (what graph says of it then to standard error).
+TEST_F(RunFilesFaultsTest, GraphTextToStandardOutput) {
+  CliResult r = Run({"graph", "rms", "net.net", "--input", "", "--out", "g.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(Contains(r.err, "--input needs a file name")) << r.err;
+  EXPECT_FALSE(FileExists(dir.File("g.txt")));
+  r = Run({"graph", "rms", "net.net", "--format", "txt", "--out", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("graph: 1 of 1\nkind: 0\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.err, "Wrote -: 1 graph of kind 0 (rms) of net.net\n");
+  ASSERT_EQ(Run({"graph", "rms", "net.net", "--out", "g.txt"}).status, 0);
+  EXPECT_EQ(r.out, ReadFile(dir.File("g.txt")));
+  r = Run({"graph", "rms", "net.net", "--format", "txt", "--out", "/dev/stdout"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind(ReadFile(dir.File("g.txt")), 0), 0u);
+  EXPECT_EQ(Run({"graph", "rms", "net.net", "--out", "-"}).status, 2);
+  EXPECT_EQ(Run({"graph", "rms", "net.net", "--format", "png", "--out", "g.txt"}).status, 2);
+}
+
 #ifdef KOVA_CLI_PICTURES
 // A picture file as a whole: a PNG ends with its IEND chunk, a BMP is as long as its header
 // says, a PDF ends with its end-of-file marker.
