@@ -170,6 +170,9 @@ TEST_F(LoadSequenceTest, FatalFailuresLeaveNoStorage) {
     net_.Layers[0].nUnits = c.inputs;
     std::string message = c.message;
     if (c.data.empty()) message += net_.TrainFiles.PatName;
+    if (c.steps == 6)
+      message +=
+          " (" + net_.TrainFiles.PatName + ": the record has 1 fields, columns 1 to 3 are read)";
     EXPECT_EQ(Load(net_, host_), 0) << c.message;
     EXPECT_EQ(host_.events, Steps(c.steps, {message, "close"}));
     EXPECT_TRUE(NoStorage()) << c.message;
