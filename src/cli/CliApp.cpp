@@ -160,7 +160,9 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     std::fputs(kUsage, out);
     return kExitOk;
   }
+  if (!DestinationsWritable(options, err)) return kExitFailed;
   PrivateTempDir tempDir;
+  UseRandomSeed(options.seed, err);
   InterruptGuard interrupts;  // so that an interrupt still removes the temporary directory
   CliStreams io{out, err};
   switch (options.command) {

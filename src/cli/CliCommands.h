@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,11 +53,24 @@ int RunReport(const CliOptions& options, const CliStreams& io);
 // False also when an interrupt ended the load.
 bool LoadForTraining(const CliOptions& options, NetRecord& net, int32_t& fileMaxIterations,
                      std::FILE* err);
-// Save Network As onto destination; the message on err when it fails.
+// Save Network As onto destination; when it fails, the message on err and the trained network
+// written to its recovery file (WriteRecoveryFile).
 bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err);
 // The same after a training run: a save that finds no room deletes the run's temporary stores
 // (saying so on err) and is tried once more.
 bool SaveNetwork(NetRecord& net, RunState& run, const std::string& destination, std::FILE* err);
+
+// Checks every file the command will write before anything is loaded or trained (train: --save
+// or NET itself; report: --save and --out; graph, export, autosave restore and best: --out): its
+// folder exists and is writable, an existing file is writable, a folder is no destination.
+// Otherwise "kova-cli: cannot write PATH (OPTION): REASON; nothing was done" on err and false.
+bool DestinationsWritable(const CliOptions& options, std::FILE* err);
+// Where a trained network goes when its save failed: RecoveryFileName(destination)'s name in
+// $TMPDIR (or /tmp), e.g. "/tmp/iris.recovered.net" for "/data/iris.net".
+std::string RecoveryPath(const std::string& destination);
+// Writes the network there and says where on err ("kova-cli: the trained network was written to
+// PATH instead"); false (with a message) when that fails too.
+bool WriteRecoveryFile(const NetRecord& net, const std::string& destination, std::FILE* err);
 
 // Makes the writer of graph pictures; kova-cli built with the desktop program installs the
 // platform's before it runs a command. With none installed, graph refuses .png, .bmp and .pdf
@@ -109,6 +123,11 @@ class TrainingSession {
   NetRecord& net_;
   RunState& run_;
 };
+
+// Makes every seeding of the random generator (weights drawn, a random test set) start from
+// seed; without one, from the calendar time of the first seeding, which is then printed on err
+// once as "kova-cli: random seed N (repeat with --seed N)" and used for every later seeding.
+void UseRandomSeed(std::optional<uint32_t> seed, std::FILE* err);
 
 // Shows each message on err as "caption: text"; true when there was none.
 bool ShowAll(const std::vector<SessionMessage>& messages, std::FILE* err);

@@ -47,7 +47,7 @@ bool ParsePictureSize(const std::string& text, int32_t& width, int32_t& height) 
 
 // Which commands take an option.
 bool TrainOption(const std::string& name) {
-  return name == "--iterations" || name == "--save" || name == "--threads";
+  return name == "--iterations" || name == "--save" || name == "--threads" || name == "--seed";
 }
 bool TrainOnlyOption(const std::string& name) { return name == "--keep-autosave"; }
 bool RecallOption(const std::string& name) {
@@ -81,6 +81,16 @@ bool SetIterations(const std::string& value, CliOptions& o, std::string& error) 
   return false;
 }
 
+// --seed N: a whole number from 0 to 4294967295 (the generator's 32-bit state).
+bool SetSeed(const std::string& value, CliOptions& o, std::string& error) {
+  uint64_t v = 0;
+  bool ok = !value.empty() && value.size() <= 10;
+  for (char c : value) ok = ok && c >= '0' && c <= '9' && ((v = v * 10 + uint64_t(c - '0')), true);
+  if (ok && v <= 0xFFFFFFFFull) return o.seed = uint32_t(v), true;
+  error = "--seed needs a whole number from 0 to 4294967295, not '" + value + "'";
+  return false;
+}
+
 // --input-col N or --target-col N, shared by the commands that recall.
 bool SetColumn(const std::string& name, const std::string& value, CliOptions& o,
                std::string& error) {
@@ -98,6 +108,7 @@ bool SetGraphOption(const std::string& name, const std::string& value, CliOption
   if (name == "--targets") return o.targets = value, true;
   if (name == "--input-col" || name == "--target-col") return SetColumn(name, value, o, error);
   if (name == "--iterations") return SetIterations(value, o, error);
+  if (name == "--seed") return SetSeed(value, o, error);
   if (name == "--node") {
     o.hasNode = true;
     if (ParseWholeInt(value, o.node)) return true;
@@ -170,6 +181,7 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
   }
   if (name == "--iterations") return SetIterations(value, o, error);
   if (name == "--input-col" || name == "--target-col") return SetColumn(name, value, o, error);
+  if (name == "--seed") return SetSeed(value, o, error);
   if (name == "--threads") {
     if (ParseWholeInt(value, o.threads) && o.threads >= 1 && o.threads <= 256) return true;
     error = "--threads needs a whole number from 1 to 256, not '" + value + "'";

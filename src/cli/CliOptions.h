@@ -46,6 +46,9 @@ struct CliOptions {
   std::string autosaveDir;        // autosave: the folder a train --keep-autosave filled
   int32_t autosaveIteration = 0;  // autosave restore: the snapshot's iteration
   std::string autosaveBy;         // autosave best: "test-rms", "train-rms", "test-correlation"
+  // train, report, graph: --seed, where the random generator starts whenever weights are drawn
+  // or a random test set is chosen; absent: from the time, printed on standard error.
+  std::optional<uint32_t> seed;
 };
 
 // Parses the arguments after the program name. Returns true with the options filled, or false

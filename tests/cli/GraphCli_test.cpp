@@ -246,7 +246,7 @@ TEST_F(GraphCliTest, PicturesHaveTheirSizeAndShowTheGraph) {
        100},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args = {"graph", c.args[0], "net.net", "--out", c.file};
+    std::vector<std::string> args = {"graph", c.args[0], "net.net", "--out", c.file, "--seed", "1"};
     args.insert(args.end(), c.args.begin() + 1, c.args.end());
     const CliResult r = Run(args);
     ASSERT_EQ(r.status, 0) << c.file << ": " << r.err;
@@ -305,8 +305,8 @@ TEST_F(GraphCliTest, PicturesThatCannotBeMadeAreReported) {
     const char* message;
   };
   const Case cases[] = {
-      {{"--out", "missing/g.png"}, 1, "NetGraph Error: Cannot write missing/g.png"},
-      {{"--out", "missing/g.pdf"}, 1, "NetGraph Error: Cannot write missing/g.pdf"},
+      {{"--out", "missing/g.png"}, 1, "kova-cli: cannot write missing/g.png (--out): the folder "},
+      {{"--out", "missing/g.pdf"}, 1, "kova-cli: cannot write missing/g.pdf (--out): the folder "},
       {{"--size", "20x20", "--out", "g.png"}, 2, "--size 20x20 leaves no room"},
       {{"--size", "4x4", "--out", "g.pdf"}, 2, "g.pdf was not written"},
   };

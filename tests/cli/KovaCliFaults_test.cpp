@@ -260,13 +260,13 @@ TEST_F(KovaCliFaultsTest, SignalsEndLoadsAndRunsPromptly) {
 // A closed standard output does not end the run; a full one is reported after the save.
 TEST_F(KovaCliFaultsTest, ClosedOrFullStandardOutputStillSaves) {
   WriteFile(dir.File("net.net"), WithLine(WithLine(kNet, 6, "3000"), 7, "100 1"));
-  EXPECT_EQ(Shell("\"$K\" train net.net 2>err.txt | head -2 >/dev/null; "
+  EXPECT_EQ(Shell("\"$K\" train net.net --seed 1 2>err.txt | head -2 >/dev/null; "
                   "exit ${PIPESTATUS[0]}"),
             0);
   EXPECT_EQ(ReadFile(dir.File("err.txt")), "");
   EXPECT_TRUE(Contains(ReadFile(dir.File("net.net")), "WEIGHTS:READ"));
   WriteFile(dir.File("net.net"), kNet);
-  EXPECT_EQ(Shell("\"$K\" train net.net >/dev/full 2>err.txt"), 1);
+  EXPECT_EQ(Shell("\"$K\" train net.net --seed 1 >/dev/full 2>err.txt"), 1);
   EXPECT_EQ(ReadFile(dir.File("err.txt")),
             "kova-cli: error writing standard output: No space left on device\n");
   EXPECT_TRUE(Contains(ReadFile(dir.File("net.net")), "WEIGHTS:READ"));

@@ -64,7 +64,7 @@ class KovaCliTest : public testing::Test {
 };
 
 TEST_F(KovaCliTest, TrainPrintsEveryScreenUpdateThenThePanelAndSavesInPlace) {
-  CliResult r = Run({"train", "net.net"});
+  CliResult r = Run({"train", "net.net", "--seed", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   std::vector<std::string> lines = Lines(r.out);
@@ -159,11 +159,19 @@ TEST_F(KovaCliTest, SaveToAnotherPathReplacesItAndLeavesTheNetworkFileAlone) {
 }
 
 TEST_F(KovaCliTest, FailedSaveIsReportedWithStatus1) {
-  CliResult r = Run({"train", "net.net", "--save", "missing-dir/out.net"});
+  // A save that fails at the end (here a full device) leaves the network in a recovery file.
+  CliResult r =
+      Run({"train", "net.net", "--seed", "1", "--save", "/dev/full"}, {"TMPDIR=" + dir.Path()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "File Save Error - FILE NOT SAVED!: Cannot Write to Network File\n");
+  EXPECT_EQ(r.err,
+            "kova-cli: the disk was full; the AutoSave and history stores were removed to make "
+            "room for the save\n"
+            "File Save Error - FILE NOT SAVED!: Cannot Write to Network File\n"
+            "kova-cli: the trained network was written to " +
+                dir.File("full.recovered.net") + " instead\n");
   EXPECT_TRUE(Contains(r.out, "\nIteration: 20\n"));
   EXPECT_EQ(ReadFile(dir.File("net.net")), kNet);
+  EXPECT_TRUE(Contains(ReadFile(dir.File("full.recovered.net")), "\nWEIGHTS:READ\n"));
 }
 
 TEST_F(KovaCliTest, InterruptedTrainingSavesNothingAndCleansUp) {
@@ -294,7 +302,7 @@ void ExpectSavedText(const std::string& text) {
 }
 
 TEST_F(KovaCliTest, ReportInTrainingModeTrainsThenReportsAndSavesOnlyWhenAsked) {
-  CliResult r = Run({"report", "statistics", "net.net", "--iterations", "7"});
+  CliResult r = Run({"report", "statistics", "net.net", "--iterations", "7", "--seed", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out.rfind(" Network Statistics\n \n Network Name:  cli fixture\n"
@@ -367,7 +375,8 @@ TEST_F(KovaCliTest, ChecksWithoutAValueWriteNothing) {
       {"report", "tolerance", "net.net", "--tolerance", std::string(39, '1'), "--out", "t.txt"},
       {"report", "threshold", "net.net", "--upper=", "--lower=", "--out", "t.txt"},
   };
-  for (const std::vector<std::string>& args : cases) {
+  for (std::vector<std::string> args : cases) {
+    args.insert(args.end(), {"--seed", "1"});
     CliResult r = Run(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out + r.err, "");

@@ -1,0 +1,160 @@
+// kova-cli runs that can be repeated (--seed) and destinations checked before any work.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/CliRun.h"
+#include "support/TestSupport.h"
+
+namespace kova::test {
+namespace {
+
+// A 2-4-1 network over 40 records of z = x * y with a random test selection of 8 records and
+// random starting weights: both draws come from the generator.
+constexpr const char* kNet =
+    "KOVAV2.1\nrepeatable\n3\n2 4 1 0 0 \n"
+    "0.000000 0.300000 0.001000 0.500000 0.800000 0.100000\n"
+    "30\n100 5\n10 0\ndata.dat\n1\n1 1\ndata.dat\n3\n3 8\n"
+    "WEIGHTS:RANDOM\nCONNECTIONS:FULL\nTESTPATTERNS:COMPUTE\nNORMALIZE:NONE\n";
+
+std::string Data() {
+  std::string text;
+  for (int i = 0; i < 40; ++i) {
+    const double x = i / 39.0, y = (i * 7 % 40) / 39.0;
+    char line[80];
+    std::snprintf(line, sizeof line, "%.4f %.4f %.4f\n", x, y, x * y);
+    text += line;
+  }
+  return text;
+}
+
+class CliRepeatableTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(dir.File("net.net"), kNet);
+    WriteFile(dir.File("data.dat"), Data());
+  }
+  CliResult Run(const std::vector<std::string>& args) { return RunKovaCli(args, dir.Path()); }
+  // Trains a copy of net.net into `name` with the extra arguments.
+  CliResult Train(const std::string& name, std::vector<std::string> extra) {
+    std::vector<std::string> args = {"train", "net.net", "--save", name};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Run(args);
+  }
+
+  ScratchDir dir;
+};
+
+TEST_F(CliRepeatableTest, TheSameSeedGivesTheSameNetworkAndReportAtAnyThreadCount) {
+  ASSERT_EQ(Train("a.net", {"--seed", "42", "--threads", "1"}).status, 0);
+  ASSERT_EQ(Train("b.net", {"--seed", "42", "--threads", "8"}).status, 0);
+  ASSERT_EQ(Train("c.net", {"--seed", "43"}).status, 0);
+  EXPECT_EQ(ReadFile(dir.File("a.net")), ReadFile(dir.File("b.net")));
+  EXPECT_NE(ReadFile(dir.File("a.net")), ReadFile(dir.File("c.net")));
+  std::vector<std::string> reports;
+  for (const char* threads : {"1", "8"}) {
+    const CliResult r = Run({"report", "weights", "net.net", "--seed", "42", "--threads", threads});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    reports.push_back(r.out);
+  }
+  EXPECT_EQ(reports[0], reports[1]);
+  const CliResult g1 = Run({"graph", "outputs", "net.net", "--seed", "5", "--out", "g1.txt"});
+  const CliResult g2 = Run({"graph", "outputs", "net.net", "--seed", "5", "--out", "g2.txt"});
+  ASSERT_EQ(g1.status, 0) << g1.err;
+  ASSERT_EQ(g2.status, 0) << g2.err;
+  EXPECT_EQ(ReadFile(dir.File("g1.txt")), ReadFile(dir.File("g2.txt")));
+}
+
+TEST_F(CliRepeatableTest, ThePrintedSeedRepeatsTheRun) {
+  const CliResult first = Train("a.net", {});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string prefix = "kova-cli: random seed ";
+  ASSERT_EQ(first.err.rfind(prefix, 0), 0u) << first.err;
+  const std::string seed =
+      first.err.substr(prefix.size(), first.err.find(' ', prefix.size()) - prefix.size());
+  EXPECT_EQ(first.err, prefix + seed + " (repeat with --seed " + seed + ")\n");
+  const CliResult again = Train("b.net", {"--seed", seed});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.err, "");
+  EXPECT_EQ(ReadFile(dir.File("a.net")), ReadFile(dir.File("b.net")));
+  // A trained network draws nothing: no seed to report.
+  const CliResult trained = Run({"train", "a.net", "--save", "c.net"});
+  EXPECT_EQ(trained.err, "");
+}
+
+TEST_F(CliRepeatableTest, SeedsOutsideTheGeneratorsRangeAreUsageErrors) {
+  for (const char* seed : {"-1", "4294967296", "1.5", "x", ""}) {
+    const CliResult r = Run({"train", "net.net", "--seed", seed});
+    EXPECT_EQ(r.status, 2) << seed;
+    EXPECT_EQ(r.err.rfind("kova-cli: --seed needs a whole number from 0 to 4294967295", 0), 0u)
+        << r.err;
+  }
+  EXPECT_EQ(Train("max.net", {"--seed", "4294967295"}).status, 0);
+}
+
+// Each unwritable destination stops the command at once: nothing trained, nothing written.
+TEST_F(CliRepeatableTest, UnwritableDestinationsStopBeforeAnyWork) {
+  std::filesystem::create_directories(dir.File("ro"));
+  WriteFile(dir.File("ro.net"), "old\n");
+  WriteFile(dir.File("ro/inside.net"), "old\n");
+  chmod(dir.File("ro.net").c_str(), 0444);
+  chmod(dir.File("ro").c_str(), 0555);
+  const bool root = geteuid() == 0;  // root writes whatever the permission bits say
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // after "kova-cli: cannot write "
+    bool needsPermissions;
+  };
+  const std::string d = dir.Path();
+  const Case cases[] = {
+      {{"train", "net.net", "--save", "gone/x.net"},
+       "gone/x.net (--save): the folder " + d + "/gone does not exist",
+       false},
+      {{"train", "net.net", "--save", "/dev/null/x.net"},
+       "/dev/null/x.net (--save): /dev/null is not a folder",
+       false},
+      {{"train", "net.net", "--save", "ro"}, "ro (--save): it is a folder", false},
+      {{"report", "statistics", "net.net", "--out", "gone/r.txt"},
+       "gone/r.txt (--out): the folder " + d + "/gone does not exist",
+       false},
+      {{"report", "statistics", "net.net", "--save", "gone/x.net"},
+       "gone/x.net (--save): the folder " + d + "/gone does not exist",
+       false},
+      {{"graph", "rms", "net.net", "--out", "gone/g.txt"},
+       "gone/g.txt (--out): the folder " + d + "/gone does not exist",
+       false},
+      {{"autosave", "restore", "snaps", "10", "--out", "gone/s.net"},
+       "gone/s.net (--out): the folder " + d + "/gone does not exist",
+       false},
+      {{"train", "net.net", "--save", "ro/new.net"},
+       "ro/new.net (--save): the folder " + d + "/ro is not writable (Permission denied)",
+       true},
+      {{"train", "net.net", "--save", "ro.net"},
+       "ro.net (--save): the file is not writable (Permission denied)",
+       true},
+  };
+  for (const Case& c : cases) {
+    if (c.needsPermissions && root) continue;
+    const CliResult r = Run(c.args);
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_EQ(r.err, "kova-cli: cannot write " + c.message + "; nothing was done\n");
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(ReadFile(dir.File("net.net")), kNet);
+  EXPECT_EQ(ReadFile(dir.File("ro/inside.net")), "old\n");
+  chmod(dir.File("ro").c_str(), 0755);
+}
+
+TEST_F(CliRepeatableTest, DevicesAreWrittenInPlace) {
+  const CliResult r = Train("/dev/null", {"--seed", "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
+}  // namespace kova::test
