@@ -176,6 +176,10 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
       return RunGraph(options, io);
     case Command::kAutoSave:
       return RunAutoSave(options, io);
+    case Command::kImport:
+      return RunImport(options, io);
+    case Command::kNew:
+      return RunNew(options, io);
     default:
       return RunReport(options, io);
   }

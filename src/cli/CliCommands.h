@@ -78,6 +78,20 @@ bool WriteRecoveryFile(const NetRecord& net, const std::string& destination, std
 using PictureWriterFactory = std::unique_ptr<PictureWriter> (*)();
 void SetPictureWriterFactory(PictureWriterFactory factory);
 
+// import CSV --out DATA [--class-col COL] [--targets COLS]: the RFC 4180 CSV file (header row
+// required) as a Kova data file: one comment line of quoted labels (inputs, then targets), then
+// one record per row, values separated by one blank as the CSV gives them. --class-col expands
+// a class column into one 0/1 target column per class (in order of first appearance);
+// --targets names numeric target columns; every other column is an input. Prints
+// "DATA: R records, N inputs (columns 1-N), M targets (columns N+1-N+M)" and, with a class
+// column, "classes: A B C". A row with an empty field, a non-number in a numeric column, another
+// field count than the header, or an unknown column name: exit 1, nothing written.
+int RunImport(const CliOptions& options, const CliStreams& io);
+// new NET --layers N,N,N --data FILE [...]: writes a new, untrained network file from the
+// options and the new-network template, checked as the setup dialogs check them; an existing
+// NET only with --force. Then loads it as train would and prints the panel's network figures.
+int RunNew(const CliOptions& options, const CliStreams& io);
+
 // autosave list DIR / autosave restore DIR ITERATION --out FILE.
 int RunAutoSave(const CliOptions& options, const CliStreams& io);
 

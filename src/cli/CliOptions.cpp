@@ -158,9 +158,37 @@ bool CheckAutoSave(const CliOptions& o, std::string& error) {
   return error.empty();
 }
 
+// The options of import and new; their values are checked by the commands.
+bool ImportOption(const std::string& name) {
+  return name == "--out" || name == "--class-col" || name == "--targets";
+}
+bool NewOption(const std::string& name) {
+  static const char* const kNames[] = {"--layers",  "--data",       "--functions",  "--input-col",
+                                       "--targets", "--target-col", "--test",       "--eta",
+                                       "--eta-min", "--eta-max",    "--lrc",        "--momentum",
+                                       "--dora",    "--batch",      "--iterations", "--tolerance",
+                                       "--screen",  "--autosave",   "--name"};
+  for (const char* n : kNames)
+    if (name == n) return true;
+  return false;
+}
+
+bool SetImportOrNewOption(const std::string& name, const std::string& value, CliOptions& o,
+                          std::string& error) {
+  const bool import = o.command == Command::kImport;
+  if (!(import ? ImportOption(name) : NewOption(name))) {
+    error = "unknown option " + name + " for " + (import ? "import" : "new");
+    return false;
+  }
+  o.settings.emplace_back(name, value);
+  return true;
+}
+
 // Sets one option of the command from its name and value; false with a reason otherwise.
 bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
                std::string& error) {
+  if (o.command == Command::kImport || o.command == Command::kNew)
+    return SetImportOrNewOption(name, value, o, error);
   if (o.command == Command::kExport) return SetExportOption(name, value, o, error);
   if (o.command == Command::kAutoSave) {
     if (name == "--out") return o.out = value, true;
@@ -202,6 +230,22 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
 // Required parts of each command.
 bool CheckComplete(const CliOptions& o, std::string& error) {
   if (o.command == Command::kAutoSave) return CheckAutoSave(o, error);
+  if (o.command == Command::kImport) {
+    if (o.csv.empty())
+      error = "import needs a CSV file";
+    else if (!o.Setting("--out"))
+      error = "import needs --out DATA";
+    return error.empty();
+  }
+  if (o.command == Command::kNew) {
+    if (o.net.empty())
+      error = "missing the network file";
+    else if (!o.Setting("--layers"))
+      error = "new needs --layers N,N,N (the node count of each layer)";
+    else if (!o.Setting("--data"))
+      error = "new needs --data FILE";
+    return error.empty();
+  }
   if (o.command == Command::kGraph && o.graphKind < 0)
     error = "missing the graph kind";
   else if (o.net.empty())
@@ -242,6 +286,10 @@ bool ParseCommand(const std::string& word, CliOptions& o, std::string& error) {
     o.command = Command::kGraph;
   else if (word == "autosave")
     o.command = Command::kAutoSave;
+  else if (word == "import")
+    o.command = Command::kImport;
+  else if (word == "new")
+    o.command = Command::kNew;
   else if (word == "--help" || word == "-h" || word == "help")
     o.command = Command::kHelp;
   else
@@ -271,6 +319,10 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
   for (size_t i = first; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") return o.command = Command::kHelp, true;
+    if (o.command == Command::kNew && a == "--force") {
+      o.force = true;
+      continue;
+    }
     if (o.command == Command::kGraph && a == "--inputs") {
       // two values: --inputs A B
       o.hasInputs = true;
@@ -291,6 +343,8 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
       if (!SetOption(name, value, o, error)) return false;
     } else if (o.command == Command::kAutoSave) {
       if (!SetAutoSaveWord(a, o, error)) return false;
+    } else if (o.command == Command::kImport && o.csv.empty() && !a.empty()) {
+      o.csv = a;
     } else if (o.command == Command::kGraph && o.graphKind < 0) {
       GraphKind kind;
       if (!GraphKindFromText(a, kind)) return error = "unknown graph kind '" + a + "'", false;

@@ -70,6 +70,12 @@ std::vector<std::pair<std::string, std::string>> Destinations(const CliOptions& 
     case Command::kAutoSave:
       if (o.autosaveAction != "list") add("--out", o.out);
       break;
+    case Command::kImport:
+      if (const std::string* out = o.Setting("--out")) add("--out", *out);
+      break;
+    case Command::kNew:
+      add("NET", o.net);
+      break;
     default:
       break;
   }
@@ -83,7 +89,9 @@ bool DestinationsWritable(const CliOptions& options, std::FILE* err) {
     const std::string absolute = AbsolutePath(path);
     // A network file that is missing or no file at all is the start-up check's to report.
     std::error_code ec;
-    if (option == "NET" && !std::filesystem::is_regular_file(absolute, ec)) continue;
+    if (option == "NET" && options.command == Command::kTrain &&
+        !std::filesystem::is_regular_file(absolute, ec))
+      continue;
     const std::string why = WhyNotWritable(absolute);
     if (why.empty()) continue;
     std::fprintf(err, "kova-cli: cannot write %s (%s): %s; nothing was done\n", path.c_str(),
