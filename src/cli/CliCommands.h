@@ -53,6 +53,13 @@ int RunReport(const CliOptions& options, const CliStreams& io);
 // False also when an interrupt ended the load.
 bool LoadForTraining(const CliOptions& options, NetRecord& net, int32_t& fileMaxIterations,
                      std::FILE* err);
+// Training mode with --iterations 0 (report, graph): the network as saved.
+bool EvaluatesStoredNetwork(const CliOptions& options);
+// Loads NET as train does, refuses a network without stored weights, and without training runs
+// one forward pass over every training and test record, with the training and test figures of
+// those passes (Iteration stays 0, MaxIterations is the file's). Messages on err; false when the load failed or was refused.
+bool LoadStoredNetwork(const CliOptions& options, NetRecord& net, RunState& run, std::FILE* err);
+
 // Save Network As onto destination; when it fails, the message on err and the trained network
 // written to its recovery file (WriteRecoveryFile).
 bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err);

@@ -258,7 +258,9 @@ int WritePictures(const CliOptions& o, const CliStreams& io, std::vector<GraphSt
 int WriteGraphs(const CliOptions& options, const CliStreams& io, const NetRecord& net,
                 const RunState& run, const std::string& outPath) {
   const GraphKind kind = GraphKind(options.graphKind);
-  if (const auto why = Disabled(net, kind)) {
+  // The network as saved (--iterations 0) has outputs for every record without a run.
+  const auto why = EvaluatesStoredNetwork(options) ? std::nullopt : Disabled(net, kind);
+  if (why) {
     std::fprintf(io.err, "kova-cli: graph %s is not enabled: %s\n", GraphKindName(kind),
                  why->c_str());
     return kExitFailed;
@@ -277,8 +279,28 @@ int WriteGraphs(const CliOptions& options, const CliStreams& io, const NetRecord
   return kExitOk;
 }
 
+// --iterations 0: the graphs of the network as saved; history graphs are refused.
+int GraphStoredNetwork(const CliOptions& options, const CliStreams& io,
+                       const std::string& outPath) {
+  const GraphKind kind = GraphKind(options.graphKind);
+  if (HistoryColumn(kind) >= 0) {
+    std::fprintf(io.err,
+                 "kova-cli: graph %s draws the history of a training run; --iterations 0 "
+                 "trains nothing, so there is none (it needs at least 3 iterations)\n",
+                 GraphKindName(kind));
+    return kExitFailed;
+  }
+  NetRecord net;
+  RunState run;
+  TrainingSession session(net, run);
+  if (!LoadStoredNetwork(options, net, run, io.err))
+    return InterruptGuard::Interrupted() ? kExitInterrupted : kExitFailed;
+  return WriteGraphs(options, io, net, run, outPath);
+}
+
 // Trains the network (nothing printed, nothing saved) and writes its graphs.
 int TrainAndGraph(const CliOptions& options, const CliStreams& io, const std::string& outPath) {
+  if (EvaluatesStoredNetwork(options)) return GraphStoredNetwork(options, io, outPath);
   NetRecord net;
   if (!ReadNetworkForTraining(AbsolutePath(options.net), net, io.err)) return kExitFailed;
   if (options.hasIterations) net.MaxIterations = options.iterations;

@@ -156,5 +156,70 @@ TEST_F(CliRepeatableTest, DevicesAreWrittenInPlace) {
   EXPECT_EQ(r.err, "");
 }
 
+// Report lines without the "Iterations:" line and with the section title of a recall.
+std::string AsRecallReport(const std::string& report) {
+  std::string text;
+  for (std::string line : Lines(report)) {
+    if (line.rfind(" Iterations:", 0) == 0) continue;
+    if (line == " TRAINING DATA:") line = " RECALL DATA:";
+    text += line + "\n";
+  }
+  return text;
+}
+
+TEST_F(CliRepeatableTest, IterationsZeroReportsTheNetworkAsSaved) {
+  std::string noTest = kNet;
+  noTest.replace(noTest.find("\n3 8\n"), 5, "\n0 0\n");
+  WriteFile(dir.File("net.net"), noTest);
+  ASSERT_EQ(Train("trained.net", {"--seed", "3"}).status, 0);
+  const std::vector<std::string> recall = {"--input",  "data.dat",     "--targets",
+                                           "data.dat", "--target-col", "3"};
+  for (const char* kind : {"statistics", "outputs"}) {
+    const CliResult saved = Run({"report", kind, "trained.net", "--iterations", "0"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.err, "");
+    std::vector<std::string> args = {"report", kind, "trained.net"};
+    args.insert(args.end(), recall.begin(), recall.end());
+    const CliResult recalled = Run(args);
+    ASSERT_EQ(recalled.status, 0) << recalled.err;
+    EXPECT_EQ(AsRecallReport(saved.out), recalled.out) << kind;
+  }
+  // The same outputs as a graph, and the trained file is left as it was.
+  const std::string before = ReadFile(dir.File("trained.net"));
+  CliResult r = Run({"graph", "outputs", "trained.net", "--iterations", "0", "--out", "g.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = Run({"graph", "outputs", "trained.net", "--out", "h.txt", "--input", "data.dat", "--targets",
+           "data.dat", "--target-col", "3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir.File("g.txt")), ReadFile(dir.File("h.txt")));
+  EXPECT_EQ(ReadFile(dir.File("trained.net")), before);
+}
+
+TEST_F(CliRepeatableTest, IterationsZeroRefusesWhatNeedsARun) {
+  ASSERT_EQ(Train("trained.net", {"--seed", "3"}).status, 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"report", "weights", "trained.net"},
+       "kova-cli: the weights report shows each weight's last change; --iterations 0 trains "
+       "nothing, so there is none (report weights needs at least 2 iterations)\n"},
+      {{"graph", "rms", "trained.net", "--out", "g.txt"},
+       "kova-cli: graph rms draws the history of a training run; --iterations 0 trains nothing, "
+       "so there is none (it needs at least 3 iterations)\n"},
+      {{"report", "statistics", "net.net"},
+       "kova-cli: --iterations 0 describes a trained network as saved; net.net has no stored "
+       "weights\n"},
+  };
+  for (Case c : cases) {
+    c.args.insert(c.args.end(), {"--iterations", "0"});
+    const CliResult r = Run(c.args);
+    EXPECT_EQ(r.status, 1) << c.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
 }  // namespace
 }  // namespace kova::test
