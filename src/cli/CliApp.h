@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+
+#include "cli/CliOptions.h"
 
 namespace kova::cli {
 
@@ -11,7 +14,8 @@ namespace kova::cli {
 // error, 130 training interrupted.
 int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
-// The text of kova-cli --help.
-const char* UsageText();
+// The text of kova-cli --help (command kHelp), or of kova-cli COMMAND --help: the
+// introduction, the command's section and the notes.
+std::string UsageText(Command command = Command::kHelp);
 
 }  // namespace kova::cli

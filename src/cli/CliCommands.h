@@ -67,6 +67,9 @@ bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err)
 // (saying so on err) and is tried once more.
 bool SaveNetwork(NetRecord& net, RunState& run, const std::string& destination, std::FILE* err);
 
+// Whether path names what standard output is (/dev/stdout, or any name of the same file).
+bool IsStandardOutput(const std::string& path);
+
 // Checks every file the command will write before anything is loaded or trained (train: --save
 // or NET itself; report: --save and --out; graph, export, autosave restore and best: --out): its
 // folder exists and is writable, an existing file is writable, a folder is no destination.

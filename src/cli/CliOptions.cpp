@@ -27,7 +27,7 @@ bool SetExportOption(const std::string& name, const std::string& value, CliOptio
   if (name == "--lang")
     error = "--lang needs c or python, not '" + value + "'";
   else
-    error = "unknown option '" + name + "' for export";
+    error = "unknown option " + name;
   return false;
 }
 
@@ -67,10 +67,6 @@ bool Takes(const CliOptions& o, const std::string& name) {
     default:
       return false;
   }
-}
-
-const char* CommandWord(Command c) {
-  return c == Command::kTrain ? "train" : c == Command::kRecall ? "recall" : "report";
 }
 
 // --iterations N (a whole number of at least 0), shared by the commands that train.
@@ -121,7 +117,7 @@ bool SetGraphOption(const std::string& name, const std::string& value, CliOption
             " (--size 800x600), not '" + value + "'";
     return false;
   }
-  error = "unknown option '" + name + "' for graph";
+  error = "unknown option " + name;
   return false;
 }
 
@@ -177,7 +173,7 @@ bool SetImportOrNewOption(const std::string& name, const std::string& value, Cli
                           std::string& error) {
   const bool import = o.command == Command::kImport;
   if (!(import ? ImportOption(name) : NewOption(name))) {
-    error = "unknown option " + name + " for " + (import ? "import" : "new");
+    error = "unknown option " + name;
     return false;
   }
   o.settings.emplace_back(name, value);
@@ -198,13 +194,12 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
       error = "--by needs test-rms, train-rms or test-correlation, not '" + value + "'";
       return false;
     }
-    error = "unknown option '" + name + "' for autosave";
+    error = "unknown option " + name;
     return false;
   }
   if (o.command == Command::kGraph) return SetGraphOption(name, value, o, error);
   if (!Takes(o, name)) {
-    error = "unknown option '" + name + "' for " + CommandWord(o.command);
-    if (o.command == Command::kReport) error += " " + o.report;
+    error = "unknown option " + name;
     return false;
   }
   if (name == "--iterations") return SetIterations(value, o, error);
@@ -227,8 +222,31 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
   return true;
 }
 
+// A check value of report tolerance or threshold: a whole number the prompt would take (at
+// most 38 characters).
+bool CheckValue(const char* name, const std::optional<std::string>& value, std::string& error) {
+  if (!value) return true;
+  const char* end = nullptr;
+  float v = 0;
+  if (!value->empty() && value->size() <= 38 && ParseFloat(value->c_str(), &end, &v) &&
+      *end == '\0')
+    return true;
+  error = std::string(name) + " needs a number of at most 38 characters, not '" + *value + "'";
+  return false;
+}
+
+bool CheckReportValues(const CliOptions& o, std::string& error) {
+  if (o.report == "tolerance" && !o.tolerance)
+    return error = "report tolerance needs --tolerance VALUE", false;
+  if (o.report == "threshold" && !o.upper && !o.lower)
+    return error = "report threshold needs --upper U, --lower L or both", false;
+  return CheckValue("--tolerance", o.tolerance, error) && CheckValue("--upper", o.upper, error) &&
+         CheckValue("--lower", o.lower, error);
+}
+
 // Required parts of each command.
 bool CheckComplete(const CliOptions& o, std::string& error) {
+  if (o.command == Command::kReport && !CheckReportValues(o, error)) return false;
   if (o.command == Command::kAutoSave) return CheckAutoSave(o, error);
   if (o.command == Command::kImport) {
     if (o.csv.empty())
@@ -264,6 +282,10 @@ bool CheckComplete(const CliOptions& o, std::string& error) {
   else if (o.command == Command::kReport && !o.RecallReport() &&
            (!o.targets.empty() || o.hasTargetCol || o.inputCol != 1))
     error = "--input-col, --targets and --target-col need --input FILE";
+  else if ((o.command == Command::kRecall || o.command == Command::kGraph ||
+            o.command == Command::kReport) &&
+           o.hasTargetCol && o.targets.empty())
+    error = "--target-col needs --targets FILE";
   else if (o.command == Command::kGraph && o.out.empty())
     error = "graph needs --out FILE";
   else if (o.command == Command::kGraph && !o.input.empty() && o.hasIterations)
@@ -308,7 +330,7 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
   if (o.command == Command::kReport) {
     if (args.size() < 2 || args[1] == "--help" || args[1] == "-h")
       return args.size() < 2 ? (error = "report needs a KIND", false)
-                             : (o.command = Command::kHelp, true);
+                             : (o.helpFor = Command::kReport, o.command = Command::kHelp, true);
     o.report = args[1];
     if (!FindReport(o.report))
       return error = "unknown report '" + o.report +
@@ -318,7 +340,7 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
   }
   for (size_t i = first; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--help" || a == "-h") return o.command = Command::kHelp, true;
+    if (a == "--help" || a == "-h") return o.helpFor = o.command, o.command = Command::kHelp, true;
     if (o.command == Command::kNew && a == "--force") {
       o.force = true;
       continue;

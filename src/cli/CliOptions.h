@@ -16,8 +16,9 @@ enum class Command { kHelp, kTrain, kRecall, kExport, kGraph, kReport, kAutoSave
 
 struct CliOptions {
   Command command = Command::kHelp;
-  std::string net;             // the network file, as given
-  bool hasIterations = false;  // train, graph: --iterations given
+  Command helpFor = Command::kHelp;  // --help: the command whose help is asked for (kHelp: all)
+  std::string net;                   // the network file, as given
+  bool hasIterations = false;        // train, graph: --iterations given
   int32_t iterations = 0;      // train, graph: replaces MaxIterations for this run, at least 0
   std::string save;            // train: where to save; empty = the network file itself
   int32_t threads = 0;         // train, report: --threads, 1 .. 256; 0 = KOVA_THREADS or every core

@@ -84,6 +84,10 @@ std::vector<std::pair<std::string, std::string>> Destinations(const CliOptions& 
 
 }  // namespace
 
+bool IsStandardOutput(const std::string& path) {
+  return !path.empty() && (path == "/dev/stdout" || SameFile(AbsolutePath(path), "/dev/stdout"));
+}
+
 bool DestinationsWritable(const CliOptions& options, std::FILE* err) {
   for (const auto& [option, path] : Destinations(options)) {
     const std::string absolute = AbsolutePath(path);

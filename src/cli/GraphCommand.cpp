@@ -46,7 +46,7 @@ std::string Unsupported(const CliOptions& o) {
   if (IsPicture(ext) && !gPictureWriters)
     return "graph pictures (" + ext + ") need kova-cli built with the desktop program " +
            "(KOVA_BUILD_GUI=ON); this kova-cli writes .txt only";
-  if (!IsPicture(ext) && ext != ".txt")
+  if (!IsPicture(ext) && ext != ".txt" && !IsStandardOutput(o.out))
     return "graph --out needs a file ending in .png, .bmp, .pdf or .txt, not '" + o.out + "'";
   return "";
 }
@@ -105,7 +105,32 @@ class GraphPlanner {
   }
 
  private:
+  // --node and --inputs must name nodes of the network (the window's prompts would clamp).
+  std::optional<int> CheckNodes() {
+    const bool inputNode = kind_ == GraphKind::InputSequence;
+    const bool outputNode = kind_ == GraphKind::OutputSequence ||
+                            kind_ == GraphKind::ErrorSequence ||
+                            kind_ == GraphKind::InputContributions || kind_ == GraphKind::Contours;
+    const int32_t n = inputNode ? net_.nInputs() : net_.nOutputs();
+    if (o_.hasNode && (inputNode || outputNode) && (o_.node < 1 || o_.node > n)) {
+      std::fprintf(io_.err, "kova-cli: --node for %s needs %s node, 1 to %d\n",
+                   GraphKindName(kind_), inputNode ? "an input" : "an output", n);
+      return kExitUsage;
+    }
+    const int32_t inputs = net_.nInputs();
+    if (kind_ == GraphKind::Contours && o_.hasInputs) {
+      for (int32_t a : o_.inputs) {
+        if (a >= 1 && a <= inputs) continue;
+        std::fprintf(io_.err, "kova-cli: --inputs for contours needs two input nodes, 1 to %d\n",
+                     inputs);
+        return kExitUsage;
+      }
+    }
+    return std::nullopt;
+  }
+
   std::optional<int> Plan(std::vector<Planned>& planned) {
+    if (const auto status = CheckNodes()) return status;
     switch (kind_) {
       case GraphKind::OutputSequence:
       case GraphKind::ErrorSequence:

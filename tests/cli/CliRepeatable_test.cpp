@@ -156,6 +156,30 @@ TEST_F(CliRepeatableTest, DevicesAreWrittenInPlace) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST_F(CliRepeatableTest, NodesOutsideTheNetworkAreUsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"errors", "--node", "0"}, "--node for errors needs an output node, 1 to 1"},
+      {{"outputs", "--node", "2"}, "--node for outputs needs an output node, 1 to 1"},
+      {{"inputs", "--node", "3"}, "--node for inputs needs an input node, 1 to 2"},
+      {{"contributions", "--node", "-1"}, "--node for contributions needs an output node, 1 to 1"},
+      {{"contours", "--inputs", "1", "3"}, "--inputs for contours needs two input nodes, 1 to 2"},
+      {{"hidden", "--node", "2"}, "--node for hidden needs a hidden layer, 1 to 1"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"graph", c.args[0], "net.net", "--seed",
+                                     "1",     "--out",   "g.txt"};
+    args.insert(args.end(), c.args.begin() + 1, c.args.end());
+    const CliResult r = Run(args);
+    EXPECT_EQ(r.status, 2) << c.err;
+    EXPECT_EQ(r.err, "kova-cli: " + c.err + "\n");
+    EXPECT_FALSE(FileExists(dir.File("g.txt")));
+  }
+}
+
 // Report lines without the "Iterations:" line and with the section title of a recall.
 std::string AsRecallReport(const std::string& report) {
   std::string text;

@@ -83,9 +83,9 @@ TEST_F(GraphCliTest, EachKindWritesOneBlockPerGraph) {
   };
   const Case cases[] = {
       {{"outputs"}, "kind: 3\nnode: 1\n", 1},
-      {{"errors", "--node", "0"}, "kind: 5\nnode: 0\n", 1},
+      {{"errors", "--node", "1"}, "kind: 5\nnode: 1\n", 1},
       {{"inputs"}, "kind: 6\nnode: 1\n", 2},
-      {{"inputs", "--node", "9"}, "kind: 6\nnode: 9\n", 1},
+      {{"inputs", "--node", "2"}, "kind: 6\nnode: 2\n", 1},
       {{"4"}, "kind: 4\nnode: 0\n", 1},
       {{"hidden"}, "kind: 7\nnode: 1\n", 1},
       {{"contributions"}, "kind: 8\nnode: 1\n", 1},

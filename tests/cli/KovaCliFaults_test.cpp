@@ -135,12 +135,12 @@ TEST_F(KovaCliFaultsTest, SpecialFilesAsInputsAreRefusedAtOnce) {
       {{"train", "fifo"}, dir.File("fifo") + ": File Not Found!\n"},
       {{"train", "/dev/urandom"}, "/dev/urandom: File Not Found!\n"},
       {{"recall", "net.net", "--input", "/dev/urandom", "--out", "o"},
-       "Recall Data Error: Input node data file not found\n"},
+       "Recall Data Error: Input node data file not found: /dev/urandom\n"},
       {{"recall", "net.net", "--input", "fifo", "--out", "o"},
-       "Recall Data Error: Input node data file not found\n"},
+       "Recall Data Error: Input node data file not found: " + dir.File("fifo") + "\n"},
       {{"recall", "net.net", "--input", "data.dat", "--targets", "fifo", "--target-col", "3",
         "--out", "o"},
-       "Recall Data Error: Target node data file not found\n"},
+       "Recall Data Error: Target node data file not found: " + dir.File("fifo") + "\n"},
   };
   for (const auto& c : cases) {
     int elapsed = 0;
@@ -170,9 +170,14 @@ TEST_F(KovaCliFaultsTest, SpecialDestinationsAreWrittenInPlaceAndOwnFilesRefused
   CliResult r = Run(with(recall, "/dev/null"));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(IsCharDevice("/dev/null"));
-  r = Run(with(recall, "/dev/stdout"));
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(Contains(r.out, "Recall Patterns: 12\n1\t"));
+  // The outputs alone on standard output, the panel on standard error, so they can be piped.
+  for (const char* out : {"/dev/stdout", "-"}) {
+    r = Run(with(recall, out));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("1\t", 0), 0u) << r.out;
+    EXPECT_EQ(Lines(r.out).size(), 12u) << out;
+    EXPECT_TRUE(Contains(r.err, "Recall Patterns: 12\n")) << r.err;
+  }
   r = Run({"train", "net.net", "--save", "/dev/null"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(IsCharDevice("/dev/null"));
