@@ -180,6 +180,21 @@ TEST_F(CliRepeatableTest, NodesOutsideTheNetworkAreUsageErrors) {
   }
 }
 
+TEST_F(CliRepeatableTest, RestoringAMissingSnapshotNamesTheOnesThere) {
+  ASSERT_EQ(Train("t.net", {"--seed", "1", "--keep-autosave", "snaps"}).status, 0);
+  CliResult r = Run({"autosave", "restore", "snaps", "7", "--out", "s.net"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "Network AutoSave Aborted: File Not Saved\n"
+            "kova-cli: snaps holds no snapshot of iteration 7; its 3 snapshots are iterations 10 "
+            "to 30, every 10\n");
+  EXPECT_FALSE(FileExists(dir.File("s.net")));
+  std::filesystem::create_directories(dir.File("empty"));
+  r = Run({"autosave", "restore", "empty", "7", "--out", "s.net"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "AutoSave Error: AutoSave File Not Found\n");
+}
+
 // Report lines without the "Iterations:" line and with the section title of a recall.
 std::string AsRecallReport(const std::string& report) {
   std::string text;
