@@ -331,7 +331,10 @@ TEST_F(KovaCliFaultsTest, KeptAutoSaveStoreListsAndRestoresSnapshots) {
   EXPECT_EQ(r.status, 0) << r.err;
   r = Run({"autosave", "restore", "kept", "15", "--out", "at15.net"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Network AutoSave Aborted: File Not Saved\n");
+  EXPECT_EQ(r.err,
+            "Network AutoSave Aborted: File Not Saved\n"
+            "kova-cli: kept holds no snapshot of iteration 15; its 2 snapshots are iterations 10 "
+            "to 20, every 10\n");
   EXPECT_FALSE(FileExists(dir.File("at15.net")));
   r = Run({"autosave", "list", "nowhere"});
   EXPECT_EQ(r.status, 1);
