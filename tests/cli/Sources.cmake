@@ -1,5 +1,6 @@
 set(KOVA_TESTS_CLI
   AutoSaveBest_test.cpp
+  ClassificationCli_test.cpp
   CliImportNew_test.cpp
   CliRepeatable_test.cpp
   CliRun.cpp
