@@ -52,7 +52,7 @@ void Warn(LoadHost& host, int ok, const std::string& msg, const char* caption) {
 // The data files' warnings (a last line without a line feed, records of another field count):
 // the load goes on.
 void ShowDataWarnings(LoadHost& host) {
-  for (const std::string& text : TakeDataWarnings()) host.ShowMessage(text, "Kova Data");
+  for (const std::string& text : TakeDataWarnings()) host.ShowMessage(text, kDataWarningCaption);
 }
 
 // An interrupted load ends quietly: the user knows why.

@@ -35,6 +35,8 @@ int32_t DataLineBufferSize();
 // once per file, "FILE: record R has F fields where record 1 has G" (reading; empty fields
 // count). The load shows them as warnings; the load goes on.
 std::vector<std::string> TakeDataWarnings();
+// The caption the load sequence shows these warnings under.
+constexpr const char* kDataWarningCaption = "Kova Data";
 // Forgets the measured size; ReadData then refuses to run until the files are measured again.
 void ResetDataLineBufferSize();
 

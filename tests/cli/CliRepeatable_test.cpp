@@ -87,6 +87,17 @@ TEST_F(CliRepeatableTest, ThePrintedSeedRepeatsTheRun) {
   EXPECT_EQ(trained.err, "");
 }
 
+TEST_F(CliRepeatableTest, DataFileWarningsGoToStandardErrorAsTheyStand) {
+  WriteFile(dir.File("data.dat"), "x,y,z\n" + Data() + "0.5,0.5,0.25,9\n0.1,0.2,0.3");
+  const CliResult r = Train("a.net", {"--seed", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "data.dat: the last line has no line feed and is not read\n"
+            "data.dat: record 41 has 4 fields where record 1 has 3\n");
+  EXPECT_NE(ReadFile(dir.File("a.net")).find("\n41 33 8\n"), std::string::npos)
+      << "41 records after the header";
+}
+
 TEST_F(CliRepeatableTest, SeedsOutsideTheGeneratorsRangeAreUsageErrors) {
   for (const char* seed : {"-1", "4294967296", "1.5", "x", ""}) {
     const CliResult r = Run({"train", "net.net", "--seed", seed});
