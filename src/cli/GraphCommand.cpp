@@ -68,6 +68,35 @@ std::optional<std::string> Disabled(const NetRecord& net, GraphKind kind) {
   return "it needs a test set";
 }
 
+// --node and --inputs must name nodes of the network (the window's prompts would clamp them):
+// the reason with the valid range, or empty. Asked as soon as the header gives the sizes.
+std::string NodeRangeError(const CliOptions& o, const NetRecord& net) {
+  const GraphKind kind = GraphKind(o.graphKind);
+  if (kind == GraphKind::HiddenStrengths && o.hasNode && (o.node < 1 || o.node > net.nLayers - 2))
+    return "--node for hidden needs a hidden layer, 1 to " + std::to_string(net.nLayers - 2);
+  const bool inputNode = kind == GraphKind::InputSequence;
+  const bool outputNode = kind == GraphKind::OutputSequence || kind == GraphKind::ErrorSequence ||
+                          kind == GraphKind::InputContributions || kind == GraphKind::Contours;
+  const int32_t n = inputNode ? net.Layers[0].nUnits : net.Layers[net.nLayers - 1].nUnits;
+  if (o.hasNode && (inputNode || outputNode) && (o.node < 1 || o.node > n))
+    return std::string("--node for ") + GraphKindName(kind) + " needs " +
+           (inputNode ? "an input" : "an output") + " node, 1 to " + std::to_string(n);
+  const int32_t inputs = net.Layers[0].nUnits;
+  if (kind == GraphKind::Contours && o.hasInputs)
+    for (int32_t a : o.inputs)
+      if (a < 1 || a > inputs)
+        return "--inputs for contours needs two input nodes, 1 to " + std::to_string(inputs);
+  return "";
+}
+
+// The refusal of NodeRangeError on err; true when there was one.
+bool RefusedNodes(const CliOptions& o, const NetRecord& net, std::FILE* err) {
+  const std::string why = NodeRangeError(o, net);
+  if (why.empty()) return false;
+  std::fprintf(err, "kova-cli: %s\n", why.c_str());
+  return true;
+}
+
 // The nodes 1 .. count, or the one typed.
 std::vector<int32_t> Nodes(const CliOptions& o, int32_t count) {
   if (o.hasNode) return {o.node};
@@ -99,32 +128,7 @@ class GraphPlanner {
   }
 
  private:
-  // --node and --inputs must name nodes of the network (the window's prompts would clamp).
-  std::optional<int> CheckNodes() {
-    const bool inputNode = kind_ == GraphKind::InputSequence;
-    const bool outputNode = kind_ == GraphKind::OutputSequence ||
-                            kind_ == GraphKind::ErrorSequence ||
-                            kind_ == GraphKind::InputContributions || kind_ == GraphKind::Contours;
-    const int32_t n = inputNode ? net_.nInputs() : net_.nOutputs();
-    if (o_.hasNode && (inputNode || outputNode) && (o_.node < 1 || o_.node > n)) {
-      std::fprintf(io_.err, "kova-cli: --node for %s needs %s node, 1 to %d\n",
-                   GraphKindName(kind_), inputNode ? "an input" : "an output", n);
-      return kExitUsage;
-    }
-    const int32_t inputs = net_.nInputs();
-    if (kind_ == GraphKind::Contours && o_.hasInputs) {
-      for (int32_t a : o_.inputs) {
-        if (a >= 1 && a <= inputs) continue;
-        std::fprintf(io_.err, "kova-cli: --inputs for contours needs two input nodes, 1 to %d\n",
-                     inputs);
-        return kExitUsage;
-      }
-    }
-    return std::nullopt;
-  }
-
   std::optional<int> Plan(std::vector<Planned>& planned) {
-    if (const auto status = CheckNodes()) return status;
     switch (kind_) {
       case GraphKind::OutputSequence:
       case GraphKind::ErrorSequence:
@@ -155,10 +159,6 @@ class GraphPlanner {
 
   std::optional<int> PlanHidden(std::vector<Planned>& planned) {
     const int32_t layers = net_.nLayers - 2;
-    if (o_.hasNode && (o_.node < 1 || o_.node > layers)) {
-      std::fprintf(io_.err, "kova-cli: --node for hidden needs a hidden layer, 1 to %d\n", layers);
-      return kExitUsage;
-    }
     if (!HiddenNodeStrengths(net_, strengths_)) return OutOfMemory();
     for (int32_t l : Nodes(o_, layers)) {
       const std::vector<float>& v = strengths_[l - 1];
@@ -314,6 +314,7 @@ int GraphStoredNetwork(const CliOptions& options, const CliStreams& io,
   TrainingSession session(net, run);
   if (!LoadStoredNetwork(options, net, run, io.err))
     return InterruptGuard::Interrupted() ? kExitInterrupted : kExitFailed;
+  if (RefusedNodes(options, net, io.err)) return kExitUsage;
   return WriteGraphs(options, io, net, run, outPath);
 }
 
@@ -322,6 +323,7 @@ int TrainAndGraph(const CliOptions& options, const CliStreams& io, const std::st
   if (EvaluatesStoredNetwork(options)) return GraphStoredNetwork(options, io, outPath);
   NetRecord net;
   if (!ReadNetworkForTraining(AbsolutePath(options.net), net, io.err)) return kExitFailed;
+  if (RefusedNodes(options, net, io.err)) return kExitUsage;
   if (options.hasIterations) net.MaxIterations = options.iterations;
   CliLoadHost loadHost(io.err);
   if (!Load(net, loadHost)) return kExitFailed;
@@ -353,6 +355,7 @@ int RecallAndGraph(const CliOptions& options, const CliStreams& io, const std::s
   RunState run;
   if (!LoadForRecall(options, net, io.err)) return kExitFailed;
   TrainingSession session(net, run);
+  if (RefusedNodes(options, net, io.err)) return kExitUsage;
   RecallPass(net);
   if (InterruptGuard::Interrupted()) return kExitInterrupted;
   return WriteGraphs(options, io, net, run, outPath);

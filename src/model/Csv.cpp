@@ -25,7 +25,24 @@ int Peek(std::FILE* f) {
 
 }  // namespace
 
+void CsvReader::SkipByteOrderMark() {
+  started_ = true;
+  static const unsigned char kMark[] = {0xEF, 0xBB, 0xBF};
+  int read[3];
+  int n = 0;
+  while (n < 3 && (read[n] = getc_unlocked(f_)) == kMark[n]) ++n;
+  if (n == 3) return;
+  // Not a mark: what was read goes back (ungetc keeps one character, so the stream is reopened
+  // at its start when more were read).
+  if (n == 0) {
+    if (read[0] != EOF) ungetc(read[0], f_);
+  } else {
+    std::rewind(f_);
+  }
+}
+
 CsvStatus CsvReader::Next(std::vector<std::string>& fields) {
+  if (!started_) SkipByteOrderMark();
   fields.clear();
   int c = Get();
   // Empty lines (LF or CRLF) hold no record.

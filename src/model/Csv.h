@@ -1,6 +1,7 @@
 // A reader of RFC 4180 CSV text: records of comma-separated fields; a field in double quotes
 // may hold commas, line breaks and doubled quotes (""), which stand for one quote. Records end
-// with LF or CRLF; the last may end without one. Empty lines are skipped.
+// with LF or CRLF; the last may end without one. Empty lines are skipped, and so is a UTF-8 byte
+// order mark at the start (as spreadsheets write it).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,10 @@ class CsvReader {
   int Get();
   CsvStatus Fail(const std::string& reason);
 
+  void SkipByteOrderMark();
+
   std::FILE* f_;
+  bool started_ = false;
   int64_t line_ = 1, recordLine_ = 0;
   std::string error_;
 };

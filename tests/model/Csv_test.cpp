@@ -54,6 +54,12 @@ TEST(Csv, Rfc4180Cases) {
       {"a quote inside an unquoted field is text", "5\",x\n", {{"5\"", "x"}}, ""},
       {"UTF-8 text", "\xc3\xa9t\xc3\xa9,1\n", {{"\xc3\xa9t\xc3\xa9", "1"}}, ""},
       {"an empty file", "", {}, ""},
+      {"a byte order mark is skipped",
+       "\xef\xbb\xbf"
+       "a,b\n",
+       {{"a", "b"}},
+       ""},
+      {"the start of one is text", "\xef\xbbx,b\n", {{"\xef\xbbx", "b"}}, ""},
       {"an unclosed quote",
        "a\n\"b,c\nd\n",
        {{"a"}},
