@@ -76,7 +76,8 @@ bool IsStandardOutput(const std::string& path);
 // Otherwise "kova-cli: cannot write PATH (OPTION): REASON; nothing was done" on err and false.
 bool DestinationsWritable(const CliOptions& options, std::FILE* err);
 // Where a trained network goes when its save failed: RecoveryFileName(destination)'s name in
-// $TMPDIR (or /tmp), e.g. "/tmp/iris.recovered.net" for "/data/iris.net".
+// $TMPDIR (or /tmp), e.g. "/tmp/iris.recovered.net" for "/data/iris.net"; when that exists,
+// "/tmp/iris.recovered-2.net", "-3" ... (an earlier recovery file is never replaced).
 std::string RecoveryPath(const std::string& destination);
 // Writes the network there and says where on err ("kova-cli: the trained network was written to
 // PATH instead"); false (with a message) when that fails too.

@@ -110,7 +110,13 @@ std::string RecoveryPath(const std::string& destination) {
   std::string dir = env && *env ? env : "/tmp";
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   const std::string name = std::filesystem::path(RecoveryFileName(destination)).filename();
-  return dir + "/" + name;
+  // An earlier run's recovery file is never replaced: NAME.recovered-2.net and so on.
+  const std::string stem = name.substr(0, name.size() - std::strlen(".net"));
+  std::string path = dir + "/" + name;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n)
+    path = dir + "/" + stem + "-" + std::to_string(n) + ".net";
+  return path;
 }
 
 bool WriteRecoveryFile(const NetRecord& net, const std::string& destination, std::FILE* err) {

@@ -172,6 +172,9 @@ TEST_F(KovaCliTest, FailedSaveIsReportedWithStatus1) {
   EXPECT_TRUE(Contains(r.out, "\nIteration: 20\n"));
   EXPECT_EQ(ReadFile(dir.File("net.net")), kNet);
   EXPECT_TRUE(Contains(ReadFile(dir.File("full.recovered.net")), "\nWEIGHTS:READ\n"));
+  r = Run({"train", "net.net", "--seed", "1", "--save", "/dev/full"}, {"TMPDIR=" + dir.Path()});
+  EXPECT_TRUE(Contains(r.err, "written to " + dir.File("full.recovered-2.net") + " instead\n"))
+      << "the first recovery file is kept";
 }
 
 TEST_F(KovaCliTest, InterruptedTrainingSavesNothingAndCleansUp) {
