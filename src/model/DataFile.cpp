@@ -72,7 +72,10 @@ void SplitHeader(const char* p, const char* end, std::vector<std::string>& field
   while (p < end) {
     const char c = *p;
     if (c == ',') {
-      if (!fieldSinceComma) fields.emplace_back(), quoted ? quoted->push_back(false) : void();
+      if (!fieldSinceComma) {
+        fields.emplace_back();
+        if (quoted) quoted->push_back(false);
+      }
       fieldSinceComma = false;
       ++p;
       continue;
@@ -245,7 +248,10 @@ class RecordReader {
       const char c = buf_[i];
       if (c == ',') {
         buf_[i] = ' ';
-        if (!fieldSinceComma && ++fields_ && firstEmpty_ == 0) firstEmpty_ = fields_;
+        if (!fieldSinceComma) {  // nothing since the line began or the last comma
+          ++fields_;
+          if (firstEmpty_ == 0) firstEmpty_ = fields_;
+        }
         inField = fieldSinceComma = false;
       } else if (IsBlank(c)) {
         inField = false;
