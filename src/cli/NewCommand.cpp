@@ -134,9 +134,9 @@ class NewNetworkOptions {
   // A data file as the network stores it: relative to the network's folder where it can be.
   std::string Stored(const std::string& path) {
     namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path netDir = fs::path(AbsolutePath(o_.net)).parent_path();
-    const fs::path relative = fs::path(AbsolutePath(path)).lexically_relative(netDir);
+    const fs::path netDir = fs::path(AbsolutePath(o_.net)).lexically_normal().parent_path();
+    const fs::path relative =
+        fs::path(AbsolutePath(path)).lexically_normal().lexically_relative(netDir);
     return relative.empty() ? AbsolutePath(path) : relative.string();
   }
 
