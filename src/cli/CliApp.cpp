@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "KovaVersion.h"
 #include "cli/CliCommands.h"
 #include "cli/CliHosts.h"
 #include "cli/CliOptions.h"
@@ -38,6 +39,10 @@ int UsageError(const std::string& reason, const std::vector<std::string>& args, 
 
 int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  if (args.size() == 1 && args[0] == "--version") {
+    std::fputs("kova-cli " KOVA_VERSION "\n", out);
+    return kExitOk;
+  }
   CliOptions options;
   std::string error;
   if (!ParseArguments(args, options, error)) return UsageError(error, args, err);

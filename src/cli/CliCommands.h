@@ -72,7 +72,8 @@ bool IsStandardOutput(const std::string& path);
 
 // Checks every file the command will write before anything is loaded or trained (train: --save
 // or NET itself; report: --save and --out; graph, export, autosave restore and best: --out): its
-// folder exists and is writable, an existing file is writable, a folder is no destination.
+// folder exists and is writable, an existing file is writable, a folder is no destination
+// (export --out FOLDER: the folder is writable).
 // Otherwise "kova-cli: cannot write PATH (OPTION): REASON; nothing was done" on err and false.
 bool DestinationsWritable(const CliOptions& options, std::FILE* err);
 // Where a trained network goes when its save failed: RecoveryFileName(destination)'s name in

@@ -96,15 +96,23 @@ const Section kSections[] = {
      "      --out - (or /dev/stdout) writes the outputs to standard output; the panel then goes\n"
      "      to standard error, so the outputs can be piped.\n"},
     {Command::kExport,
-     "  kova-cli export NET --lang c|python --out FILE\n"
-     "      Writes the trained NET as code that needs nothing of Kova: with --lang c one C99\n"
-     "      file (only <math.h>, no allocation) defining\n"
-     "        int kova_predict(const float *inputs, float *outputs);\n"
-     "      and the sizes KOVA_N_INPUTS and KOVA_N_OUTPUTS; with --lang python one module\n"
-     "      needing only NumPy, whose predict(inputs) takes an (n, inputs) array. Inputs and\n"
-     "      outputs are in data units: NET's input scaling and output unscaling are built in.\n"
-     "      Compiled with -ffp-contract=off, the C file gives outputs bit-identical to recall;\n"
-     "      the Python module agrees with recall to float precision. No data files are read.\n"},
+     "  kova-cli export NET --lang c|python --out FILE|FOLDER [--name NAME]\n"
+     "      Writes the trained NET as code that needs nothing of Kova, every name it defines\n"
+     "      beginning with NAME (default: NET's file name without its ending, made into an\n"
+     "      identifier: iris-net.net gives iris_net), so one program can hold several\n"
+     "      networks. With --lang c one C99 file (only <math.h> and <float.h>, no allocation)\n"
+     "      defining\n"
+     "        int NAME_predict(const float *inputs, float *outputs);\n"
+     "      which returns 0, or k when inputs[k - 1] is the first input that is not finite,\n"
+     "      and the sizes NAME_N_INPUTS and NAME_N_OUTPUTS (NAME in capitals); with --lang\n"
+     "      python one module needing only NumPy, whose NAME_predict(inputs) (also predict)\n"
+     "      takes one record of shape (inputs,) or a batch of shape (n, inputs). The code\n"
+     "      lists the inputs and outputs with their labels (from the training data files when\n"
+     "      they give them) and data ranges. Inputs and outputs are in data units: NET's input\n"
+     "      scaling and output unscaling are built in. Compiled with -ffp-contract=off, the C\n"
+     "      file gives outputs bit-identical to recall on x86-64; the Python module agrees\n"
+     "      with recall to float precision. With --out a folder the file is NAME.c or NAME.py\n"
+     "      there; a FILE.py that Python cannot import (iris-net.py) is refused.\n"},
     {Command::kAutoSave,
      "  kova-cli autosave list DIR\n"
      "  kova-cli autosave restore DIR ITERATION --out FILE\n"
@@ -115,7 +123,11 @@ const Section kSections[] = {
      "      the lowest test RMS error (train-rms: training RMS error; test-correlation: the\n"
      "      highest test correlation) and prints the iteration it chose. Without --by a run\n"
      "      without a test set is judged by its training RMS error. On a tie the earliest\n"
-     "      snapshot wins.\n"},
+     "      snapshot wins.\n"
+     "  kova-cli autosave history DIR [--out FILE]\n"
+     "      Writes the history store kept in DIR as CSV to standard output (or FILE): the\n"
+     "      header iteration,rms_train,rms_test,corr_train,corr_test,tol_train,tol_test,eta,\n"
+     "      then one row per screen update of the run with the figures train printed.\n"},
     {Command::kGraph,
      "  kova-cli graph KIND NET [--iterations N] [--seed N] [--node N] [--inputs A B]\n"
      "                [--size WxH] --out FILE\n"
@@ -184,7 +196,9 @@ const Section kSections[] = {
     {Command::kHelp,
      "  kova-cli --help\n"
      "  kova-cli COMMAND --help\n"
-     "      Shows this text, or the help of one command.\n"},
+     "      Shows this text, or the help of one command.\n"
+     "  kova-cli --version\n"
+     "      Shows Kova's version.\n"},
 };
 
 constexpr const char* kNotes =

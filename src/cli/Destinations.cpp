@@ -25,10 +25,16 @@ std::string FolderOf(const std::string& path) {
 
 // Why path cannot be written; empty when it can. A new file (or the replacement of a regular
 // file, written beside it) needs a writable folder; an existing file must be writable itself;
-// a device, FIFO or socket is written in place and needs only itself to be writable.
-std::string WhyNotWritable(const std::string& path) {
+// a device, FIFO or socket is written in place and needs only itself to be writable. A folder
+// is no destination, unless folderTakesFile (export writes NAME.c into it): then it must be
+// writable.
+std::string WhyNotWritable(const std::string& path, bool folderTakesFile) {
   struct stat st {};
   if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode) && folderTakesFile)
+      return access(path.c_str(), W_OK | X_OK) == 0
+                 ? ""
+                 : "the folder is not writable (" + std::string(std::strerror(errno)) + ")";
     if (S_ISDIR(st.st_mode)) return "it is a folder";
     if (access(path.c_str(), W_OK) != 0)
       return std::string("the file is not writable (") + std::strerror(errno) + ")";
@@ -96,7 +102,7 @@ bool DestinationsWritable(const CliOptions& options, std::FILE* err) {
     if (option == "NET" && options.command == Command::kTrain &&
         !std::filesystem::is_regular_file(absolute, ec))
       continue;
-    const std::string why = WhyNotWritable(absolute);
+    const std::string why = WhyNotWritable(absolute, options.command == Command::kExport);
     if (why.empty()) continue;
     std::fprintf(err, "kova-cli: cannot write %s (%s): %s; nothing was done\n", path.c_str(),
                  option.c_str(), why.c_str());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 #include "model/DataFile.h"
 #include "support/TestSupport.h"
 
