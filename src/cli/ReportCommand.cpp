@@ -92,18 +92,25 @@ bool RefusedDestinations(const CliOptions& o, const std::string& outPath,
   return true;
 }
 
-// Training mode: trains until MaxIterations (or --iterations), saves only with --save. An exit
-// status when the report cannot follow.
+// Training mode: trains until MaxIterations (or --iterations), saves only with --save; with
+// --iterations 0 nothing is trained: the network as saved. An exit status when the report
+// cannot follow.
 std::optional<int> TrainForReport(const CliOptions& o, const std::string& outPath, NetRecord& net,
                                   RunState& run, const CliStreams& io) {
   const std::string savePath = o.save.empty() ? "" : AbsolutePath(o.save);
+  const auto failed = [] { return InterruptGuard::Interrupted() ? kExitInterrupted : kExitFailed; };
   int32_t fileMaxIterations = 0;
-  if (!LoadForTraining(o, net, fileMaxIterations, io.err))
-    return InterruptGuard::Interrupted() ? kExitInterrupted : kExitFailed;
-  if (RefusedDestinations(o, outPath, savePath, net, io.err)) return kExitUsage;
-  CliTrainingHost host(net, run, nullptr, io.err);
-  OpenTrainingSession(net, run, host);
-  RunTraining(net, run, host);
+  if (EvaluatesStoredNetwork(o)) {
+    if (!LoadStoredNetwork(o, net, run, io.err)) return failed();
+    fileMaxIterations = net.MaxIterations;
+    if (RefusedDestinations(o, outPath, savePath, net, io.err)) return kExitUsage;
+  } else {
+    if (!LoadForTraining(o, net, fileMaxIterations, io.err)) return failed();
+    if (RefusedDestinations(o, outPath, savePath, net, io.err)) return kExitUsage;
+    CliTrainingHost host(net, run, nullptr, io.err);
+    OpenTrainingSession(net, run, host);
+    RunTraining(net, run, host);
+  }
   if (InterruptGuard::Interrupted()) {
     std::fputs("kova-cli: training interrupted; no report was written\n", io.err);
     return kExitInterrupted;
@@ -134,7 +141,14 @@ int RunReport(const CliOptions& options, const CliStreams& io) {
     return *status;
   }
   if (InterruptGuard::Interrupted()) return kExitInterrupted;
-  if (!ReportEnabled(net, kind)) {
+  if (EvaluatesStoredNetwork(options) && kind == ReportKind::kWeights) {
+    std::fputs(
+        "kova-cli: the weights report shows each weight's last change; --iterations 0 trains "
+        "nothing, so there is none (report weights needs at least 2 iterations)\n",
+        io.err);
+    return kExitFailed;
+  }
+  if (!EvaluatesStoredNetwork(options) && !ReportEnabled(net, kind)) {
     std::fprintf(io.err, "kova-cli: %s\n", DisabledReason(net, kind).c_str());
     return kExitFailed;
   }

@@ -157,8 +157,7 @@ TEST_F(ClassificationCliTest, OneOutputTakesTheThresholdOption) {
   // The option belongs to this report alone; a classifier with three outputs says it is unused.
   r = Run({"report", "statistics", "one.net", "--threshold", "0.25"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("unknown option '--threshold' for report statistics"), std::string::npos)
-      << r.err;
+  EXPECT_EQ(r.err, "kova-cli: unknown option --threshold\nTry 'kova-cli report --help'.\n");
   std::vector<std::string> three = {"report", "classification", "iris.net", "--threshold", "1"};
   three.insert(three.end(), recallData.begin(), recallData.end());
   r = Run(three);

@@ -322,7 +322,8 @@ TEST_F(CodeExportTest, NetworksThatDoNotLoadAreRefused) {
   WriteFile(dir.File("net.net"), trained);
   CliResult r = Run({"export", "net.net", "--lang", "c", "--out", "no/such/dir/net.c"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Export Aborted: Cannot write no/such/dir/net.c (No such file or directory)\n");
+  EXPECT_EQ(r.err, "kova-cli: cannot write no/such/dir/net.c (--out): the folder " +
+                       dir.File("no/such/dir") + " does not exist; nothing was done\n");
 }
 
 }  // namespace

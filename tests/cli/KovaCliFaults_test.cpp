@@ -101,12 +101,12 @@ TEST_F(KovaCliFaultsTest, SpecialFilesAsInputsAreRefusedAtOnce) {
       {{"train", "fifo"}, dir.File("fifo") + ": File Not Found!\n"},
       {{"train", "/dev/urandom"}, "/dev/urandom: File Not Found!\n"},
       {{"recall", "net.net", "--input", "/dev/urandom", "--out", "o"},
-       "Recall Data Error: Input node data file not found\n"},
+       "Recall Data Error: Input node data file not found: /dev/urandom\n"},
       {{"recall", "net.net", "--input", "fifo", "--out", "o"},
-       "Recall Data Error: Input node data file not found\n"},
+       "Recall Data Error: Input node data file not found: " + dir.File("fifo") + "\n"},
       {{"recall", "net.net", "--input", "data.dat", "--targets", "fifo", "--target-col", "3",
         "--out", "o"},
-       "Recall Data Error: Target node data file not found\n"},
+       "Recall Data Error: Target node data file not found: " + dir.File("fifo") + "\n"},
   };
   for (const auto& c : cases) {
     int elapsed = 0;
@@ -136,9 +136,14 @@ TEST_F(KovaCliFaultsTest, SpecialDestinationsAreWrittenInPlaceAndOwnFilesRefused
   CliResult r = Run(with(recall, "/dev/null"));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(IsCharDevice("/dev/null"));
-  r = Run(with(recall, "/dev/stdout"));
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(Contains(r.out, "Recall Patterns: 12\n1\t"));
+  // The outputs alone on standard output, the panel on standard error, so they can be piped.
+  for (const char* out : {"/dev/stdout", "-"}) {
+    r = Run(with(recall, out));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("1\t", 0), 0u) << r.out;
+    EXPECT_EQ(Lines(r.out).size(), 12u) << out;
+    EXPECT_TRUE(Contains(r.err, "Recall Patterns: 12\n")) << r.err;
+  }
   r = Run({"train", "net.net", "--save", "/dev/null"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(IsCharDevice("/dev/null"));
@@ -226,13 +231,13 @@ TEST_F(KovaCliFaultsTest, SignalsEndLoadsAndRunsPromptly) {
 // A closed standard output does not end the run; a full one is reported after the save.
 TEST_F(KovaCliFaultsTest, ClosedOrFullStandardOutputStillSaves) {
   WriteFile(dir.File("net.net"), WithLine(WithLine(kNet, 6, "3000"), 7, "100 1"));
-  EXPECT_EQ(Shell("\"$K\" train net.net 2>err.txt | head -2 >/dev/null; "
+  EXPECT_EQ(Shell("\"$K\" train net.net --seed 1 2>err.txt | head -2 >/dev/null; "
                   "exit ${PIPESTATUS[0]}"),
             0);
   EXPECT_EQ(ReadFile(dir.File("err.txt")), "");
   EXPECT_TRUE(Contains(ReadFile(dir.File("net.net")), "WEIGHTS:READ"));
   WriteFile(dir.File("net.net"), kNet);
-  EXPECT_EQ(Shell("\"$K\" train net.net >/dev/full 2>err.txt"), 1);
+  EXPECT_EQ(Shell("\"$K\" train net.net --seed 1 >/dev/full 2>err.txt"), 1);
   EXPECT_EQ(ReadFile(dir.File("err.txt")),
             "kova-cli: error writing standard output: No space left on device\n");
   EXPECT_TRUE(Contains(ReadFile(dir.File("net.net")), "WEIGHTS:READ"));
@@ -292,7 +297,10 @@ TEST_F(KovaCliFaultsTest, KeptAutoSaveStoreListsAndRestoresSnapshots) {
   EXPECT_EQ(r.status, 0) << r.err;
   r = Run({"autosave", "restore", "kept", "15", "--out", "at15.net"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Network AutoSave Aborted: File Not Saved\n");
+  EXPECT_EQ(r.err,
+            "Network AutoSave Aborted: File Not Saved\n"
+            "kova-cli: kept holds no snapshot of iteration 15; its 2 snapshots are iterations 10 "
+            "to 20, every 10\n");
   EXPECT_FALSE(FileExists(dir.File("at15.net")));
   r = Run({"autosave", "list", "nowhere"});
   EXPECT_EQ(r.status, 1);

@@ -248,17 +248,21 @@ TEST_F(RunFilesFaultsTest, UnreadableNamesAndReadOnlyFilesAreRefused) {
   EXPECT_EQ(r.err, "Network Error: Input error reading NET file - PatName!\n");
   EXPECT_FALSE(FileExists(dir.File("out.net")));
 
+  // Refused before the run for a user the mode stops; root, whom it does not stop, is refused
+  // by the save itself (the trained network then goes to a recovery file).
   ::chmod(dir.File("net.net").c_str(), 0444);
-  r = Run({"train", "net.net"});
+  r = Run({"train", "net.net", "--seed", "1"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.err,
-                       "File Save Error - FILE NOT SAVED!: Cannot Write to Network File "
-                       "(Permission denied)\n"))
-      << r.err;
+  EXPECT_TRUE(Contains(r.err, "(Permission denied)")) << r.err;
+  if (::geteuid() == 0) {
+    EXPECT_TRUE(Contains(r.err,
+                         "File Save Error - FILE NOT SAVED!: Cannot Write to Network File "
+                         "(Permission denied)\n"))
+        << r.err;
+  }
   EXPECT_EQ(ReadFile(dir.File("net.net")), kNet);
-  r = Run({"train", "net.net", "--save", "copy.net"});
+  r = Run({"train", "net.net", "--seed", "1", "--save", "copy.net"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(TmpEmpty());
 }
 
 // An interrupt during a load, or while a destination FIFO waits for a reader, ends every command
@@ -308,16 +312,20 @@ TEST_F(RunFilesFaultsTest, GraphTextToStandardOutput) {
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(Contains(r.err, "--input needs a file name")) << r.err;
   EXPECT_FALSE(FileExists(dir.File("g.txt")));
-  r = Run({"graph", "rms", "net.net", "--format", "txt", "--out", "-"});
+  // Seeded, so that standard error holds the one line.
+  r = Run({"graph", "rms", "net.net", "--seed", "1", "--format", "txt", "--out", "-"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("graph: 1 of 1\nkind: 0\n", 0), 0u) << r.out;
-  EXPECT_EQ(r.err, "Wrote -: 1 graph of kind 0 (rms) of net.net\n");
-  ASSERT_EQ(Run({"graph", "rms", "net.net", "--out", "g.txt"}).status, 0);
+  EXPECT_EQ(r.err, "Wrote /dev/stdout: 1 graph of kind 0 (rms) of net.net\n");
+  ASSERT_EQ(Run({"graph", "rms", "net.net", "--seed", "1", "--out", "g.txt"}).status, 0);
   EXPECT_EQ(r.out, ReadFile(dir.File("g.txt")));
-  r = Run({"graph", "rms", "net.net", "--format", "txt", "--out", "/dev/stdout"});
+  r = Run({"graph", "rms", "net.net", "--seed", "1", "--format", "txt", "--out", "/dev/stdout"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.rfind(ReadFile(dir.File("g.txt")), 0), 0u);
-  EXPECT_EQ(Run({"graph", "rms", "net.net", "--out", "-"}).status, 2);
+  EXPECT_EQ(r.out, ReadFile(dir.File("g.txt")));
+  // A text graph in a file of another ending.
+  r = Run({"graph", "rms", "net.net", "--seed", "1", "--format", "txt", "--out", "g.dat"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir.File("g.dat")), ReadFile(dir.File("g.txt")));
   EXPECT_EQ(Run({"graph", "rms", "net.net", "--format", "png", "--out", "g.txt"}).status, 2);
 }
 

@@ -140,7 +140,12 @@ TEST_P(RecDataOkTest, ChecksInOrder) {
     d.SetItemText(kCtlRecallTargetColumn, c.targCol);
     d.Press(IDOK);
   });
-  EXPECT_EQ(MessageTexts(), c.messages);
+  // A file that is not found is named after the message.
+  std::vector<std::string> messages = c.messages;
+  for (std::string& m : messages)
+    if (m == kInFile || m == kTargFile)
+      m += ": " + real(m == kInFile ? c.stored.PatName : c.stored.TargName);
+  EXPECT_EQ(MessageTexts(), messages);
   for (const auto& m : ui.Messages()) EXPECT_EQ(m.caption, "Recall Data Error");
   if (c.messages.empty()) {
     EXPECT_EQ(result, IDOK);
