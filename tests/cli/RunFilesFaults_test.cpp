@@ -248,6 +248,15 @@ TEST_F(RunFilesFaultsTest, UnreadableNamesAndReadOnlyFilesAreRefused) {
   EXPECT_EQ(r.err, "Network Error: Input error reading NET file - PatName!\n");
   EXPECT_FALSE(FileExists(dir.File("out.net")));
 
+  // new refuses a data-file name the network file could not hold, with the field's message.
+  const std::string longName = std::string(250, 'n') + ".dat";
+  WriteFile(dir.File(longName), Data());
+  r = Run({"new", "new.net", "--layers", "2,3,1", "--data", longName});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.err, "Input node data file not found: " + longName)) << r.err;
+  EXPECT_FALSE(FileExists(dir.File("new.net")));
+  EXPECT_EQ(Run({"new", "new.net", "--layers", "2,3,1", "--data", "data.dat"}).status, 0);
+
   // Refused before the run for a user the mode stops; root, whom it does not stop, is refused
   // by the save itself (the trained network then goes to a recovery file).
   ::chmod(dir.File("net.net").c_str(), 0444);
