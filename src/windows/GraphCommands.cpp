@@ -29,8 +29,7 @@ GraphCommands::GraphCommands(DecoratedFrame& window, NetRecord& net, RunState& r
     : window_(window), net_(net), run_(run), host_(host), halt_(std::move(halt)) {
   open_ = [this](GraphKind kind, int32_t node, const GraphSource& source) {
     if (Application* app = Application::Instance())
-      OpenGraph(*app, run_.GraphOpen, net_, kind, node, source,
-                SnapshotLink{run_.AutoSaveName, [this] { run_.NetSaved = 1; }});
+      OpenGraph(*app, run_.GraphOpen, net_, kind, node, source, SnapshotLink{run_.AutoSaveName});
   };
 }
 

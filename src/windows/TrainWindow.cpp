@@ -320,10 +320,9 @@ void TrainWindow::SaveAutoSaveNetwork() {
   int32_t result = 0;
   AutoSaveDlg dlg(this, run_.AutoSaveName, path, &result);
   dlg.Execute();
-  if (result == 0)
-    ShowMessage(this, "File Not Saved", "Network AutoSave Aborted");
-  else
-    run_.NetSaved = 1;
+  // A snapshot is another iteration's network: the one in memory stays as saved as it was, so
+  // Exit still asks "Save Network File?".
+  if (result == 0) ShowMessage(this, "File Not Saved", "Network AutoSave Aborted");
 }
 
 void TrainWindow::SetParameter(int id) {

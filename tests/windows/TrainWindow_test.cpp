@@ -484,10 +484,10 @@ TEST_F(TrainWindowTest, SaveAutoSaveNetworkWritesTheChosenSnapshot) {
   EXPECT_EQ(script_.Log().front().text, "Save Kova Network As...");
   EXPECT_TRUE(script_.Messages().empty());
   EXPECT_EQ(ReadFile(out).rfind("KOVAV2.1\n", 0), 0u);
-  EXPECT_EQ(app_->Run.NetSaved, 1);
+  // The snapshot is not the network in memory: it stays unsaved.
+  EXPECT_EQ(app_->Run.NetSaved, 0);
 
   script_.ClearLog();
-  app_->Run.NetSaved = 0;
   script_.AnswerFile(dir_.File("other.net"));
   script_.AnswerDialog([](Dialog& d) { d.Press(IDCANCEL); });
   frame_->Trigger(kCmdSaveAutoSave);
@@ -495,6 +495,14 @@ TEST_F(TrainWindowTest, SaveAutoSaveNetworkWritesTheChosenSnapshot) {
   EXPECT_EQ(script_.Last().text, "File Not Saved");
   EXPECT_EQ(script_.Last().caption, "Network AutoSave Aborted");
   EXPECT_EQ(app_->Run.NetSaved, 0);
+
+  // Exit still asks to save the trained network.
+  script_.ClearLog();
+  script_.AnswerMessage(IDCANCEL);
+  frame_->Trigger(kCmdExit);
+  ASSERT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(script_.Last().text, "Save Network File?");
+  EXPECT_EQ(app_->TrainFrame(), frame_);
 }
 
 TEST_F(TrainWindowTest, ParameterPromptsCheckStoreAndRefresh) {
