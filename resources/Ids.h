@@ -200,6 +200,7 @@ enum ControlId : int {
   kCtlRecallInputName = 113,
   kCtlRecallTargetName = 114,
   kCtlRecallCompanion = 115,
+  kCtlRecallNoTargets = 116,
   // One-value prompt "DATAENT_DLG"
   kCtlEntryEdit = 101,
   kCtlEntryLabel = 102,

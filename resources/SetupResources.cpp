@@ -192,7 +192,7 @@ const DialogTemplate& RDATA_DLG() {
       "RDATA_DLG",
       "Recall Setup",
       290,
-      126,
+      142,
       {
           {kCtlRecallInputName, K::Static, "Input Node File Name:", 7, 6, 230, 10},
           {kCtlRecallInputFile, K::PushButton, "&Input Node Data FIle", 6, 20, 89, 14},
@@ -203,14 +203,16 @@ const DialogTemplate& RDATA_DLG() {
           {kCtlRecallTargetFile, K::PushButton, "&Target Data File", 7, 78, 89, 14},
           {-1, K::Static, "Data Start Column:", 99, 80, 70, 12},
           {kCtlRecallTargetColumn, K::Edit, "", 171, 79, 38, 14, kBorder},
-          {kCtlRecallCompanion, K::PushButton, "&Veltab", 53, 103, 72, 16},
-          {kCtlRecallLoadInfo, K::PushButton, "&Load Veltab Info", 126, 103, 72, 16, kDisabled},
+          // Under the target file button: recall without targets.
+          {kCtlRecallNoTargets, K::PushButton, "&No Targets", 7, 95, 89, 14},
+          {kCtlRecallCompanion, K::PushButton, "&Veltab", 53, 119, 72, 16},
+          {kCtlRecallLoadInfo, K::PushButton, "&Load Veltab Info", 126, 119, 72, 16, kDisabled},
           // The file-name lines hold full paths and run up to the shade; the column labels are
           // wider than 62 units so that the 9-point font fits, their edits moved right by 6.
           OkButton(248, 5),
           CancelButton(248, 32),
           HelpButton(248, 59),
-          {-1, K::Shade, "", 240, -8, 2, 142},
+          {-1, K::Shade, "", 240, -8, 2, 158},
       }};
   return t;
 }

@@ -50,12 +50,14 @@ void RecDataDlg::SetupWindow() {
 void RecDataDlg::Command(int id) {
   switch (id) {
     case kCtlRecallInputFile:
-      ChooseDataFile(this, "Select Input Node Data", &net_->RecallFiles.PatName,
-                     kCtlRecallInputName, kInputFilePrefix);
+      ChooseInputFile();
       break;
     case kCtlRecallTargetFile:
       ChooseDataFile(this, "Select Target Data", &net_->RecallFiles.TargName, kCtlRecallTargetName,
                      kTargetFilePrefix);
+      break;
+    case kCtlRecallNoTargets:
+      SetTargetName("");
       break;
     case kCtlRecallCompanion:
       StartCompanion();
@@ -71,19 +73,40 @@ void RecDataDlg::Command(int id) {
   }
 }
 
+// A target file that was the input file follows a new input file: the targets of the old one
+// are never compared with the outputs of other data.
+void RecDataDlg::ChooseInputFile() {
+  DataFiles& files = net_->RecallFiles;
+  const std::string old = files.PatName;
+  ChooseDataFile(this, "Select Input Node Data", &files.PatName, kCtlRecallInputName,
+                 kInputFilePrefix);
+  if (files.PatName != old && !files.TargName.empty() && files.TargName == old)
+    SetTargetName(files.PatName);
+}
+
+void RecDataDlg::SetTargetName(const std::string& name) {
+  net_->RecallFiles.TargName = name;
+  // Without a target file the line shows the template's "Target File Name:" again.
+  SetItemText(kCtlRecallTargetName, name.empty() ? "Target File Name:" : kTargetFilePrefix + name);
+}
+
 void RecDataDlg::LoadCompanionInfo() {
   const std::optional<CompanionChoice> choice = LoadCompanionChoice(this, kCtlRecallLoadInfo);
   if (!choice) return;
   const std::string& name = choice->name;
   DataFiles& files = net_->RecallFiles;
+  const std::string old = files.PatName;
   files.PatName = name;
   if (name.empty()) return;
   SetItemText(kCtlRecallInputColumn, "1");
   SetItemText(kCtlRecallInputName, kInputFilePrefix + name);
-  if (choice->column == 0) return;
-  files.TargName = name;
+  if (choice->column == 0) {
+    // A file without targets: the old input file's targets no longer belong to the inputs.
+    if (!files.TargName.empty() && files.TargName == old && old != name) SetTargetName("");
+    return;
+  }
   SetItemText(kCtlRecallTargetColumn, CFormat("%d", choice->column));
-  SetItemText(kCtlRecallTargetName, kTargetFilePrefix + name);
+  SetTargetName(name);
 }
 
 void RecDataDlg::Ok() {

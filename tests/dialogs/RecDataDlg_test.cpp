@@ -122,6 +122,46 @@ TEST_F(RecDataDlgTest, FileButtonsWriteTheRecordAtOnce) {
   EXPECT_EQ(log.at(2).text, "Select Target Data");
 }
 
+// No Targets drops the target file; a new input file takes along a target file that was the old
+// input file, and keeps a separate one. OK then recalls with or without targets accordingly.
+TEST_F(RecDataDlgTest, TargetsAreDroppedOrFollowTheInputNeverSilentlyKept) {
+  const std::string other = dir.File("other.dat"), targets = dir.File("targets.dat");
+  WriteFile(other, "4 5 6\n");
+  WriteFile(targets, "7\n");
+  struct Case {
+    const char* name;
+    std::string storedTargets;
+    int button;  // kCtlRecallInputFile (answered with other.dat) or kCtlRecallNoTargets
+    std::string targName, targLine;
+    int32_t recTargets;
+  } cases[] = {
+      {"no targets", data, kCtlRecallNoTargets, "", "Target File Name:", 0},
+      {"no targets, separate file", targets, kCtlRecallNoTargets, "", "Target File Name:", 0},
+      {"input file's targets follow", data, kCtlRecallInputFile, other,
+       "Target Data File: " + other, 1},
+      {"separate target file kept", targets, kCtlRecallInputFile, targets,
+       "Target Data File: " + targets, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.ClearLog();
+    net.RecallFiles = {data, c.storedTargets, 1, 3};
+    net.RecTargets = 1;
+    if (c.button == kCtlRecallInputFile) ui.AnswerFile(other);
+    std::string line;
+    EXPECT_EQ(Run([&](Dialog& d) {
+                d.Press(c.button);
+                line = d.GetItemText(kCtlRecallTargetName);
+                d.Press(IDOK);
+              }),
+              IDOK);
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(net.RecallFiles.TargName, c.targName);
+    EXPECT_EQ(line, c.targLine);
+    EXPECT_EQ(net.RecTargets, c.recTargets);
+  }
+}
+
 struct OkCase {
   const char* name;
   DataFiles stored;            // RecallFiles before the dialog opens ("@" stands for the data file)
