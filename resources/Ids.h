@@ -50,6 +50,7 @@ enum CommandId : int {
   kCmdThresholdCheck = 127,
   kCmdDivergence = 128,
   kCmdNetworkInfo = 133,
+  kCmdClassification = 152,  // Classification Report
   // Training window: Training
   kCmdStop = 134,
   kCmdStart = 135,
@@ -80,6 +81,7 @@ enum CommandId : int {
   kCmdRecallRestart = 229,
   kCmdRecallExit = 230,
   kCmdRecallNetworkInfo = 233,
+  kCmdRecallClassification = 252,  // Classification Report
   // Every main window and the browser
   kCmdHelp = 24341,
   kCmdAbout = 24346,

@@ -63,7 +63,8 @@ bool Takes(const CliOptions& o, const std::string& name) {
     case Command::kReport:
       return TrainOption(name) || RecallOption(name) ||
              (o.report == "tolerance" && name == "--tolerance") ||
-             (o.report == "threshold" && (name == "--upper" || name == "--lower"));
+             (o.report == "threshold" && (name == "--upper" || name == "--lower")) ||
+             (o.report == "classification" && name == "--threshold");
     default:
       return false;
   }
@@ -179,6 +180,7 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
   if (name == "--tolerance") return o.tolerance = value, true;
   if (name == "--upper") return o.upper = value, true;
   if (name == "--lower") return o.lower = value, true;
+  if (name == "--threshold") return o.threshold = value, true;
   std::string& text = name == "--save"      ? o.save
                       : name == "--input"   ? o.input
                       : name == "--targets" ? o.targets
@@ -252,7 +254,8 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
     o.report = args[1];
     if (!FindReport(o.report))
       return error = "unknown report '" + o.report +
-                     "' (statistics, tolerance, threshold, information, weights, outputs)",
+                     "' (statistics, tolerance, threshold, information, weights, outputs, "
+                     "classification)",
              false;
     first = 2;
   }

@@ -39,6 +39,8 @@ struct CliOptions {
   std::string report;          // report: the kind ("statistics", "tolerance", ...)
   // report: the texts given for the check prompts (absent: the prompt was not answered).
   std::optional<std::string> tolerance, upper, lower;
+  // report classification: the text given for the one-output class threshold.
+  std::optional<std::string> threshold;
   // report: recall mode (--input given) rather than training mode.
   bool RecallReport() const { return !input.empty(); }
   std::string keepAutoSave;       // train: the folder that receives the AutoSave store at the end

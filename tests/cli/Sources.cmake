@@ -1,5 +1,6 @@
 set(KOVA_TESTS_CLI
   AutoSaveBest_test.cpp
+  ClassificationCli_test.cpp
   CliRun.cpp
   CodeExport_test.cpp
   GraphCli_test.cpp
