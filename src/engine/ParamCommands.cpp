@@ -1,10 +1,12 @@
-// The value commands of the Options menu: one table row per command, the answer read as the
-// classic atoi / atof read it (a leading number or 0), and one range rule per field.
+// The value commands of the Options menu: one table row per command, the answer read as a
+// whole number (integer fields) or as the classic atof reads it (float fields), and one range
+// rule per field.
 #include "engine/ParamCommands.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "engine/Metrics.h"
 #include "engine/TrainingRun.h"
@@ -90,7 +92,8 @@ bool FloatAccepted(ParamId id, float v) {
   }
 }
 
-bool IntAccepted(ParamId id, int32_t v) { return id == ParamId::ScreenRate ? v >= 1 : v >= 0; }
+// The lowest value of each integer field; the highest is INT32_MAX.
+int32_t IntLowest(ParamId id) { return id == ParamId::ScreenRate ? 1 : 0; }
 
 }  // namespace
 
@@ -128,9 +131,16 @@ ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, ParamId id, const st
     ok = std::isfinite(v) && FloatAccepted(id, v);
     if (ok) *FloatField(net, id) = v;
   } else {
-    const int32_t v = ReadParamInt(text);
-    ok = IntAccepted(id, v);
-    if (ok) *IntField(net, id) = v;
+    // Only a whole number in range: "1e6" or "99999999999" are refused, never read as 1 or
+    // held at the int32 limit.
+    const std::optional<int32_t> v = ReadWholeNumber(text, IntLowest(id), INT32_MAX);
+    if (!v) {
+      out.errorText = WholeNumberRefusal("", text, IntLowest(id), INT32_MAX);
+      out.errorCaption = cmd->errorCaption;
+      return out;
+    }
+    ok = true;
+    *IntField(net, id) = *v;
   }
   if (!ok) {
     out.errorText = text;

@@ -104,6 +104,9 @@ Rect Dialog::UnitsToPixels(int x, int y, int w, int h) const {
 
 namespace {
 
+// The template's text limit of an edit, kept on its widget for SetItemText.
+constexpr char kLimitProperty[] = "kovaTextLimit";
+
 Qt::Alignment TextAlign(unsigned style) {
   return (style & kCentred) ? Qt::AlignHCenter : (style & kRight) ? Qt::AlignRight : Qt::AlignLeft;
 }
@@ -157,7 +160,10 @@ QWidget* MakeCheckBox(const ControlTemplate& c, Rect&, ControlBuild& build) {
 
 QWidget* MakeEdit(const ControlTemplate& c, Rect&, ControlBuild& build) {
   auto* e = new QLineEdit(ToQ(c.text), build.widget);
-  if (c.limit > 0) e->setMaxLength(c.limit);
+  if (c.limit > 0) {
+    e->setMaxLength(c.limit);
+    e->setProperty(kLimitProperty, c.limit);
+  }
   e->setReadOnly(c.style & kReadOnly);
   e->setAlignment(TextAlign(c.style) | Qt::AlignVCenter);
   e->setTextMargins(1, 0, 1, 0);
@@ -378,11 +384,16 @@ QString LabelText(const QLabel* l) {
 
 void Dialog::SetItemText(int id, const std::string& text) {
   QWidget* w = impl_->Get(id);
-  if (auto* e = qobject_cast<QLineEdit*>(w))
-    e->setText(ToQ(text));
-  else if (auto* l = qobject_cast<QLabel*>(w))
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    // Typing stops at the template's limit; a longer text set here is shown whole (never cut),
+    // and typing cannot lengthen it.
+    const QString q = ToQ(text);
+    if (const int limit = e->property(kLimitProperty).toInt(); limit > 0)
+      e->setMaxLength(std::max(limit, int(q.size())));
+    e->setText(q);
+  } else if (auto* l = qobject_cast<QLabel*>(w)) {
     SetLabelText(l, ToQ(text));
-  else if (auto* b = qobject_cast<QAbstractButton*>(w))
+  } else if (auto* b = qobject_cast<QAbstractButton*>(w))
     b->setText(ToQ(text));
   else if (auto* g = qobject_cast<QGroupBox*>(w))
     g->setTitle(ToQ(text));

@@ -9,6 +9,7 @@
 #include "dialogs/DataEntDlg.h"
 #include "engine/HistoryStore.h"
 #include "graph/Analyses.h"
+#include "model/Scan.h"
 #include "platform/Application.h"
 #include "platform/Frame.h"
 #include "platform/Interaction.h"
@@ -44,11 +45,15 @@ void GraphCommands::Progress(const std::string& text) {
 }
 
 std::optional<int32_t> GraphCommands::PromptNumber(const char* caption, const char* label,
-                                                   int32_t start) {
-  const std::optional<std::string> text =
-      PromptValue(&window_, caption, label, std::to_string(start));
-  if (!text) return std::nullopt;
-  return int32_t(std::atoi(text->c_str()));
+                                                   int32_t start, int32_t last) {
+  std::string proposed = std::to_string(start);
+  for (;;) {
+    const std::optional<std::string> text = PromptValue(&window_, caption, label, proposed);
+    if (!text) return std::nullopt;
+    if (const std::optional<int32_t> node = ReadWholeNumber(*text, 1, last)) return node;
+    ShowMessage(&window_, WholeNumberRefusal("", *text, 1, last), caption);
+    proposed = *text;
+  }
 }
 
 std::optional<GraphCommands::NodeRange> GraphCommands::ChooseNodes(int32_t count, bool inputs,
@@ -60,8 +65,8 @@ std::optional<GraphCommands::NodeRange> GraphCommands::ChooseNodes(int32_t count
   if (answer == IDYES) return NodeRange{1, count};
   if (answer != IDNO) return std::nullopt;
   const std::optional<int32_t> node =
-      inputs ? PromptNumber("Select Input Node", "Input node number to plot:", 1)
-             : PromptNumber(kSelectOutput, kOutputPrompt, 1);
+      inputs ? PromptNumber("Select Input Node", "Input node number to plot:", 1, count)
+             : PromptNumber(kSelectOutput, kOutputPrompt, 1, count);
   if (!node) return std::nullopt;
   return NodeRange{*node, *node};
 }
@@ -118,9 +123,9 @@ void GraphCommands::InputInterrogator() {
                                    Icon::Question, Buttons::YesNoCancel);
     if (answer == IDCANCEL) return;
     if (answer == IDNO) {
-      const std::optional<int32_t> typed = PromptNumber(kSelectOutput, kOutputPrompt, 1);
+      const std::optional<int32_t> typed = PromptNumber(kSelectOutput, kOutputPrompt, 1, outputs);
       if (!typed) return;
-      nodes.first = nodes.last = InterrogatorOutputNode(*typed, outputs);
+      nodes.first = nodes.last = *typed;
     }
   }
   InputContributionTable table;
@@ -148,13 +153,13 @@ void GraphCommands::ColorContours() {
   int32_t a = 1, b = 2;
   if (inputs > 2) {
     const std::optional<int32_t> first =
-        PromptNumber("Select First Input Node", "First input node to investigate:", 1);
+        PromptNumber("Select First Input Node", "First input node to investigate:", 1, inputs);
     if (!first) return;
-    a = std::clamp(*first, 1, inputs);
-    const std::optional<int32_t> second =
-        PromptNumber("Select Second Input Node", "Second input node to investigate:", a + 1);
+    a = *first;
+    const std::optional<int32_t> second = PromptNumber(
+        "Select Second Input Node", "Second input node to investigate:", a % inputs + 1, inputs);
     if (!second) return;
-    b = std::clamp(*second, 1, inputs);
+    b = *second;
   }
   if (a == b) {
     ShowMessage(&window_, "Input node selection error - aborting!", "Kova Contour Plot");
@@ -162,9 +167,9 @@ void GraphCommands::ColorContours() {
   }
   int32_t output = 1;
   if (outputs > 1) {
-    const std::optional<int32_t> typed = PromptNumber(kSelectOutput, kOutputPrompt, 1);
+    const std::optional<int32_t> typed = PromptNumber(kSelectOutput, kOutputPrompt, 1, outputs);
     if (!typed) return;
-    output = std::clamp(*typed, 1, outputs);
+    output = *typed;
   }
   std::vector<float> block;
   SetWaitCursor(true);

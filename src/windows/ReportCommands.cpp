@@ -5,6 +5,7 @@
 #include "analysis/ReportFile.h"
 #include "dialogs/DataEntDlg.h"
 #include "model/CFormat.h"
+#include "model/Scan.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "windows/InfoBrowser.h"
@@ -29,18 +30,30 @@ std::optional<float> AskThreshold(Window* owner, const NetRecord& net) {
   return PromptNumber(answer);
 }
 
+// The answer of a tolerance or threshold prompt (PromptNumber's reading; blanks alone are no
+// answer). An answer that is not one number with blanks around it is refused ("\"abc\" is not a number", under the prompt's
+// caption) and the prompt asks again (empty, as at first), so no text is taken as 0.
+std::optional<float> AskNumber(Window* owner, const char* caption, const char* label) {
+  for (;;) {
+    const std::optional<std::string> answer = PromptValue(owner, caption, label, "");
+    // Blanks alone are no answer, as an empty one is.
+    if (answer && answer->find_first_not_of(" \t") == std::string::npos) return std::nullopt;
+    if (!answer || answer->size() > kMaxPromptText || IsNumberText(*answer))
+      return PromptNumber(answer);
+    ShowMessage(owner, "\"" + *answer + "\" is not a number", caption);
+  }
+}
+
 // The values the checks ask for, and the classification report of a one-output network; the
 // other reports ask nothing.
 CheckValues AskValues(Window* owner, const NetRecord& net, ReportKind kind) {
   CheckValues v;
   if (kind == ReportKind::kTolerance)
-    v.tolerance = PromptNumber(PromptValue(owner, "Select Tolerance", "Tolerance Value:", ""));
+    v.tolerance = AskNumber(owner, "Select Tolerance", "Tolerance Value:");
   if (kind == ReportKind::kThreshold) {
     // Both prompts are always shown, the upper one first.
-    v.upper = PromptNumber(
-        PromptValue(owner, "Select Upper Threshold Value", "Upper threshold (optional):", ""));
-    v.lower = PromptNumber(
-        PromptValue(owner, "Select Lower Threshold Value", "Lower threshold (optional):", ""));
+    v.upper = AskNumber(owner, "Select Upper Threshold Value", "Upper threshold (optional):");
+    v.lower = AskNumber(owner, "Select Lower Threshold Value", "Lower threshold (optional):");
   }
   if (kind == ReportKind::kClassification && net.nOutputs() == 1)
     v.threshold = AskThreshold(owner, net);

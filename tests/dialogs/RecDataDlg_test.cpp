@@ -18,6 +18,8 @@
 namespace kova {
 namespace {
 
+using test::Refused;
+
 using test::DataPath;
 using test::FileExists;
 using test::ScratchDir;
@@ -206,14 +208,37 @@ INSTANTIATE_TEST_SUITE_P(
                {"none.dat", "gone.dat", 1, 1},
                "0",
                "2",
-               {kInCol, kInFile, kTargFile},
+               {Refused(kInCol, "0"), kInFile, kTargFile},
                0,
                0,
                0},
         OkCase{"MissingInputOnly", {"none.dat", "", 1, 1}, "1", "", {kInFile}, 0, 0, 0},
-        OkCase{"NoDigitsIsColumnZero", {"@", "", 1, 1}, "abc", "", {kInCol}, 0, 0, 0},
-        OkCase{"TargetColumnEmptyNoneStored", {"@", "@", 1, 0}, "1", "", {kTargCol}, 0, 0, 0},
-        OkCase{"TargetColumnZeroNoneStored", {"@", "@", 1, 0}, "1", "0", {kTargCol}, 0, 0, 0},
+        OkCase{"NoDigitsIsRefused", {"@", "", 1, 1}, "abc", "", {Refused(kInCol, "abc")}, 0, 0, 0},
+        OkCase{"ExponentIsRefused", {"@", "", 1, 1}, "1e6", "", {Refused(kInCol, "1e6")}, 0, 0, 0},
+        OkCase{"TargetColumnEmptyNoneStored",
+               {"@", "@", 1, 0},
+               "1",
+               "",
+               {Refused(kTargCol, "")},
+               0,
+               0,
+               0},
+        OkCase{"TargetColumnZeroNoneStored",
+               {"@", "@", 1, 0},
+               "1",
+               "0",
+               {Refused(kTargCol, "0")},
+               0,
+               0,
+               0},
+        OkCase{"TargetColumnNotWholeIsRefused",
+               {"@", "@", 1, 4},
+               " 2 ",
+               "4x",
+               {Refused(kTargCol, "4x")},
+               0,
+               0,
+               0},
         OkCase{"TargetColumnZeroKeepsStored", {"@", "@", 1, 4}, "2", "0", {}, 2, 4, 1},
         OkCase{"TargetsTaken", {"@", "@", 1, 1}, "2", "5", {}, 2, 5, 1},
         OkCase{"NoTargetFileIgnoresItsColumn", {"@", "", 1, 0}, "1", "0", {}, 1, 0, 0},

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -504,6 +505,36 @@ TEST_F(TrainWindowTest, SaveAutoSaveNetworkWritesTheChosenSnapshot) {
   ASSERT_EQ(script_.Messages().size(), 1u);
   EXPECT_EQ(script_.Last().text, "Save Network File?");
   EXPECT_EQ(app_->TrainFrame(), frame_);
+}
+
+// The integer Options prompts take a whole number in range, as typed, or refuse the text
+// naming it and the range (Max Iterations "1e6" once ended the run after one iteration).
+TEST_F(TrainWindowTest, IntegerPromptsTakeOnlyAWholeNumber) {
+  Open();
+  const int32_t before = app_->Net.MaxIterations;
+  const struct {
+    const char* text;
+    std::optional<int32_t> stored;
+  } cases[] = {{"1e6", std::nullopt},
+               {"99999999999", std::nullopt},
+               {"-0", 0},
+               {" 12 ", 12},
+               {"12abc", std::nullopt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    app_->Net.MaxIterations = before;
+    script_.ClearLog();
+    AnswerPrompt(c.text);
+    frame_->Trigger(kCmdMaxIterations);
+    EXPECT_EQ(app_->Net.MaxIterations, c.stored.value_or(before));
+    if (c.stored) {
+      EXPECT_TRUE(script_.Messages().empty());
+      continue;
+    }
+    ASSERT_EQ(script_.Messages().size(), 1u);
+    EXPECT_EQ(script_.Last().text, test::Refused("", c.text, 0));
+    EXPECT_EQ(script_.Last().caption, "Iteration Value Invalid");
+  }
 }
 
 TEST_F(TrainWindowTest, ParameterPromptsCheckStoreAndRefresh) {
