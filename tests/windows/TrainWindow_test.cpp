@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/TKovaApp.h"
+#include "engine/HistoryStore.h"
 #include "engine/Hosts.h"
 #include "engine/TrainingRun.h"
 #include "platform/Frame.h"
@@ -190,13 +191,16 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
     int32_t iteration, active, halted, graph, browser, snapshot, testPats;
     bool history;
     const char* enabled;  // one digit per id above
+    int32_t complete = 0;
   } states[] = {
       {"just opened", 0, 1, 0, 0, 0, 0, 0, false, "000001111100001000110"},
       {"running, iteration 1", 1, 1, 0, 0, 0, 0, 0, true, "110001111100001000110"},
       {"running, iteration 2", 2, 1, 0, 0, 0, 0, 0, true, "111001111100111110111"},
       {"halted with test set and snapshot", 3, 1, 1, 0, 0, 1, 2, true, "111111111111111111011"},
       {"halted, no history store", 3, 1, 1, 0, 0, 0, 0, false, "111001111110111111011"},
-      {"run complete", 5, 0, 0, 0, 0, 0, 0, true, "111101100010111110011"},
+      // A completed run keeps its Options; Start continues it below Max Iterations (5).
+      {"run complete", 5, 0, 0, 0, 0, 0, 0, true, "111101111110111110011", 1},
+      {"run complete, limit raised", 4, 0, 1, 0, 0, 0, 0, true, "111101111110111111011", 1},
       {"browser open", 5, 1, 1, 0, 1, 0, 0, true, "111100011110111000010"},
       {"graph open", 5, 1, 1, 1, 0, 0, 0, true, "111100011100000110011"},
   };
@@ -210,6 +214,7 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
     run.GraphOpen = s.graph;
     run.BrowserOpen = s.browser;
     run.SnapshotTaken = s.snapshot;
+    run.RunComplete = s.complete;
     run.History = s.history ? history : nullptr;
     frame_->UpdateCommands();
     std::string got;
@@ -439,6 +444,60 @@ TEST_F(TrainWindowTest, SavingOverWeightsThatCouldNotBeReadAsksFirst) {
   EXPECT_TRUE(script_.Messages().empty());
   EXPECT_TRUE(FileExists(dir_.File("elsewhere.net")));
   EXPECT_EQ(app_->Run.NetSaved, 1);
+}
+
+// After "Training Run Complete!" the Options stay; raising Max Iterations enables Start, which
+// goes on from the iteration reached: the history and the AutoSave snapshots grow, and the
+// weights are those of one uninterrupted run to the new limit.
+TEST_F(TrainWindowTest, StartContinuesACompletedRun) {
+  NetShape shape;
+  shape.maxIterations = 4;
+  shape.saveRate = 2;
+  shape.weightRate = 3;  // batches that do not divide the 8 patterns
+  Open(shape);
+  const std::vector<float> initial = Weights();
+  TrainToCompletion();
+  EXPECT_EQ(frame_->Bar().Text(), "Training Run Complete!");
+  frame_->UpdateCommands();
+  EXPECT_TRUE(frame_->IsCommandEnabled(kCmdMaxIterations));
+  EXPECT_TRUE(frame_->IsCommandEnabled(kCmdLearnRate));
+  EXPECT_FALSE(frame_->IsCommandEnabled(kCmdStart));  // nothing left to train
+  EXPECT_FALSE(frame_->IsCommandEnabled(kCmdStop));
+
+  AnswerPrompt("8");
+  frame_->Trigger(kCmdMaxIterations);
+  EXPECT_TRUE(script_.Messages().empty());
+  EXPECT_EQ(frame_->Bar().Text(), "Training Run Complete");  // not "Network Training Halted"
+  frame_->UpdateCommands();
+  ASSERT_TRUE(frame_->IsCommandEnabled(kCmdStart));
+  frame_->Trigger(kCmdStart);
+  EXPECT_EQ(frame_->Bar().Text(), "Network Training");
+  TrainToCompletion();
+  EXPECT_EQ(frame_->Bar().Text(), "Training Run Complete!");
+  EXPECT_EQ(app_->Run.NetSaved, 0);
+  std::vector<int32_t> snapshots, records;
+  for (const SnapshotFigures& f : app_->Run.Snapshots) snapshots.push_back(f.Iteration);
+  EXPECT_EQ(snapshots, (std::vector<int32_t>{2, 4, 6, 8}));
+  std::FILE* f = std::fopen(app_->Run.HistoryName.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  for (const HistoryRecord& r : ReadHistory(f)) records.push_back(r.Iteration);
+  std::fclose(f);
+  EXPECT_EQ(records, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(Field(kCtlTrainIteration), "8") << "the panel goes on";
+  const std::vector<float> continued = Weights();
+
+  // The same network trained to 8 in one run.
+  TearDown();
+  SetUp();
+  shape.maxIterations = 8;
+  Open(shape);
+  int k = 0;
+  NetRecord& net = app_->Net;
+  for (int l = 1; l < net.nLayers; ++l)
+    for (int j = 0; j < net.Layers[l].nUnits; ++j)
+      for (int i = 0; i <= net.Layers[l - 1].nUnits; ++i) net.Layers[l].W[j][i] = initial[k++];
+  TrainToCompletion();
+  EXPECT_EQ(Weights(), continued);
 }
 
 TEST_F(TrainWindowTest, ExportsWriteTheirFilesOrSayWhy) {
