@@ -208,6 +208,9 @@ enum ControlId : int {
   kCtlEntryLabel = 102,
   // Load status "STATUS_DLG"
   kCtlStatusText = 101,
+  // Progress of a long analysis "PROGRESS_DLG"
+  kCtlProgressText = 101,
+  kCtlProgressBar = 102,
   // AutoSave iteration selection "AUTOSAVE_DLG"
   kCtlAutoSaveList = 101,
   // Connection editor "TCONNECT_DLG"

@@ -235,6 +235,20 @@ const DialogTemplate& DATAENT_DLG() {
   return t;
 }
 
+const DialogTemplate& PROGRESS_DLG() {
+  // The caption is the analysis's (set by the dialog); the text its progress line.
+  static const DialogTemplate t{"PROGRESS_DLG",
+                                "Progress",
+                                190,
+                                66,
+                                {
+                                    {kCtlProgressText, K::Static, "", 10, 8, 170, 10, kCentred},
+                                    {kCtlProgressBar, K::ProgressBar, "", 10, 22, 170, 12},
+                                    CancelButton(80, 40),
+                                }};
+  return t;
+}
+
 const DialogTemplate& STATUS_DLG() {
   static const DialogTemplate t{"STATUS_DLG",
                                 "Network Load Status",

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/DataEntDlg.h"
+#include "dialogs/ProgressDlg.h"
 #include "engine/HistoryStore.h"
 #include "graph/Analyses.h"
 #include "model/Scan.h"
@@ -37,11 +38,6 @@ GraphCommands::GraphCommands(DecoratedFrame& window, NetRecord& net, RunState& r
 bool GraphCommands::Ending() const {
   const Application* app = Application::Instance();
   return app && app->QuitRequested();
-}
-
-void GraphCommands::Progress(const std::string& text) {
-  window_.Bar().SetText(text);
-  window_.UpdateNow();
 }
 
 std::optional<int32_t> GraphCommands::PromptNumber(const char* caption, const char* label,
@@ -106,7 +102,12 @@ void GraphCommands::Sequence(GraphKind kind) {
 void GraphCommands::HiddenNodeAnalyzer() {
   halt_();
   std::vector<std::vector<float>> strengths;
-  if (!HiddenNodeStrengths(net_, strengths)) {
+  const int ok = RunWithProgress(&window_, "Hidden Node Analyzer", HiddenNodeProgressText,
+                                 [&](const ProgressFn& progress, const CancelFn& cancelled) {
+                                   return HiddenNodeStrengths(net_, strengths, progress, cancelled);
+                                 });
+  if (ok == kAnalysisCancelled) return;  // Cancel opens no graph
+  if (!ok) {
     host_.OutOfMemory(false);
     return;
   }
@@ -129,10 +130,11 @@ void GraphCommands::InputInterrogator() {
     }
   }
   InputContributionTable table;
-  SetWaitCursor(true);
-  const int ok = InterrogateInputs(
-      net_, table, [this](int percent) { Progress(InterrogatorProgressText(percent)); });
-  SetWaitCursor(false);
+  const int ok = RunWithProgress(&window_, "Input Node Interrogator", InterrogatorProgressText,
+                                 [&](const ProgressFn& progress, const CancelFn& cancelled) {
+                                   return InterrogateInputs(net_, table, progress, cancelled);
+                                 });
+  if (ok == kAnalysisCancelled) return;  // Cancel opens no graph
   if (!ok) {
     host_.OutOfMemory(false);
     return;
@@ -172,10 +174,12 @@ void GraphCommands::ColorContours() {
     output = *typed;
   }
   std::vector<float> block;
-  SetWaitCursor(true);
-  const int ok = SampleContourGrid(net_, a, b, output, block,
-                                   [this](int percent) { Progress(ContourProgressText(percent)); });
-  SetWaitCursor(false);
+  const int ok =
+      RunWithProgress(&window_, "Color Contours", ContourProgressText,
+                      [&](const ProgressFn& progress, const CancelFn& cancelled) {
+                        return SampleContourGrid(net_, a, b, output, block, progress, cancelled);
+                      });
+  if (ok == kAnalysisCancelled) return;  // Cancel opens no graph
   if (!ok) {
     host_.OutOfMemory(false);
     return;

@@ -36,6 +36,9 @@ class GraphCommands {
   void Scatter();
   // Kinds 3 and 5 over output nodes, kind 6 over input nodes.
   void Sequence(GraphKind kind);
+  // The three analyses run on a thread of their own (with the engine's worker threads) while a
+  // progress dialog shows their percent and the windows stay responsive; Cancel or Escape
+  // there stops the analysis and opens no graph.
   void HiddenNodeAnalyzer();
   void InputInterrogator();
   void ColorContours();
@@ -53,7 +56,6 @@ class GraphCommands {
   // range, under the prompt's caption) and the prompt asks again with the typed text.
   std::optional<int32_t> PromptNumber(const char* caption, const char* label, int32_t start,
                                       int32_t last);
-  void Progress(const std::string& text);
   bool Ending() const;  // the program is ending: no more graphs
 
   DecoratedFrame& window_;
