@@ -60,7 +60,7 @@ TEST_F(ProgressDlgTest, ShowsThePercentAndClosesWhenTheWorkIsDone) {
                                        workThread = std::this_thread::get_id();
                                        for (int k = 0; k <= 100 && !cancelled(); k += 5) {
                                          progress(k);
-                                         std::this_thread::sleep_for(std::chrono::milliseconds(8));
+                                         std::this_thread::sleep_for(std::chrono::milliseconds(15));
                                        }
                                        return 7;
                                      });
