@@ -18,29 +18,39 @@ namespace {
 // The longest text the one-value prompt takes.
 constexpr size_t kMaxPromptText = 38;
 
+// Refuses an answer that is not one number with blanks around it: "\"abc\" is not a number",
+// under the prompt's caption. True when it was refused (the prompt then asks again).
+bool RefusedAsNoNumber(Window* owner, const std::string& answer, const char* caption) {
+  if (answer.size() > kMaxPromptText || IsNumberText(answer)) return false;
+  ShowMessage(owner, "\"" + answer + "\" is not a number", caption);
+  return true;
+}
+
 // The class threshold of a one-output network: the prompt proposes the targets' midpoint, and
-// taking the proposal unchanged keeps the midpoint exactly (not its six decimals).
+// taking the proposal unchanged keeps the midpoint exactly (not its six decimals). An answer
+// that is not a number is refused and the prompt asks again with the proposal.
 std::optional<float> AskThreshold(Window* owner, const NetRecord& net) {
   const float midpoint = MidpointThreshold(net);
   std::string proposed = CFormat("%f", double(midpoint));
   if (proposed.size() > kMaxPromptText) proposed = CFormat("%g", double(midpoint));
-  const std::optional<std::string> answer =
-      PromptValue(owner, "Select Classification Threshold", "Threshold (output above):", proposed);
-  if (answer && *answer == proposed) return midpoint;
-  return PromptNumber(answer);
+  constexpr const char* kCaption = "Select Classification Threshold";
+  for (;;) {
+    const std::optional<std::string> answer =
+        PromptValue(owner, kCaption, "Threshold (output above):", proposed);
+    if (answer && *answer == proposed) return midpoint;
+    if (!answer || !RefusedAsNoNumber(owner, *answer, kCaption)) return PromptNumber(answer);
+  }
 }
 
 // The answer of a tolerance or threshold prompt (PromptNumber's reading; blanks alone are no
-// answer). An answer that is not one number with blanks around it is refused ("\"abc\" is not a number", under the prompt's
-// caption) and the prompt asks again (empty, as at first), so no text is taken as 0.
+// answer). An answer that is not a number is refused and the prompt asks again (empty, as at
+// first), so no text is taken as 0.
 std::optional<float> AskNumber(Window* owner, const char* caption, const char* label) {
   for (;;) {
     const std::optional<std::string> answer = PromptValue(owner, caption, label, "");
     // Blanks alone are no answer, as an empty one is.
     if (answer && answer->find_first_not_of(" \t") == std::string::npos) return std::nullopt;
-    if (!answer || answer->size() > kMaxPromptText || IsNumberText(*answer))
-      return PromptNumber(answer);
-    ShowMessage(owner, "\"" + *answer + "\" is not a number", caption);
+    if (!answer || !RefusedAsNoNumber(owner, *answer, caption)) return PromptNumber(answer);
   }
 }
 

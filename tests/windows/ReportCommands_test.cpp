@@ -248,6 +248,15 @@ TEST_F(ReportCommandTest, ClassificationOfOneOutputAsksForTheThreshold) {
   // with its head), the second after an empty line.
   EXPECT_EQ(seen.lines, 6 + 11 + 1 + 11);
   EXPECT_TRUE(script_.Messages().empty());
+
+  // Text that is not a number is refused and asked again, never taken as 0.
+  answer("high", true);
+  answer("0.75", true);
+  seen = Trigger(frame, kCmdClassification);
+  EXPECT_EQ(seen.rows[4], Row(" Rule:          output above 0.750000", 80));
+  ASSERT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(script_.Messages()[0].text, "\"high\" is not a number");
+  EXPECT_EQ(script_.Messages()[0].caption, "Select Classification Threshold");
 }
 
 TEST_F(ReportCommandTest, ReportFileThatCannotBeCreatedIsSaidAndShowsNothing) {
