@@ -25,13 +25,13 @@
 
 #include "app/TKovaApp.h"
 #include "cli/CliHosts.h"
-#include "dialogs/AppPaths.h"
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
 #include "engine/Workers.h"
 #include "model/CFormat.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
+#include "model/ProgramPaths.h"
 #include "windows/TrainWindow.h"
 
 namespace {
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
   // Both sides train on this one thread, so that its processor time is the whole cost of a
   // run (the engine's worker threads would spread the arithmetic over other threads).
   kova::workers::SetThreadCount(1);
-  kova::SettleAppPaths(argv[0], "");
+  kova::SettleProgramPaths(argv[0], "");
   kova::MakePrivateTempDir();
   const std::string dir = kova::TempDir();
   int qtArgc = 1;

@@ -14,15 +14,19 @@ namespace kova {
 
 namespace {
 
-PanelField Int(int id, const char* label, int32_t v) { return {id, label, CFormat("%d", v)}; }
+using K = PanelKey;
 
-PanelField Real(int id, const char* label, const char* fmt, double v) {
-  return {id, label, CFormat(fmt, v)};
+PanelField Int(PanelKey key, const char* label, int32_t v) {
+  return {key, label, CFormat("%d", v)};
+}
+
+PanelField Real(PanelKey key, const char* label, const char* fmt, double v) {
+  return {key, label, CFormat(fmt, v)};
 }
 
 // A percentage as a 5-character number with one decimal, followed by "%".
-PanelField Percent(int id, const char* label, double v) {
-  return {id, label, CFormat("%5.1f%%", v)};
+PanelField Percent(PanelKey key, const char* label, double v) {
+  return {key, label, CFormat("%5.1f%%", v)};
 }
 
 // SpeedK truncated to an integer; values beyond the int range show its limit.
@@ -56,14 +60,14 @@ int32_t CountHiddenNodes(const NetRecord& net) {
 
 namespace {
 
-// The name and the layer and node counts, which open both panels (fields 101 to 106).
+// The name and the layer and node counts, which open both panels.
 std::vector<PanelField> ShapeFields(const NetRecord& net) {
   return {
-      {101, "", net.NetName},
-      Int(102, "Network Layers:", net.nLayers),
-      Int(104, "Input Nodes:", net.nInputs()),
-      Int(105, "Output Nodes:", net.nOutputs()),
-      Int(106, "Hidden Nodes:", CountHiddenNodes(net)),
+      {K::NetName, "", net.NetName},
+      Int(K::Layers, "Network Layers:", net.nLayers),
+      Int(K::InputNodes, "Input Nodes:", net.nInputs()),
+      Int(K::OutputNodes, "Output Nodes:", net.nOutputs()),
+      Int(K::HiddenNodes, "Hidden Nodes:", CountHiddenNodes(net)),
   };
 }
 
@@ -72,11 +76,11 @@ std::vector<PanelField> ShapeFields(const NetRecord& net) {
 std::vector<PanelField> DefinitionFields(const NetRecord& net) {
   std::vector<PanelField> f = ShapeFields(net);
   f.insert(f.end(), {
-                        {130, "Transfer Functions:", TransSummary(net)},
-                        Int(107, "Connections:", CountConnections(net)),
-                        Int(108, "Training Patterns:", net.trainPats),
-                        Int(109, "Test Patterns:", net.testPats),
-                        Int(111, "Network Size (Bytes):", net.NetSize),
+                        {K::Transfer, "Transfer Functions:", TransSummary(net)},
+                        Int(K::Connections, "Connections:", CountConnections(net)),
+                        Int(K::Patterns, "Training Patterns:", net.trainPats),
+                        Int(K::TestPatterns, "Test Patterns:", net.testPats),
+                        Int(K::NetSize, "Network Size (Bytes):", net.NetSize),
                     });
   return f;
 }
@@ -84,42 +88,43 @@ std::vector<PanelField> DefinitionFields(const NetRecord& net) {
 std::vector<PanelField> ControlFields(NetRecord& net, RunState& run) {
   SettlePatsPerUpdate(net, run);
   return {
-      Int(112, "Max Iterations:", net.MaxIterations),
-      Int(113, "Learn Control Start:", net.LRC),
-      Real(115, "Learn Rate Max:", "%7.5f", net.EtaMax),
-      Real(116, "Learn Rate Min:", "%7.5f", net.EtaMin),
-      Real(117, "Momentum:", "%5.3f", net.Alpha),
-      Real(118, "DORA-Zodu:", "%5.3f", net.FastProp),
-      Int(110, "Screen Update:", net.ScreenRate),
-      Int(136, "AutoSave Rate:", net.SaveRate),
-      Real(129, "Tolerance:", "%7.5f", net.Tolerance),
-      Int(103, "Patterns per Update:", run.PatsPerUpdate),
+      Int(K::MaxIterations, "Max Iterations:", net.MaxIterations),
+      Int(K::LrcStart, "Learn Control Start:", net.LRC),
+      Real(K::LearnRateMax, "Learn Rate Max:", "%7.5f", net.EtaMax),
+      Real(K::LearnRateMin, "Learn Rate Min:", "%7.5f", net.EtaMin),
+      Real(K::Momentum, "Momentum:", "%5.3f", net.Alpha),
+      Real(K::DoraZodu, "DORA-Zodu:", "%5.3f", net.FastProp),
+      Int(K::ScreenRate, "Screen Update:", net.ScreenRate),
+      Int(K::SaveRate, "AutoSave Rate:", net.SaveRate),
+      Real(K::Tolerance, "Tolerance:", "%7.5f", net.Tolerance),
+      Int(K::PatsPerUpdate, "Patterns per Update:", run.PatsPerUpdate),
   };
 }
 
 std::vector<PanelField> ResultFields(const NetRecord& net, const RunState& run) {
   const bool testSet = net.testPats != 0;
   std::vector<PanelField> f;
-  f.push_back(Int(120, "Iteration:", net.Iteration));
-  f.push_back(Real(121, "Training Set, RMS Error", "%8.6f", net.RmsTrain));
-  if (testSet) f.push_back(Real(122, "Test Set, RMS Error", "%8.6f", net.RmsTest));
-  f.push_back(Real(127, "Learn Rate:", "%8.6f", net.Eta));
-  f.push_back(Percent(125, "Percent Complete:", run.FractionDone * 100.0));
-  f.push_back({123, "Training Speed (CPS):", CFormat("%dK", TruncatedSpeed(run.SpeedK))});
+  f.push_back(Int(K::Iteration, "Iteration:", net.Iteration));
+  f.push_back(Real(K::TrainRms, "Training Set, RMS Error", "%8.6f", net.RmsTrain));
+  if (testSet) f.push_back(Real(K::TestRms, "Test Set, RMS Error", "%8.6f", net.RmsTest));
+  f.push_back(Real(K::LearnRate, "Learn Rate:", "%8.6f", net.Eta));
+  f.push_back(Percent(K::Percent, "Percent Complete:", run.FractionDone * 100.0));
+  f.push_back({K::Speed, "Training Speed (CPS):", CFormat("%dK", TruncatedSpeed(run.SpeedK))});
   if (run.TolMonitor == 1) {
-    f.push_back(Percent(114, "Training Set, Tol. Correct", net.TolTrain));
-    if (testSet) f.push_back(Percent(128, "Test Set, Tol. Correct", net.TolTest));
+    f.push_back(Percent(K::TrainTolCorrect, "Training Set, Tol. Correct", net.TolTrain));
+    if (testSet) f.push_back(Percent(K::TestTolCorrect, "Test Set, Tol. Correct", net.TolTest));
   }
-  f.push_back(Real(119, "Training Set, Correlation", "%8.6f", net.CorrTrain));
-  if (testSet) f.push_back(Real(126, "Test Set, Correlation", "%8.6f", net.CorrTest));
-  if (net.Iteration > 5) f.push_back({124, "Time Remaining:", run.TimeLeftText});
+  f.push_back(Real(K::TrainCorrelation, "Training Set, Correlation", "%8.6f", net.CorrTrain));
+  if (testSet)
+    f.push_back(Real(K::TestCorrelation, "Test Set, Correlation", "%8.6f", net.CorrTest));
+  if (net.Iteration > 5) f.push_back({K::TimeLeft, "Time Remaining:", run.TimeLeftText});
   return f;
 }
 
 std::vector<PanelField> RecallFields(const NetRecord& net) {
   std::vector<PanelField> f = ShapeFields(net);
-  f.push_back(Int(107, "Connections:", CountConnections(net)));
-  f.push_back(Int(108, "Recall Patterns:", net.trainPats));
+  f.push_back(Int(K::Connections, "Connections:", CountConnections(net)));
+  f.push_back(Int(K::Patterns, "Recall Patterns:", net.trainPats));
   return f;
 }
 

@@ -11,12 +11,12 @@
 #include <cstring>
 
 #include "app/TMain.h"
-#include "dialogs/AppPaths.h"
 #include "dialogs/StatusDlg.h"
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
+#include "model/ProgramPaths.h"
 #include "platform/Frame.h"
 #include "platform/Interaction.h"
 #include "platform/Window.h"
@@ -124,7 +124,7 @@ bool FileExists(const std::string& path) {
 
 TKovaApp::TKovaApp(int& argc, char** argv) : Application(argc, argv, "KOVA") {
   res::RegisterAll();
-  Net.FileName = Paths().CmdLineNet;
+  Net.FileName = ThisProgram().CmdLineNet;
   Net.RecallFiles = DataFiles{"", "", 1, 1};
   Net.RunMode = kNoMode;
   Net.StorageReady = 0;
@@ -141,7 +141,8 @@ TKovaApp::~TKovaApp() {
   mainOwner_.reset();
   WriteConfig();
   SetFileDialogDirectory(nullptr);
-  if (terminatedBy_) std::fprintf(stderr, "kova: wrote %s/kova.cfg\n", Paths().ConfigDir.c_str());
+  if (terminatedBy_)
+    std::fprintf(stderr, "kova: wrote %s/kova.cfg\n", ThisProgram().ConfigDir.c_str());
 }
 
 bool TKovaApp::SplashExpired(uint32_t splashStart, uint32_t now) {
@@ -181,7 +182,6 @@ bool TKovaApp::IdleAction(long idleCount) {
       more = true;
     } else {
       splashShowing_ = false;
-      // The file-sharing check of the old 16-bit host system has nothing to check here.
       StartUp();
     }
   } else if (startupShown_ && startupDlg_ && startupDlg_->RunRequested) {
@@ -217,7 +217,7 @@ void TKovaApp::BackgroundWork() {
 }
 
 void TKovaApp::StartUp() {
-  auto dlg = std::make_unique<TMain>(&Net);
+  auto dlg = std::make_unique<TMain>(&Net, static_cast<StartupHost*>(this));
   TMain* startup = dlg.get();
   auto frame = std::make_unique<StartupFrameWindow>(std::move(dlg));
   startup->AttachFrame(frame.get());
@@ -233,7 +233,7 @@ void TKovaApp::StartUp() {
   startupDlg_ = startup;
   startupShown_ = true;
 
-  const std::string sound = Paths().ProgramDir + "/KOWELC.WAV";
+  const std::string sound = ThisProgram().ProgramDir + "/KOWELC.WAV";
   if (FileExists(sound)) PlaySoundFile(sound);
 
   if (const char* smoke = std::getenv("KOVA_SMOKE_TEST"); smoke && *smoke) {
@@ -336,11 +336,15 @@ void TKovaApp::Exit() {
   Quit(0);
 }
 
-void TKovaApp::Help(int context) { ShowHelp(Paths().HelpPath, context); }
+void TKovaApp::Help(int context) { ShowHelp(ThisProgram().HelpPath, context); }
 
 void TKovaApp::PassIdleTime() { Application::Idle(); }
 
 Rect TKovaApp::Screen() const { return ScreenRect(); }
+
+void TKovaApp::ExitProgram() {
+  if (CanClose()) Quit(0);
+}
 
 TrainingHost& TKovaApp::DesktopHost() { return *host_; }
 

@@ -1,12 +1,14 @@
 // TKovaApp, the one application object: it owns the network record and the run state, shows
 // the splash, the start-up dialog and the training or recall window in turn, and drives the
-// training run from the message loop. The main windows reach it through MainWindowHost.
+// training run from the message loop. The main windows reach it through MainWindowHost, the
+// start-up dialog through StartupHost.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/StartupHost.h"
 #include "engine/Hosts.h"
 #include "engine/RunState.h"
 #include "model/NetRecord.h"
@@ -21,11 +23,10 @@ class TMain;
 class TrainWindow;
 class Window;
 
-class TKovaApp : public Application, private MainWindowHost {
+class TKovaApp : public Application, private MainWindowHost, private StartupHost {
  public:
   TKovaApp(int& argc, char** argv);
   ~TKovaApp() override;  // writes kova.cfg
-  static TKovaApp* App() { return static_cast<TKovaApp*>(Application::Instance()); }
 
   NetRecord Net;  // the network record (its FileName starts as the command-line network)
   RunState Run;   // RunActive, TrainingHalted, LrcOn, NetSaved, ..., GraphOpen, BrowserOpen
@@ -76,6 +77,8 @@ class TKovaApp : public Application, private MainWindowHost {
   void Help(int context) override;
   void PassIdleTime() override;
   Rect Screen() const override;
+  // StartupHost
+  void ExitProgram() override;
 
   void ShowMainWindow(std::unique_ptr<Window> window);
 

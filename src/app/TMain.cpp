@@ -8,19 +8,19 @@
 
 #include <unistd.h>
 
-#include "app/TKovaApp.h"
-#include "dialogs/AppPaths.h"
+#include "app/StartupHost.h"
 #include "dialogs/Caption.h"
+#include "dialogs/FileDialogs.h"
 #include "dialogs/RecDataDlg.h"
 #include "dialogs/TrnSetupDlg.h"
 #include "graph/DeviceContext.h"
 #include "model/Paths.h"
+#include "model/ProgramPaths.h"
 #include "model/Session.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "resources/Ids.h"
 #include "resources/Resources.h"
-#include "windows/SaveCommands.h"
 
 namespace kova {
 
@@ -32,7 +32,8 @@ constexpr int kStartupHelpContext = 4;
 
 // --- TMain ------------------------------------------------------------------------------------
 
-TMain::TMain(NetRecord* net) : Dialog(nullptr, res::KOVA_DLG()), net_(net) {
+TMain::TMain(NetRecord* net, StartupHost* host)
+    : Dialog(nullptr, res::KOVA_DLG()), net_(net), host_(host) {
   RunRequested = 0;
   if (net_->FileName.empty() || !OpenNetworkFile(net_->FileName)) NewNetwork();
 }
@@ -54,12 +55,7 @@ void TMain::Command(int id) {
       RunCommand();
       break;
     case kCtlStartOpen: {
-      FileDialogSpec spec;
-      spec.title = "Open Kova Network";
-      spec.filter = kNetFilter;
-      spec.hideReadOnly = true;
-      spec.pathMustExist = true;
-      spec.fileMustExist = true;
+      const FileDialogSpec spec = OpenDialog("Open Kova Network", kNetFilter, false);
       std::string path;
       if (Interaction::Current().OpenFile(this, spec, &path)) {
         if (!OpenNetworkFile(path)) Command(kCtlStartNew);
@@ -72,7 +68,7 @@ void TMain::Command(int id) {
       RunCommand();
       break;
     case kCtlStartHelp:
-      ShowHelp(Paths().HelpPath, kStartupHelpContext);
+      ShowHelp(ThisProgram().HelpPath, kStartupHelpContext);
       break;
     case kCtlStartAbout:
       ShowAbout(this);
@@ -86,13 +82,11 @@ void TMain::Command(int id) {
 }
 
 void TMain::Cancel() {
-  TKovaApp* app = TKovaApp::App();
-  if (!app) {
-    CloseDialog(IDCANCEL);
-    return;
-  }
   // The frame is the main window: the program ends once the application lets it close.
-  if (app->CanClose()) app->Quit(0);
+  if (host_)
+    host_->ExitProgram();
+  else
+    CloseDialog(IDCANCEL);
 }
 
 void TMain::NewNetwork() {

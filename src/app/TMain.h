@@ -13,12 +13,15 @@
 
 namespace kova {
 
+class StartupHost;
+
 class TMain : public Dialog {
  public:
-  explicit TMain(NetRecord* net);
+  // Without a host (a dialog on its own, in tests) Exit closes the dialog with IDCANCEL.
+  explicit TMain(NetRecord* net, StartupHost* host = nullptr);
   void SetupWindow() override;
   void Command(int id) override;
-  void Cancel() override;  // Exit: the frame closes, the program ends through CanClose
+  void Cancel() override;  // Exit: the host ends the program
 
   void NewNetwork();
   bool OpenNetworkFile(std::string path);  // false (after its message) when refused
@@ -33,6 +36,7 @@ class TMain : public Dialog {
  private:
   Window* Owner();  // this dialog once it is on screen, else none (messages at construction)
   NetRecord* net_;
+  StartupHost* host_;
   Window* frame_ = nullptr;
 };
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/TKovaApp.h"
-#include "dialogs/AppPaths.h"
 #include "model/Paths.h"
+#include "model/ProgramPaths.h"
 
 int main(int argc, char** argv) {
   // "--smoke-test" is taken out here so that it is never mistaken for a network file.
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   argv[argc] = nullptr;
   if (smoke) setenv("KOVA_SMOKE_TEST", "1", 1);
 
-  kova::SettleAppPaths(argv[0], argc > 1 ? argv[1] : "");
+  kova::SettleProgramPaths(argv[0], argc > 1 ? argv[1] : "");
   kova::MakePrivateTempDir();
   int result = 0;
   {

@@ -149,8 +149,6 @@ int UsageError(const std::string& reason, std::FILE* err) {
 
 }  // namespace
 
-const char* UsageText() { return kUsage; }
-
 int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
   CliOptions options;

@@ -11,7 +11,4 @@ namespace kova::cli {
 // error, 130 training interrupted.
 int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
-// The text of kova-cli --help.
-const char* UsageText();
-
 }  // namespace kova::cli

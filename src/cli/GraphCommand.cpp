@@ -53,27 +53,21 @@ std::string Unsupported(const CliOptions& o) {
   return "";
 }
 
-bool IsTestHistory(GraphKind kind) {
-  return kind == GraphKind::RmsTestHistory || kind == GraphKind::CorrTestHistory ||
-         kind == GraphKind::TolTestHistory;
-}
-
 bool InRecallMenu(GraphKind kind) {
   return kind == GraphKind::OutputSequence || kind == GraphKind::Scatter ||
          kind == GraphKind::ErrorSequence || kind == GraphKind::InputSequence;
 }
 
-// The enabling rule of the command that opens kind; the reason when it is disabled. Training
-// has targets, so there the scatter and error commands need only 2 iterations; a recall has
-// run its 5 iterations, and they need its target file.
+// Why the command that opens kind is disabled (the windows' rule, GraphEnabled), or nothing.
+// Training has targets, so there the scatter and error commands need only 2 iterations; a
+// recall has run its 5 iterations, and they need its target file.
 std::optional<std::string> Disabled(const NetRecord& net, GraphKind kind) {
-  if (kind == GraphKind::InputSequence) return std::nullopt;
-  if ((kind == GraphKind::Scatter || kind == GraphKind::ErrorSequence) && !net.RecTargets)
+  if (GraphEnabled(net, kind)) return std::nullopt;
+  if (GraphNeedsTargets(kind) && !net.HasTargets())
     return "a recall needs a target file (--targets) for it";
-  const int32_t least = HistoryColumn(kind) >= 0 ? 3 : 2;
+  const int32_t least = GraphIterationsNeeded(kind);
   if (net.Iteration < least) return "it needs at least " + std::to_string(least) + " iterations";
-  if (IsTestHistory(kind) && net.testPats <= 0) return "it needs a test set";
-  return std::nullopt;
+  return "it needs a test set";
 }
 
 // The nodes 1 .. count, or the one typed.

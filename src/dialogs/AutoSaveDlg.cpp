@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "dialogs/AppPaths.h"
 #include "model/AutoSave.h"
+#include "model/ProgramPaths.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "resources/Ids.h"
@@ -60,7 +60,7 @@ void AutoSaveDlg::Ok() {
 
 void AutoSaveDlg::Command(int id) {
   if (id == IDHELP)
-    ShowHelp(Paths().HelpPath, kHelpContext);
+    ShowHelp(ThisProgram().HelpPath, kHelpContext);
   else
     Dialog::Command(id);
 }

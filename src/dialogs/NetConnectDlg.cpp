@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "dialogs/AppPaths.h"
 #include "engine/Weights.h"
 #include "model/CFormat.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
+#include "model/ProgramPaths.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "resources/Ids.h"
@@ -104,7 +104,7 @@ void NetConnectDlg::Command(int id) {
       MoveSelected(kCtlConnectOutList, 0);
       break;
     case IDHELP:
-      ShowHelp(Paths().HelpPath, kHelpContext);
+      ShowHelp(ThisProgram().HelpPath, kHelpContext);
       break;
     default:
       Dialog::Command(id);

@@ -2,13 +2,13 @@
 // connection flags only; weights are set up for the design when the network is loaded.
 #include "dialogs/NetDesignDlg.h"
 
-#include "dialogs/AppPaths.h"
 #include "dialogs/FieldText.h"
 #include "dialogs/NetConnectDlg.h"
 #include "dialogs/NetViewDlg.h"
 #include "dialogs/TransDlg.h"
-#include "engine/ParamCommands.h"
 #include "model/CFormat.h"
+#include "model/ProgramPaths.h"
+#include "model/Scan.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "resources/Ids.h"
@@ -121,7 +121,7 @@ void NetDesignDlg::Command(int id) {
   } else if (id == kCtlDesignView) {
     ViewNetwork();
   } else if (id == IDHELP) {
-    ShowHelp(Paths().HelpPath, kHelpContext);
+    ShowHelp(ThisProgram().HelpPath, kHelpContext);
   } else {
     Dialog::Command(id);
   }

@@ -28,9 +28,6 @@ class NetDesignDlg : public Dialog {
   // failed.
   bool ReadDesign(NetRecord& target);
 
-  // Per layer index, nonzero when the connection editor left an edited table in the layer's
-  // pending file; index 0 is unused.
-  const int32_t* CnxPending() const { return cnxPending_; }
   // The working copy: the transfer functions chosen so far, and the record the view shows.
   const NetRecord& Design() const { return *design_; }
   // The network view window opened by View Network, while it exists.

@@ -23,17 +23,4 @@ class RecDataDlg : public Dialog {
   NetRecord* net_;
 };
 
-// A file dialog titled title for a data file ("All Files (*.*)", the file must exist) over
-// dialog; on confirmation *name is replaced by the chosen path and shown as prefix + path in the
-// static text staticId. Cancel changes nothing.
-void ChooseDataFile(Dialog* dialog, const char* title, std::string* name, int staticId,
-                    const char* prefix);
-// The companion information file: the first line (a data file's path, cut at its line end) and
-// the integer after it (the target start column, 0 without targets). The file is deleted after
-// reading. False when it does not open.
-bool ReadCompanionInfo(const std::string& infoPath, std::string* name, int32_t* column);
-// Starts the companion data program detached when path is an executable regular file; false
-// when it is not (or cannot be started).
-bool StartCompanionProgram(const std::string& path);
-
 }  // namespace kova

@@ -2,8 +2,8 @@
 // and OK stores the code of the selected one.
 #include "dialogs/TransDlg.h"
 
-#include "dialogs/AppPaths.h"
 #include "model/NetRecord.h"
+#include "model/ProgramPaths.h"
 #include "platform/Application.h"
 #include "resources/Ids.h"
 #include "resources/Resources.h"
@@ -39,7 +39,7 @@ void TransDlg::SetupWindow() {
 
 void TransDlg::Command(int id) {
   if (id == IDHELP)
-    ShowHelp(Paths().HelpPath, kHelpContext);
+    ShowHelp(ThisProgram().HelpPath, kHelpContext);
   else
     Dialog::Command(id);
 }

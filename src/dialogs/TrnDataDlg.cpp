@@ -2,12 +2,12 @@
 // open; the other fields go into the record as OK accepts them.
 #include "dialogs/TrnDataDlg.h"
 
-#include "dialogs/AppPaths.h"
+#include "dialogs/DataFiles.h"
 #include "dialogs/FieldText.h"
-#include "dialogs/RecDataDlg.h"
-#include "engine/ParamCommands.h"
 #include "model/CFormat.h"
 #include "model/FileCloser.h"
+#include "model/ProgramPaths.h"
+#include "model/Scan.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "resources/Ids.h"
@@ -17,8 +17,6 @@ namespace kova {
 
 namespace {
 constexpr int kHelpContext = 63;
-constexpr char kInputPrefix[] = "Input Node Data File: ";
-constexpr char kTargetPrefix[] = "Target Data File: ";
 constexpr char kDataError[] = "Training Data Error";
 // Each field is read as one line of at most 38 characters; a longer text is not taken.
 constexpr size_t kFieldChars = 38;
@@ -50,8 +48,8 @@ void TrnDataDlg::SetupWindow() {
   SetItemText(kCtlDataTargetColumn, CFormat("%d", net.TrainFiles.TargCol));
   CheckItem(kCtlDataNormInputs, net.pat_norm != 0);
   CheckItem(kCtlDataNormOutputs, net.targ_norm != 0);
-  SetItemText(kCtlDataInputName, kInputPrefix + net.TrainFiles.PatName);
-  SetItemText(kCtlDataTargetName, kTargetPrefix + net.TrainFiles.TargName);
+  SetItemText(kCtlDataInputName, kInputFilePrefix + net.TrainFiles.PatName);
+  SetItemText(kCtlDataTargetName, kTargetFilePrefix + net.TrainFiles.TargName);
   for (const Method& m : kMethods)
     if (m.code == net.overMeth) CheckItem(m.id, true);
   EnableItem(kCtlDataLoadInfo, false);
@@ -61,21 +59,21 @@ void TrnDataDlg::SetupWindow() {
 void TrnDataDlg::Command(int id) {
   switch (id) {
     case kCtlDataInputFile:
-      ChooseDataFile(this, "Select Input Node Data", &inputName_, kCtlDataInputName, kInputPrefix);
+      ChooseDataFile(this, "Select Input Node Data", &inputName_, kCtlDataInputName,
+                     kInputFilePrefix);
       break;
     case kCtlDataTargetFile:
-      ChooseDataFile(this, "Select Target Data", &targetName_, kCtlDataTargetName, kTargetPrefix);
+      ChooseDataFile(this, "Select Target Data", &targetName_, kCtlDataTargetName,
+                     kTargetFilePrefix);
       break;
     case kCtlDataCompanion:
-      // The companion data program lies outside Kova: it is started when it is installed and
-      // executable, and nothing is said when it is not.
-      StartCompanionProgram(Paths().CompanionPath);
+      StartCompanion();
       break;
     case kCtlDataLoadInfo:
       LoadCompanionInfo();
       break;
     case IDHELP:
-      ShowHelp(Paths().HelpPath, kHelpContext);
+      ShowHelp(ThisProgram().HelpPath, kHelpContext);
       break;
     default:
       Dialog::Command(id);
@@ -83,18 +81,13 @@ void TrnDataDlg::Command(int id) {
 }
 
 void TrnDataDlg::LoadCompanionInfo() {
-  std::string name;
-  int32_t column = 0;
-  if (!ReadCompanionInfo(Paths().CompanionInfoPath, &name, &column)) {
-    ShowMessage(this, "No file saved durring Veltab session!", "Invalid Kova Request");
-  } else {
-    inputName_ = targetName_ = name;
-    SetItemText(kCtlDataInputColumn, "1");
-    SetItemText(kCtlDataTargetColumn, CFormat("%d", column));
-    SetItemText(kCtlDataInputName, kInputPrefix + inputName_);
-    SetItemText(kCtlDataTargetName, kTargetPrefix + targetName_);
-  }
-  EnableItem(kCtlDataLoadInfo, false);
+  const std::optional<CompanionChoice> choice = LoadCompanionChoice(this, kCtlDataLoadInfo);
+  if (!choice) return;
+  inputName_ = targetName_ = choice->name;
+  SetItemText(kCtlDataInputColumn, "1");
+  SetItemText(kCtlDataTargetColumn, CFormat("%d", choice->column));
+  SetItemText(kCtlDataInputName, kInputFilePrefix + inputName_);
+  SetItemText(kCtlDataTargetName, kTargetFilePrefix + targetName_);
 }
 
 void TrnDataDlg::Ok() {

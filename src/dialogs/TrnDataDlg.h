@@ -18,9 +18,6 @@ class TrnDataDlg : public Dialog {
   // under "Training Data Error"; the file names reach the record only when they open.
   void Ok() override;
 
-  const std::string& InputName() const { return inputName_; }
-  const std::string& TargetName() const { return targetName_; }
-
  private:
   void LoadCompanionInfo();  // "Load Veltab Info"
   NetRecord* net_;

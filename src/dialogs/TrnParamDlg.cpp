@@ -3,10 +3,10 @@
 // weight update, tolerance and the weight reset.
 #include "dialogs/TrnParamDlg.h"
 
-#include "dialogs/AppPaths.h"
 #include "dialogs/FieldText.h"
-#include "engine/ParamCommands.h"
 #include "model/CFormat.h"
+#include "model/ProgramPaths.h"
+#include "model/Scan.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "resources/Ids.h"
@@ -56,7 +56,7 @@ void TrnParamDlg::SetupWindow() {
 
 void TrnParamDlg::Command(int id) {
   if (id == IDHELP)
-    ShowHelp(Paths().HelpPath, kHelpContext);
+    ShowHelp(ThisProgram().HelpPath, kHelpContext);
   else
     Dialog::Command(id);
 }

@@ -3,13 +3,14 @@
 // opening starts again from the network file on disk.
 #include "dialogs/TrnSetupDlg.h"
 
-#include "dialogs/AppPaths.h"
 #include "dialogs/Caption.h"
+#include "dialogs/FileDialogs.h"
 #include "dialogs/NetDesignDlg.h"
 #include "dialogs/TrnDataDlg.h"
 #include "dialogs/TrnParamDlg.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
+#include "model/ProgramPaths.h"
 #include "model/Session.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
@@ -25,12 +26,6 @@ constexpr int kHelpContext = 65;
 TrnSetupDlg::TrnSetupDlg(Window* parent, int32_t* runFlag, NetRecord* net)
     : Dialog(parent, res::TSETUP_DLG()), runFlag_(runFlag), net_(net) {
   *runFlag_ = 0;
-}
-
-bool TrnSetupDlg::RefreshFromFile(NetRecord& net, std::string& msg) {
-  const std::optional<SessionMessage> failed = ReadNetworkForSetup(net);
-  if (failed) msg = failed->text;
-  return !failed;
 }
 
 void TrnSetupDlg::SetupWindow() {
@@ -61,7 +56,7 @@ void TrnSetupDlg::Command(int id) {
       SaveNetworkSetup();
       break;
     case IDHELP:
-      ShowHelp(Paths().HelpPath, kHelpContext);
+      ShowHelp(ThisProgram().HelpPath, kHelpContext);
       break;
     default:
       Dialog::Command(id);
@@ -74,12 +69,7 @@ void TrnSetupDlg::Ok() {
 }
 
 void TrnSetupDlg::SaveNetworkSetup() {
-  FileDialogSpec spec;
-  spec.title = "Save Network As...";
-  spec.filter = "Kova Files (*.net)|*.net|All Files(*.*)|*.*|";
-  spec.overwritePrompt = true;
-  spec.hideReadOnly = true;
-  spec.pathMustExist = true;
+  const FileDialogSpec spec = SaveDialog("Save Network As...", kNetFilter, false);
   std::string path;
   if (!Interaction::Current().SaveFile(this, spec, &path)) return;
 

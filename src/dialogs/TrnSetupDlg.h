@@ -17,10 +17,6 @@ class TrnSetupDlg : public Dialog {
   void Command(int id) override;
   void Ok() override;
 
-  // Reads net.FileName into the record and deletes the pending connection files. False with
-  // the reader's message.
-  static bool RefreshFromFile(NetRecord& net, std::string& msg);
-
  private:
   void SaveNetworkSetup();
   int32_t* runFlag_;

@@ -1,9 +1,7 @@
-// The value commands of the Options menu: one table row per command, a C-locale reader for the
-// answer that behaves like the classic atoi / atof (a leading number or 0), and one range rule
-// per field.
+// The value commands of the Options menu: one table row per command, the answer read as the
+// classic atoi / atof read it (a leading number or 0), and one range rule per field.
 #include "engine/ParamCommands.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +9,7 @@
 #include "engine/Metrics.h"
 #include "engine/TrainingRun.h"
 #include "model/CFormat.h"
+#include "model/Scan.h"
 
 namespace kova {
 
@@ -151,46 +150,6 @@ void ToggleLearnRateControl(NetRecord& net, RunState& run) {
   else
     net.LRC = net.MaxIterations == INT32_MAX ? INT32_MAX : net.MaxIterations + 1;
   run.LrcOn = run.LrcOn ? 0 : 1;
-}
-
-namespace {
-
-// Start of the number: past leading white space and one "+" (from_chars takes only "-").
-const char* NumberStart(const std::string& text) {
-  const char* p = text.c_str();
-  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
-  if (*p == '+' && p[1] != '-') ++p;
-  return p;
-}
-
-}  // namespace
-
-// A decimal float. A magnitude beyond double reads as infinity and one below it as 0, as atof
-// gives them; a text beyond even long double reads as NaN. Either way no range accepts it.
-double ReadParamFloat(const std::string& text) {
-  const char* p = NumberStart(text);
-  const char* end = text.c_str() + text.size();
-  double v = 0;
-  const auto r = std::from_chars(p, end, v);
-  if (r.ec == std::errc::result_out_of_range) {
-    long double wide = 0;
-    if (std::from_chars(p, end, wide).ec != std::errc()) return NAN;
-    return double(wide);
-  }
-  if (r.ec != std::errc()) return 0;
-  return v;
-}
-
-// A decimal integer; values beyond int32 are held at its limits.
-int32_t ReadParamInt(const std::string& text) {
-  const char* p = NumberStart(text);
-  int64_t v = 0;
-  const auto r = std::from_chars(p, text.c_str() + text.size(), v);
-  if (r.ec == std::errc::result_out_of_range) return *p == '-' ? INT32_MIN : INT32_MAX;
-  if (r.ec != std::errc()) return 0;
-  if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
-  return int32_t(v);
 }
 
 }  // namespace kova

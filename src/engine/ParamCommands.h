@@ -50,13 +50,6 @@ struct ParamOutcome {
   bool refreshResults = false;  // accepted learn rate: the panel's run figures show it
 };
 
-// The C-locale readers of a typed value, as the classic atof / atoi read it: leading blanks
-// and one "+" allowed, the number ends at the first character that cannot continue it, no
-// number reads as 0. A float beyond double reads as infinity (beyond long double as NaN), an
-// integer beyond int32 is held at its limits. Used by the value commands and the setup dialogs.
-double ReadParamFloat(const std::string& text);
-int32_t ReadParamInt(const std::string& text);
-
 // Parses text (a decimal integer, or a float in the C locale; leading blanks and a "+" are
 // allowed, the number ends at the first character that cannot continue it, and a text without
 // a number reads as 0), checks the command's range and stores the value. Side effects:

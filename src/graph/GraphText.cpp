@@ -146,9 +146,4 @@ std::string GraphText(const GraphState& graph, int index, int count) {
   return w.Take();
 }
 
-bool WriteGraphText(std::FILE* out, const GraphState& g, int index, int count) {
-  const std::string text = GraphText(g, index, count);
-  return std::fwrite(text.data(), 1, text.size(), out) == text.size();
-}
-
 }  // namespace kova

@@ -18,7 +18,6 @@
 // label lists.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "graph/GraphModel.h"
@@ -28,8 +27,5 @@ namespace kova {
 // The block of graph index (counted from 1) of count. Uses the view range as it stands when g
 // is zoomed, otherwise the automatic range.
 std::string GraphText(const GraphState& g, int index, int count);
-
-// Writes GraphText to out; false when the write failed.
-bool WriteGraphText(std::FILE* out, const GraphState& g, int index, int count);
 
 }  // namespace kova

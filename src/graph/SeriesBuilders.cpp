@@ -1,4 +1,5 @@
-// The series builders of every graph kind, and the dispatch a NetGraph window runs when made.
+// The series builders of every graph kind, the dispatch a NetGraph window runs when made, and
+// the graph commands' enabling rule.
 #include "graph/SeriesBuilders.h"
 
 #include <algorithm>
@@ -435,6 +436,27 @@ int BuildGraph(GraphState& g, GraphKind kind, int32_t node, const NetRecord& net
     return 0;
   }
   return 1;
+}
+
+int32_t GraphIterationsNeeded(GraphKind kind) {
+  if (kind == GraphKind::InputSequence) return 0;
+  return HistoryColumn(kind) >= 0 ? 3 : 2;
+}
+
+bool GraphNeedsTargets(GraphKind kind) {
+  return kind == GraphKind::Scatter || kind == GraphKind::ErrorSequence;
+}
+
+bool GraphNeedsTestSet(GraphKind kind) {
+  return kind == GraphKind::RmsTestHistory || kind == GraphKind::CorrTestHistory ||
+         kind == GraphKind::TolTestHistory || kind == GraphKind::RmsBothHistory;
+}
+
+bool GraphEnabled(const NetRecord& net, GraphKind kind) {
+  if (kind == GraphKind::InputSequence) return true;
+  return net.Iteration >= GraphIterationsNeeded(kind) &&
+         (!GraphNeedsTargets(kind) || net.HasTargets()) &&
+         (!GraphNeedsTestSet(kind) || net.testPats > 0);
 }
 
 }  // namespace kova

@@ -41,6 +41,19 @@ struct GraphSource {
 int BuildGraph(GraphState& g, GraphKind kind, int32_t node, const NetRecord& net,
                const GraphSource& source, int numColors = 256);
 
+// Whether the NetGraph command that opens kind is enabled over the record (the windows also
+// need that no graph is open): the input plots (6) always; the histories (0, 2, 9, 12) from the
+// 3rd iteration, the test histories (1, 10, 13, and 14 with both RMS errors) then with a test
+// set only; every other kind
+// from the 2nd iteration, the scatter (4) and error plots (5) with targets only (training, or
+// a recall with a target file).
+bool GraphEnabled(const NetRecord& net, GraphKind kind);
+// The parts of that rule, for a message that names the one not met: the iterations kind needs
+// (0, 2 or 3), and whether it needs targets and a test set.
+int32_t GraphIterationsNeeded(GraphKind kind);
+bool GraphNeedsTargets(GraphKind kind);
+bool GraphNeedsTestSet(GraphKind kind);
+
 // History kinds (0, 1, 2, 9, 10, 12, 13): one blue curve of (iteration, figure) from the whole
 // 32-byte records of the store (a partly written last record is not counted). Stores of 500
 // records or more are thinned to records s, 2s, 3s, ... (counting from 1), s = n div 500 + 1.

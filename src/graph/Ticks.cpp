@@ -18,15 +18,17 @@ double Trunc(double v) { return double(int64_t(v)); }
 // magnitude that double steps cannot round it.
 constexpr int kMaxPasses = 200;
 
+// One search's state in the notation of Ticks.h; lower .. upper is the data range.
 struct Search {
   double L = 0, lower = 0, upper = 0;
-  double f = 0, g = 0, S = 0, s = 0;
+  double roundedLow = 0, roundedHigh = 0;  // the rounded ends, low first
+  double S = 0, s = 0;
   float q = 0;
   int kind = 0, subdiv = 0;
   bool reversed = false, ok = false;
 };
 
-Search Run(float a, float b, int length) {
+Search SearchTicks(float a, float b, int length) {
   Search r;
   r.L = std::clamp(length, 400, 800);
   r.reversed = b < a;
@@ -52,23 +54,23 @@ Search Run(float a, float b, int length) {
     r.S = r.subdiv * minor;
     r.s = minor >= 1 ? minor * 1.0000003 : minor * 1.0000006;
     const double e = r.s * 0.01;
-    r.f = Trunc(r.lower / r.S * 1.0000006) * r.S;
-    while (r.f > r.lower) {
-      if (r.f - e <= r.lower) {
-        r.f = r.lower;
+    r.roundedLow = Trunc(r.lower / r.S * 1.0000006) * r.S;
+    while (r.roundedLow > r.lower) {
+      if (r.roundedLow - e <= r.lower) {
+        r.roundedLow = r.lower;
         break;
       }
-      r.f = r.f - r.S;
+      r.roundedLow = r.roundedLow - r.S;
     }
-    r.g = Trunc((r.upper - r.f) / r.S * 1.000003) * r.S + r.f;
-    while (r.g < r.upper) {
-      if (r.g + e >= r.upper) {
-        r.g = r.upper;
+    r.roundedHigh = Trunc((r.upper - r.roundedLow) / r.S * 1.000003) * r.S + r.roundedLow;
+    while (r.roundedHigh < r.upper) {
+      if (r.roundedHigh + e >= r.upper) {
+        r.roundedHigh = r.upper;
         break;
       }
-      r.g = r.g + r.S;
+      r.roundedHigh = r.roundedHigh + r.S;
     }
-    r.q = float(r.s / ((r.g - r.f) / r.L));
+    r.q = float(r.s / ((r.roundedHigh - r.roundedLow) / r.L));
     if (r.q < 20) {
       grew = true;
       m = m + 1;
@@ -114,14 +116,14 @@ int LabelPrecision(double M, const Search& r) {
 }  // namespace
 
 Ticks NiceTicks(float a, float b, int length) {
-  const Search r = Run(a, b, length);
+  const Search r = SearchTicks(a, b, length);
   Ticks t;
   if (!r.ok) {
     t.low = a, t.high = b;
     return t;
   }
-  t.low = float(r.reversed ? r.g : r.f);
-  t.high = float(r.reversed ? r.f : r.g);
+  t.low = float(r.reversed ? r.roundedHigh : r.roundedLow);
+  t.high = float(r.reversed ? r.roundedLow : r.roundedHigh);
   t.step = float(r.S);
   t.subdiv = r.subdiv;
   t.minor = r.s;
@@ -131,7 +133,7 @@ Ticks NiceTicks(float a, float b, int length) {
 }
 
 std::string NiceTicksFormat(float a, float b, int length) {
-  const Search r = Run(a, b, length);
+  const Search r = SearchTicks(a, b, length);
   if (!r.ok) return "";
   const double absA = std::fabs(double(a)), absB = std::fabs(double(b));
   const double M = absA > absB ? absA : absB + r.s;

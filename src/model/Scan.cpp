@@ -2,6 +2,7 @@
 #include "model/Scan.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -217,6 +218,46 @@ bool GetLine(std::FILE* f, std::string* line, int size) {
 void StripLineEnd(std::string* line) {
   if (!line->empty() && line->back() == '\n') line->pop_back();
   if (!line->empty() && line->back() == '\r') line->pop_back();
+}
+
+namespace {
+
+// Start of the number: past leading white space and one "+" (from_chars takes only "-").
+const char* NumberStart(const std::string& text) {
+  const char* p = text.c_str();
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
+  if (*p == '+' && p[1] != '-') ++p;
+  return p;
+}
+
+}  // namespace
+
+// A decimal float. A magnitude beyond double reads as infinity and one below it as 0, as atof
+// gives them; a text beyond even long double reads as NaN. Either way no range accepts it.
+double ReadParamFloat(const std::string& text) {
+  const char* p = NumberStart(text);
+  const char* end = text.c_str() + text.size();
+  double v = 0;
+  const auto r = std::from_chars(p, end, v);
+  if (r.ec == std::errc::result_out_of_range) {
+    long double wide = 0;
+    if (std::from_chars(p, end, wide).ec != std::errc()) return NAN;
+    return double(wide);
+  }
+  if (r.ec != std::errc()) return 0;
+  return v;
+}
+
+// A decimal integer; values beyond int32 are held at its limits.
+int32_t ReadParamInt(const std::string& text) {
+  const char* p = NumberStart(text);
+  int64_t v = 0;
+  const auto r = std::from_chars(p, text.c_str() + text.size(), v);
+  if (r.ec == std::errc::result_out_of_range) return *p == '-' ? INT32_MIN : INT32_MAX;
+  if (r.ec != std::errc()) return 0;
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return int32_t(v);
 }
 
 }  // namespace kova

@@ -40,6 +40,14 @@ bool ScanInt(std::FILE* f, int32_t* out);
 // word stays in the stream). False at end of file.
 bool ScanWord(std::FILE* f, std::string* out, size_t maxChars = 510);
 
+// The C-locale readers of a value typed at a prompt or into a dialog field, as the classic
+// atof / atoi read it: leading blanks and one "+" allowed, the number ends at the first
+// character that cannot continue it, no number reads as 0. A float beyond double reads as
+// infinity (beyond long double as NaN), an integer beyond int32 is held at its limits. Used by
+// the value commands and the setup dialogs.
+double ReadParamFloat(const std::string& text);
+int32_t ReadParamInt(const std::string& text);
+
 // fgets into a std::string: reads at most size - 1 characters, stopping after a line feed.
 // Returns false at end of file when nothing was read. The line feed, if read, is kept.
 bool GetLine(std::FILE* f, std::string* line, int size);

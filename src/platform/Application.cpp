@@ -1,6 +1,6 @@
 // The application object over QApplication: the message loop with idle processing, the
 // primitives the training run and the local loops use, and the process-wide services (clock,
-// clipboard, wait cursor, help viewer, sound).
+// wait cursor, help viewer, sound).
 #include "platform/Application.h"
 
 #include <fcntl.h>
@@ -18,7 +18,6 @@
 #include "platform/PlatformImpl.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
@@ -75,7 +74,6 @@ struct Application::Impl {
   DispatchCounter counter;
   QTimer wakeTimer;
   QObject nudgeTarget;
-  uint32_t lastDispatch = 0;
 
   // Dispatches what is waiting; true when any message was dispatched.
   bool Dispatch(Application& app) {
@@ -97,7 +95,6 @@ Application::Application(int& argc, char** argv, const std::string& name)
   impl_->wakeTimer.setSingleShot(true);
   impl_->counter.wakeTimer = &impl_->wakeTimer;
   QCoreApplication::instance()->installEventFilter(&impl_->counter);
-  impl_->lastDispatch = NowMs();
 #ifndef QT_NO_SESSIONMANAGER
   QObject::connect(qApp, &QGuiApplication::commitDataRequest, &impl_->nudgeTarget,
                    [this](QSessionManager& manager) {
@@ -171,18 +168,10 @@ int Application::Run() {
   return result_;
 }
 
-bool Application::MessagesWaiting() const {
-  // Qt offers no way to peek at the queue without dispatching it. This answers with a clock
-  // read: true once a few milliseconds have passed since the last dispatch, so a caller that
-  // dispatches on true sees new input within that time and pays nothing in between.
-  return NowMs() - impl_->lastDispatch >= 4;
-}
-
 void Application::DispatchWaiting() {
   // Everything waiting now, and what its handlers post, bounded to a few milliseconds so a
   // stream of repaints cannot hold the caller.
   QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  impl_->lastDispatch = NowMs();
 }
 
 void Application::WaitForMessage(int maxMs) {
@@ -190,7 +179,6 @@ void Application::WaitForMessage(int maxMs) {
   if (maxMs >= 0) impl_->wakeTimer.start(maxMs);
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   impl_->wakeTimer.stop();
-  impl_->lastDispatch = NowMs();
 }
 
 bool Application::Idle(long idleCount) {
@@ -241,10 +229,6 @@ int Application::ScreenDepth() const {
   return s ? s->depth() : 24;
 }
 
-std::string Application::ProgramPath() const {
-  return QCoreApplication::applicationDirPath().toLocal8Bit().toStdString();
-}
-
 // ---------------------------------------------------------------------------------------------
 
 uint32_t NowMs() {
@@ -253,10 +237,6 @@ uint32_t NowMs() {
   uint64_t ms =
       static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
   return static_cast<uint32_t>(ms);
-}
-
-void SetClipboardText(const std::string& text) {
-  if (QClipboard* c = QGuiApplication::clipboard()) c->setText(ToQ(text));
 }
 
 void PlaySoundFile(const std::string& path) {

@@ -36,7 +36,6 @@ class Application {
   Window* MainWindow() const { return main_; }
 
   // Primitives.
-  bool MessagesWaiting() const;    // cheap check for waiting input
   void DispatchWaiting();          // dispatch every waiting message, never blocks
   void WaitForMessage(int maxMs);  // block until a message arrives or maxMs pass
   // One idle pass: IdleAction(idleCount) and the command enablers of every decorated frame.
@@ -61,8 +60,6 @@ class Application {
 
   Rect ScreenRect() const;  // the desktop's rectangle
   int ScreenDepth() const;  // bits per pixel of the display
-  // Directory of the executable (argument zero resolved).
-  std::string ProgramPath() const;
 
  private:
   struct Impl;
@@ -77,9 +74,6 @@ int TerminationSignal();
 
 // Monotonic millisecond clock; differences are taken modulo 2^32.
 uint32_t NowMs();
-
-// The clipboard: text and images (PPM/BMP-like RGB buffers come with the graph windows later).
-void SetClipboardText(const std::string& text);
 
 // Opens the help viewer on the help file at the section of context (our own format: see
 // HelpFile.h). A missing file shows the viewer with a short notice, no message box.

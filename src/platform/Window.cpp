@@ -449,8 +449,6 @@ void Window::Enable(bool enabled) {
   if (widget_) widget_->setEnabled(enabled);
 }
 
-bool Window::IsEnabled() const { return widget_ ? widget_->isEnabled() : pendingEnabled_; }
-
 void Window::SetFocus() {
   if (widget_) widget_->setFocus(Qt::OtherFocusReason);
 }

@@ -57,7 +57,6 @@ class Window {
   Rect WindowRect() const;  // position and outer size
   Rect ClientRect() const;  // 0, 0, client width, client height
   void Enable(bool enabled);
-  bool IsEnabled() const;
   void SetFocus();
   void Invalidate();  // repaint soon (Paint is called)
   // Repaints the area r of the client now (Paint is called, its drawing limited to r).

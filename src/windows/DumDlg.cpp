@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "dialogs/FileDialogs.h"
 #include "graph/GraphDraw.h"
 #include "graph/Layout.h"
 #include "graph/SnapshotMarks.h"
@@ -224,13 +225,8 @@ void DumDlg::Copy() { Picture()->CopyToClipboard(); }
 
 void DumDlg::SaveAs() {
   const std::unique_ptr<Image> picture = Picture();
-  FileDialogSpec spec;
-  spec.title = "Save NetGraph Bitmap as...";
-  spec.filter = "bitmap (*.bmp)|*.bmp";
-  spec.overwritePrompt = true;
-  spec.pathMustExist = true;
-  spec.hideReadOnly = true;
-  spec.noChangeDir = true;
+  const FileDialogSpec spec =
+      SaveDialog("Save NetGraph Bitmap as...", "bitmap (*.bmp)|*.bmp", true);
   std::string path;
   if (!Interaction::Current().SaveFile(this, spec, &path) || path.empty()) return;
   if (!picture->Save(path)) ShowMessage(this, "Cannot write the file " + path, "Bitmap Save Error");

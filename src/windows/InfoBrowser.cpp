@@ -6,8 +6,9 @@
 #include <algorithm>
 
 #include "analysis/ReportFile.h"
-#include "dialogs/AppPaths.h"
+#include "dialogs/FileDialogs.h"
 #include "graph/DeviceContext.h"
+#include "model/ProgramPaths.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "resources/Ids.h"
@@ -191,13 +192,7 @@ void VirtualList::Resized() {
 }
 
 void VirtualList::SaveAsText() {
-  FileDialogSpec spec;
-  spec.title = "Save Information as...";
-  spec.filter = "bitmap (*.txt)|*.txt";
-  spec.overwritePrompt = true;
-  spec.hideReadOnly = true;
-  spec.noChangeDir = true;
-  spec.pathMustExist = true;
+  const FileDialogSpec spec = SaveDialog("Save Information as...", "bitmap (*.txt)|*.txt", true);
   std::string path;
   if (!Interaction::Current().SaveFile(this, spec, &path) || path.empty()) return;
   // A file that cannot be written is left alone without a message.
@@ -246,6 +241,7 @@ TEditFrame::TEditFrame(Window* parent, const std::string& title, std::unique_ptr
   SetShortcut(kCmdHelp, "F1");
   SetIcon("KOVA");
   Bar().SetText("Info Browser");
+  AddCommands();
 }
 
 VirtualList* TEditFrame::List() const { return static_cast<VirtualList*>(Client()); }
@@ -253,24 +249,22 @@ VirtualList* TEditFrame::List() const { return static_cast<VirtualList*>(Client(
 // The frame is destroyed by InfoBrowser::Show once its loop sees the flag, never here.
 void TEditFrame::CloseRequested() { closed_ = true; }
 
-void TEditFrame::Command(int id) {
-  switch (id) {
-    case kCmdBrowserSaveAs:
-      List()->SaveAsText();
-      break;
-    case kCmdBrowserPrint:
-      List()->Print();
-      break;
-    case kCmdBrowserExit:
-      closed_ = true;
-      break;
-    case kCmdHelp:
-      ShowHelp(Paths().HelpPath, kBrowserHelp);
-      break;
-    default:
-      break;
-  }
+void TEditFrame::AddCommands() {
+  const auto always = [] { return true; };
+  CommandTable& t = commands_;
+  t.Add(
+      kCmdBrowserSaveAs, [this] { List()->SaveAsText(); }, always);
+  t.Add(
+      kCmdBrowserPrint, [this] { List()->Print(); }, always);
+  t.Add(
+      kCmdBrowserExit, [this] { closed_ = true; }, always);
+  t.Add(
+      kCmdHelp, [] { ShowHelp(ThisProgram().HelpPath, kBrowserHelp); }, always);
 }
+
+void TEditFrame::Command(int id) { commands_.Run(id); }
+
+void TEditFrame::EnableCommand(CommandEnabler& ce) { commands_.Enable(ce); }
 
 // --- InfoBrowser ---
 

@@ -13,6 +13,7 @@
 #include "platform/Frame.h"
 #include "platform/Printer.h"
 #include "platform/Window.h"
+#include "windows/CommandTable.h"
 
 namespace kova {
 
@@ -73,13 +74,20 @@ class VirtualList : public Window {
 class TEditFrame : public DecoratedFrame, private CommandTarget {
  public:
   TEditFrame(Window* parent, const std::string& title, std::unique_ptr<VirtualList> list);
+  // The frame stops asking for commands before the table goes.
+  ~TEditFrame() override { SetCommandTarget(nullptr); }
   // The closed flag; a reference, so that a local loop can watch it.
   const bool& Closed() const { return closed_; }
   void CloseRequested() override;  // sets the closed flag
   VirtualList* List() const;
+  // Every menu item and button: its handler and enabling rule.
+  const CommandTable& Commands() const { return commands_; }
 
  private:
   void Command(int id) override;
+  void EnableCommand(CommandEnabler& ce) override;
+  void AddCommands();
+  CommandTable commands_;
   bool closed_ = false;
 };
 

@@ -1,9 +1,9 @@
-// The NetGraph frame, its commands and enablers, and the life of a graph window.
+// The NetGraph frame, its command table, and the life of a graph window.
 #include "windows/NetGraphDlg.h"
 
 #include <utility>
 
-#include "dialogs/AppPaths.h"
+#include "model/ProgramPaths.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
 #include "platform/Printer.h"
@@ -31,57 +31,47 @@ NetGraphDlg::NetGraphDlg(Window* parent, std::unique_ptr<DumDlg> graph)
   SetIcon("KOVA");
   SetMenu(res::GRAPH_MENU());
   Graph()->SetStatusSink([this](const std::string& text) { Bar().SetText(text); });
+  AddCommands();
 }
 
 DumDlg* NetGraphDlg::Graph() const { return static_cast<DumDlg*>(Client()); }
 
-void NetGraphDlg::Command(int id) {
-  DumDlg& graph = *Graph();
-  switch (id) {
-    case kCmdGraphSaveAs:
-      graph.SaveAs();
-      break;
-    case kCmdGraphPrint:
-      graph.Print();
-      break;
-    case kCmdGraphCopy:
-      graph.Copy();
-      break;
-    case kCmdGraphLegendToggle:
-      graph.ToggleLegend();
-      break;
-    case kCmdGraphZoom:
-      graph.ArmZoom();
-      break;
-    case kCmdGraphResetZoom:
-      graph.ResetZoom();
-      break;
-    case kCmdGraphSnapshots:
-      graph.ToggleSnapshots();
-      break;
-    case kCmdGraphSaveBestSnapshot:
-      graph.SaveBestSnapshot();
-      break;
-    case kCmdGraphExit:
-      closed_ = true;
-      break;
-    case kCmdHelp:
-      ShowHelp(Paths().HelpPath, kGraphHelp);
-      break;
-    default:
-      break;
-  }
+void NetGraphDlg::AddCommands() {
+  const auto always = [] { return true; };
+  const auto snapshots = [this] { return Graph()->HasSnapshots(); };
+  CommandTable& t = commands_;
+  // File
+  t.Add(
+      kCmdGraphSaveAs, [this] { Graph()->SaveAs(); }, always);
+  t.Add(
+      kCmdGraphSaveBestSnapshot, [this] { Graph()->SaveBestSnapshot(); }, snapshots);
+  t.Add(
+      kCmdGraphPrint, [this] { Graph()->Print(); }, always);
+  t.Add(
+      kCmdGraphExit, [this] { closed_ = true; }, always);
+  // Edit
+  t.Add(
+      kCmdGraphCopy, [this] { Graph()->Copy(); }, always);
+  // View
+  t.Add(
+      kCmdGraphLegendToggle, [this] { Graph()->ToggleLegend(); },
+      [this] { return Graph()->CanToggleLegend(); });
+  t.Add(
+      kCmdGraphZoom, [this] { Graph()->ArmZoom(); }, always);
+  t.Add(
+      kCmdGraphResetZoom, [this] { Graph()->ResetZoom(); },
+      [this] { return Graph()->CanResetZoom(); });
+  t.Add(
+      kCmdGraphSnapshots, [this] { Graph()->ToggleSnapshots(); }, snapshots,
+      [this] { return Graph()->SnapshotsShown(); });
+  // Help
+  t.Add(
+      kCmdHelp, [] { ShowHelp(ThisProgram().HelpPath, kGraphHelp); }, always);
 }
 
-void NetGraphDlg::EnableCommand(CommandEnabler& ce) {
-  if (ce.Id() == kCmdGraphLegendToggle) ce.Enable(Graph()->CanToggleLegend());
-  if (ce.Id() == kCmdGraphResetZoom) ce.Enable(Graph()->CanResetZoom());
-  if (ce.Id() == kCmdGraphSnapshots) {
-    ce.Enable(Graph()->HasSnapshots());
-    ce.SetCheck(Graph()->SnapshotsShown());
-  }
-  if (ce.Id() == kCmdGraphSaveBestSnapshot) ce.Enable(Graph()->HasSnapshots());
-}
+void NetGraphDlg::Command(int id) { commands_.Run(id); }
+
+void NetGraphDlg::EnableCommand(CommandEnabler& ce) { commands_.Enable(ce); }
 
 void OpenGraph(Application& app, int32_t& graphOpen, const NetRecord& net, GraphKind kind,
                int32_t node, const GraphSource& source, const SnapshotLink& snapshots) {

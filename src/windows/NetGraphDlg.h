@@ -11,6 +11,7 @@
 #include "graph/SeriesBuilders.h"
 #include "model/NetRecord.h"
 #include "platform/Frame.h"
+#include "windows/CommandTable.h"
 #include "windows/DumDlg.h"
 
 namespace kova {
@@ -27,10 +28,14 @@ class NetGraphDlg : public DecoratedFrame, private CommandTarget {
   const bool& Closed() const { return closed_; }
   void CloseRequested() override { closed_ = true; }
   DumDlg* Graph() const;
+  // Every menu item and button: its handler and enabling rule.
+  const CommandTable& Commands() const { return commands_; }
 
  private:
   void Command(int id) override;
   void EnableCommand(CommandEnabler& ce) override;
+  void AddCommands();
+  CommandTable commands_;
   bool closed_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "analysis/Recall.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/Caption.h"
+#include "graph/SeriesBuilders.h"
 #include "resources/Ids.h"
 #include "resources/Resources.h"
 #include "windows/MainWindowHost.h"
@@ -82,9 +83,9 @@ void RecallWindow::AddCommands() {
   const auto always = [] { return true; };
   const auto views = [this] { return run_.GraphOpen != 0 || run_.BrowserOpen != 0; };
   const auto browser = [this] { return run_.BrowserOpen != 0; };
-  const auto it = [this] { return net_.Iteration; };
-  const auto noGraph = [this] { return run_.GraphOpen == 0; };
-  const auto targets = [this] { return run_.RunActive != 0 || net_.RecTargets != 0; };
+  const auto graph = [this](GraphKind kind) {
+    return [this, kind] { return GraphEnabled(net_, kind) && run_.GraphOpen == 0; };
+  };
   CommandTable& t = commands_;
   t.Add(
       kCmdRecallSaveOutputs, [this] { SaveOutputs(this, net_); }, always);
@@ -92,28 +93,25 @@ void RecallWindow::AddCommands() {
       kCmdRecallRestart, [this] { host_.Restart(); }, [views] { return !views(); });
   t.Add(
       kCmdRecallExit, [this] { host_.Exit(); }, [views] { return !views(); });
-  // The graphs: the training window's commands of the same meaning.
-  const auto withTargets = [=] { return it() >= 2 && targets() && noGraph(); };
+  // The graphs: the training window's commands of the same meaning, under the same rules.
+  constexpr std::pair<int, GraphKind> kSequences[] = {
+      {kCmdRecallGraphOutputsVsSequence, GraphKind::OutputSequence},
+      {kCmdRecallGraphErrorVsSequence, GraphKind::ErrorSequence},
+      {kCmdRecallGraphInputsVsSequence, GraphKind::InputSequence},
+  };
+  for (const auto& [id, kind] : kSequences) {
+    const GraphKind k = kind;
+    t.Add(
+        id, [this, k] { graphs_.Sequence(k); }, graph(k));
+  }
   t.Add(
-      kCmdRecallGraphOutputsVsSequence, [this] { graphs_.Sequence(GraphKind::OutputSequence); },
-      [=] { return it() >= 2 && noGraph(); });
-  t.Add(
-      kCmdRecallGraphTargetsVsOutputs, [this] { graphs_.Scatter(); }, withTargets);
-  t.Add(
-      kCmdRecallGraphErrorVsSequence, [this] { graphs_.Sequence(GraphKind::ErrorSequence); },
-      withTargets);
-  t.Add(
-      kCmdRecallGraphInputsVsSequence, [this] { graphs_.Sequence(GraphKind::InputSequence); },
-      noGraph);
+      kCmdRecallGraphTargetsVsOutputs, [this] { graphs_.Scatter(); }, graph(GraphKind::Scatter));
   // The reports: statistics and the checks compare with targets.
   for (const auto& [id, kind] : kRecallReports) {
     const ReportKind k = kind;
-    const bool needsTargets = k != ReportKind::kInformation && k != ReportKind::kOutputs;
     t.Add(
         id, [this, k] { RunReportCommand(this, host_, net_, run_.BrowserOpen, k); },
-        [this, browser, needsTargets] {
-          return !browser() && (!needsTargets || net_.RecTargets != 0);
-        });
+        [this, browser, k] { return ReportEnabled(net_, k) && !browser(); });
   }
   t.Add(
       kCmdHelp, [this] { host_.Help(kRecallHelp); }, always);

@@ -30,6 +30,8 @@ class RecallWindow : public DecoratedFrame, private CommandTarget {
   void CloseRequested() override;
   void SetStatusText(const std::string& text);  // the message bar
   GraphCommands& Graphs() { return graphs_; }
+  // Every menu item and button: its handler and enabling rule.
+  const CommandTable& Commands() const { return commands_; }
 
  private:
   void Command(int id) override;

@@ -1,24 +1,12 @@
-// The save dialog of a command, the outputs export and the save prompt.
+// The outputs export, the AutoSave snapshot copy and the save prompt.
 #include "windows/SaveCommands.h"
 
 #include "analysis/Exports.h"
+#include "dialogs/FileDialogs.h"
 #include "model/AutoSave.h"
 #include "platform/Window.h"
 
 namespace kova {
-
-const char* const kNetFilter = "Kova Files (*.net)|*.net|All Files(*.*)|*.*|";
-
-FileDialogSpec SaveDialog(const char* title, const char* filter, bool noChangeDir) {
-  FileDialogSpec dialog;
-  dialog.title = title;
-  dialog.filter = filter;
-  dialog.overwritePrompt = true;
-  dialog.hideReadOnly = true;
-  dialog.noChangeDir = noChangeDir;
-  dialog.pathMustExist = true;
-  return dialog;
-}
 
 bool SaveSnapshotAs(Window* owner, const std::string& storePath, int32_t iteration,
                     const std::string& title, std::string* savedPath) {

@@ -1,5 +1,5 @@
-// The save pieces both main windows and the application share: the save-file dialog of a
-// command, the outputs/targets export, and the one save prompt of an unsaved network.
+// The save pieces both main windows and the application share: the outputs/targets export, the
+// AutoSave snapshot copy, and the one save prompt of an unsaved network.
 #pragma once
 
 #include <cstdint>
@@ -8,17 +8,10 @@
 
 #include "engine/RunState.h"
 #include "model/NetRecord.h"
-#include "platform/Interaction.h"
 
 namespace kova {
 
 class Window;
-
-// The network files' filter of the open and save dialogs.
-extern const char* const kNetFilter;
-
-// A save dialog: overwrite prompt, read-only box hidden, the path must exist.
-FileDialogSpec SaveDialog(const char* title, const char* filter, bool noChangeDir);
 
 // "Save Net Outputs/Targets As ASCII File...": writes the outputs file, or says
 // "File Error Writting Outputs" ("Output/Target Save Aborted").

@@ -1,5 +1,5 @@
 // The status panels of the main windows: value fields written from the panel texts of the core
-// (analysis/TrainPanel.h). A refresh writes only the fields its group returns, so skipped
+// (analysis/TrainPanel.h), each key mapped to its control. A refresh writes only the fields its group returns, so skipped
 // fields keep their previous text.
 #include "windows/StatusPanels.h"
 
@@ -7,38 +7,99 @@
 #include <vector>
 
 #include "analysis/TrainPanel.h"
+#include "resources/Ids.h"
 #include "resources/Resources.h"
 
 namespace kova {
 
 namespace {
 
-void WriteFields(Dialog& panel, const std::vector<PanelField>& fields) {
+struct FieldControl {
+  PanelKey key;
+  int id;
+};
+
+constexpr FieldControl kTrainControls[] = {
+    {PanelKey::NetName, kCtlTrainNetName},
+    {PanelKey::Layers, kCtlTrainLayers},
+    {PanelKey::InputNodes, kCtlTrainInputNodes},
+    {PanelKey::OutputNodes, kCtlTrainOutputNodes},
+    {PanelKey::HiddenNodes, kCtlTrainHiddenNodes},
+    {PanelKey::Transfer, kCtlTrainTransfer},
+    {PanelKey::Connections, kCtlTrainConnections},
+    {PanelKey::Patterns, kCtlTrainPatterns},
+    {PanelKey::TestPatterns, kCtlTrainTestPatterns},
+    {PanelKey::NetSize, kCtlTrainNetSize},
+    {PanelKey::MaxIterations, kCtlTrainMaxIterations},
+    {PanelKey::LrcStart, kCtlTrainLrcStart},
+    {PanelKey::LearnRateMax, kCtlTrainLearnRateMax},
+    {PanelKey::LearnRateMin, kCtlTrainLearnRateMin},
+    {PanelKey::Momentum, kCtlTrainMomentum},
+    {PanelKey::DoraZodu, kCtlTrainDoraZodu},
+    {PanelKey::ScreenRate, kCtlTrainScreenRate},
+    {PanelKey::SaveRate, kCtlTrainSaveRate},
+    {PanelKey::Tolerance, kCtlTrainTolerance},
+    {PanelKey::PatsPerUpdate, kCtlTrainPatsPerUpdate},
+    {PanelKey::Iteration, kCtlTrainIteration},
+    {PanelKey::TrainRms, kCtlTrainRms},
+    {PanelKey::TestRms, kCtlTestRms},
+    {PanelKey::LearnRate, kCtlTrainLearnRate},
+    {PanelKey::Percent, kCtlTrainPercent},
+    {PanelKey::Speed, kCtlTrainSpeed},
+    {PanelKey::TrainTolCorrect, kCtlTrainTolCorrect},
+    {PanelKey::TestTolCorrect, kCtlTestTolCorrect},
+    {PanelKey::TrainCorrelation, kCtlTrainCorrelation},
+    {PanelKey::TestCorrelation, kCtlTestCorrelation},
+    {PanelKey::TimeLeft, kCtlTrainTimeLeft},
+};
+
+constexpr FieldControl kRecallControls[] = {
+    {PanelKey::NetName, kCtlRecallNetName},         {PanelKey::Layers, kCtlRecallLayers},
+    {PanelKey::InputNodes, kCtlRecallInputNodes},   {PanelKey::OutputNodes, kCtlRecallOutputNodes},
+    {PanelKey::HiddenNodes, kCtlRecallHiddenNodes}, {PanelKey::Connections, kCtlRecallConnections},
+    {PanelKey::Patterns, kCtlRecallPatterns},
+};
+
+template <size_t N>
+int ControlOf(const FieldControl (&controls)[N], PanelKey key) {
+  for (const FieldControl& c : controls)
+    if (c.key == key) return c.id;
+  return 0;
+}
+
+template <size_t N>
+void WriteFields(Dialog& panel, const FieldControl (&controls)[N],
+                 const std::vector<PanelField>& fields) {
   if (!panel.IsCreated()) return;
-  for (const PanelField& f : fields) panel.SetItemText(f.id, f.text);
+  for (const PanelField& f : fields)
+    if (const int id = ControlOf(controls, f.key)) panel.SetItemText(id, f.text);
 }
 
 }  // namespace
 
+int TrainPanelControl(PanelKey key) { return ControlOf(kTrainControls, key); }
+
+int RecallPanelControl(PanelKey key) { return ControlOf(kRecallControls, key); }
+
 TrainRunDlg::TrainRunDlg() : Dialog(nullptr, res::TRAIN_DLG()) {}
 
 void TrainRunDlg::RefreshDefinition(const NetRecord& net) {
-  WriteFields(*this, DefinitionFields(net));
+  WriteFields(*this, kTrainControls, DefinitionFields(net));
 }
 
 void TrainRunDlg::RefreshControls(NetRecord& net, RunState& run) {
-  WriteFields(*this, ControlFields(net, run));
+  WriteFields(*this, kTrainControls, ControlFields(net, run));
 }
 
 void TrainRunDlg::RefreshResults(const NetRecord& net, const RunState& run) {
-  WriteFields(*this, ResultFields(net, run));
+  WriteFields(*this, kTrainControls, ResultFields(net, run));
 }
 
 RecallRunDlg::RecallRunDlg(const NetRecord* net) : Dialog(nullptr, res::RECALL_DLG()), net_(net) {}
 
 void RecallRunDlg::SetupWindow() {
   Dialog::SetupWindow();
-  if (net_) WriteFields(*this, RecallFields(*net_));
+  if (net_) WriteFields(*this, kRecallControls, RecallFields(*net_));
 }
 
 void SizeMainFrame(FrameWindow& frame, const Dialog& panel, int widthUnits, int heightUnits,

@@ -3,6 +3,7 @@
 // fills itself once. Their texts come from analysis/TrainPanel.h.
 #pragma once
 
+#include "analysis/TrainPanel.h"
 #include "engine/RunState.h"
 #include "model/NetRecord.h"
 #include "platform/Dialog.h"
@@ -26,6 +27,11 @@ class RecallRunDlg : public Dialog {
  private:
   const NetRecord* net_;
 };
+
+// The control of a panel field: on the training panel, on the recall panel; 0 when the panel
+// has no such field.
+int TrainPanelControl(PanelKey key);
+int RecallPanelControl(PanelKey key);
 
 // Sizes a main window from the metrics of its font (widthUnits / 4 average character widths by
 // heightUnits / 8 character heights), grows it where the panel would be clipped, and centres

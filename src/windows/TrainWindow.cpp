@@ -13,10 +13,12 @@
 #include "dialogs/AutoSaveDlg.h"
 #include "dialogs/Caption.h"
 #include "dialogs/DataEntDlg.h"
+#include "dialogs/FileDialogs.h"
 #include "engine/Divergence.h"
 #include "engine/ParamCommands.h"
 #include "engine/TrainingRun.h"
 #include "engine/Weights.h"
+#include "graph/SeriesBuilders.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
 #include "model/Session.h"
@@ -123,14 +125,12 @@ void TrainWindow::Open() {
   RefreshDefinition();
   RefreshControls();
   RefreshResults();
-  // The slow-hardware notice of the old 386 check has nothing to detect on this platform.
 }
 
 void TrainWindow::AddCommands() {
   const auto it = [this] { return net_.Iteration; };
   const auto active = [this] { return run_.RunActive != 0; };
   const auto views = [this] { return run_.GraphOpen != 0 || run_.BrowserOpen != 0; };
-  const auto report = [this, it] { return it() > 1 && run_.BrowserOpen == 0; };
   CommandTable& t = commands_;
   // File
   t.Add(
@@ -174,10 +174,12 @@ void TrainWindow::AddCommands() {
           Halt();
           RunReportCommand(this, host_, net_, run_.BrowserOpen, k);
         },
-        report);
+        [this, k] { return ReportEnabled(net_, k) && run_.BrowserOpen == 0; });
   }
+  // Divergence Checking: from the 2nd iteration, as the reports.
   t.Add(
-      kCmdDivergence, [this] { CheckDivergence(); }, report);
+      kCmdDivergence, [this] { CheckDivergence(); },
+      [this, it] { return it() > 1 && run_.BrowserOpen == 0; });
   // Training
   const auto halted = [this] { return run_.TrainingHalted != 0; };
   t.Add(
@@ -201,38 +203,40 @@ void TrainWindow::AddCommands() {
       [] { return true; });
 }
 
-// The NetGraph commands: none while a graph is open.
+// The NetGraph commands: the core's rule of each graph, and none while a graph is open.
 void TrainWindow::AddGraphCommands() {
-  const auto rule = [this](auto test) {
-    return [this, test] { return test() && run_.GraphOpen == 0; };
+  const auto rule = [this](GraphKind kind) {
+    return [this, kind] { return GraphEnabled(net_, kind) && run_.GraphOpen == 0; };
   };
-  const auto it = [this] { return net_.Iteration; };
-  const auto targets = [this] { return run_.RunActive != 0 || net_.RecTargets != 0; };
   const auto history = [this](GraphKind kind) { return [this, kind] { graphs_.History(kind); }; };
   const auto sequence = [this](GraphKind kind) { return [this, kind] { graphs_.Sequence(kind); }; };
-  const auto histories = rule([it] { return it() >= 3; });
-  const auto testHistories = rule([this, it] { return it() >= 3 && net_.testPats > 0; });
-  const auto afterTwo = rule([it] { return it() >= 2; });
-  const auto withTargets = rule([it, targets] { return it() >= 2 && targets(); });
+  constexpr std::pair<int, GraphKind> kHistories[] = {
+      {kCmdGraphErrorHistory, GraphKind::RmsTrainHistory},
+      {kCmdGraphCorrelationHistory, GraphKind::CorrTrainHistory},
+      {kCmdGraphToleranceHistory, GraphKind::TolTrainHistory},
+      {kCmdGraphLearnRate, GraphKind::EtaHistory},
+      {kCmdGraphTestErrorHistory, GraphKind::RmsTestHistory},
+      {kCmdGraphTestCorrelationHistory, GraphKind::CorrTestHistory},
+      {kCmdGraphTestToleranceHistory, GraphKind::TolTestHistory},
+  };
   CommandTable& t = commands_;
-  t.Add(kCmdGraphErrorHistory, history(GraphKind::RmsTrainHistory), histories);
-  t.Add(kCmdGraphCorrelationHistory, history(GraphKind::CorrTrainHistory), histories);
-  t.Add(kCmdGraphToleranceHistory, history(GraphKind::TolTrainHistory), histories);
-  t.Add(kCmdGraphLearnRate, history(GraphKind::EtaHistory), histories);
-  t.Add(kCmdGraphTestErrorHistory, history(GraphKind::RmsTestHistory), testHistories);
-  t.Add(kCmdGraphTestCorrelationHistory, history(GraphKind::CorrTestHistory), testHistories);
-  t.Add(kCmdGraphTestToleranceHistory, history(GraphKind::TolTestHistory), testHistories);
-  t.Add(kCmdGraphOutputsVsSequence, sequence(GraphKind::OutputSequence), afterTwo);
+  for (const auto& [id, kind] : kHistories) t.Add(id, history(kind), rule(kind));
+  t.Add(kCmdGraphOutputsVsSequence, sequence(GraphKind::OutputSequence),
+        rule(GraphKind::OutputSequence));
   t.Add(
-      kCmdInputInterrogator, [this] { graphs_.InputInterrogator(); }, afterTwo);
+      kCmdInputInterrogator, [this] { graphs_.InputInterrogator(); },
+      rule(GraphKind::InputContributions));
   t.Add(
-      kCmdColorContours, [this] { graphs_.ColorContours(); }, afterTwo);
+      kCmdColorContours, [this] { graphs_.ColorContours(); }, rule(GraphKind::Contours));
   t.Add(
-      kCmdHiddenNodeAnalyzer, [this] { graphs_.HiddenNodeAnalyzer(); }, afterTwo);
+      kCmdHiddenNodeAnalyzer, [this] { graphs_.HiddenNodeAnalyzer(); },
+      rule(GraphKind::HiddenStrengths));
   t.Add(
-      kCmdGraphTargetsVsOutputs, [this] { graphs_.Scatter(); }, withTargets);
-  t.Add(kCmdGraphErrorVsSequence, sequence(GraphKind::ErrorSequence), withTargets);
-  t.Add(kCmdGraphInputsVsSequence, sequence(GraphKind::InputSequence), rule([] { return true; }));
+      kCmdGraphTargetsVsOutputs, [this] { graphs_.Scatter(); }, rule(GraphKind::Scatter));
+  t.Add(kCmdGraphErrorVsSequence, sequence(GraphKind::ErrorSequence),
+        rule(GraphKind::ErrorSequence));
+  t.Add(kCmdGraphInputsVsSequence, sequence(GraphKind::InputSequence),
+        rule(GraphKind::InputSequence));
 }
 
 void TrainWindow::CloseRequested() { Trigger(kCmdExit); }

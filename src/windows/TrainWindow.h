@@ -50,6 +50,8 @@ class TrainWindow : public DecoratedFrame, private CommandTarget {
   void SetStatusText(const std::string& text);  // the message bar
   bool ShowsIconCaption() const { return iconCaption_; }
   GraphCommands& Graphs() { return graphs_; }
+  // Every menu item and button: its handler and enabling rule.
+  const CommandTable& Commands() const { return commands_; }
 
  private:
   void Command(int id) override;

@@ -12,15 +12,17 @@
 namespace kova {
 namespace {
 
-std::vector<int> Ids(const std::vector<PanelField>& fields) {
-  std::vector<int> ids;
-  for (const PanelField& f : fields) ids.push_back(f.id);
-  return ids;
+using K = PanelKey;
+
+std::vector<PanelKey> Keys(const std::vector<PanelField>& fields) {
+  std::vector<PanelKey> keys;
+  for (const PanelField& f : fields) keys.push_back(f.key);
+  return keys;
 }
 
-std::map<int, std::string> Texts(const std::vector<PanelField>& fields) {
-  std::map<int, std::string> texts;
-  for (const PanelField& f : fields) texts[f.id] = f.text;
+std::map<PanelKey, std::string> Texts(const std::vector<PanelField>& fields) {
+  std::map<PanelKey, std::string> texts;
+  for (const PanelField& f : fields) texts[f.key] = f.text;
   return texts;
 }
 
@@ -57,11 +59,22 @@ TEST_F(TrainPanelTest, ResultFormats) {
   run.TolMonitor = 1;
   run.TimeLeftText = "1:2:3";
   const std::vector<PanelField> fields = ResultFields(net, run);
-  EXPECT_EQ(Ids(fields), (std::vector<int>{120, 121, 122, 127, 125, 123, 114, 128, 119, 126, 124}));
-  const std::map<int, std::string> expected = {
-      {120, "6"},         {121, "0.123457"}, {122, "1.500000"}, {127, "0.010000"},
-      {125, " 12.5%"},    {123, "1234K"},    {114, " 12.5%"},   {128, "100.0%"},
-      {119, "-0.250000"}, {126, "1.000000"}, {124, "1:2:3"},
+  EXPECT_EQ(Keys(fields),
+            (std::vector<PanelKey>{K::Iteration, K::TrainRms, K::TestRms, K::LearnRate, K::Percent,
+                                   K::Speed, K::TrainTolCorrect, K::TestTolCorrect,
+                                   K::TrainCorrelation, K::TestCorrelation, K::TimeLeft}));
+  const std::map<PanelKey, std::string> expected = {
+      {K::Iteration, "6"},
+      {K::TrainRms, "0.123457"},
+      {K::TestRms, "1.500000"},
+      {K::LearnRate, "0.010000"},
+      {K::Percent, " 12.5%"},
+      {K::Speed, "1234K"},
+      {K::TrainTolCorrect, " 12.5%"},
+      {K::TestTolCorrect, "100.0%"},
+      {K::TrainCorrelation, "-0.250000"},
+      {K::TestCorrelation, "1.000000"},
+      {K::TimeLeft, "1:2:3"},
   };
   EXPECT_EQ(Texts(fields), expected);
 }
@@ -69,18 +82,34 @@ TEST_F(TrainPanelTest, ResultFormats) {
 TEST_F(TrainPanelTest, ResultsRefreshSkipsFields) {
   const struct {
     int32_t testPats, tolMonitor, iteration;
-    std::vector<int> ids;
+    std::vector<PanelKey> keys;
   } cases[] = {
-      {0, 1, 6, {120, 121, 127, 125, 123, 114, 119, 124}},
-      {2, 0, 6, {120, 121, 122, 127, 125, 123, 119, 126, 124}},
-      {2, 1, 5, {120, 121, 122, 127, 125, 123, 114, 128, 119, 126}},  // time left from 6 on
-      {0, 0, 0, {120, 121, 127, 125, 123, 119}},
+      // The time left shows from iteration 6 on.
+      {0,
+       1,
+       6,
+       {K::Iteration, K::TrainRms, K::LearnRate, K::Percent, K::Speed, K::TrainTolCorrect,
+        K::TrainCorrelation, K::TimeLeft}},
+      {2,
+       0,
+       6,
+       {K::Iteration, K::TrainRms, K::TestRms, K::LearnRate, K::Percent, K::Speed,
+        K::TrainCorrelation, K::TestCorrelation, K::TimeLeft}},
+      {2,
+       1,
+       5,
+       {K::Iteration, K::TrainRms, K::TestRms, K::LearnRate, K::Percent, K::Speed,
+        K::TrainTolCorrect, K::TestTolCorrect, K::TrainCorrelation, K::TestCorrelation}},
+      {0,
+       0,
+       0,
+       {K::Iteration, K::TrainRms, K::LearnRate, K::Percent, K::Speed, K::TrainCorrelation}},
   };
   for (const auto& c : cases) {
     net.testPats = c.testPats;
     run.TolMonitor = c.tolMonitor;
     net.Iteration = c.iteration;
-    EXPECT_EQ(Ids(ResultFields(net, run)), c.ids) << c.testPats << c.tolMonitor << c.iteration;
+    EXPECT_EQ(Keys(ResultFields(net, run)), c.keys) << c.testPats << c.tolMonitor << c.iteration;
   }
 }
 
@@ -102,10 +131,15 @@ TEST_F(TrainPanelTest, ControlsSettlePatternsPerUpdate) {
   for (const auto& c : cases) {
     net.WeightRate = c.weightRate;
     const std::vector<PanelField> fields = ControlFields(net, run);
-    EXPECT_EQ(Ids(fields), (std::vector<int>{112, 113, 115, 116, 117, 118, 110, 136, 129, 103}));
-    const std::map<int, std::string> expected = {
-        {112, "10000"}, {113, "100"}, {115, "0.30000"}, {116, "0.00100"}, {117, "0.800"},
-        {118, "1.500"}, {110, "5"},   {136, "500"},     {129, "0.05000"}, {103, c.shown},
+    EXPECT_EQ(Keys(fields),
+              (std::vector<PanelKey>{K::MaxIterations, K::LrcStart, K::LearnRateMax,
+                                     K::LearnRateMin, K::Momentum, K::DoraZodu, K::ScreenRate,
+                                     K::SaveRate, K::Tolerance, K::PatsPerUpdate}));
+    const std::map<PanelKey, std::string> expected = {
+        {K::MaxIterations, "10000"},  {K::LrcStart, "100"},   {K::LearnRateMax, "0.30000"},
+        {K::LearnRateMin, "0.00100"}, {K::Momentum, "0.800"}, {K::DoraZodu, "1.500"},
+        {K::ScreenRate, "5"},         {K::SaveRate, "500"},   {K::Tolerance, "0.05000"},
+        {K::PatsPerUpdate, c.shown},
     };
     EXPECT_EQ(Texts(fields), expected);
     EXPECT_EQ(net.WeightRate, c.stored);
@@ -123,17 +157,24 @@ TEST_F(TrainPanelTest, DefinitionAndRecallFields) {
   EXPECT_EQ(CountConnections(net), 19);
   EXPECT_EQ(CountHiddenNodes(net), 4);
 
-  const std::map<int, std::string> definition = {
-      {101, "XOR net"}, {102, "3"},  {104, "3"},  {105, "2"}, {106, "4"},
-      {130, "Hybrid"},  {107, "19"}, {108, "10"}, {109, "2"}, {111, "4321"},
+  const std::map<PanelKey, std::string> definition = {
+      {K::NetName, "XOR net"}, {K::Layers, "3"},      {K::InputNodes, "3"},
+      {K::OutputNodes, "2"},   {K::HiddenNodes, "4"}, {K::Transfer, "Hybrid"},
+      {K::Connections, "19"},  {K::Patterns, "10"},   {K::TestPatterns, "2"},
+      {K::NetSize, "4321"},
   };
   const std::vector<PanelField> fields = DefinitionFields(net);
-  EXPECT_EQ(Ids(fields), (std::vector<int>{101, 102, 104, 105, 106, 130, 107, 108, 109, 111}));
+  EXPECT_EQ(Keys(fields),
+            (std::vector<PanelKey>{K::NetName, K::Layers, K::InputNodes, K::OutputNodes,
+                                   K::HiddenNodes, K::Transfer, K::Connections, K::Patterns,
+                                   K::TestPatterns, K::NetSize}));
   EXPECT_EQ(Texts(fields), definition);
   EXPECT_EQ(fields[6].label, "Connections:");
 
   const std::vector<PanelField> recall = RecallFields(net);
-  EXPECT_EQ(Ids(recall), (std::vector<int>{101, 102, 104, 105, 106, 107, 108}));
+  EXPECT_EQ(Keys(recall),
+            (std::vector<PanelKey>{K::NetName, K::Layers, K::InputNodes, K::OutputNodes,
+                                   K::HiddenNodes, K::Connections, K::Patterns}));
   EXPECT_EQ(recall.back().label, "Recall Patterns:");
   EXPECT_EQ(recall.back().text, "10");
 }

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/AppPaths.h"
+#include "model/ProgramPaths.h"
 #include "support/TestSupport.h"
 
 namespace kova::test {
@@ -22,10 +22,10 @@ class AppFixture : public ::testing::Test {
     savedCwd_ = std::filesystem::current_path().string();
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) savedXdg_ = xdg;
     setenv("XDG_CONFIG_HOME", scratch_.File("config").c_str(), 1);
-    savedPaths_ = Paths();
+    savedPaths_ = ThisProgram();
   }
   void TearDown() override {
-    Paths() = savedPaths_;
+    ThisProgram() = savedPaths_;
     if (savedXdg_) {
       setenv("XDG_CONFIG_HOME", savedXdg_->c_str(), 1);
     } else {
@@ -48,7 +48,7 @@ class AppFixture : public ::testing::Test {
  private:
   std::string savedCwd_;
   std::optional<std::string> savedXdg_;
-  AppPaths savedPaths_;
+  ProgramPaths savedPaths_;
 };
 
 }  // namespace kova::test

@@ -18,8 +18,8 @@
 #include "model/FileCloser.h"
 #include "model/NetFile.h"
 #include "platform/Frame.h"
-#include "platform/ScriptedInteraction.h"
 #include "resources/Ids.h"
+#include "support/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 #include "windows/RecallWindow.h"
 #include "windows/TrainWindow.h"
@@ -42,7 +42,7 @@ class SetupToTraining : public test::AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    SettleAppPaths(argv0_, "");
+    SettleProgramPaths(argv0_, "");
     app_ = std::make_unique<TKovaApp>(argc_, argv_);
     app_->InitMainWindow();
     app_->SetSplashStart(NowMs() - 3000);

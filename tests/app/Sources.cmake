@@ -1,5 +1,5 @@
 set(KOVA_TESTS_APP
-  AppPaths_test.cpp
+  Caption_test.cpp
   KovaHelp_test.cpp
   SetupToTraining_test.cpp
   Smoke_test.cpp

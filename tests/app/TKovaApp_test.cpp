@@ -15,7 +15,7 @@
 #include "app/AppFixture.h"
 #include "app/TMain.h"
 #include "platform/Frame.h"
-#include "platform/ScriptedInteraction.h"
+#include "support/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 
 namespace kova {
@@ -25,7 +25,7 @@ class Session : public test::AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
-    SettleAppPaths(argv0_, "");
+    SettleProgramPaths(argv0_, "");
     app_ = std::make_unique<TKovaApp>(argc_, argv_);
   }
   void TearDown() override {
@@ -194,6 +194,26 @@ TEST_F(Session, CanCloseAsksOnlyForUnsavedTrainingPastTheFirstIteration) {
   app_->Run.NetSaved = 0;
   ui_.AnswerMessage(IDNO);
   EXPECT_TRUE(app_->CanClose());
+}
+
+// The start-up window's Exit and close box end the program through the application, once its
+// save question (here forced by an unsaved trained record) is not cancelled.
+TEST_F(Session, StartupExitEndsTheProgramUnlessTheSaveQuestionIsCancelled) {
+  ToStartup();
+  app_->Net.RunMode = kTrainingMode;
+  app_->Net.Iteration = 2;
+  app_->Run.NetSaved = 0;
+  ui_.AnswerMessage(IDCANCEL);
+  app_->StartupDlg()->Press(kCtlStartExit);
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Last().text, "Save Network File?");
+  EXPECT_FALSE(app_->QuitRequested());
+  EXPECT_EQ(app_->MainWindow(), app_->StartupFrame());
+
+  app_->Net.RunMode = kNoMode;
+  app_->StartupFrame()->CloseRequested();
+  EXPECT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_TRUE(app_->QuitRequested());
 }
 
 TEST_F(Session, OutOfMemoryMessagesAndTheFatalEnd) {

@@ -13,9 +13,9 @@
 
 #include "app/AppFixture.h"
 #include "platform/Frame.h"
-#include "platform/ScriptedInteraction.h"
 #include "resources/Ids.h"
 #include "resources/Resources.h"
+#include "support/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 
 namespace kova {
@@ -29,7 +29,7 @@ class StartupDialog : public test::AppFixture {
   void SetUp() override {
     AppFixture::SetUp();
     res::RegisterAll();
-    SettleAppPaths(argv0_, "");
+    SettleProgramPaths(argv0_, "");
   }
   // The dialog as the application shows it: the client of a frame that carries its caption.
   TMain& Show() {

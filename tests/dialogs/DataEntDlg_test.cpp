@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ScriptedInteraction.h"
 #include "resources/Ids.h"
+#include "support/ScriptedInteraction.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "model/NetFile.h"
-#include "platform/ScriptedInteraction.h"
 #include "resources/Ids.h"
+#include "support/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -12,8 +12,8 @@
 #include "dialogs/TransDlg.h"
 #include "model/CFormat.h"
 #include "model/NetFile.h"
-#include "platform/ScriptedInteraction.h"
 #include "resources/Ids.h"
+#include "support/ScriptedInteraction.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/AppPaths.h"
 #include "model/NetFile.h"
-#include "platform/ScriptedInteraction.h"
+#include "model/ProgramPaths.h"
 #include "resources/Ids.h"
+#include "support/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 
 namespace kova {
@@ -34,14 +34,14 @@ class RecDataDlgTest : public testing::Test {
     net.FileName = dir.File("net.net");
     ASSERT_TRUE(WriteNewNetworkTemplate(net.FileName));
     WriteFile(data, "1 2 3\n");
-    savedInfo = Paths().CompanionInfoPath;
-    savedCompanion = Paths().CompanionPath;
-    Paths().CompanionInfoPath = dir.File("VELTAB.DPI");
-    Paths().CompanionPath = dir.File("VELTAB");
+    savedInfo = ThisProgram().CompanionInfoPath;
+    savedCompanion = ThisProgram().CompanionPath;
+    ThisProgram().CompanionInfoPath = dir.File("VELTAB.DPI");
+    ThisProgram().CompanionPath = dir.File("VELTAB");
   }
   void TearDown() override {
-    Paths().CompanionInfoPath = savedInfo;
-    Paths().CompanionPath = savedCompanion;
+    ThisProgram().CompanionInfoPath = savedInfo;
+    ThisProgram().CompanionPath = savedCompanion;
   }
 
   // Runs the dialog with `script` while it is open; the script closes it unless OK does.
@@ -198,7 +198,7 @@ TEST_F(RecDataDlgTest, LoadVeltabInfo) {
     if (c.info) {
       std::string text = c.info;
       if (text.find("%s") != std::string::npos) text.replace(text.find("%s"), 2, from);
-      WriteFile(Paths().CompanionInfoPath, text);
+      WriteFile(ThisProgram().CompanionInfoPath, text);
     }
     net.RecallFiles = {"", "keep.dat", 3, 4};
     std::string inCol, targCol;
@@ -220,17 +220,17 @@ TEST_F(RecDataDlgTest, LoadVeltabInfo) {
     EXPECT_EQ(inCol, c.inCol);
     EXPECT_EQ(targCol, c.targCol);
     EXPECT_FALSE(enabledAfter);
-    EXPECT_FALSE(FileExists(Paths().CompanionInfoPath));
+    EXPECT_FALSE(FileExists(ThisProgram().CompanionInfoPath));
   }
 }
 
 TEST_F(RecDataDlgTest, VeltabStartsTheCompanionProgramWhenExecutable) {
   const std::string marker = dir.File("started");
-  WriteFile(Paths().CompanionPath, "#!/bin/sh\ntouch '" + marker + "'\n");
+  WriteFile(ThisProgram().CompanionPath, "#!/bin/sh\ntouch '" + marker + "'\n");
   Run([](Dialog& d) { d.Press(kCtlRecallCompanion); });  // not executable yet: nothing happens
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(FileExists(marker));
-  ::chmod(Paths().CompanionPath.c_str(), 0755);
+  ::chmod(ThisProgram().CompanionPath.c_str(), 0755);
   Run([](Dialog& d) { d.Press(kCtlRecallCompanion); });
   for (int i = 0; i < 200 && !FileExists(marker); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

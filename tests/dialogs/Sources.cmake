@@ -1,6 +1,7 @@
 set(KOVA_TESTS_DIALOGS
   AutoSaveDlg_test.cpp
   DataEntDlg_test.cpp
+  FileDialogs_test.cpp
   NetConnectDlg_test.cpp
   NetDesignDlg_test.cpp
   NetViewDlg_test.cpp

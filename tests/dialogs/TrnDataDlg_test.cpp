@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/AppPaths.h"
 #include "model/CFormat.h"
-#include "platform/ScriptedInteraction.h"
+#include "model/ProgramPaths.h"
 #include "resources/Ids.h"
+#include "support/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 
 namespace kova {
@@ -41,11 +41,11 @@ class TrnDataDlgTest : public testing::Test {
     WriteFile(in, "1 2 3\n");
     WriteFile(targ, "4\n");
     net = StartRecord();
-    saved = Paths();
-    Paths().CompanionInfoPath = dir.File("VELTAB.DPI");
-    Paths().CompanionPath = dir.File("VELTAB");
+    saved = ThisProgram();
+    ThisProgram().CompanionInfoPath = dir.File("VELTAB.DPI");
+    ThisProgram().CompanionPath = dir.File("VELTAB");
   }
-  void TearDown() override { Paths() = saved; }
+  void TearDown() override { ThisProgram() = saved; }
 
   // Both files exist; inputs from column 1, targets from column 3, inputs normalised, 4 test
   // cases taken from the beginning.
@@ -79,7 +79,7 @@ class TrnDataDlgTest : public testing::Test {
   std::string in = dir.File("in.dat"), targ = dir.File("targ.dat");
   NetRecord net;
   ScriptedInteraction ui;
-  AppPaths saved;
+  ProgramPaths saved;
 };
 
 TEST_F(TrnDataDlgTest, OpeningShowsTheChoices) {
@@ -242,7 +242,7 @@ TEST_F(TrnDataDlgTest, CancelLeavesTheRecordAndTheFileDialogsAreForData) {
 TEST_F(TrnDataDlgTest, LoadVeltabInfoSetsBothFilesOnce) {
   const std::string from = dir.File("from-companion.dat");
   WriteFile(from, "1 2 0.5\n");
-  WriteFile(Paths().CompanionInfoPath, from + "\n0\n");
+  WriteFile(ThisProgram().CompanionInfoPath, from + "\n0\n");
   std::map<int, std::string> shown;
   bool enabledAfter = true;
   Run([&](Dialog& d) {
@@ -255,7 +255,7 @@ TEST_F(TrnDataDlgTest, LoadVeltabInfoSetsBothFilesOnce) {
     d.Press(IDOK);  // a target column of 0 is refused
   });
   EXPECT_FALSE(enabledAfter);
-  EXPECT_FALSE(FileExists(Paths().CompanionInfoPath));
+  EXPECT_FALSE(FileExists(ThisProgram().CompanionInfoPath));
   EXPECT_EQ(shown[kCtlDataInputColumn], "1");
   EXPECT_EQ(shown[kCtlDataTargetColumn], "0");
   EXPECT_EQ(shown[kCtlDataInputName], "Input Node Data File: " + from);

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "model/CFormat.h"
-#include "platform/ScriptedInteraction.h"
 #include "resources/Ids.h"
+#include "support/ScriptedInteraction.h"
 
 namespace kova {
 namespace {

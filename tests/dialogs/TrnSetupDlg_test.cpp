@@ -9,8 +9,8 @@
 #include "model/NetFile.h"
 #include "model/Paths.h"
 #include "platform/Frame.h"
-#include "platform/ScriptedInteraction.h"
 #include "resources/Ids.h"
+#include "support/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 
 namespace kova {

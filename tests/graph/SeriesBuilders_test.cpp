@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/HistoryStore.h"
@@ -497,6 +498,34 @@ TEST(BuildContourGraph, GridLevelsAndPolygons) {
   const std::vector<float> two = {1, 2};
   BuildGraph(shortBlock, GraphKind::Contours, 1, f.net, {{}, {}, two});
   EXPECT_EQ(shortBlock.Contour.ContourOK, 0);
+}
+
+// The windows' and kova-cli's rule over the states a session goes through: one digit per kind
+// 0 .. 14.
+TEST(GraphEnabled, FollowsTheIterationTargetsAndTestSet) {
+  struct State {
+    const char* name;
+    int32_t mode, iteration, testPats, recTargets;
+    const char* enabled;
+  } states[] = {
+      {"training, iteration 0", kTrainingMode, 0, 2, 1, "000000100000000"},
+      {"training, iteration 1", kTrainingMode, 1, 2, 1, "000000100000000"},
+      {"training, iteration 2", kTrainingMode, 2, 2, 1, "000111111001000"},
+      {"training, iteration 3, no test set", kTrainingMode, 3, 0, 1, "101111111101100"},
+      {"training, iteration 3, test set", kTrainingMode, 3, 2, 1, "111111111111111"},
+      {"recall without targets", kRecallMode, 5, 0, 0, "101100111101100"},
+      {"recall with targets", kRecallMode, 5, 0, 1, "101111111101100"},
+  };
+  for (const State& s : states) {
+    NetRecord net;
+    net.RunMode = s.mode;
+    net.Iteration = s.iteration;
+    net.testPats = s.testPats;
+    net.RecTargets = s.recTargets;
+    std::string got;
+    for (int k = 0; k < kGraphKinds; ++k) got += GraphEnabled(net, GraphKind(k)) ? '1' : '0';
+    EXPECT_EQ(got, s.enabled) << s.name;
+  }
 }
 
 TEST(BuildGraph, DispatchesEachKindToItsBuilder) {

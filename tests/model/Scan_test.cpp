@@ -1,6 +1,8 @@
 // Number scanning: the forms Kova's files accept and refuse.
 #include "model/Scan.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
@@ -43,6 +45,33 @@ TEST(Scan, IntegersStopAtTheFirstOtherCharacterAndRefuseOverflow) {
   EXPECT_FALSE(ParseInt("99999999999", &end, &v));
   ASSERT_TRUE(ParseInt("-2147483648", &end, &v));
   EXPECT_EQ(v, INT32_MIN);
+}
+
+// Typed values read as atof / atoi read them: a leading number or 0.
+TEST(Scan, TypedValuesReadTheirLeadingNumberOrZero) {
+  const struct {
+    const char* text;
+    double real;
+    int32_t integer;
+  } cases[] = {
+      {"", 0, 0},
+      {"abc", 0, 0},
+      {" \t+250", 250, 250},
+      {"12abc", 12, 12},
+      {"-0.75e1x", -7.5, 0},
+      {"+-3", 0, 0},
+      {"0x1A", 0, 0},
+      {"1e400", HUGE_VAL, 1},
+      {"-1e400", -HUGE_VAL, -1},
+      {"1e-400", 0, 1},
+      {"99999999999", 99999999999.0, INT32_MAX},
+      {"-99999999999999999999", -99999999999999999999.0, INT32_MIN},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadParamFloat(c.text), c.real) << c.text;
+    EXPECT_EQ(ReadParamInt(c.text), c.integer) << c.text;
+  }
+  EXPECT_TRUE(std::isnan(ReadParamFloat("1e99999")));  // beyond long double
 }
 
 TEST(Scan, StreamScanningReadsAcrossLinesLikeFscanf) {

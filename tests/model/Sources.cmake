@@ -4,6 +4,7 @@ set(KOVA_TESTS_MODEL
   NetFile_test.cpp
   Normalise_test.cpp
   Paths_test.cpp
+  ProgramPaths_test.cpp
   Scan_test.cpp
   Session_test.cpp
   TestSet_test.cpp

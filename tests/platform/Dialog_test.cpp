@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/PlatformImpl.h"
-#include "platform/ScriptedInteraction.h"
+#include "support/ScriptedInteraction.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 // The scripted interaction object's answers, defaults and log, and the conversion of the
 // program's file filters to Qt's form, and the width of the real message boxes.
-#include "platform/ScriptedInteraction.h"
+#include "support/ScriptedInteraction.h"
 
 #include "platform/InteractionImpl.h"
 #include "platform/Printer.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "graph/DeviceContext.h"
-#include "platform/ScriptedInteraction.h"
+#include "support/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

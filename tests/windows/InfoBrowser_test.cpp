@@ -18,10 +18,10 @@
 
 #include "analysis/ReportFile.h"
 #include "platform/Application.h"
-#include "platform/ScriptedInteraction.h"
 #include "resources/Ids.h"
 #include "resources/Resources.h"
 #include "support/RecordingDC.h"
+#include "support/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 
 namespace kova {

@@ -15,7 +15,7 @@
 #include "engine/LoadSequence.h"
 #include "model/CFormat.h"
 #include "model/NetFile.h"
-#include "platform/ScriptedInteraction.h"
+#include "support/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 #include "windows/RecallWindow.h"
 #include "windows/TrainWindow.h"

@@ -11,8 +11,8 @@
 
 #include "app/TKovaApp.h"
 #include "platform/Frame.h"
-#include "platform/ScriptedInteraction.h"
 #include "resources/Ids.h"
+#include "support/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 #include "windows/MainWindowTestSupport.h"
 #include "windows/StatusPanels.h"

@@ -19,8 +19,8 @@
 #include "engine/Hosts.h"
 #include "engine/TrainingRun.h"
 #include "platform/Frame.h"
-#include "platform/ScriptedInteraction.h"
 #include "resources/Ids.h"
+#include "support/ScriptedInteraction.h"
 #include "support/TestSupport.h"
 #include "windows/MainWindowTestSupport.h"
 #include "windows/StatusPanels.h"
@@ -190,6 +190,7 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
     const char* enabled;  // one digit per id above
   } states[] = {
       {"just opened", 0, 1, 0, 0, 0, 0, 0, false, "00000111110000100011"},
+      {"running, iteration 1", 1, 1, 0, 0, 0, 0, 0, true, "11000111110000100011"},
       {"running, iteration 2", 2, 1, 0, 0, 0, 0, 0, true, "11100111110011111011"},
       {"halted with test set and snapshot", 3, 1, 1, 0, 0, 1, 2, true, "11111111111111111101"},
       {"halted, no history store", 3, 1, 1, 0, 0, 0, 0, false, "11100111111011111101"},

@@ -1,6 +1,6 @@
 // The desktop program's paths: where the program and its read-only files live, where kova.cfg
 // and the untitled network live, and the working directory carried from one run to the next.
-#include "dialogs/AppPaths.h"
+#include "model/ProgramPaths.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -72,10 +72,10 @@ std::string FindHelpPath(const std::string& programDir) {
 
 void MakeConfigDir() {
   std::error_code ec;
-  std::filesystem::create_directories(Paths().ConfigDir, ec);
+  std::filesystem::create_directories(ThisProgram().ConfigDir, ec);
 }
 
-std::string ConfigPath() { return Paths().ConfigDir + "/kova.cfg"; }
+std::string ConfigPath() { return ThisProgram().ConfigDir + "/kova.cfg"; }
 
 // Makes the directory named on kova.cfg's first line current; a missing file, an empty file or
 // a directory that no longer exists leaves the current directory as it is.
@@ -92,13 +92,13 @@ void ReadConfig() {
 
 }  // namespace
 
-AppPaths& Paths() {
-  static AppPaths paths;
+ProgramPaths& ThisProgram() {
+  static ProgramPaths paths;
   return paths;
 }
 
-void SettleAppPaths(const std::string& argv0, const std::string& cmdLineArg) {
-  AppPaths& p = Paths();
+void SettleProgramPaths(const std::string& argv0, const std::string& cmdLineArg) {
+  ProgramPaths& p = ThisProgram();
   const std::string startDir = CurrentDir();
   p.ProgramDir = FindProgramDir(argv0);
   ::chdir(p.ProgramDir.c_str());
@@ -120,7 +120,7 @@ void SettleAppPaths(const std::string& argv0, const std::string& cmdLineArg) {
 
 void WriteConfig() {
   const std::string cwd = CurrentDir();
-  if (cwd.empty() || Paths().ConfigDir.empty()) return;
+  if (cwd.empty() || ThisProgram().ConfigDir.empty()) return;
   MakeConfigDir();
   SafeFileWriter writer(ConfigPath());
   std::FILE* f = writer.Open();
@@ -150,8 +150,8 @@ std::string FileDialogStartDir(const std::string& netFile) {
     if (IsDirectory(dir)) return dir;
   }
   const std::string cwd = CurrentDir();
-  if (IsDirectory(cwd) && !SameDirectory(cwd, Paths().ProgramDir) &&
-      !SameDirectory(cwd, Paths().ConfigDir))
+  if (IsDirectory(cwd) && !SameDirectory(cwd, ThisProgram().ProgramDir) &&
+      !SameDirectory(cwd, ThisProgram().ConfigDir))
     return cwd;
   const char* home = std::getenv("HOME");
   return home && *home ? home : "/";
@@ -159,7 +159,7 @@ std::string FileDialogStartDir(const std::string& netFile) {
 
 std::string UntitledNetworkPath() {
   MakeConfigDir();
-  return Paths().ConfigDir + "/untitled.ne_";
+  return ThisProgram().ConfigDir + "/untitled.ne_";
 }
 
 }  // namespace kova

@@ -1,5 +1,5 @@
 // The scripted interaction object of the tests: answers in order, records what was shown.
-#include "platform/ScriptedInteraction.h"
+#include "support/ScriptedInteraction.h"
 
 #include "platform/Dialog.h"
 #include "platform/PrinterImpl.h"

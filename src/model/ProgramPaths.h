@@ -7,7 +7,7 @@
 
 namespace kova {
 
-struct AppPaths {
+struct ProgramPaths {
   std::string ProgramDir;         // directory of the executable (KOVA.HLP, KOWELC.WAV)
   std::string ConfigDir;          // $XDG_CONFIG_HOME/kova or ~/.config/kova (made when needed)
   std::string HelpPath;           // ProgramDir/KOVA.HLP, or the installed share directory's copy
@@ -16,11 +16,11 @@ struct AppPaths {
   std::string CmdLineNet;         // the network file named on the command line, or empty
 };
 
-// The one set of paths, settled by SettleAppPaths at program entry.
-AppPaths& Paths();
+// The one set of paths, settled by SettleProgramPaths at program entry.
+ProgramPaths& ThisProgram();
 // Program entry steps: directories, help and companion paths, the command-line network (when
 // IsNetworkFile accepts it: its directory becomes current) or else the directory in kova.cfg.
-void SettleAppPaths(const std::string& argv0, const std::string& cmdLineArg);
+void SettleProgramPaths(const std::string& argv0, const std::string& cmdLineArg);
 // Writes the current directory to kova.cfg (at exit); failures are ignored.
 void WriteConfig();
 // Where file dialogs start: the directory of netFile when it names an existing directory's file

@@ -1,17 +1,16 @@
-// Program paths at entry (command-line network, kova.cfg), kova.cfg at exit, and the caption
-// rule for long network paths.
-#include "dialogs/AppPaths.h"
-#include "dialogs/Caption.h"
+// Program paths at entry (command-line network, kova.cfg), kova.cfg at exit, and where file
+// dialogs start.
+#include "model/ProgramPaths.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/AppFixture.h"
 #include "support/TestSupport.h"
 
 namespace kova {
@@ -21,45 +20,26 @@ using test::FileExists;
 using test::ReadFile;
 using test::WriteFile;
 
-// One pixel per character: a caption of n characters is n pixels wide.
-int CharCount(const std::string& text, const void*) { return int(text.size()); }
-
-struct CaptionCase {
-  const char* path;
-  int windowWidth;
-  const char* expected;
-};
-
-TEST(MakeCaption, ShortensLongPathsByTheirLastSeparator) {
-  const CaptionCase cases[] = {
-      // Wide enough: the path as given, case kept.
-      {"/home/Ann/Nets/XOR.net", 1000, "Kova - /home/Ann/Nets/XOR.net"},
-      // Too narrow: first character, "...", the name from its last "/".
-      {"/srv/x/n.net", 10, "Kova - /.../n.net"},
-      {"nets/deep/b.net", 10, "Kova - n.../b.net"},
-      // Names with a drive letter keep it and split at backslashes.
-      {"C:\\A\\B\\net1.net", 10, "Kova - C:\\...\\net1.net"},
-      // No separator at all: the whole name follows "...".
-      {"plain.net", 10, "Kova - p...plain.net"},
-      // The untitled network, whatever its case, in any directory.
-      {"/home/ann/.config/kova/untitled.ne_", 1000, "Kova - UNTITLED"},
-      {"/X/UNTITLED.NE_", 1000, "Kova - UNTITLED"},
-  };
-  for (const CaptionCase& c : cases) {
-    EXPECT_EQ(MakeCaption(c.windowWidth, CharCount, nullptr, "Kova - ", c.path), c.expected)
-        << c.path;
-  }
-}
-
-TEST(MakeCaption, ShortensOnlyWhenWiderThanEightTenthsOfTheWindow) {
-  const std::string path = "/a/b/c.net";  // "Kova - /a/b/c.net" is 17 characters
-  // 22 * 8 / 10 = 17 (integer): fits exactly; 21 * 8 / 10 = 16: too wide.
-  EXPECT_EQ(MakeCaption(22, CharCount, nullptr, "Kova - ", path), "Kova - /a/b/c.net");
-  EXPECT_EQ(MakeCaption(21, CharCount, nullptr, "Kova - ", path), "Kova - /.../c.net");
-}
-
-class SettlePaths : public test::AppFixture {
+// A scratch directory that holds the configuration directory ($XDG_CONFIG_HOME); the working
+// directory, the environment and the program's paths are restored afterwards.
+class SettlePaths : public ::testing::Test {
  protected:
+  void SetUp() override {
+    savedCwd_ = std::filesystem::current_path().string();
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) savedXdg_ = xdg;
+    setenv("XDG_CONFIG_HOME", scratch_.File("config").c_str(), 1);
+    savedPaths_ = ThisProgram();
+  }
+  void TearDown() override {
+    ThisProgram() = savedPaths_;
+    if (savedXdg_) {
+      setenv("XDG_CONFIG_HOME", savedXdg_->c_str(), 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+    (void)::chdir(savedCwd_.c_str());
+  }
+  std::string ConfigDir() const { return scratch_.File("config") + "/kova"; }
   std::string Cwd() { return std::filesystem::current_path().string(); }
   std::string Dir(const std::string& name) {
     const std::string d = scratch_.File(name);
@@ -70,28 +50,36 @@ class SettlePaths : public test::AppFixture {
     std::filesystem::create_directories(ConfigDir());
     WriteFile(ConfigDir() + "/kova.cfg", text);
   }
+
+  test::ScratchDir scratch_;
+  const std::string argv0_ = "/proc/self/exe";
+
+ private:
+  std::string savedCwd_;
+  std::optional<std::string> savedXdg_;
+  ProgramPaths savedPaths_;
 };
 
 TEST_F(SettlePaths, NetworkArgumentChosenAndItsDirectoryCurrentWithoutReadingTheConfig) {
   const std::string nets = Dir("nets");
   WriteFile(nets + "/a.net", "KOVAV2.1\n");
   WriteCfg(Dir("elsewhere") + "\n");
-  SettleAppPaths(argv0_, nets + "/a.net");
-  EXPECT_EQ(Paths().CmdLineNet, nets + "/a.net");
+  SettleProgramPaths(argv0_, nets + "/a.net");
+  EXPECT_EQ(ThisProgram().CmdLineNet, nets + "/a.net");
   EXPECT_EQ(Cwd(), nets);
-  EXPECT_EQ(Paths().ConfigDir, ConfigDir());
-  EXPECT_EQ(Paths().HelpPath.substr(Paths().HelpPath.size() - 8), "KOVA.HLP");
+  EXPECT_EQ(ThisProgram().ConfigDir, ConfigDir());
+  EXPECT_EQ(ThisProgram().HelpPath.substr(ThisProgram().HelpPath.size() - 8), "KOVA.HLP");
 }
 
 TEST_F(SettlePaths, RelativeNetworkArgumentKeepsNamingTheSameFile) {
   const std::string nets = Dir("nets");
   WriteFile(nets + "/a.net", "KOVAV1.5\n");
   ASSERT_EQ(::chdir(scratch_.Path().c_str()), 0);
-  SettleAppPaths(argv0_, "nets/a.net");
+  SettleProgramPaths(argv0_, "nets/a.net");
   EXPECT_EQ(Cwd(), nets);
-  ASSERT_FALSE(Paths().CmdLineNet.empty());
-  EXPECT_TRUE(FileExists(Paths().CmdLineNet));
-  EXPECT_EQ(std::filesystem::canonical(Paths().CmdLineNet).string(), nets + "/a.net");
+  ASSERT_FALSE(ThisProgram().CmdLineNet.empty());
+  EXPECT_TRUE(FileExists(ThisProgram().CmdLineNet));
+  EXPECT_EQ(std::filesystem::canonical(ThisProgram().CmdLineNet).string(), nets + "/a.net");
 }
 
 TEST_F(SettlePaths, ArgumentThatIsNoNetworkFileIsIgnoredAndTheConfigUsed) {
@@ -101,8 +89,8 @@ TEST_F(SettlePaths, ArgumentThatIsNoNetworkFileIsIgnoredAndTheConfigUsed) {
   WriteCfg(last + "\n");
   for (const std::string& arg : {docs + "/notes.txt", docs + "/missing.net", std::string()}) {
     ASSERT_EQ(::chdir("/"), 0);
-    SettleAppPaths(argv0_, arg);
-    EXPECT_TRUE(Paths().CmdLineNet.empty()) << arg;
+    SettleProgramPaths(argv0_, arg);
+    EXPECT_TRUE(ThisProgram().CmdLineNet.empty()) << arg;
     EXPECT_EQ(Cwd(), last) << arg;
   }
 }
@@ -110,29 +98,29 @@ TEST_F(SettlePaths, ArgumentThatIsNoNetworkFileIsIgnoredAndTheConfigUsed) {
 TEST_F(SettlePaths, ConfigLineWithoutNewlineIsUsedWhole) {
   const std::string last = Dir("with space");
   WriteCfg(last);
-  SettleAppPaths(argv0_, "");
+  SettleProgramPaths(argv0_, "");
   EXPECT_EQ(Cwd(), last);
 }
 
 TEST_F(SettlePaths, MissingConfigOrDeletedDirectoryLeavesTheProgramDirectoryCurrent) {
-  SettleAppPaths(argv0_, "");  // no kova.cfg yet
-  const std::string programDir = std::filesystem::canonical(Paths().ProgramDir).string();
+  SettleProgramPaths(argv0_, "");  // no kova.cfg yet
+  const std::string programDir = std::filesystem::canonical(ThisProgram().ProgramDir).string();
   EXPECT_EQ(Cwd(), programDir);
   const std::string gone = Dir("gone");
   std::filesystem::remove(gone);
   WriteCfg(gone + "\n");
-  SettleAppPaths(argv0_, "");
+  SettleProgramPaths(argv0_, "");
   EXPECT_EQ(Cwd(), programDir);
 }
 
 TEST_F(SettlePaths, WriteConfigStoresTheCurrentDirectoryForTheNextStart) {
-  SettleAppPaths(argv0_, "");
+  SettleProgramPaths(argv0_, "");
   const std::string work = Dir("work");
   ASSERT_EQ(::chdir(work.c_str()), 0);
   WriteConfig();
   EXPECT_EQ(ReadFile(ConfigDir() + "/kova.cfg"), work + "\n");
   ASSERT_EQ(::chdir("/"), 0);
-  SettleAppPaths(argv0_, "");
+  SettleProgramPaths(argv0_, "");
   EXPECT_EQ(Cwd(), work);
   EXPECT_EQ(UntitledNetworkPath(), ConfigDir() + "/untitled.ne_");
 }
@@ -142,8 +130,8 @@ TEST_F(SettlePaths, WriteConfigStoresTheCurrentDirectoryForTheNextStart) {
 TEST_F(SettlePaths, FileDialogsStartWhereTheUsersFilesAre) {
   const std::string nets = Dir("nets"), work = Dir("work"), home = Dir("home");
   const std::string program = Dir("program");
-  Paths().ProgramDir = program;
-  Paths().ConfigDir = Dir("config/kova");
+  ThisProgram().ProgramDir = program;
+  ThisProgram().ConfigDir = Dir("config/kova");
   const char* savedHome = std::getenv("HOME");
   const std::string oldHome = savedHome ? savedHome : "";
   setenv("HOME", home.c_str(), 1);
@@ -153,10 +141,10 @@ TEST_F(SettlePaths, FileDialogsStartWhereTheUsersFilesAre) {
   } cases[] = {
       {"the network's directory", nets + "/a.net", work, nets},
       {"a network whose directory is gone", scratch_.File("gone/a.net"), work, work},
-      {"the untitled network", Paths().ConfigDir + "/untitled.ne_", work, work},
+      {"the untitled network", ThisProgram().ConfigDir + "/untitled.ne_", work, work},
       {"no network", "", work, work},
       {"the program directory is current", "", program, home},
-      {"the configuration directory is current", "", Paths().ConfigDir, home},
+      {"the configuration directory is current", "", ThisProgram().ConfigDir, home},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(::chdir(c.cwd.c_str()), 0);

@@ -1,0 +1,45 @@
+// What the two data dialogs (Training/Test Data and Recall Setup) share: the file choosers with
+// their "Input Node Data File: " and "Target Data File: " texts, and the companion data program
+// (VELTAB beside the program) with the information file it leaves for "Load Veltab Info".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/Dialog.h"
+
+namespace kova {
+
+// The texts before a chosen file's path in the dialogs' static fields.
+extern const char kInputFilePrefix[];
+extern const char kTargetFilePrefix[];
+
+// A file dialog titled title for a data file ("All Files (*.*)", the file must exist) over
+// dialog; on confirmation *name is replaced by the chosen path and shown as prefix + path in the
+// static text staticId. Cancel changes nothing.
+void ChooseDataFile(Dialog* dialog, const char* title, std::string* name, int staticId,
+                    const char* prefix);
+
+// The companion information file: the first line (a data file's path, cut at its line end) and
+// the integer after it (the target start column, 0 without targets). The file is deleted after
+// reading. False when it does not open.
+bool ReadCompanionInfo(const std::string& infoPath, std::string* name, int32_t* column);
+// Starts the companion data program detached when path is an executable regular file; false
+// when it is not (or cannot be started).
+bool StartCompanionProgram(const std::string& path);
+// The "Veltab" button: the companion data program lies outside Kova; it is started when it is
+// installed beside the program and executable, and nothing is said when it is not.
+void StartCompanion();
+
+// The companion program's choice: the data file and the target start column (0: none).
+struct CompanionChoice {
+  std::string name;
+  int32_t column = 0;
+};
+// The "Load Veltab Info" button: reads the information file beside the program; without one
+// says "No file saved durring Veltab session!" ("Invalid Kova Request") over dialog. Either way
+// the button loadButton is disabled afterwards.
+std::optional<CompanionChoice> LoadCompanionChoice(Dialog* dialog, int loadButton);
+
+}  // namespace kova
