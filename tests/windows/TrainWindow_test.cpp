@@ -102,6 +102,7 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
                                                         kToolSeparator,
                                                         kCmdGraphErrorHistory,
                                                         kCmdGraphTestErrorHistory,
+                                                        kCmdGraphBothErrorHistories,
                                                         kCmdGraphOutputsVsSequence,
                                                         kCmdGraphTargetsVsOutputs,
                                                         kToolSeparator,
@@ -175,6 +176,7 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
                                 kCmdResetWeights,
                                 kCmdGraphErrorHistory,
                                 kCmdGraphTestErrorHistory,
+                                kCmdGraphBothErrorHistories,
                                 kCmdGraphOutputsVsSequence,
                                 kCmdGraphTargetsVsOutputs,
                                 kCmdGraphInputsVsSequence,
@@ -189,14 +191,16 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
     bool history;
     const char* enabled;  // one digit per id above
   } states[] = {
-      {"just opened", 0, 1, 0, 0, 0, 0, 0, false, "00000111110000100011"},
-      {"running, iteration 1", 1, 1, 0, 0, 0, 0, 0, true, "11000111110000100011"},
-      {"running, iteration 2", 2, 1, 0, 0, 0, 0, 0, true, "11100111110011111011"},
-      {"halted with test set and snapshot", 3, 1, 1, 0, 0, 1, 2, true, "11111111111111111101"},
-      {"halted, no history store", 3, 1, 1, 0, 0, 0, 0, false, "11100111111011111101"},
-      {"run complete", 5, 0, 0, 0, 0, 0, 0, true, "11110110001011111001"},
-      {"browser open", 5, 1, 1, 0, 1, 0, 0, true, "11110001111011100001"},
-      {"graph open", 5, 1, 1, 1, 0, 0, 0, true, "11110001110000011001"},
+      {"just opened", 0, 1, 0, 0, 0, 0, 0, false, "000001111100000100011"},
+      {"running, iteration 1", 1, 1, 0, 0, 0, 0, 0, true, "110001111100000100011"},
+      {"running, iteration 2", 2, 1, 0, 0, 0, 0, 0, true, "111001111100011111011"},
+      {"halted with test set and snapshot", 3, 1, 1, 0, 0, 1, 2, true, "111111111111111111101"},
+      {"halted, no history store", 3, 1, 1, 0, 0, 0, 0, false, "111001111110011111101"},
+      {"halted with test set, no history store", 3, 1, 1, 0, 0, 0, 2, false,
+       "111001111111011111101"},
+      {"run complete", 5, 0, 0, 0, 0, 0, 0, true, "111101100010011111001"},
+      {"browser open", 5, 1, 1, 0, 1, 0, 0, true, "111100011110011100001"},
+      {"graph open", 5, 1, 1, 1, 0, 0, 0, true, "111100011100000011001"},
   };
   RunState& run = app_->Run;
   std::FILE* history = run.History;
