@@ -173,7 +173,10 @@ void DrawTickMarks(const GraphState& g, DeviceContext& dc, bool vertical, int at
   }
 }
 
+// A contour graph has none: its fill covers them, and where the grid does not reach they would
+// cross the background.
 void DrawGridLine(const GraphState& g, DeviceContext& dc, bool vertical, int at) {
+  if (g.IsContour) return;
   const GraphRect& r = g.PlotRect;
   dc.SelectPen(MakePen(dc, kGridGrey, std::max(1, g.LineUnit / 2)));
   if (vertical)
@@ -276,11 +279,12 @@ ColourBarTicks BarTicks(const GraphState& g) {
   return ComputeColourBarTicks(g.Contour, g.CharHeight, 256 * g.LineUnit);
 }
 
-// The text size of a device: a fortieth of its shorter side (the device keeps at least its
-// normal font).
+// The text size of a device, pixels per em: a 38th of its shorter side, so that a line of
+// capitals and descenders (about 0.95 em) is a 40th of it high; the device keeps at least its
+// normal font.
 int TextPixels(const DeviceContext& dc) {
   const Size size = dc.DeviceSize();
-  return std::max(1, std::min(size.w, size.h) / 40);
+  return std::max(1, std::min(size.w, size.h) / 38);
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ enum class PaintResult {
 };
 
 // Lays the graph out for the device (FrameRect, PlotRect, view range unless Zoomed, ticks,
-// legend placement) and draws it. Text is a fortieth of the device's shorter side high (at
-// least the device's normal font), and lines, markers and margins follow it (LineUnit). On
-// paper, and in pictures (Picture set), the title heads the graph in a bold font a fifth
+// legend placement) and draws it. Text is about a fortieth of the device's shorter side high
+// (at least the device's normal font), and lines, markers and margins follow it (LineUnit).
+// On paper, and in pictures (Picture set), the title heads the graph in a bold font a fifth
 // larger. Only the layout members of g change.
 PaintResult PaintGraph(GraphState& g, DeviceContext& dc);
 

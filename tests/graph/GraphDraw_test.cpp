@@ -68,7 +68,7 @@ TEST(PaintGraph, FrameAndPlotAreaFollowTheFontAndTheLabelWidth) {
   EXPECT_EQ(g.LineUnit, 1);
   const auto& calls = dc.Calls();
   ASSERT_GE(calls.size(), 5u);
-  EXPECT_EQ(calls[0], "SelectFont 12px");     // 480 / 40
+  EXPECT_EQ(calls[0], "SelectFont 12px");     // 480 / 38
   EXPECT_EQ(calls[3], "SelectBrush c0c0c0");  // light grey frame on screen
   EXPECT_EQ(calls[4], "DrawRectangle 0 0 640 480");
   // a white plotting area in a black outline of one pixel
@@ -218,15 +218,15 @@ TEST(DrawCurves, OnThePrinterCurvesAreBlackOnWhite) {
   RecordingDC dc({2000, 1500}, true);
   PaintGraph(g, dc);
   const auto& calls = dc.Calls();
-  // Text of 1500 / 40 = 37 pixels: lines 49 high, characters 24 wide, pens 3 pixels a unit.
-  EXPECT_EQ(g.CharHeight, 49);
+  // Text of 1500 / 38 = 39 pixels: lines 52 high, characters 26 wide, pens 3 pixels a unit.
+  EXPECT_EQ(g.CharHeight, 52);
   EXPECT_EQ(g.LineUnit, 3);
-  EXPECT_EQ(g.FrameRect, (GraphRect{72, 245, 2000 - 72, 1500 - 147}));
+  EXPECT_EQ(g.FrameRect, (GraphRect{78, 260, 2000 - 78, 1500 - 156}));
   // The heading: bold, a fifth larger, centred above the frame two lines down.
-  const size_t heading = IndexOf(calls, "TextOut 1000 98 Centre Top Scatter");
+  const size_t heading = IndexOf(calls, "TextOut 1000 104 Centre Top Scatter");
   ASSERT_LT(heading, calls.size());
-  EXPECT_EQ(calls[heading - 1], "SelectFont 44px Bold");
-  EXPECT_EQ(calls[heading + 1], "SelectFont 37px");
+  EXPECT_EQ(calls[heading - 1], "SelectFont 46px Bold");
+  EXPECT_EQ(calls[heading + 1], "SelectFont 39px");
   EXPECT_NE(IndexOf(calls, "SelectBrush ffffff"), calls.size());
   EXPECT_EQ(IndexOf(calls, "SelectBrush c0c0c0"), calls.size());
   const size_t fill = IndexOf(calls, "SelectBrush 0000ff");  // filled with the curve colour

@@ -143,7 +143,7 @@ TEST_F(SnapshotMarksTest, OnThePrinterMarksHaveABlackOutline) {
                           [](const std::string& c) { return c.starts_with("DrawPolygon"); }) -
              calls.begin());
   ASSERT_GE(first, 2u);
-  // Text of 49-pixel lines on this page: outlines 3 pixels wide.
+  // Text of 52-pixel lines on this page: outlines 3 pixels wide.
   EXPECT_EQ(calls[first - 2], "SelectPen 000000 3 Solid");
   EXPECT_EQ(calls[first - 1], "SelectBrush ff8000");
 }

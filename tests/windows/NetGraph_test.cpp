@@ -306,11 +306,11 @@ TEST_F(NetGraphTest, PrintWritesOnePageAndLeavesTheWindowsLayout) {
   EXPECT_EQ(printout.PageCount(), 1);
   test::RecordingDC dc({1000, 800}, true);
   printout.PrintPage(dc, 1);
-  // Text of 800 / 40 = 20 pixels (lines of 26); the heading bold at 24, centred, two lines down.
+  // Text of 800 / 38 = 21 pixels (lines of 28); the heading bold at 25, centred, two lines down.
   const std::string& title = G().Curves.Title;
   ASSERT_FALSE(dc.Named("TextOut").empty());
-  EXPECT_EQ(dc.Named("TextOut")[0], "TextOut 500 52 Centre Top " + title);
-  EXPECT_EQ(dc.Named("SelectFont")[1], "SelectFont 24px Bold");
+  EXPECT_EQ(dc.Named("TextOut")[0], "TextOut 500 56 Centre Top " + title);
+  EXPECT_EQ(dc.Named("SelectFont")[1], "SelectFont 25px Bold");
   EXPECT_EQ(dc.Named("SelectBrush")[0], "SelectBrush ffffff");
 }
 
