@@ -120,6 +120,63 @@ TEST(PaintGraph, GridTicksLabelsAndTitles) {
             (std::vector<std::string>{Line("TextUp 8 %d Centre Top Outputs", mid, 0, 0, 0)}));
 }
 
+// Names in place of the x labels: centred under their ticks while they fit side by side, turned
+// to read upwards (their ends at the axis) when they would overlap, the x title below them.
+TEST(PaintGraph, NamedXTicksTurnWhenTheyWouldOverlap) {
+  for (const bool longNames : {false, true}) {
+    GraphState g;
+    CURVE_DEF& c = g.Curves;
+    c.nCurves = 1;
+    SetCurve(c, 0, {1, 2, 3}, {10, 30, 20});
+    c.Marker[0] = kSquare;
+    c.XTitle = "Input Node";
+    c.FixedXMin = 0, c.FixedXMax = 4;
+    c.XNames = longNames ? std::vector<std::string>{"a rather long input name", "b", "c"}
+                         : std::vector<std::string>{"x", "y", "z"};
+    RecordingDC dc({640, 480});
+    ASSERT_EQ(PaintGraph(g, dc), PaintResult::Drawn);
+    const GraphRect r = g.PlotRect;
+    const auto text = dc.Named("TextOut");
+    const auto up = dc.Named("TextUp");
+    for (int k = 1; k <= 3; ++k) {
+      const int x = ValueToX(g, float(k));
+      const std::string& name = c.XNames[size_t(k - 1)];
+      if (longNames)
+        EXPECT_NE(IndexOf(up, Line("TextUp %d %d Right Top ", x - 8, r.bottom + 8, 0, 0) + name),
+                  up.size())
+            << name;
+      else
+        EXPECT_NE(IndexOf(text, Line("TextOut %d %d Centre Top ", x, r.bottom + 8, 0, 0) + name),
+                  text.size())
+            << name;
+    }
+    // No numeric x labels; the turned names push the plotting area up and the title down.
+    EXPECT_EQ(IndexOf(text, Line("TextOut %d %d Centre Top 0", r.left, r.bottom + 8, 0, 0)),
+              text.size());
+    const int depth = longNames ? 24 * 8 - 16 : 0;
+    EXPECT_EQ(r.bottom, 480 - 64 - depth);
+    EXPECT_NE(IndexOf(text, Line("TextOut %d %d Centre Top Input Node", (r.left + r.right) / 2,
+                                 r.bottom + 40 + depth, 0, 0)),
+              text.size());
+  }
+}
+
+// A picture on screen is headed by the title as the printed page is; the plotting area moves
+// down by the heading's line and half a line.
+TEST(PaintGraph, PicturesAreHeadedByTheTitle) {
+  GraphState g = Scatter();
+  g.Picture = 1;
+  RecordingDC dc({640, 480});
+  PaintGraph(g, dc);
+  const auto& calls = dc.Calls();
+  const size_t heading = IndexOf(calls, "TextOut 320 8 Centre Top Scatter");
+  ASSERT_LT(heading, calls.size());
+  EXPECT_EQ(calls[heading - 1], "SelectFont 14px Bold");
+  EXPECT_LT(IndexOf(calls, "DrawRectangle 0 0 640 480"), heading);  // on the frame's panel
+  EXPECT_EQ(g.FrameRect, (GraphRect{0, 0, 640, 480}));
+  EXPECT_EQ(g.PlotRect.top, 32 + 18 + 8);  // 14 px lines are 18 pixels on this device
+}
+
 TEST(PaintGraph, YLabelColumnOnlyMovesLeft) {
   GraphState g = Scatter();
   g.Curves.FixedYMin = -1e7f, g.Curves.FixedYMax = 1e7f;

@@ -397,6 +397,16 @@ TEST(AnalysisGraphs, StrengthsAndContributionsWithTheirFixedXRange) {
     EXPECT_EQ(g.YTitle, "Percent Contribution");
     EXPECT_EQ(g.FixedXMax, 3.0f);
   }
+  // The input labels name the x ticks when the data file gives them.
+  for (const int32_t labels : {0, 1}) {
+    f.net.InLabelsOK = labels;
+    f.net.InLabels = {"Left", "Right"};
+    CURVE_DEF g;
+    BuildContributionsGraph(g, f.net, 1, shares);
+    const std::vector<std::string> names =
+        labels ? std::vector<std::string>{"Left", "Right"} : std::vector<std::string>{};
+    EXPECT_EQ(g.XNames, names);
+  }
 }
 
 // A 2-3-2 network with random weights and its contour grid of inputs 2 and 1 on output 2.
