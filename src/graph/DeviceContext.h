@@ -145,6 +145,11 @@ class DeviceContext {
     DrawText(x, y, text, h, v);
   }
   virtual void DrawText(int x, int y, const std::string& text, HAlign h, VAlign v) = 0;
+  // Smoothing: lines, outlines and ellipses drawn while it is on have softened (antialiased)
+  // edges on a device that can; off (the start) draws whole pixels, so that filled shapes that
+  // meet leave no seam. A device without it ignores it.
+  virtual void SetSmoothing(bool on) { (void)on; }
+
   // Text turned 90 degrees anticlockwise, read from bottom to top (a y-axis title). h and v
   // name the point (x, y) on the text as for TextOut, in the text's own direction: Left is
   // where it starts (its lowest end on the device), Top its top (its left side on the device).

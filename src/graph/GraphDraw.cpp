@@ -372,6 +372,7 @@ void DrawCurves(const GraphState& g, DeviceContext& dc, bool printing) {
   const Rect saved = dc.ClipBox();
   dc.IntersectClip(g.PlotRect.ToRect());
   const Rect inner = dc.ClipBox();
+  dc.SetSmoothing(true);
   const CURVE_DEF& c = g.Curves;
   for (int i = std::min(c.nCurves, kMaxCurves) - 1; i >= 0; --i) {
     if (StyleOf(c.PenStyle[i]) != PenStyle::None) {
@@ -383,6 +384,7 @@ void DrawCurves(const GraphState& g, DeviceContext& dc, bool printing) {
       DrawCurveMarkers(g, dc, i, inner);
     }
   }
+  dc.SetSmoothing(false);
   dc.SetClip(saved);
 }
 
@@ -403,6 +405,7 @@ void DrawCurveLegend(GraphState& g, DeviceContext& dc, bool printing) {
   if (!g.LegendOn) return;
   DrawPanel(g, dc, g.LegendRect, printing);
   const GraphRect& r = g.LegendRect;
+  dc.SetSmoothing(true);  // the sample lines and markers as the curves are drawn
   for (size_t row = 0; row < rows.size(); ++row) {
     const int i = rows[row];
     const int top = r.top + ch / 2 + int(row) * ((3 * ch) / 2);
@@ -418,13 +421,15 @@ void DrawCurveLegend(GraphState& g, DeviceContext& dc, bool printing) {
       DrawMarker(dc, c.Marker[i], r.right - 6 * cw, lineY, cw);
     }
   }
-  if (!marks) return;
-  const int top = r.top + ch / 2 + int(rows.size()) * ((3 * ch) / 2);
-  dc.SetTextColour(dc.NearestColour(printing ? kBlack : kSnapshotColour));
-  dc.TextOut(r.left + 2 * cw, top, kSnapshotLegend);
-  dc.SelectPen(MakePen(dc, printing ? kBlack : kSnapshotColour, g.LineUnit));
-  dc.SelectBrush(MakeBrush(dc, kSnapshotColour));
-  DrawSnapshotDiamond(dc, r.right - 6 * cw, top + ch / 2, cw);
+  if (marks) {
+    const int top = r.top + ch / 2 + int(rows.size()) * ((3 * ch) / 2);
+    dc.SetTextColour(dc.NearestColour(printing ? kBlack : kSnapshotColour));
+    dc.TextOut(r.left + 2 * cw, top, kSnapshotLegend);
+    dc.SelectPen(MakePen(dc, printing ? kBlack : kSnapshotColour, g.LineUnit));
+    dc.SelectBrush(MakeBrush(dc, kSnapshotColour));
+    DrawSnapshotDiamond(dc, r.right - 6 * cw, top + ch / 2, cw);
+  }
+  dc.SetSmoothing(false);
 }
 
 void DrawContourFill(const GraphState& g, DeviceContext& dc) {

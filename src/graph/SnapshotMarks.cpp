@@ -69,6 +69,7 @@ void DrawSnapshotMarks(const GraphState& g, DeviceContext& dc, bool printing) {
   const Rect saved = dc.ClipBox();
   dc.IntersectClip(g.PlotRect.ToRect());
   const Rect inner = dc.ClipBox();
+  dc.SetSmoothing(true);
   dc.SelectPen(Pen{dc.NearestColour(printing ? Rgb(0, 0, 0) : kSnapshotColour), g.LineUnit});
   dc.SelectBrush(Brush{dc.NearestColour(kSnapshotColour)});
   std::optional<Point> selected;
@@ -84,6 +85,7 @@ void DrawSnapshotMarks(const GraphState& g, DeviceContext& dc, bool printing) {
     dc.SelectBrush(Brush{0, true});
     dc.DrawEllipse(Rect{selected->x - r, selected->y - r, 2 * r + 1, 2 * r + 1});
   }
+  dc.SetSmoothing(false);
   dc.SetClip(saved);
 }
 

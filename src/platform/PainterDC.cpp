@@ -118,6 +118,8 @@ void PainterDC::SelectScaledFont(int pixels, bool bold) {
   painter_->setFont(font);
 }
 
+void PainterDC::SetSmoothing(bool on) { painter_->setRenderHint(QPainter::Antialiasing, on); }
+
 void PainterDC::LineTo(int x, int y) {
   const QPoint to(x, y);
   painter_->drawLine(position_, to);

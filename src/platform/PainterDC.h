@@ -27,6 +27,7 @@ class PainterDC : public DeviceContext {
   void SelectBrush(const Brush& brush) override;
   void SelectFont(Font font) override;
   void SelectScaledFont(int pixels, bool bold) override;
+  void SetSmoothing(bool on) override;
   void SetTextColour(Colour colour) override { textColour_ = colour; }
 
   void MoveTo(int x, int y) override { position_ = QPoint(x, y); }

@@ -308,9 +308,11 @@ TEST(DrawCurveLegend, BoxRowsSampleLinesAndMarkers) {
   const GraphRect r = g.LegendRect;
   EXPECT_EQ(r, (GraphRect{608 - 8 - 240, 32 + 8, 608 - 8, 40 + 56}));
   const auto& calls = dc.Calls();
-  const size_t box = IndexOf(calls, Line("DrawRectangle %d %d %d %d", r.left, r.top, 240, 56));
+  size_t box = IndexOf(calls, Line("DrawRectangle %d %d %d %d", r.left, r.top, 240, 56));
   ASSERT_LT(box, calls.size());
   EXPECT_EQ(calls[box - 1], "SelectBrush c0c0c0");
+  EXPECT_EQ(calls[box + 1], "SetSmoothing on");  // the rows' lines and markers are smoothed
+  ++box;
   EXPECT_EQ(calls[box + 1], "SetTextColour 0000ff");
   EXPECT_EQ(calls[box + 2],
             Line("TextOut %d %d Left Top Training Patterns", r.left + 16, r.top + 8, 0, 0));

@@ -8,6 +8,7 @@
 //   SelectFont Fixed              SetTextColour 000000
 //   SelectFont 30px | SelectFont 36px Bold (SelectScaledFont; the metrics follow, see below)
 //   TextUp 5 6 Centre Top Title (DrawTextUp: turned to read from bottom to top)
+//   SetSmoothing on | SetSmoothing off
 //   MoveTo 1 2   LineTo 3 4       DrawPolyline 1,2 3,4 ...   DrawPolygon 1,2 3,4 ...
 //   DrawLines 1,2 3,4 5,6 7,8 ... (the ends of the lines, two by two)
 //   DrawRectangle 0 0 10 10       DrawEllipse 0 0 10 10      FillRect 0 0 10 10 ffffff
@@ -45,6 +46,7 @@ class RecordingDC : public DeviceContext {
   void SelectBrush(const Brush& brush) override;
   void SelectFont(Font font) override;
   void SelectScaledFont(int pixels, bool bold) override;
+  void SetSmoothing(bool on) override { Record(on ? "SetSmoothing on" : "SetSmoothing off"); }
   void SetTextColour(Colour colour) override;
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
