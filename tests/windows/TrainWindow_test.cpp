@@ -115,6 +115,9 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
                                                         kCmdStop,
                                                         kToolSeparator,
                                                         kCmdHelp}));
+  // Wide enough for every tool-bar button (none behind the extension arrow).
+  EXPECT_GT(frame_->ToolBarWidth(), 0);
+  EXPECT_GE(frame_->ClientRect().w, frame_->ToolBarWidth());
   EXPECT_EQ(app_->Run.RunActive, 1);
   EXPECT_EQ(app_->Run.TrainingHalted, 0);
   EXPECT_EQ(app_->Run.NetSaved, 0);
