@@ -155,8 +155,8 @@ struct GraphState {
   std::string XFormat, YFormat;
 
   GraphRect FrameRect, PlotRect, LegendRect;
-  // The legend's top-left corner as fractions of FrameRect's width and height;
-  // kLegendUnplaced in both until placed.
+  // The legend's top-left corner as fractions of FrameRect's width and height, once the user
+  // has moved it; kLegendUnplaced in both while the layout places it.
   float LegendPos[2] = {kLegendUnplaced, kLegendUnplaced};
 
   int32_t LegendOn = 1, Zoomed = 0, ZoomArmed = 0, Dragging = 0, Printing = 0;

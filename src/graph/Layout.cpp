@@ -140,11 +140,12 @@ void PlaceLegend(GraphState& g, int width, int height, Point defaultCorner) {
     g.LegendRect = GraphRect{};
     return;
   }
-  const GraphRect& f = g.FrameRect;
   if (g.LegendPos[0] < -1999.0f) {
-    g.LegendPos[0] = float(defaultCorner.x - f.left) / float(f.Width());
-    g.LegendPos[1] = float(defaultCorner.y - f.top) / float(f.Height());
+    g.LegendRect = GraphRect{defaultCorner.x, defaultCorner.y, defaultCorner.x + width,
+                             defaultCorner.y + height};
+    return;
   }
+  const GraphRect& f = g.FrameRect;
   const int left = f.left + int(float(f.Width()) * g.LegendPos[0]);
   const int top = f.top + int(float(f.Height()) * g.LegendPos[1]);
   g.LegendRect = GraphRect{left, top, left + width, top + height};

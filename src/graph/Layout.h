@@ -39,9 +39,10 @@ std::vector<std::string> XLabels(const GraphState& g);
 std::vector<std::string> YLabels(const GraphState& g);
 
 // Places the legend box of the given size: width 0 switches the legend off (LegendOn 0,
-// LegendPos unplaced, LegendRect cleared). An unplaced legend goes with its top-left corner to
-// defaultCorner, stored as fractions of FrameRect; LegendRect is then rebuilt from the
-// fractions, so a legend the user moved keeps its place.
+// LegendPos unplaced, LegendRect cleared). A legend the user has not moved (LegendPos
+// unplaced) goes with its top-left corner to defaultCorner, found anew at every paint for the
+// layout of that paint; a moved one is rebuilt from its LegendPos fractions of FrameRect, so
+// it keeps its place relative to the window.
 void PlaceLegend(GraphState& g, int width, int height, Point defaultCorner);
 
 // The first place of a curve legend of the given size: the top-left corner of the box in the

@@ -461,6 +461,19 @@ TEST(DrawColourBar, TenStripesOf25PixelsTopColourFirst) {
             calls.size());
 }
 
+// Until the user moves it the colour bar follows the plotting area at any size; the curve
+// legend likewise takes its corner anew.
+TEST(DrawColourBar, UnmovedItStaysBesideThePlotWhenResized) {
+  GraphState g = Contour();
+  for (const Size size : {Size{640, 480}, Size{1600, 480}, Size{640, 1200}}) {
+    RecordingDC dc(size);
+    PaintGraph(g, dc);
+    EXPECT_EQ(g.LegendRect.left, g.PlotRect.right + 2 * g.CharWidth) << size.w << "x" << size.h;
+    EXPECT_EQ(g.LegendRect.top, g.PlotRect.top);
+    EXPECT_EQ(g.LegendPos[0], kLegendUnplaced);
+  }
+}
+
 TEST(DrawColourBar, FlatGridHasNoLabels) {
   GraphState g = Contour();
   g.Contour.ZMax = 0;

@@ -115,16 +115,18 @@ TEST(TickLabels, TextsAsDrawnAndTheIntervalCount) {
   EXPECT_EQ(LabelIntervals(0, 1, 0), 0);
 }
 
-TEST(PlaceLegend, DefaultCornerKeptAsFractionsOfTheFrame) {
+TEST(PlaceLegend, TheDefaultCornerUntilMovedThenFractionsOfTheFrame) {
   GraphState g;
   g.FrameRect = GraphRect{0, 0, 640, 480};
   g.PlotRect = GraphRect{64, 32, 608, 416};
   g.CharHeight = 16;
   PlaceLegend(g, 240, 56, Point{266, 96});
   EXPECT_EQ(g.LegendRect, (GraphRect{266, 96, 506, 152}));
-  EXPECT_FLOAT_EQ(g.LegendPos[0], 266.0f / 640);
-  EXPECT_FLOAT_EQ(g.LegendPos[1], 96.0f / 480);
-  g.FrameRect = GraphRect{0, 0, 1280, 960};  // resized: same relative place
+  EXPECT_EQ(g.LegendPos[0], kLegendUnplaced);  // laid out anew at the next paint
+  PlaceLegend(g, 240, 56, Point{300, 40});
+  EXPECT_EQ(g.LegendRect, (GraphRect{300, 40, 540, 96}));
+  g.LegendPos[0] = 266.0f / 640, g.LegendPos[1] = 96.0f / 480;  // moved by the user
+  g.FrameRect = GraphRect{0, 0, 1280, 960};                     // resized: same relative place
   PlaceLegend(g, 240, 56, Point{});
   EXPECT_EQ(g.LegendRect.left, int(1280 * (266.0f / 640)));
   EXPECT_EQ(g.LegendRect.top, int(960 * (96.0f / 480)));
