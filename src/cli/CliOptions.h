@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "graph/PictureWriter.h"
+
 namespace kova::cli {
 
 // The largest width or height --size takes: pixels for a .png or .bmp picture, points for a
@@ -39,8 +41,8 @@ struct CliOptions {
   int32_t inputs[2] = {1, 2};  // graph: the two input nodes of a contour graph, as typed
   int32_t width = 640;         // graph: --size of a picture, pixels (.png, .bmp) or points
   int32_t height = 480;        //   (.pdf, .svg); unused for .txt
-  int32_t dpi = 300;           // graph: --dpi, the resolution .pdf and .svg pictures are drawn at
-  std::string report;          // report: the kind ("statistics", "tolerance", ...)
+  int32_t dpi = kDefaultPictureDpi;  // graph: --dpi, the resolution .pdf and .svg are drawn at
+  std::string report;                // report: the kind ("statistics", "tolerance", ...)
   // report: the texts given for the check prompts (absent: the prompt was not answered).
   std::optional<std::string> tolerance, upper, lower;
   // report: recall mode (--input given) rather than training mode.
