@@ -324,7 +324,7 @@ PaintResult PaintGraph(GraphState& g, DeviceContext& dc) {
   for (const std::string& label : YLabels(g))
     labelWidth = std::max(labelWidth, dc.TextExtent(label).w);
   const int titleRoom = g.Curves.YTitle.empty() ? 0 : ch + cw;
-  const int left = f.left + std::max(labelChars + 3, 0) * cw;
+  const int left = f.left + (labelChars + 3) * cw;
   const int labels = f.left + labelWidth + 3 * cw;
   // Right: a contour graph's colour bar stands beside the plotting area.
   int right = f.right - 4 * cw;
