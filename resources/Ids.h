@@ -42,7 +42,7 @@ enum CommandId : int {
   kCmdColorContours = 146,
   kCmdGraphToleranceHistory = 148,
   kCmdGraphTestToleranceHistory = 149,
-  kCmdGraphBothErrorHistories = 152,  // the training and test RMS error histories together
+  kCmdGraphBothErrorHistories = 153,  // the training and test RMS error histories together
   // Training window: Info
   kCmdOutputsReport = 123,
   kCmdWeightsReport = 124,
@@ -51,6 +51,7 @@ enum CommandId : int {
   kCmdThresholdCheck = 127,
   kCmdDivergence = 128,
   kCmdNetworkInfo = 133,
+  kCmdClassification = 152,  // Classification Report
   // Training window: Training
   kCmdStop = 134,
   kCmdStart = 135,
@@ -81,6 +82,7 @@ enum CommandId : int {
   kCmdRecallRestart = 229,
   kCmdRecallExit = 230,
   kCmdRecallNetworkInfo = 233,
+  kCmdRecallClassification = 252,  // Classification Report
   // Every main window and the browser
   kCmdHelp = 24341,
   kCmdAbout = 24346,

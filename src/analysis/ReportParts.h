@@ -53,5 +53,8 @@ ReportStatus WriteThresholdCheck(const NetRecord& net, const CheckValues& values
 ReportStatus WriteInformation(const NetRecord& net, ReportSink& sink);
 ReportStatus WriteWeights(const NetRecord& net, ReportSink& sink);
 ReportStatus WriteOutputsReport(const NetRecord& net, ReportSink& sink);
+// threshold: the class boundary of a one-output network, in data units.
+ReportStatus WriteClassification(const NetRecord& net, float threshold, ReportSink& sink,
+                                 ReportMemory& memory);
 
 }  // namespace kova::report

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "analysis/Classification.h"
 #include "analysis/ReportParts.h"
 #include "model/CFormat.h"
 #include "model/Scan.h"
@@ -23,6 +24,7 @@ constexpr ReportInfo kReports[] = {
     {ReportKind::kInformation, "information", "Network Information", 70},
     {ReportKind::kWeights, "weights", "Weight Information", 79},
     {ReportKind::kOutputs, "outputs", "Network Outputs and Targets", 79},
+    {ReportKind::kClassification, "classification", "Classification Report", 80},
 };
 
 // The longest answer the one-value prompt takes.
@@ -60,6 +62,7 @@ bool ReportEnabled(const NetRecord& net, ReportKind kind) {
     case ReportKind::kStatistics:
     case ReportKind::kTolerance:
     case ReportKind::kThreshold:
+    case ReportKind::kClassification:
       return net.RecTargets == 1;
     case ReportKind::kWeights:
       return false;
@@ -105,6 +108,9 @@ ReportStatus WriteReport(const NetRecord& net, ReportKind kind, const CheckValue
       return report::WriteWeights(net, sink);
     case ReportKind::kOutputs:
       return report::WriteOutputsReport(net, sink);
+    case ReportKind::kClassification:
+      return report::WriteClassification(
+          net, values.threshold ? *values.threshold : MidpointThreshold(net), sink, memory);
   }
   return ReportStatus::kDone;
 }

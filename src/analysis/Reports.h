@@ -1,5 +1,6 @@
 // The text reports of both main windows and of kova-cli report: statistics, tolerance and
-// threshold checks, network information, weights and deltas, outputs and targets. Each report
+// threshold checks, network information, weights and deltas, outputs and targets, and the
+// classification report. Each report
 // writes its lines into a sink (the browser's report file); nothing here shows a window.
 #pragma once
 
@@ -13,7 +14,15 @@
 
 namespace kova {
 
-enum class ReportKind { kStatistics, kTolerance, kThreshold, kInformation, kWeights, kOutputs };
+enum class ReportKind {
+  kStatistics,
+  kTolerance,
+  kThreshold,
+  kInformation,
+  kWeights,
+  kOutputs,
+  kClassification,
+};
 
 struct ReportInfo {
   ReportKind kind;
@@ -27,8 +36,9 @@ const ReportInfo& GetReportInfo(ReportKind kind);
 std::optional<ReportKind> FindReport(const std::string& word);
 
 // Whether the windows enable the report's command in this state, the information browser
-// being closed. Training: Iteration > 1 for every report. Recall: statistics and the checks
-// need RecTargets; weights do not exist; information and outputs are always enabled.
+// being closed. Training: Iteration > 1 for every report. Recall: statistics, the checks and
+// the classification report need RecTargets; weights do not exist; information and outputs are
+// always enabled.
 bool ReportEnabled(const NetRecord& net, ReportKind kind);
 
 // The value a tolerance or threshold prompt gives: nothing for no answer (Cancel), an empty
@@ -38,10 +48,13 @@ bool ReportEnabled(const NetRecord& net, ReportKind kind);
 std::optional<float> PromptNumber(const std::optional<std::string>& answer);
 
 // The values the checks count with, in data units. The tolerance check needs tolerance; the
-// threshold check needs upper, lower or both.
+// threshold check needs upper, lower or both. The classification report of a one-output network
+// takes threshold as its class boundary, the midpoint of the targets without it
+// (MidpointThreshold in analysis/Classification.h).
 struct CheckValues {
   std::optional<float> tolerance;
   std::optional<float> upper, lower;
+  std::optional<float> threshold = std::nullopt;
 };
 
 // True when the report has what it needs: a tolerance for the tolerance check, a threshold for

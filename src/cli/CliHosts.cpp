@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "analysis/Classification.h"
 #include "cli/CliCommands.h"
 #include "model/CFormat.h"
 #include "model/DataFile.h"
@@ -57,9 +58,13 @@ bool CliTrainingHost::QuitRequested() {
 
 void CliTrainingHost::RefreshResults() {
   if (!out_) return;
-  CPrintf(out_, "%d %g %g %g %g %g %g %g\n", net_.Iteration, double(net_.RmsTrain),
+  CPrintf(out_, "%d %g %g %g %g %g %g %g", net_.Iteration, double(net_.RmsTrain),
           double(net_.RmsTest), double(net_.CorrTrain), double(net_.CorrTest),
           double(net_.TolTrain), double(net_.TolTest), double(net_.Eta));
+  if (accuracy_)
+    CPrintf(out_, " %g %g", LargestOutputAccuracy(net_, net_.TrainIdx.data(), net_.trainPats),
+            LargestOutputAccuracy(net_, net_.TestIdx.data(), net_.testPats));
+  std::fputc('\n', out_);
   if (watch_)
     watch_->Check();
   else

@@ -31,14 +31,15 @@ class CliLoadHost : public LoadHost {
 
 // The training run's host. RefreshResults prints
 // "iteration rms_train rms_test corr_train corr_test tol_train tol_test eta" ("%d", then "%g")
-// on out, or nothing when out is null.
+// on out, or nothing when out is null; with accuracy also "acc_train acc_test", the percentages
+// of training and test records classed right by the largest output (0 without a test set).
 // An interrupt (SIGINT, SIGTERM or SIGHUP while an InterruptGuard lives) halts the run and then
 // ends it; so does the halt at weights that are not finite (nobody is there to resume it).
 class CliTrainingHost : public TrainingHost {
  public:
   CliTrainingHost(const NetRecord& net, RunState& run, std::FILE* out, std::FILE* err,
-                  OutputWatch* watch = nullptr)
-      : net_(net), run_(run), out_(out), err_(err), watch_(watch) {}
+                  OutputWatch* watch = nullptr, bool accuracy = false)
+      : net_(net), run_(run), out_(out), err_(err), watch_(watch), accuracy_(accuracy) {}
   void ShowMessage(const std::string& text, const std::string& caption) override;
   uint32_t NowMs() override;
   void DispatchPending() override;
@@ -51,6 +52,7 @@ class CliTrainingHost : public TrainingHost {
   std::FILE* out_;
   std::FILE* err_;
   OutputWatch* watch_;
+  bool accuracy_;
 };
 
 // Standard output's health: the first write error on it is kept (errno), and reported once at
@@ -70,9 +72,10 @@ class OutputWatch {
   int error_ = 0;
 };
 
-// The column names of the screen-update lines.
+// The column names of the screen-update lines, and those a classifier's lines add.
 constexpr const char* kResultColumns =
     "iteration rms_train rms_test corr_train corr_test tol_train tol_test eta";
+constexpr const char* kAccuracyColumns = " acc_train acc_test";
 
 // While it lives, SIGINT, SIGTERM and SIGHUP only note that the user asked to stop (and the data
 // readers ask for it), and SIGPIPE is ignored: a closed standard output is a write error, not

@@ -29,6 +29,7 @@ CheckValues Values(const CliOptions& o) {
   v.tolerance = PromptNumber(o.tolerance);
   v.upper = PromptNumber(o.upper);
   v.lower = PromptNumber(o.lower);
+  v.threshold = PromptNumber(o.threshold);
   return v;
 }
 
@@ -100,6 +101,11 @@ int RunReport(const CliOptions& options, const CliStreams& io) {
   }
   // A check without a value makes no report, as in the window.
   const CheckValues values = Values(options);
+  if (values.threshold && net.nOutputs() > 1)
+    std::fprintf(io.err,
+                 "kova-cli: --threshold is for a network with one output node; this one has %d, "
+                 "classed by the largest output\n",
+                 net.nOutputs());
   if (!HasCheckValues(kind, values)) return kExitOk;
   return WriteReportText(net, kind, values, outPath, io);
 }

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "analysis/Classification.h"
 #include "analysis/TrainPanel.h"
 #include "cli/CliHosts.h"
 #include "engine/LoadSequence.h"
@@ -88,9 +89,10 @@ int RunTrain(const CliOptions& options, const CliStreams& io) {
     return kExitFailed;
   }
   OutputWatch watch(io.out);
-  CliTrainingHost host(net, run, io.out, io.err, &watch);
+  const bool classifier = IsClassifier(net);
+  CliTrainingHost host(net, run, io.out, io.err, &watch, classifier);
   OpenTrainingSession(net, run, host);
-  std::fprintf(io.out, "%s\n", kResultColumns);
+  std::fprintf(io.out, "%s%s\n", kResultColumns, classifier ? kAccuracyColumns : "");
   watch.Check();
   RunTraining(net, run, host);
   // The snapshots are kept whatever became of the run: they are what is left to choose from.

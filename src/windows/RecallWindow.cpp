@@ -45,6 +45,7 @@ constexpr std::pair<int, ReportKind> kRecallReports[] = {
     {kCmdRecallStatistics, ReportKind::kStatistics},
     {kCmdRecallToleranceCheck, ReportKind::kTolerance},
     {kCmdRecallThresholdCheck, ReportKind::kThreshold},
+    {kCmdRecallClassification, ReportKind::kClassification},
 };
 
 }  // namespace
@@ -106,7 +107,7 @@ void RecallWindow::AddCommands() {
   }
   t.Add(
       kCmdRecallGraphTargetsVsOutputs, [this] { graphs_.Scatter(); }, graph(GraphKind::Scatter));
-  // The reports: statistics and the checks compare with targets.
+  // The reports: statistics, the checks and the classification report compare with targets.
   for (const auto& [id, kind] : kRecallReports) {
     const ReportKind k = kind;
     t.Add(

@@ -74,9 +74,10 @@ constexpr std::pair<int, ParamId> kParamCommands[] = {
 
 // The Info menu's reports.
 constexpr std::pair<int, ReportKind> kTrainReports[] = {
-    {kCmdNetworkInfo, ReportKind::kInformation},  {kCmdOutputsReport, ReportKind::kOutputs},
-    {kCmdWeightsReport, ReportKind::kWeights},    {kCmdStatistics, ReportKind::kStatistics},
-    {kCmdToleranceCheck, ReportKind::kTolerance}, {kCmdThresholdCheck, ReportKind::kThreshold},
+    {kCmdNetworkInfo, ReportKind::kInformation},       {kCmdOutputsReport, ReportKind::kOutputs},
+    {kCmdWeightsReport, ReportKind::kWeights},         {kCmdStatistics, ReportKind::kStatistics},
+    {kCmdToleranceCheck, ReportKind::kTolerance},      {kCmdThresholdCheck, ReportKind::kThreshold},
+    {kCmdClassification, ReportKind::kClassification},
 };
 
 // The core's messages while the session opens: message boxes over the training window.

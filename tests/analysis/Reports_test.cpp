@@ -579,9 +579,10 @@ TEST(ReportTest, PromptAnswersConvertLikeAtofRoundedToFloat) {
 TEST(ReportTest, EnablingRulesFollowTheModeIterationAndTargets) {
   NetRecord training = TrainedNet();
   NetRecord recall = RecalledNetWithoutTargets();
-  const ReportKind all[] = {ReportKind::kStatistics, ReportKind::kTolerance,
-                            ReportKind::kThreshold,  ReportKind::kInformation,
-                            ReportKind::kWeights,    ReportKind::kOutputs};
+  const ReportKind all[] = {ReportKind::kStatistics,    ReportKind::kTolerance,
+                            ReportKind::kThreshold,     ReportKind::kInformation,
+                            ReportKind::kWeights,       ReportKind::kOutputs,
+                            ReportKind::kClassification};
   for (ReportKind kind : all) {
     SCOPED_TRACE(GetReportInfo(kind).word);
     training.Iteration = 2;
@@ -589,7 +590,7 @@ TEST(ReportTest, EnablingRulesFollowTheModeIterationAndTargets) {
     training.Iteration = 1;
     EXPECT_FALSE(ReportEnabled(training, kind));
     const bool needsTargets = kind == ReportKind::kStatistics || kind == ReportKind::kTolerance ||
-                              kind == ReportKind::kThreshold;
+                              kind == ReportKind::kThreshold || kind == ReportKind::kClassification;
     recall.RecTargets = 0;
     EXPECT_EQ(ReportEnabled(recall, kind), !needsTargets && kind != ReportKind::kWeights);
     recall.RecTargets = 1;
@@ -629,12 +630,13 @@ TEST(ReportTest, OutOfMemoryForAnySectionArrayEndsTheReport) {
   } sink;
   const NetRecord net = TrainedNetWithTestSet();
   const CheckValues values{0.5f, 0.5f, {}};
-  // Statistics: one block per section; checks: Correct and Wrong per section.
-  const std::pair<ReportKind, int> cases[] = {{ReportKind::kStatistics, 0},
-                                              {ReportKind::kStatistics, 1},
-                                              {ReportKind::kTolerance, 0},
-                                              {ReportKind::kTolerance, 1},
-                                              {ReportKind::kThreshold, 3}};
+  // Statistics: one block per section; checks: Correct and Wrong per section; classification:
+  // one matrix per section.
+  const std::pair<ReportKind, int> cases[] = {
+      {ReportKind::kStatistics, 0},    {ReportKind::kStatistics, 1},
+      {ReportKind::kTolerance, 0},     {ReportKind::kTolerance, 1},
+      {ReportKind::kThreshold, 3},     {ReportKind::kClassification, 0},
+      {ReportKind::kClassification, 1}};
   for (const auto& [kind, okCalls] : cases) {
     FailingMemory memory(okCalls);
     EXPECT_EQ(WriteReport(net, kind, values, sink, memory), ReportStatus::kOutOfMemory)

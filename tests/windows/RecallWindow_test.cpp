@@ -72,7 +72,8 @@ TEST_F(RecallWindowTest, BuildRunsThePassAndFillsThePanel) {
   EXPECT_GE(panel.ClientRect().h, need.h);
 }
 
-// 202, 229, 230, 218, 219, 220, 222, 233, 223, 225, 226, 227 with and without target file, and
+// 202, 229, 230, 218, 219, 220, 222, 233, 223, 225, 226, 227, 252 with and without target file,
+// and
 // with the browser or a graph open.
 TEST_F(RecallWindowTest, RulesFollowTheTargetsAndTheOpenViews) {
   const std::vector<int> ids = {kCmdRecallSaveOutputs,
@@ -86,21 +87,22 @@ TEST_F(RecallWindowTest, RulesFollowTheTargetsAndTheOpenViews) {
                                 kCmdRecallOutputsReport,
                                 kCmdRecallStatistics,
                                 kCmdRecallToleranceCheck,
-                                kCmdRecallThresholdCheck};
+                                kCmdRecallThresholdCheck,
+                                kCmdRecallClassification};
   Open(true);
-  EXPECT_EQ(EnabledDigits(ids), "111111111111");
+  EXPECT_EQ(EnabledDigits(ids), "1111111111111");
   app_->Run.BrowserOpen = 1;
   frame_->UpdateCommands();
-  EXPECT_EQ(EnabledDigits(ids), "100111100000");
+  EXPECT_EQ(EnabledDigits(ids), "1001111000000");
   app_->Run.BrowserOpen = 0;
   app_->Run.GraphOpen = 1;
   frame_->UpdateCommands();
-  EXPECT_EQ(EnabledDigits(ids), "100000011111");
+  EXPECT_EQ(EnabledDigits(ids), "1000000111111");
 
   TearDown();
   SetUp();
   Open(false);
-  EXPECT_EQ(EnabledDigits(ids), "111010111000");
+  EXPECT_EQ(EnabledDigits(ids), "1110101110000");
   for (const MenuPopup& popup : frame_->Menu()) {
     for (const MenuItem& item : popup.items) {
       if (item.separator) continue;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "model/Paths.h"
 #include "resources/Ids.h"
@@ -178,6 +179,44 @@ TEST_F(ReportCommandTest, PromptsAskInOrderAndNoValueMeansNoReport) {
   EXPECT_EQ(app_->Run.TrainingHalted, 1);
 }
 
+// The test network has one output node: its classification report asks for the threshold,
+// proposing the midpoint of the training targets (0.22 .. 0.78). Cancel makes no report; the
+// proposal taken as it stands, or another value typed, is the report's rule.
+TEST_F(ReportCommandTest, ClassificationOfOneOutputAsksForTheThreshold) {
+  TrainWindow* frame = OpenTraining();
+  const int before = ReportFiles();
+  std::vector<std::string> asked;
+  const auto answer = [&](std::optional<std::string> text, bool ok) {
+    script_.AnswerDialog([&asked, text, ok](Dialog& d) {
+      asked.push_back(d.Caption() + " | " + d.GetItemText(kCtlEntryLabel) + " | " +
+                      d.GetItemText(kCtlEntryEdit));
+      if (text) d.SetItemText(kCtlEntryEdit, *text);
+      d.Press(ok ? IDOK : IDCANCEL);
+    });
+  };
+  answer(std::nullopt, false);
+  EXPECT_FALSE(Trigger(frame, kCmdClassification).shown);
+  EXPECT_EQ(ReportFiles(), before);
+  answer(std::nullopt, true);
+  Seen seen = Trigger(frame, kCmdClassification);
+  ASSERT_TRUE(seen.shown);
+  EXPECT_EQ(seen.title, "Classification Report");
+  EXPECT_EQ(seen.rows[0], Row(" Classification Report", 80));
+  EXPECT_EQ(seen.rows[4], Row(" Rule:          output above 0.500000", 80));
+  EXPECT_EQ(seen.rows[6], Row(" TRAINING DATA:  6 records", 80));
+  answer("0.25", true);
+  seen = Trigger(frame, kCmdClassification);
+  EXPECT_EQ(seen.rows[4], Row(" Rule:          output above 0.250000", 80));
+  const std::string prompt =
+      "Select Classification Threshold | Threshold (output above): | 0.500000";
+  EXPECT_EQ(asked, (std::vector<std::string>{prompt, prompt, prompt}));
+  // A heading of 6 lines, then the training and the test set: each 11 lines (count, accuracy,
+  // an empty line, the matrix of two classes with its title and head, an empty line, the table
+  // with its head), the second after an empty line.
+  EXPECT_EQ(seen.lines, 6 + 11 + 1 + 11);
+  EXPECT_TRUE(script_.Messages().empty());
+}
+
 TEST_F(ReportCommandTest, ReportFileThatCannotBeCreatedIsSaidAndShowsNothing) {
   TrainWindow* frame = OpenTraining();
   // No directory to make the file in (permissions would not stop a test run as root).
@@ -236,6 +275,11 @@ TEST_F(ReportCommandTest, RecallReportsCoverTheRecallData) {
   EXPECT_EQ(seen.rows[3], Row(" Tolerance:     0.000000", 80));
   seen = Trigger(frame, kCmdRecallNetworkInfo);
   EXPECT_EQ(seen.lines, 13);  // name, layer count and the three layers only
+  AnswerPrompt("0.5");
+  seen = Trigger(frame, kCmdRecallClassification);
+  EXPECT_EQ(seen.title, "Classification Report");
+  EXPECT_EQ(seen.rows[3], Row(" Rule:          output above 0.500000", 80));
+  EXPECT_EQ(seen.rows[5], Row(" RECALL DATA:  8 records", 80));
   EXPECT_TRUE(script_.AllAnswersUsed());
 }
 

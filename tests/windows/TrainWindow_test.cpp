@@ -187,23 +187,24 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
                                 kCmdDivergence,
                                 kCmdStart,
                                 kCmdStop,
-                                kCmdHelp};
+                                kCmdHelp,
+                                kCmdClassification};
   struct State {
     const char* name;
     int32_t iteration, active, halted, graph, browser, snapshot, testPats;
     bool history;
     const char* enabled;  // one digit per id above
   } states[] = {
-      {"just opened", 0, 1, 0, 0, 0, 0, 0, false, "000001111100000100011"},
-      {"running, iteration 1", 1, 1, 0, 0, 0, 0, 0, true, "110001111100000100011"},
-      {"running, iteration 2", 2, 1, 0, 0, 0, 0, 0, true, "111001111100011111011"},
-      {"halted with test set and snapshot", 3, 1, 1, 0, 0, 1, 2, true, "111111111111111111101"},
-      {"halted, no history store", 3, 1, 1, 0, 0, 0, 0, false, "111001111110011111101"},
+      {"just opened", 0, 1, 0, 0, 0, 0, 0, false, "0000011111000001000110"},
+      {"running, iteration 1", 1, 1, 0, 0, 0, 0, 0, true, "1100011111000001000110"},
+      {"running, iteration 2", 2, 1, 0, 0, 0, 0, 0, true, "1110011111000111110111"},
+      {"halted with test set and snapshot", 3, 1, 1, 0, 0, 1, 2, true, "1111111111111111111011"},
+      {"halted, no history store", 3, 1, 1, 0, 0, 0, 0, false, "1110011111100111111011"},
       {"halted with test set, no history store", 3, 1, 1, 0, 0, 0, 2, false,
-       "111001111111011111101"},
-      {"run complete", 5, 0, 0, 0, 0, 0, 0, true, "111101100010011111001"},
-      {"browser open", 5, 1, 1, 0, 1, 0, 0, true, "111100011110011100001"},
-      {"graph open", 5, 1, 1, 1, 0, 0, 0, true, "111100011100000011001"},
+       "1110011111110111111011"},
+      {"run complete", 5, 0, 0, 0, 0, 0, 0, true, "1111011000100111110011"},
+      {"browser open", 5, 1, 1, 0, 1, 0, 0, true, "1111000111100111000010"},
+      {"graph open", 5, 1, 1, 1, 0, 0, 0, true, "1111000111000000110011"},
   };
   RunState& run = app_->Run;
   std::FILE* history = run.History;
