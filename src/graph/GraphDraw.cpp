@@ -338,6 +338,9 @@ PaintResult PaintGraph(GraphState& g, DeviceContext& dc) {
   if (g.IsContour) {
     if (!g.Contour.ContourOK) return PaintResult::ContourFailed;
     DrawContourFill(g, dc);
+    // The tick marks and the frame over the fill.
+    DrawGrid(g, dc, true);
+    DrawGrid(g, dc, false);
     DrawPlotFrame(g, dc);
     if (g.LegendOn) DrawColourBar(g, dc, printing);
   } else {
