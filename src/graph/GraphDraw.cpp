@@ -491,10 +491,12 @@ void DrawColourBar(GraphState& g, DeviceContext& dc, bool printing) {
     const int offset = int((1 - (v - cd.ZMin) / (cd.ZMax - cd.ZMin)) * bar);
     dc.TextOut(r.right - 7 * cw - w, r.top + (3 * ch) / 2 + offset, t.labels[k]);
   }
+  // Each stripe but the last reaches a LineUnit into the next, which covers it again: vector
+  // pictures, smoothed where they are shown, then leave no seam between the stripes.
   int y = r.top + 2 * ch;
   for (int c = stripes - 1; c >= 0; --c, y += stripe) {
     const Colour colour = dc.NearestColour(Rgb(cd.PaletteR[c], cd.PaletteG[c], cd.PaletteB[c]));
-    dc.FillRect(Rect{r.right - 6 * cw, y, 5 * cw, stripe}, colour);
+    dc.FillRect(Rect{r.right - 6 * cw, y, 5 * cw, stripe + (c > 0 ? g.LineUnit : 0)}, colour);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "graph/GraphDraw.h"
 #include "platform/GraphPrintout.h"
@@ -101,9 +103,17 @@ class QtPictureWriter : public PictureWriter {
     PaintResult painted = PaintResult::TooSmall;
     {
       PainterDC dc(&painter, pixels, false);
+      // The SVG generator writes a group with the full style at every change of colour: the
+      // contour polygons, which tile the grid without overlapping, are drawn band by band (a
+      // 40 x 40 grid in 256 colours takes a tenth of the bytes), then given back their order.
+      std::vector<ContourPolygon> polygons = g.Contour.Polygons;
+      std::stable_sort(
+          g.Contour.Polygons.begin(), g.Contour.Polygons.end(),
+          [](const ContourPolygon& a, const ContourPolygon& b) { return a.Band < b.Band; });
       g.Picture = 1;
       painted = PaintGraph(g, dc);
       g.Picture = 0;
+      g.Contour.Polygons = std::move(polygons);
     }
     const bool ended = painter.end();
     const PictureResult drawn = FromPaint(painted);

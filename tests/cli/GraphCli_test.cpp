@@ -15,6 +15,7 @@
 #if KOVA_CLI_PICTURES
 #include <QColor>
 #include <QImage>
+#include <QSvgRenderer>
 #include <QXmlStreamReader>
 #endif
 
@@ -57,11 +58,12 @@ TEST_F(GraphCliTest, HistoryGraphAsTextOnePointPerScreenUpdate) {
 // Kind 14: the training and the test RMS error of the same records as two curves, laid out as
 // the single histories are.
 TEST_F(GraphCliTest, BothRmsHistoriesAsTwoCurves) {
-  const CliResult r = Run({"graph", "rms-both", "net.net", "--out", "both.txt"});
+  // The three runs start from the same random weights.
+  const CliResult r = Run({"graph", "rms-both", "net.net", "--seed", "5", "--out", "both.txt"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "Wrote both.txt: 1 graph of kind 14 (rms-both) of net.net\n");
-  ASSERT_EQ(Run({"graph", "rms", "net.net", "--out", "train.txt"}).status, 0);
-  ASSERT_EQ(Run({"graph", "test-rms", "net.net", "--out", "test.txt"}).status, 0);
+  ASSERT_EQ(Run({"graph", "rms", "net.net", "--seed", "5", "--out", "train.txt"}).status, 0);
+  ASSERT_EQ(Run({"graph", "test-rms", "net.net", "--seed", "5", "--out", "test.txt"}).status, 0);
   const std::vector<std::string> both = Lines(ReadFile(dir.File("both.txt")));
   const std::vector<std::string> train = Lines(ReadFile(dir.File("train.txt")));
   const std::vector<std::string> test = Lines(ReadFile(dir.File("test.txt")));
@@ -339,6 +341,7 @@ TEST_F(GraphCliTest, SvgIsXmlWithTheTitle) {
       }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(QSvgRenderer(QByteArray::fromStdString(svg)).isValid());
     const std::string title = "Scatter Comparison of Normalized Targets vs. Net Outputs";
     EXPECT_EQ(titles, std::vector<std::string>{title});
     EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end());

@@ -438,7 +438,10 @@ TEST(DrawColourBar, TenStripesOf25PixelsTopColourFirst) {
   fills.erase(fills.begin());  // the plotting area's background
   const GraphRect r = g.LegendRect;
   EXPECT_EQ(r.Height(), 304);
-  EXPECT_EQ(fills[0], Line("FillRect %d %d 40 25 800000", r.right - 48, r.top + 32, 0, 0));
+  // each reaching a pixel into the next, which covers it again
+  EXPECT_EQ(fills[0], Line("FillRect %d %d 40 26 800000", r.right - 48, r.top + 32, 0, 0));
+  EXPECT_EQ(fills[1], Line("FillRect %d %d 40 26 ", r.right - 48, r.top + 32 + 25, 0, 0) +
+                          fills[1].substr(fills[1].size() - 6));
   EXPECT_EQ(fills[9], Line("FillRect %d %d 40 25 ff00ff", r.right - 48, r.top + 32 + 225, 0, 0));
   // labels 0.00 .. 1.00, each centred on its value's place on the ten stripes as drawn (250
   // pixels), the largest first
