@@ -42,6 +42,7 @@ enum CommandId : int {
   kCmdColorContours = 146,
   kCmdGraphToleranceHistory = 148,
   kCmdGraphTestToleranceHistory = 149,
+  kCmdGraphBothErrorHistories = 153,  // the training and test RMS error histories together
   // Training window: Info
   kCmdOutputsReport = 123,
   kCmdWeightsReport = 124,

@@ -23,6 +23,7 @@
 #include "platform/Frame.h"
 #include "resources/Ids.h"
 #include "support/ScriptedInteraction.h"
+#include "support/SteppedHost.h"
 #include "support/TestSupport.h"
 #include "windows/MainWindowTestSupport.h"
 #include "windows/StatusPanels.h"
@@ -104,6 +105,7 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
                                                         kToolSeparator,
                                                         kCmdGraphErrorHistory,
                                                         kCmdGraphTestErrorHistory,
+                                                        kCmdGraphBothErrorHistories,
                                                         kCmdGraphOutputsVsSequence,
                                                         kCmdGraphTargetsVsOutputs,
                                                         kToolSeparator,
@@ -116,6 +118,9 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
                                                         kCmdStop,
                                                         kToolSeparator,
                                                         kCmdHelp}));
+  // Wide enough for every tool-bar button (none behind the extension arrow).
+  EXPECT_GT(frame_->ToolBarWidth(), 0);
+  EXPECT_GE(frame_->ClientRect().w, frame_->ToolBarWidth());
   EXPECT_EQ(app_->Run.RunActive, 1);
   EXPECT_EQ(app_->Run.TrainingHalted, 0);
   EXPECT_EQ(app_->Run.NetSaved, 0);
@@ -177,6 +182,7 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
                                 kCmdResetWeights,
                                 kCmdGraphErrorHistory,
                                 kCmdGraphTestErrorHistory,
+                                kCmdGraphBothErrorHistories,
                                 kCmdGraphOutputsVsSequence,
                                 kCmdGraphTargetsVsOutputs,
                                 kCmdGraphInputsVsSequence,
@@ -193,16 +199,18 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
     const char* enabled;  // one digit per id above
     int32_t complete = 0;
   } states[] = {
-      {"just opened", 0, 1, 0, 0, 0, 0, 0, false, "000001111100001000110"},
-      {"running, iteration 1", 1, 1, 0, 0, 0, 0, 0, true, "110001111100001000110"},
-      {"running, iteration 2", 2, 1, 0, 0, 0, 0, 0, true, "111001111100111110111"},
-      {"halted with test set and snapshot", 3, 1, 1, 0, 0, 1, 2, true, "111111111111111111011"},
-      {"halted, no history store", 3, 1, 1, 0, 0, 0, 0, false, "111001111110111111011"},
+      {"just opened", 0, 1, 0, 0, 0, 0, 0, false, "0000011111000001000110"},
+      {"running, iteration 1", 1, 1, 0, 0, 0, 0, 0, true, "1100011111000001000110"},
+      {"running, iteration 2", 2, 1, 0, 0, 0, 0, 0, true, "1110011111000111110111"},
+      {"halted with test set and snapshot", 3, 1, 1, 0, 0, 1, 2, true, "1111111111111111111011"},
+      {"halted, no history store", 3, 1, 1, 0, 0, 0, 0, false, "1110011111100111111011"},
+      {"halted with test set, no history store", 3, 1, 1, 0, 0, 0, 2, false,
+       "1110011111110111111011"},
       // A completed run keeps its Options; Start continues it below Max Iterations (5).
-      {"run complete", 5, 0, 0, 0, 0, 0, 0, true, "111101111110111110011", 1},
-      {"run complete, limit raised", 4, 0, 1, 0, 0, 0, 0, true, "111101111110111111011", 1},
-      {"browser open", 5, 1, 1, 0, 1, 0, 0, true, "111100011110111000010"},
-      {"graph open", 5, 1, 1, 1, 0, 0, 0, true, "111100011100000110011"},
+      {"run complete", 5, 0, 0, 0, 0, 0, 0, true, "1111011111100111110011", 1},
+      {"run complete, limit raised", 4, 0, 1, 0, 0, 0, 0, true, "1111011111100111111011", 1},
+      {"browser open", 5, 1, 1, 0, 1, 0, 0, true, "1111000111100111000010"},
+      {"graph open", 5, 1, 1, 1, 0, 0, 0, true, "1111000111000000110011"},
   };
   RunState& run = app_->Run;
   std::FILE* history = run.History;
@@ -772,37 +780,7 @@ TEST_F(TrainWindowTest, MinimisedWindowShowsIterationAndError) {
   EXPECT_FALSE(app_->TrainFrame()->ShowsIconCaption());
 }
 
-// The training run's host for window tests: a fake clock that moves 1 ms per dispatch and by
-// the whole wait when the halted run waits, steps that run at a dispatch once the clock has
-// reached their time (as user commands would), and the window's message bar and results.
-class SteppedHost : public TrainingHost {
- public:
-  explicit SteppedHost(TrainWindow& window) : window_(window) {}
-  // Runs step at the first dispatch at or after ms on the fake clock.
-  void At(uint32_t ms, std::function<void()> step) { steps_.emplace(ms, std::move(step)); }
-  uint32_t NowMs() override { return now_; }
-  void DispatchPending() override {
-    ++now_;
-    while (!steps_.empty() && steps_.begin()->first <= now_) {
-      auto step = std::move(steps_.begin()->second);
-      steps_.erase(steps_.begin());
-      step();
-    }
-  }
-  void WaitForEvents(int maxMs) override { now_ += uint32_t(std::max(maxMs, 0)); }
-  void SetStatusText(const std::string& text) override { window_.SetStatusText(text); }
-  void RefreshResults() override { window_.RefreshResults(); }
-  void ShowMessage(const std::string& text, const std::string& caption) override {
-    ADD_FAILURE() << caption << ": " << text;
-  }
-  bool DispatchEveryYield() const override { return true; }
-  uint32_t Now() const { return now_; }
-
- private:
-  TrainWindow& window_;
-  uint32_t now_ = 0;
-  std::multimap<uint32_t, std::function<void()>> steps_;
-};
+using test::SteppedHost;
 
 // Stop halts the run between two patterns (weights still while halted), the message bar
 // alternates every 1.5 s, Start resumes, and the run then completes.
