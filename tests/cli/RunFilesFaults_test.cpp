@@ -340,7 +340,7 @@ TEST_F(RunFilesFaultsTest, GraphTextToStandardOutput) {
 
 #ifdef KOVA_CLI_PICTURES
 // A picture file as a whole: a PNG ends with its IEND chunk, a BMP is as long as its header
-// says, a PDF ends with its end-of-file marker.
+// says, a PDF ends with its end-of-file marker, an SVG with its closing tag.
 bool WholePicture(const std::string& ext, const std::string& bytes) {
   if (ext == ".png") return bytes.size() > 12 && bytes.compare(bytes.size() - 8, 4, "IEND") == 0;
   if (ext == ".bmp") {
@@ -348,6 +348,10 @@ bool WholePicture(const std::string& ext, const std::string& bytes) {
     uint32_t size = 0;
     for (int i = 0; i < 4; ++i) size |= uint32_t(uint8_t(bytes[size_t(2 + i)])) << (8 * i);
     return size == bytes.size();
+  }
+  if (ext == ".svg") {
+    const size_t end = bytes.rfind("</svg>");
+    return end != std::string::npos && bytes.size() - end <= 8;
   }
   const size_t end = bytes.rfind("%%EOF");
   return end != std::string::npos && bytes.size() - end <= 7;
@@ -360,7 +364,8 @@ TEST_F(RunFilesFaultsTest, PicturesOnAFullDiskLeaveTheOldFile) {
   std::filesystem::create_directories(disk);
   if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=512k") != 0)
     GTEST_SKIP() << "no tmpfs of its own (needs root)";
-  for (const char* ext : {".png", ".bmp", ".pdf", ".txt"}) WriteFile(disk + "/g" + ext, "old\n");
+  for (const char* ext : {".png", ".bmp", ".pdf", ".svg", ".txt"})
+    WriteFile(disk + "/g" + ext, "old\n");
   {
     // Fills the disk to its last byte.
     std::FILE* filler = std::fopen((disk + "/filler").c_str(), "wb");
@@ -372,10 +377,10 @@ TEST_F(RunFilesFaultsTest, PicturesOnAFullDiskLeaveTheOldFile) {
     if (filler) std::fclose(filler);
   }
   std::vector<CliResult> results;
-  for (const char* ext : {".png", ".bmp", ".pdf", ".txt"})
+  for (const char* ext : {".png", ".bmp", ".pdf", ".svg", ".txt"})
     results.push_back(Run({"graph", "rms", "net.net", "--out", disk + "/g" + ext}));
   std::vector<std::string> kept;
-  for (const char* ext : {".png", ".bmp", ".pdf", ".txt"})
+  for (const char* ext : {".png", ".bmp", ".pdf", ".svg", ".txt"})
     kept.push_back(ReadFile(disk + "/g" + ext));
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(disk)) files += entry.exists();
@@ -385,13 +390,13 @@ TEST_F(RunFilesFaultsTest, PicturesOnAFullDiskLeaveTheOldFile) {
     EXPECT_TRUE(Contains(results[i].err, "(No space left on device)")) << results[i].err;
     EXPECT_EQ(kept[i], "old\n") << i;
   }
-  EXPECT_EQ(files, 5);  // the four pictures and the filler
+  EXPECT_EQ(files, 6);  // the five pictures and the filler
   EXPECT_TRUE(TmpEmpty());
 }
 
 // kill -9 at any moment of a picture's write leaves the old picture or the new one, each whole.
 TEST_F(RunFilesFaultsTest, AKilledPictureWriteLeavesAWholePicture) {
-  for (const std::string ext : {".png", ".bmp", ".pdf"}) {
+  for (const std::string ext : {".png", ".bmp", ".pdf", ".svg"}) {
     const std::string path = dir.File("k" + ext);
     const std::vector<std::string> args = {"graph",     "rms",   "net.net", "--size",
                                            "2400x1800", "--out", path};
