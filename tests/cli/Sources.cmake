@@ -10,4 +10,5 @@ set(KOVA_TESTS_CLI
   GraphCli_test.cpp
   KovaCli_test.cpp
   KovaCliFaults_test.cpp
+  RunFilesFaults_test.cpp
 )
