@@ -72,9 +72,7 @@ bool RefusedModuleName(const std::string& out, const std::string& name, std::FIL
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
-  SafeFileWriter writer(path);
-  std::FILE* f = writer.Open();
-  return f && std::fwrite(text.data(), 1, text.size(), f) == text.size() && writer.Commit();
+  return WriteFileSafely(path, text.data(), text.size());
 }
 
 }  // namespace
@@ -106,7 +104,7 @@ int RunExport(const CliOptions& options, const CliStreams& io) {
   const std::string code = c ? ExportC(net, names) : ExportPython(net, names);
   ReleaseStorage(net);
   if (!WriteText(outPath, code)) {
-    ShowOnStream(io.err, "Cannot write " + out, "Export Aborted");
+    ShowOnStream(io.err, CannotWrite(out), "Export Aborted");
     return kExitFailed;
   }
   std::fprintf(io.out, "Wrote %s: %s as %s (%s_predict)\n", out.c_str(), options.net.c_str(),

@@ -79,16 +79,28 @@ std::optional<SessionMessage> ReadNetworkForRecall(NetRecord& net) {
   return SessionMessage{msg, "Network Error"};
 }
 
+namespace {
+
+// "Cannot Write to Network File (REASON)", REASON the system's text for errno.
+SessionMessage CannotWriteNetwork() {
+  const int reason = errno != 0 ? errno : EIO;
+  return SessionMessage{"Cannot Write to Network File (" + std::string(std::strerror(reason)) + ")",
+                        "File Save Error - FILE NOT SAVED!"};
+}
+
+}  // namespace
+
 std::optional<SessionMessage> SaveNetworkFile(const NetRecord& net) {
+  errno = 0;
   if (WriteNetwork(net.FileName, net)) return std::nullopt;
-  return SessionMessage{"Cannot Write to Network File", "File Save Error - FILE NOT SAVED!"};
+  return CannotWriteNetwork();
 }
 
 std::optional<SessionMessage> SaveNetworkFileAs(NetRecord& net, const std::string& path) {
   // The file is written first: a save that fails leaves the record naming the file it came
   // from, so the next Save does not go to a file that was never written.
-  if (!WriteNetwork(path, net))
-    return SessionMessage{"Cannot Write to Network File", "File Save Error - FILE NOT SAVED!"};
+  errno = 0;
+  if (!WriteNetwork(path, net)) return CannotWriteNetwork();
   net.FileName = path;
   SetDirectoryFromPath(path);
   return std::nullopt;
@@ -114,7 +126,9 @@ SetupSave SaveNetworkSetup(NetRecord& net, const std::string& path, SessionMessa
 std::vector<SessionMessage> CheckRecallFiles(NetRecord& net, const RecallEntry& entry) {
   DataFiles& files = net.RecallFiles;
   std::vector<SessionMessage> problems;
-  auto fail = [&problems](const char* text) { problems.push_back({text, kRecallDataError}); };
+  auto fail = [&problems](const std::string& text) {
+    problems.push_back({text, kRecallDataError});
+  };
   if (entry.patCol < 1)
     fail("Invalid start column specified for inputs");
   else
@@ -122,11 +136,11 @@ std::vector<SessionMessage> CheckRecallFiles(NetRecord& net, const RecallEntry& 
   if (entry.targCol >= 1) files.TargCol = entry.targCol;
   // A FIFO or a device as a data file would block or never end: it does not count as opening.
   auto opens = [](const std::string& p) { return !IsSpecialFile(p) && CanOpenForReading(p); };
-  if (!opens(files.PatName)) fail("Input node data file not found");
+  if (!opens(files.PatName)) fail("Input node data file not found: " + files.PatName);
   net.RecTargets = 0;
   if (!files.TargName.empty()) {
     if (!opens(files.TargName))
-      fail("Target node data file not found");
+      fail("Target node data file not found: " + files.TargName);
     else if (files.TargCol < 1)
       fail("Invalid start column specified for targets");
     else

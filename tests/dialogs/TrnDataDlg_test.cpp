@@ -17,6 +17,8 @@
 namespace kova {
 namespace {
 
+using test::Refused;
+
 using test::FileExists;
 using test::ScratchDir;
 using test::WriteFile;
@@ -118,6 +120,9 @@ TEST_F(TrnDataDlgTest, OpeningShowsTheChoices) {
 
 TEST_F(TrnDataDlgTest, OkChecksInOrderAndStoresWhatIsValid) {
   const std::string gone = dir.File("gone.dat");
+  // An existing file whose path (254 characters) a network file's header line cannot hold.
+  const std::string tooLong = dir.File(std::string(254 - dir.Path().size() - 1, 'l'));
+  WriteFile(tooLong, "1 2 3\n");
   struct Case {
     const char* what;
     std::map<int, std::string> fields;
@@ -156,7 +161,7 @@ TEST_F(TrnDataDlgTest, OkChecksInOrderAndStoresWhatIsValid) {
        {{kCtlDataTestCases, "-1"}, {kCtlDataInputColumn, "0"}, {kCtlDataTargetColumn, ""}},
        {kCtlDataInputFile, kCtlDataTargetFile, kCtlDataNone},
        {gone, dir.File("also-gone.dat")},
-       {kTestCases, kInCol, kTargCol, kInFile, kTargFile},
+       {kTestCases, Refused(kInCol, "0"), Refused(kTargCol, ""), kInFile, kTargFile},
        false,
        [](NetRecord& n) {
          n.testPats = 0;
@@ -176,6 +181,13 @@ TEST_F(TrnDataDlgTest, OkChecksInOrderAndStoresWhatIsValid) {
        {kTargFile},
        false,
        [&](NetRecord& n) { n.TrainFiles.PatName = targ; }},
+      {"a name longer than the network file holds is the field's error",
+       {},
+       {kCtlDataInputFile, kCtlDataTargetFile},
+       {tooLong, targ},
+       {kInFile},
+       false,
+       [&](NetRecord& n) { n.TrainFiles.TargName = targ; }},
       {"texts over 38 characters are not taken",
        {{kCtlDataTestCases, std::string(39, '1')},
         {kCtlDataInputColumn, "0" + std::string(38, ' ')}},
@@ -198,7 +210,11 @@ TEST_F(TrnDataDlgTest, OkChecksInOrderAndStoresWhatIsValid) {
       closed = d.IsClosed();
     });
     for (const auto& m : ui.Messages()) EXPECT_EQ(m.caption, "Training Data Error");
-    EXPECT_EQ(Texts(), c.messages);
+    // A file that is not found is named after the message (input file first, then target).
+    std::vector<std::string> messages = c.messages;
+    for (std::string& m : messages)
+      if (m == kInFile || m == kTargFile) m += ": " + c.files[m == kInFile ? 0 : 1];
+    EXPECT_EQ(Texts(), messages);
     EXPECT_EQ(closed, c.closes);
     NetRecord expected = StartRecord();
     c.expect(expected);
@@ -260,7 +276,7 @@ TEST_F(TrnDataDlgTest, LoadVeltabInfoSetsBothFilesOnce) {
   EXPECT_EQ(shown[kCtlDataTargetColumn], "0");
   EXPECT_EQ(shown[kCtlDataInputName], "Input Node Data File: " + from);
   EXPECT_EQ(shown[kCtlDataTargetName], "Target Data File: " + from);
-  EXPECT_EQ(Texts(), std::vector<std::string>{kTargCol});
+  EXPECT_EQ(Texts(), std::vector<std::string>{Refused(kTargCol, "0")});
   EXPECT_EQ(net.TrainFiles.PatName, from);
   EXPECT_EQ(net.TrainFiles.TargName, from);
 
