@@ -1,6 +1,7 @@
-// Blocks of patterns through the block kernels, spread over the worker threads by patterns (net
-// inputs, back sums) or by rows of Grad (gradient sums): every output element is computed by
-// one thread, so the thread count never changes a result.
+// Blocks of patterns through the block kernels, spread over the worker threads by nodes and
+// patterns (net inputs), by patterns (error terms, back sums, signals) or by rows and bands of
+// columns of Grad (gradient sums): every output element is computed by one thread, so the
+// thread count never changes a result.
 #include "engine/BlockTrainer.h"
 
 #include <bit>
