@@ -253,6 +253,18 @@ TEST_F(CliImportNewTest, NewWritesEveryValueAndReplacesOnlyWithForce) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kova-cli: cannot write gone/n.net (NET): the folder " + dir.File("gone") +
                        " does not exist; nothing was done\n");
+  // NET is never one of its own data files, not even with --force.
+  r = Run({"new", "./d.dat", "--layers", "2,2,1", "--data", "d.dat", "--force"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "kova-cli: NET names the data file " + dir.File("d.dat") + "; choose another file\n");
+  r = Run(
+      {"new", "t.dat", "--layers", "2,2,1", "--data", "d.dat", "--targets", "t.dat", "--force"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "kova-cli: NET names the target file " + dir.File("t.dat") + "; choose another file\n");
+  EXPECT_EQ(ReadFile(dir.File("d.dat")), "1 2 3\n4 5 6\n7 8 9\n");
+  EXPECT_EQ(ReadFile(dir.File("t.dat")), "# \"t\"\n0.5\n0.25\n0.75\n");
   r = Run({"new", "n.net", "--layers", "2,2,1", "--data", "d.dat", "--force"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(ReadFile(dir.File("n.net")), "\n2 2 1 0 0 \n"))
