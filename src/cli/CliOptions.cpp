@@ -232,8 +232,8 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
   return true;
 }
 
-// A check value of report tolerance or threshold: a whole number the prompt would take (at
-// most 38 characters).
+// A check value of report tolerance, threshold or classification: a number the prompt would
+// take, the whole text (at most 38 characters).
 bool CheckValue(const char* name, const std::optional<std::string>& value, std::string& error) {
   if (!value) return true;
   const char* end = nullptr;
@@ -251,7 +251,7 @@ bool CheckReportValues(const CliOptions& o, std::string& error) {
   if (o.report == "threshold" && !o.upper && !o.lower)
     return error = "report threshold needs --upper U, --lower L or both", false;
   return CheckValue("--tolerance", o.tolerance, error) && CheckValue("--upper", o.upper, error) &&
-         CheckValue("--lower", o.lower, error);
+         CheckValue("--lower", o.lower, error) && CheckValue("--threshold", o.threshold, error);
 }
 
 // Required parts of each command.

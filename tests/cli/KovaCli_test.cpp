@@ -374,6 +374,8 @@ TEST_F(KovaCliTest, ChecksWithoutANumberAreUsageErrors) {
        "--upper needs a number of at most 38 characters, not ''"},
       {{"threshold", "--lower", "0.5x"},
        "--lower needs a number of at most 38 characters, not '0.5x'"},
+      {{"classification", "--threshold", "abc"},
+       "--threshold needs a number of at most 38 characters, not 'abc'"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"report", c.args[0], "net.net", "--out", "t.txt"};
