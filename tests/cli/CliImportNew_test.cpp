@@ -138,6 +138,15 @@ TEST_F(CliImportNewTest, ImportRefusalsWriteNothing) {
       {"", {}, "the file is empty"},
       {"a,b\n1,\"2\n", {}, "line 2: the quote of field 2 is never closed"},
       {"a,b\n1,\"2\"x\n", {}, "line 2: text after the closing quote of field 2"},
+      // Lines longer than the data reader takes (999999 characters; one less is imported).
+      {"a,b\n1,2\n" + std::string(999997, '0') + "1,2\n",
+       {},
+       "row 3 would make a record of 1000000 characters, more than the 999999 of a data file's "
+       "line"},
+      {"a,c\n1,x\n2," + std::string(999988, 'y') + "\n",
+       {"--class-col", "c"},
+       "the labels would make a comment line of 1000000 characters, more than the 999999 of a "
+       "data file's line"},
   };
   for (const Case& c : cases) {
     WriteFile(dir.File("in.csv"), c.csv);
