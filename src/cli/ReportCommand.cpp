@@ -1,6 +1,11 @@
 // kova-cli report: a report of the training or recall window without a window. Trains (or
 // recalls) as train (or recall) does, then writes the report into a report file and from it
 // the text that the browser's Save As writes, to standard output or --out.
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "analysis/Recall.h"
 #include "analysis/ReportFile.h"
 #include "analysis/Reports.h"
@@ -62,24 +67,58 @@ int WriteReportText(const NetRecord& net, ReportKind kind, const CheckValues& va
   return kExitFailed;
 }
 
+// The files the report and --save write, as absolute paths fixed before the load makes the
+// network's folder current (empty when not given).
+struct ReportDestinations {
+  std::string out, save;
+};
+
+// A destination that is a file the run reads (NET, --input, --targets, or once the network is
+// loaded in training mode its data files, named relative to its folder) or --out naming the
+// --save file: a usage error, with the message of RefusedDestination.
+bool RefusedOwnFile(const ReportDestinations& to,
+                    const std::vector<std::pair<std::string, std::string>>& inputs,
+                    std::FILE* err) {
+  if ((!to.out.empty() && RefusedDestination(to.out, "--out", inputs, err)) ||
+      (!to.save.empty() && RefusedDestination(to.save, "--save", inputs, err)))
+    return true;
+  namespace fs = std::filesystem;
+  if (to.out.empty() || to.save.empty() ||
+      (!SameFile(to.out, to.save) &&
+       fs::path(to.out).lexically_normal() != fs::path(to.save).lexically_normal()))
+    return false;
+  std::fprintf(err, "kova-cli: --out names the --save file %s; choose another file\n",
+               to.save.c_str());
+  return true;
+}
+
 // Training mode: trains until MaxIterations (or --iterations), saves only with --save.
-// With --iterations 0 nothing is trained: the network as saved.
-bool TrainForReport(const CliOptions& o, NetRecord& net, RunState& run, const CliStreams& io) {
+// With --iterations 0 nothing is trained: the network as saved. False with refused set when a
+// destination is one of the network's data files.
+bool TrainForReport(const CliOptions& o, const ReportDestinations& to, NetRecord& net,
+                    RunState& run, const CliStreams& io, bool& refused) {
   int32_t fileMaxIterations = 0;
+  const auto dataFiles = [&net] {
+    const DataFiles& files = net.TrainFiles;  // relative to the network's folder, now current
+    return std::vector<std::pair<std::string, std::string>>{{"data file", files.PatName},
+                                                            {"data file", files.TargName}};
+  };
   if (EvaluatesStoredNetwork(o)) {
     if (!LoadStoredNetwork(o, net, run, io.err)) return false;
+    if ((refused = RefusedOwnFile(to, dataFiles(), io.err))) return false;
     fileMaxIterations = net.MaxIterations;
   } else {
     if (!LoadForTraining(o, net, fileMaxIterations, io.err)) return false;
+    if ((refused = RefusedOwnFile(to, dataFiles(), io.err))) return false;
     CliTrainingHost host(net, run, nullptr, io.err);
     OpenTrainingSession(net, run, host);
     RunTraining(net, run, host);
   }
   if (InterruptGuard::Interrupted()) return false;
-  if (o.save.empty()) return true;
+  if (to.save.empty()) return true;
   const int32_t runMaxIterations = net.MaxIterations;
   net.MaxIterations = fileMaxIterations;
-  const bool saved = SaveNetwork(net, AbsolutePath(o.save), io.err);
+  const bool saved = SaveNetwork(net, to.save, io.err);
   net.MaxIterations = runMaxIterations;
   return saved;
 }
@@ -88,14 +127,24 @@ bool TrainForReport(const CliOptions& o, NetRecord& net, RunState& run, const Cl
 
 int RunReport(const CliOptions& options, const CliStreams& io) {
   const ReportKind kind = *FindReport(options.report);
-  const std::string outPath = options.out.empty() ? "" : AbsolutePath(options.out);
+  ReportDestinations to;
+  if (!options.out.empty()) to.out = AbsolutePath(options.out);
+  if (!options.save.empty()) to.save = AbsolutePath(options.save);
+  std::vector<std::pair<std::string, std::string>> inputs = {
+      {"network file", AbsolutePath(options.net)}};
+  for (const std::string* data : {&options.input, &options.targets})
+    if (!data->empty()) inputs.push_back({"data file", AbsolutePath(*data)});
+  if (RefusedOwnFile(to, inputs, io.err)) return kExitUsage;
+  const std::string& outPath = to.out;
   NetRecord net;
   RunState run;
   TrainingSession session(net, run);
+  bool refused = false;
   if (options.RecallReport()) {
     if (!LoadForRecall(options, net, io.err)) return kExitFailed;
     RecallPass(net);
-  } else if (!TrainForReport(options, net, run, io)) {
+  } else if (!TrainForReport(options, to, net, run, io, refused)) {
+    if (refused) return kExitUsage;
     if (!InterruptGuard::Interrupted()) return kExitFailed;
     std::fputs("kova-cli: training interrupted; no report was written\n", io.err);
     return kExitInterrupted;
