@@ -12,6 +12,9 @@
 #include <cctype>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/Recall.h"
 #include "cli/CliHosts.h"
@@ -314,7 +317,9 @@ int GraphStoredNetwork(const CliOptions& options, const CliStreams& io,
   TrainingSession session(net, run);
   if (!LoadStoredNetwork(options, net, run, io.err))
     return InterruptGuard::Interrupted() ? kExitInterrupted : kExitFailed;
-  if (RefusedNodes(options, net, io.err)) return kExitUsage;
+  if (RefusedNodes(options, net, io.err) ||
+      RefusedDestination(outPath, "--out", TrainingDataFiles(net), io.err))
+    return kExitUsage;
   return WriteGraphs(options, io, net, run, outPath);
 }
 
@@ -327,6 +332,7 @@ int TrainAndGraph(const CliOptions& options, const CliStreams& io, const std::st
   if (options.hasIterations) net.MaxIterations = options.iterations;
   CliLoadHost loadHost(io.err);
   if (!Load(net, loadHost)) return kExitFailed;
+  if (RefusedDestination(outPath, "--out", TrainingDataFiles(net), io.err)) return kExitUsage;
   RunState run;
   TrainingSession session(net, run);
   CliTrainingHost host(net, run, nullptr, io.err);
@@ -371,6 +377,11 @@ int RunGraph(const CliOptions& options, const CliStreams& io) {
     return kExitUsage;
   }
   const std::string outPath = AbsolutePath(options.out);
+  std::vector<std::pair<std::string, std::string>> inputs = {
+      {"network file", AbsolutePath(options.net)}};
+  for (const std::string* data : {&options.input, &options.targets})
+    if (!data->empty()) inputs.push_back({"data file", AbsolutePath(*data)});
+  if (RefusedDestination(outPath, "--out", inputs, io.err)) return kExitUsage;
   return options.input.empty() ? TrainAndGraph(options, io, outPath)
                                : RecallAndGraph(options, io, outPath);
 }

@@ -98,18 +98,13 @@ bool RefusedOwnFile(const ReportDestinations& to,
 bool TrainForReport(const CliOptions& o, const ReportDestinations& to, NetRecord& net,
                     RunState& run, const CliStreams& io, bool& refused) {
   int32_t fileMaxIterations = 0;
-  const auto dataFiles = [&net] {
-    const DataFiles& files = net.TrainFiles;  // relative to the network's folder, now current
-    return std::vector<std::pair<std::string, std::string>>{{"data file", files.PatName},
-                                                            {"data file", files.TargName}};
-  };
   if (EvaluatesStoredNetwork(o)) {
     if (!LoadStoredNetwork(o, net, run, io.err)) return false;
-    if ((refused = RefusedOwnFile(to, dataFiles(), io.err))) return false;
+    if ((refused = RefusedOwnFile(to, TrainingDataFiles(net), io.err))) return false;
     fileMaxIterations = net.MaxIterations;
   } else {
     if (!LoadForTraining(o, net, fileMaxIterations, io.err)) return false;
-    if ((refused = RefusedOwnFile(to, dataFiles(), io.err))) return false;
+    if ((refused = RefusedOwnFile(to, TrainingDataFiles(net), io.err))) return false;
     CliTrainingHost host(net, run, nullptr, io.err);
     OpenTrainingSession(net, run, host);
     RunTraining(net, run, host);

@@ -193,7 +193,17 @@ TEST_F(KovaCliFaultsTest, SpecialDestinationsAreWrittenInPlaceAndOwnFilesRefused
        "--out names the --save file"},
       {{"report", "outputs", "net.net", "--input", "data.dat", "--out", "data.dat"},
        "--out names the data file"},
+      {{"graph", "outputs", "txt.net", "--iterations", "0", "--out", "data.txt"},
+       "--out names the data file"},
+      {{"graph", "outputs", "net.net", "--input", "data.txt", "--out", "data.txt"},
+       "--out names the data file"},
   };
+  // A graph's text file may share its ending with a data file.
+  WriteFile(dir.File("data.txt"), SmallData());
+  std::string txtNet = netText;
+  for (size_t at; (at = txtNet.find("data.dat")) != std::string::npos;)
+    txtNet.replace(at, 8, "data.txt");
+  WriteFile(dir.File("txt.net"), txtNet);
   std::filesystem::create_directories(dir.File("sub"));
   for (const auto& c : refused) {
     r = Run(c.args);
@@ -202,6 +212,7 @@ TEST_F(KovaCliFaultsTest, SpecialDestinationsAreWrittenInPlaceAndOwnFilesRefused
   }
   EXPECT_EQ(ReadFile(dir.File("net.net")), netText);
   EXPECT_EQ(ReadFile(dir.File("data.dat")), SmallData());
+  EXPECT_EQ(ReadFile(dir.File("data.txt")), SmallData());
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.dat")));
 }
 
