@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "cli/CliCommands.h"
@@ -242,8 +243,13 @@ int RunAutoSave(const CliOptions& options, const CliStreams& io) {
   }
   if (options.autosaveAction == "history") return RunHistory(options, dir, io);
   const std::string out = AbsolutePath(options.out);
-  if (SameFile(out, StorePath(dir))) {
-    std::fputs("kova-cli: --out names the AutoSave store itself; choose another file\n", io.err);
+  // The kept files themselves are never a destination.
+  const std::pair<const char*, std::string> kept[] = {{"AutoSave store", StorePath(dir)},
+                                                      {"history store", HistoryPath(dir)},
+                                                      {"snapshot figures", FiguresPath(dir)}};
+  for (const auto& [what, path] : kept) {
+    if (!SameFile(out, path)) continue;
+    std::fprintf(io.err, "kova-cli: --out names the %s itself; choose another file\n", what);
     return kExitUsage;
   }
   if (options.autosaveAction == "best") return RunBest(options, dir, out, io);

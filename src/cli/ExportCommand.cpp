@@ -102,6 +102,8 @@ int RunExport(const CliOptions& options, const CliStreams& io) {
   if (RefusedDestination(outPath, "--out", {{"network file", netPath}}, io.err)) return kExitUsage;
   NetRecord net;
   if (!ReadNetworkForExport(netPath, net, io.err)) return kExitFailed;
+  // The labels come from the training data files, which the code must not replace.
+  if (RefusedDestination(outPath, "--out", TrainingDataFiles(net), io.err)) return kExitUsage;
   std::string msg, caption;
   if (!LoadForExport(net, msg, caption)) {
     ReleaseStorage(net);

@@ -89,6 +89,12 @@ TEST_F(AutoSaveHistoryTest, Refusals) {
        2,
        "kova-cli: --out names the history store itself; choose another file\n"},
       {{"autosave", "history", "kept", "--out", "no/such/h.csv"}, 1, "cannot write no/such/h.csv"},
+      {{"autosave", "restore", "kept", "20", "--out", "kept/history.store"},
+       2,
+       "kova-cli: --out names the history store itself; choose another file\n"},
+      {{"autosave", "best", "kept", "--out", "kept/history.store"},
+       2,
+       "kova-cli: --out names the history store itself; choose another file\n"},
   };
   std::filesystem::create_directories(dir.File("odd/history.store"));  // a folder, not a store
   const std::string store = ReadFile(dir.File("kept/history.store"));

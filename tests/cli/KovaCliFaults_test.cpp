@@ -197,6 +197,7 @@ TEST_F(KovaCliFaultsTest, SpecialDestinationsAreWrittenInPlaceAndOwnFilesRefused
        "--out names the data file"},
       {{"graph", "outputs", "net.net", "--input", "data.txt", "--out", "data.txt"},
        "--out names the data file"},
+      {{"export", "net.net", "--lang", "c", "--out", "data.dat"}, "--out names the data file"},
   };
   // A graph's text file may share its ending with a data file.
   WriteFile(dir.File("data.txt"), SmallData());
