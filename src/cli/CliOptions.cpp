@@ -282,6 +282,10 @@ bool CheckComplete(const CliOptions& o, std::string& error) {
     error = "recall needs --input FILE";
   else if (o.command == Command::kRecall && o.out.empty())
     error = "recall needs --out OUT";
+  else if (o.command == Command::kTrain && o.hasIterations && o.iterations == 0)
+    error =
+        "train needs --iterations of at least 1 (--iterations 0, the network as saved, is "
+        "for report and graph)";
   else if (o.command == Command::kExport && o.lang.empty())
     error = "export needs --lang c or --lang python";
   else if (o.command == Command::kExport && o.out.empty())

@@ -241,6 +241,7 @@ TEST_F(KovaCliTest, UsageErrorsExitWith2AndPointToHelp) {
       {"train", "net.net", "--iterations"},
       {"train", "net.net", "--iterations", "-3"},
       {"train", "net.net", "--iterations", "12x"},
+      {"train", "net.net", "--iterations", "0"},  // would train one iteration and save it
       {"train", "net.net", "--threads", "0"},
       {"train", "net.net", "--threads", "257"},
       {"train", "net.net", "other.net"},
