@@ -270,6 +270,14 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
   for (size_t i = first; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") return o.command = Command::kHelp, true;
+    if (a == "--quiet") {
+      // a flag, without a value
+      if (o.command != Command::kTrain && o.command != Command::kReport &&
+          o.command != Command::kGraph)
+        return error = "--quiet is for train, report and graph", false;
+      o.quiet = true;
+      continue;
+    }
     if (o.command == Command::kGraph && a == "--inputs") {
       // two values: --inputs A B
       o.hasInputs = true;

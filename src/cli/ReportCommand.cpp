@@ -6,6 +6,7 @@
 #include "analysis/Reports.h"
 #include "cli/CliCommands.h"
 #include "cli/CliHosts.h"
+#include "cli/ProgressLine.h"
 #include "engine/TrainingRun.h"
 #include "model/Paths.h"
 
@@ -67,8 +68,12 @@ bool TrainForReport(const CliOptions& o, NetRecord& net, RunState& run, const Cl
   int32_t fileMaxIterations = 0;
   if (!LoadForTraining(o, net, fileMaxIterations, io.err)) return false;
   CliTrainingHost host(net, run, nullptr, io.err);
+  ProgressLine progress(io.err, ProgressLine::Wanted(io.err, o.quiet));
+  host.SetProgress(&progress);
   OpenTrainingSession(net, run, host);
   RunTraining(net, run, host);
+  progress.Clear();
+  host.SetProgress(nullptr);
   if (InterruptGuard::Interrupted()) return false;
   if (o.save.empty()) return true;
   const int32_t runMaxIterations = net.MaxIterations;
