@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "KovaVersion.h"
-#include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 #include "engine/Transfer.h"
 #include "engine/Weights.h"
 #include "model/CFormat.h"

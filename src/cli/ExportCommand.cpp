@@ -7,7 +7,7 @@
 
 #include "analysis/CodeExport.h"
 #include "cli/CliHosts.h"
-#include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 #include "model/Paths.h"
 #include "model/Session.h"
 

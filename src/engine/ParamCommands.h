@@ -31,10 +31,16 @@ enum class ParamId {
 
 struct ParamCommand {
   ParamId id;
-  const char* title;         // the prompt's caption, e.g. "Set Learn Rate"
-  const char* label;         // the prompt's label, e.g. "Eta (between 0. and 1.):"
-  const char* errorCaption;  // caption of the rejection box, e.g. "Learn Rate Eta Invalid"
-  bool isFloat;              // float field (shown "%f") or integer field ("%d")
+  const char* title;             // the prompt's caption, e.g. "Set Learn Rate"
+  const char* label;             // the prompt's label, e.g. "Eta (between 0. and 1.):"
+  const char* errorCaption;      // caption of the rejection box, e.g. "Learn Rate Eta Invalid"
+  bool isFloat;                  // float field (shown "%f") or integer field ("%d")
+  float NetRecord::*floatField;  // the field it sets (isFloat), else nullptr
+  int32_t NetRecord::*intField;  // the field it sets (not isFloat), else nullptr
+  // The accepted range: low < v (lowOpen) or low <= v, and v <= high; NaN is never accepted.
+  double low;
+  bool lowOpen;
+  double high;
 };
 
 // The value command of that parameter.

@@ -116,6 +116,19 @@ TEST_F(ParamCommandsTest, Ranges) {
   }
 }
 
+// Every parameter has its own row, naming the one field of its kind that it sets.
+TEST(ParamCommandTable, OneRowPerParameterWithItsField) {
+  for (ParamId id : {ParamId::LearnRate, ParamId::EtaMin, ParamId::EtaMax, ParamId::Momentum,
+                     ParamId::DoraZodu, ParamId::MaxIterations, ParamId::SaveRate,
+                     ParamId::ScreenRate, ParamId::WeightRate, ParamId::Tolerance}) {
+    const ParamCommand& cmd = FindParamCommand(id);
+    SCOPED_TRACE(cmd.title);
+    EXPECT_EQ(cmd.id, id);
+    EXPECT_EQ(cmd.floatField != nullptr, cmd.isFloat);
+    EXPECT_EQ(cmd.intField != nullptr, !cmd.isFloat);
+  }
+}
+
 TEST_F(ParamCommandsTest, RejectedLearnRateNamesTheTextAndTheCaption) {
   const ParamOutcome out = ApplyParamEntry(net_, run_, ParamId::LearnRate, "1.5");
   EXPECT_EQ(out.errorText, "1.5");

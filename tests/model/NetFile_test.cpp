@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <map>
 
-#include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 #include "model/CFormat.h"
 #include "model/Normalise.h"
 #include "model/Paths.h"
