@@ -29,7 +29,7 @@ struct CliOptions {
   int32_t targetCol = 0;       // recall: one-based column of the first target value
   std::string out;             // recall: the outputs file; export: the code file; graph: the
                                // graph file; report: the text file (empty: standard output)
-  std::string lang;            // export: "c" or "python"
+  std::string lang;            // export: "c", "python" or "onnx"
   std::string exportName;      // export: --name, the prefix of the code's names (empty: from NET)
   int32_t graphKind = -1;      // graph: the kind, 0 .. 13
   bool hasNode = false;        // graph: --node given
