@@ -12,12 +12,13 @@ namespace kova::cli {
 // .pdf page (an image of 8192 x 8192 pixels takes 256 MiB).
 constexpr int32_t kMaxPictureSide = 8192;
 
-enum class Command { kHelp, kTrain, kRecall, kExport, kGraph, kReport, kAutoSave };
+enum class Command { kHelp, kTrain, kRecall, kExport, kGraph, kReport, kAutoSave, kImport, kNew };
 
 struct CliOptions {
   Command command = Command::kHelp;
-  std::string net;             // the network file, as given
-  bool hasIterations = false;  // train, graph: --iterations given
+  Command helpFor = Command::kHelp;  // --help: the command whose help is asked for (kHelp: all)
+  std::string net;                   // the network file, as given
+  bool hasIterations = false;        // train, graph: --iterations given
   int32_t iterations = 0;      // train, graph: replaces MaxIterations for this run, at least 0
   std::string save;            // train: where to save; empty = the network file itself
   bool quiet = false;          // train, report, graph: --quiet, no progress line, no figures lines
@@ -50,6 +51,20 @@ struct CliOptions {
   std::string autosaveDir;        // autosave: the folder a train --keep-autosave filled
   int32_t autosaveIteration = 0;  // autosave restore: the snapshot's iteration
   std::string autosaveBy;         // autosave best: "test-rms", "train-rms", "test-correlation"
+  // train, report, graph: --seed, where the random generator starts whenever weights are drawn
+  // or a random test set is chosen; absent: from the time, printed on standard error.
+  std::optional<uint32_t> seed;
+  // import, new: the file named first (import: the CSV file; new: NET, in net) and every option
+  // as given, checked by the command itself ("--layers" -> "4,8,3").
+  std::string csv;
+  std::vector<std::pair<std::string, std::string>> settings;
+  bool force = false;  // new: --force, an existing NET may be replaced
+  // The value of a setting, or null when it was not given (the last one counts).
+  const std::string* Setting(const std::string& name) const {
+    for (auto it = settings.rbegin(); it != settings.rend(); ++it)
+      if (it->first == name) return &it->second;
+    return nullptr;
+  }
 };
 
 // Parses the arguments after the program name. Returns true with the options filled, or false

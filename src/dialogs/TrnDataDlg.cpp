@@ -93,7 +93,7 @@ void TrnDataDlg::LoadCompanionInfo() {
 void TrnDataDlg::Ok() {
   NetRecord& net = *net_;
   bool ok = true;
-  auto fail = [&](const char* text) {
+  auto fail = [&](const std::string& text) {
     ShowMessage(this, text, kDataError);
     ok = false;
   };
@@ -132,12 +132,13 @@ void TrnDataDlg::Ok() {
     break;
   }
   if (!CanOpenForReading(inputName_))
-    fail("Input node data file not found");
+    fail("Input node data file not found: " + inputName_);
   else
     net.TrainFiles.PatName = inputName_;
   if (!CanOpenForReading(targetName_)) {
     // A missing file named for both inputs and targets is reported once.
-    if (targetName_ != inputName_) ShowMessage(this, "Target node data file not found", kDataError);
+    if (targetName_ != inputName_)
+      ShowMessage(this, "Target node data file not found: " + targetName_, kDataError);
     ok = false;
   } else {
     net.TrainFiles.TargName = targetName_;

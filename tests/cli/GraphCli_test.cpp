@@ -27,25 +27,9 @@ constexpr const char* kNet =
     "20\n100 5\n10 0\ndata.dat\n1\n1 1\ndata.dat\n3\n2 3\n"
     "WEIGHTS:RANDOM\nCONNECTIONS:FULL\nTESTPATTERNS:COMPUTE\nNORMALIZE:NONE\n";
 
-std::string Data() {
-  std::string text;
-  for (int i = 0; i < 12; ++i) {
-    char line[80];
-    std::snprintf(line, sizeof line, "%.4f %.4f %.4f\n", i / 11.0, (i * 5 % 12) / 11.0,
-                  (i % 3) / 2.0);
-    text += line;
-  }
-  return text;
-}
-
-class GraphCliTest : public testing::Test {
+class GraphCliTest : public CliTest {
  protected:
-  void SetUp() override {
-    WriteFile(dir.File("net.net"), kNet);
-    WriteFile(dir.File("data.dat"), Data());
-  }
-  CliResult Run(const std::vector<std::string>& args) { return RunKovaCli(args, dir.Path()); }
-  ScratchDir dir;
+  void SetUp() override { WriteFixture(kNet, SmallData()); }
 };
 
 TEST_F(GraphCliTest, HistoryGraphAsTextOnePointPerScreenUpdate) {
@@ -68,12 +52,6 @@ TEST_F(GraphCliTest, HistoryGraphAsTextOnePointPerScreenUpdate) {
   }
 }
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
-  return n;
-}
-
 // Every graph the menu command opens is one block; --node picks one node as the prompt does.
 TEST_F(GraphCliTest, EachKindWritesOneBlockPerGraph) {
   struct Case {
@@ -83,9 +61,9 @@ TEST_F(GraphCliTest, EachKindWritesOneBlockPerGraph) {
   };
   const Case cases[] = {
       {{"outputs"}, "kind: 3\nnode: 1\n", 1},
-      {{"errors", "--node", "0"}, "kind: 5\nnode: 0\n", 1},
+      {{"errors", "--node", "1"}, "kind: 5\nnode: 1\n", 1},
       {{"inputs"}, "kind: 6\nnode: 1\n", 2},
-      {{"inputs", "--node", "9"}, "kind: 6\nnode: 9\n", 1},
+      {{"inputs", "--node", "2"}, "kind: 6\nnode: 2\n", 1},
       {{"4"}, "kind: 4\nnode: 0\n", 1},
       {{"hidden"}, "kind: 7\nnode: 1\n", 1},
       {{"contributions"}, "kind: 8\nnode: 1\n", 1},
@@ -246,7 +224,7 @@ TEST_F(GraphCliTest, PicturesHaveTheirSizeAndShowTheGraph) {
        100},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args = {"graph", c.args[0], "net.net", "--out", c.file};
+    std::vector<std::string> args = {"graph", c.args[0], "net.net", "--out", c.file, "--seed", "1"};
     args.insert(args.end(), c.args.begin() + 1, c.args.end());
     const CliResult r = Run(args);
     ASSERT_EQ(r.status, 0) << c.file << ": " << r.err;
@@ -305,8 +283,8 @@ TEST_F(GraphCliTest, PicturesThatCannotBeMadeAreReported) {
     const char* message;
   };
   const Case cases[] = {
-      {{"--out", "missing/g.png"}, 1, "NetGraph Error: Cannot write missing/g.png"},
-      {{"--out", "missing/g.pdf"}, 1, "NetGraph Error: Cannot write missing/g.pdf"},
+      {{"--out", "missing/g.png"}, 1, "kova-cli: cannot write missing/g.png (--out): the folder "},
+      {{"--out", "missing/g.pdf"}, 1, "kova-cli: cannot write missing/g.pdf (--out): the folder "},
       {{"--size", "20x20", "--out", "g.png"}, 2, "--size 20x20 leaves no room"},
       {{"--size", "4x4", "--out", "g.pdf"}, 2, "g.pdf was not written"},
   };

@@ -161,8 +161,10 @@ class ProgressCliTest : public testing::Test {
 };
 
 TEST_F(ProgressCliTest, TrainKeepsTheLineOnATerminalAndErasesItAtTheEnd) {
-  const CliResult plain = RunKovaCli({"train", "net.net", "--save", "plain.net"}, dir.Path());
-  const CliResult r = RunOnTerminal({"train", "net.net", "--save", "t.net"}, dir.Path());
+  const CliResult plain =
+      RunKovaCli({"train", "net.net", "--seed", "7", "--save", "plain.net"}, dir.Path());
+  const CliResult r =
+      RunOnTerminal({"train", "net.net", "--seed", "7", "--save", "t.net"}, dir.Path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(plain.err, "");
   // Standard output is the same as without a terminal: the figures and the panel (up to the
@@ -181,8 +183,10 @@ TEST_F(ProgressCliTest, TrainKeepsTheLineOnATerminalAndErasesItAtTheEnd) {
 }
 
 TEST_F(ProgressCliTest, QuietDropsTheLineAndTheFigures) {
-  const CliResult plain = RunKovaCli({"train", "net.net", "--save", "plain.net"}, dir.Path());
-  const CliResult r = RunOnTerminal({"train", "net.net", "--quiet", "--save", "q.net"}, dir.Path());
+  const CliResult plain =
+      RunKovaCli({"train", "net.net", "--seed", "7", "--save", "plain.net"}, dir.Path());
+  const CliResult r =
+      RunOnTerminal({"train", "net.net", "--quiet", "--seed", "7", "--save", "q.net"}, dir.Path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   // Only the panel is left: the figures lines and their column names are gone.
@@ -193,18 +197,21 @@ TEST_F(ProgressCliTest, QuietDropsTheLineAndTheFigures) {
             panel.substr(0, panel.find("Training Speed")));
   EXPECT_EQ(ReadFile(dir.File("q.net")), ReadFile(dir.File("plain.net")));
   for (const char* kind : {"statistics", "information"}) {
-    const CliResult report = RunOnTerminal({"report", kind, "net.net", "--quiet"}, dir.Path());
+    const CliResult report =
+        RunOnTerminal({"report", kind, "net.net", "--quiet", "--seed", "7"}, dir.Path());
     EXPECT_EQ(report.status, 0) << report.err;
     EXPECT_EQ(report.err, "");
-    const CliResult shown = RunOnTerminal({"report", kind, "net.net"}, dir.Path());
-    if (std::string(kind) == "statistics") EXPECT_EQ(shown.out, report.out);
+    const CliResult shown = RunOnTerminal({"report", kind, "net.net", "--seed", "7"}, dir.Path());
+    if (std::string(kind) == "statistics") {
+      EXPECT_EQ(shown.out, report.out);
+    }
     EXPECT_NE(shown.err.find("/2000"), std::string::npos);
   }
-  const CliResult graph =
-      RunOnTerminal({"graph", "rms", "net.net", "--quiet", "--out", "g.txt"}, dir.Path());
+  const CliResult graph = RunOnTerminal(
+      {"graph", "rms", "net.net", "--quiet", "--seed", "7", "--out", "g.txt"}, dir.Path());
   EXPECT_EQ(graph.status, 0) << graph.err;
   EXPECT_EQ(RunKovaCli({"recall", "net.net", "--quiet"}, dir.Path()).err,
-            "kova-cli: --quiet is for train, report and graph\nTry 'kova-cli --help'.\n");
+            "kova-cli: --quiet is for train, report and graph\nTry 'kova-cli recall --help'.\n");
 }
 
 }  // namespace

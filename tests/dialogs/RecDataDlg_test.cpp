@@ -4,9 +4,6 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include "model/NetFile.h"
@@ -143,7 +140,12 @@ TEST_P(RecDataOkTest, ChecksInOrder) {
     d.SetItemText(kCtlRecallTargetColumn, c.targCol);
     d.Press(IDOK);
   });
-  EXPECT_EQ(MessageTexts(), c.messages);
+  // A file that is not found is named after the message.
+  std::vector<std::string> messages = c.messages;
+  for (std::string& m : messages)
+    if (m == kInFile || m == kTargFile)
+      m += ": " + real(m == kInFile ? c.stored.PatName : c.stored.TargName);
+  EXPECT_EQ(MessageTexts(), messages);
   for (const auto& m : ui.Messages()) EXPECT_EQ(m.caption, "Recall Data Error");
   if (c.messages.empty()) {
     EXPECT_EQ(result, IDOK);
@@ -226,15 +228,15 @@ TEST_F(RecDataDlgTest, LoadVeltabInfo) {
 
 TEST_F(RecDataDlgTest, VeltabStartsTheCompanionProgramWhenExecutable) {
   const std::string marker = dir.File("started");
-  WriteFile(ThisProgram().CompanionPath, "#!/bin/sh\ntouch '" + marker + "'\n");
+  WriteFile(ThisProgram().CompanionPath, "#!/bin/sh\necho started >> '" + marker + "'\n");
   Run([](Dialog& d) { d.Press(kCtlRecallCompanion); });  // not executable yet: nothing happens
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(FileExists(marker));
   ::chmod(ThisProgram().CompanionPath.c_str(), 0755);
   Run([](Dialog& d) { d.Press(kCtlRecallCompanion); });
-  for (int i = 0; i < 200 && !FileExists(marker); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_TRUE(FileExists(marker));
+  // The program runs on its own, after Press returned: wait for its line. One line in all: the
+  // first Press started nothing.
+  EXPECT_TRUE(test::WaitUntil([&] { return test::ReadFile(marker).ends_with('\n'); }));
+  EXPECT_EQ(test::ReadFile(marker), "started\n");
   EXPECT_TRUE(ui.Messages().empty());
 }
 

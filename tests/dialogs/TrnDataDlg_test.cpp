@@ -198,7 +198,11 @@ TEST_F(TrnDataDlgTest, OkChecksInOrderAndStoresWhatIsValid) {
       closed = d.IsClosed();
     });
     for (const auto& m : ui.Messages()) EXPECT_EQ(m.caption, "Training Data Error");
-    EXPECT_EQ(Texts(), c.messages);
+    // A file that is not found is named after the message (input file first, then target).
+    std::vector<std::string> messages = c.messages;
+    for (std::string& m : messages)
+      if (m == kInFile || m == kTargFile) m += ": " + c.files[m == kInFile ? 0 : 1];
+    EXPECT_EQ(Texts(), messages);
     EXPECT_EQ(closed, c.closes);
     NetRecord expected = StartRecord();
     c.expect(expected);

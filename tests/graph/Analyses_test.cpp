@@ -15,7 +15,7 @@
 #include "engine/ForwardPass.h"
 #include "engine/Kernels.h"
 #include "engine/Workers.h"
-#include "graph/NetFixture.h"
+#include "support/TestNet.h"
 
 namespace kova {
 namespace {

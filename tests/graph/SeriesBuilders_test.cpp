@@ -14,8 +14,8 @@
 
 #include "engine/HistoryStore.h"
 #include "graph/Analyses.h"
-#include "graph/NetFixture.h"
 #include "model/Normalise.h"
+#include "support/TestNet.h"
 #include "support/TestSupport.h"
 
 namespace kova {

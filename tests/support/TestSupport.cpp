@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -134,6 +136,15 @@ FileSizeLimit::~FileSizeLimit() {
   lim.rlim_cur = oldCur_;
   setrlimit(RLIMIT_FSIZE, &lim);
   std::signal(SIGXFSZ, handler_);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 std::string DataPath(const std::string& name) { return std::string(KOVA_TEST_DATA) + "/" + name; }

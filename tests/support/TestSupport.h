@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace kova::test {
@@ -49,6 +50,10 @@ class FileSizeLimit {
   unsigned long oldCur_ = 0;
   void (*handler_)(int) = nullptr;
 };
+
+// Waits until condition holds, asking every millisecond; false when it still does not after
+// timeoutMs (a generous bound, reached only when the test is about to fail).
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 // Path of a fixture under tests/data.
 std::string DataPath(const std::string& name);

@@ -15,6 +15,7 @@
 #include "platform/Dialog.h"
 #include "resources/Ids.h"
 #include "support/ScriptedInteraction.h"
+#include "support/SteppedHost.h"
 #include "support/TestSupport.h"
 #include "windows/GraphTestSupport.h"
 #include "windows/MainWindowTestSupport.h"
@@ -314,33 +315,7 @@ TEST_F(GraphCommandsTest, HistoryGraphsCloseAndReopenTheStore) {
   EXPECT_EQ(records[3].Iteration, 4);
 }
 
-// The training run's host on a fake clock: steps run at the first dispatch at or after their time.
-class SteppedHost : public TrainingHost {
- public:
-  explicit SteppedHost(TrainWindow& window) : window_(window) {}
-  void At(uint32_t ms, std::function<void()> step) { steps_.emplace(ms, std::move(step)); }
-  uint32_t NowMs() override { return now_; }
-  void DispatchPending() override {
-    ++now_;
-    while (!steps_.empty() && steps_.begin()->first <= now_) {
-      auto step = std::move(steps_.begin()->second);
-      steps_.erase(steps_.begin());
-      step();
-    }
-  }
-  void WaitForEvents(int maxMs) override { now_ += uint32_t(std::max(maxMs, 0)); }
-  void SetStatusText(const std::string& text) override { window_.SetStatusText(text); }
-  void RefreshResults() override { window_.RefreshResults(); }
-  void ShowMessage(const std::string& text, const std::string& caption) override {
-    ADD_FAILURE() << caption << ": " << text;
-  }
-  bool DispatchEveryYield() const override { return true; }
-
- private:
-  TrainWindow& window_;
-  uint32_t now_ = 0;
-  std::multimap<uint32_t, std::function<void()>> steps_;
-};
+using test::SteppedHost;
 
 // A history graph opened in the middle of a run shows the records so far; Start resumes the run,
 // which keeps appending, so the next history graph shows more of them.

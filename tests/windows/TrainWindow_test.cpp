@@ -21,6 +21,7 @@
 #include "platform/Frame.h"
 #include "resources/Ids.h"
 #include "support/ScriptedInteraction.h"
+#include "support/SteppedHost.h"
 #include "support/TestSupport.h"
 #include "windows/MainWindowTestSupport.h"
 #include "windows/StatusPanels.h"
@@ -674,37 +675,7 @@ TEST_F(TrainWindowTest, MinimisedWindowShowsIterationAndError) {
   EXPECT_FALSE(app_->TrainFrame()->ShowsIconCaption());
 }
 
-// The training run's host for window tests: a fake clock that moves 1 ms per dispatch and by
-// the whole wait when the halted run waits, steps that run at a dispatch once the clock has
-// reached their time (as user commands would), and the window's message bar and results.
-class SteppedHost : public TrainingHost {
- public:
-  explicit SteppedHost(TrainWindow& window) : window_(window) {}
-  // Runs step at the first dispatch at or after ms on the fake clock.
-  void At(uint32_t ms, std::function<void()> step) { steps_.emplace(ms, std::move(step)); }
-  uint32_t NowMs() override { return now_; }
-  void DispatchPending() override {
-    ++now_;
-    while (!steps_.empty() && steps_.begin()->first <= now_) {
-      auto step = std::move(steps_.begin()->second);
-      steps_.erase(steps_.begin());
-      step();
-    }
-  }
-  void WaitForEvents(int maxMs) override { now_ += uint32_t(std::max(maxMs, 0)); }
-  void SetStatusText(const std::string& text) override { window_.SetStatusText(text); }
-  void RefreshResults() override { window_.RefreshResults(); }
-  void ShowMessage(const std::string& text, const std::string& caption) override {
-    ADD_FAILURE() << caption << ": " << text;
-  }
-  bool DispatchEveryYield() const override { return true; }
-  uint32_t Now() const { return now_; }
-
- private:
-  TrainWindow& window_;
-  uint32_t now_ = 0;
-  std::multimap<uint32_t, std::function<void()>> steps_;
-};
+using test::SteppedHost;
 
 // Stop halts the run between two patterns (weights still while halted), the message bar
 // alternates every 1.5 s, Start resumes, and the run then completes.
