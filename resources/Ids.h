@@ -12,6 +12,7 @@ enum CommandId : int {
   kCmdSaveErrorHistory = 103,
   kCmdSaveAutoSave = 104,
   kCmdSaveNetworkAs = 112,
+  kCmdExportNetwork = 153,  // Export Network: C, Python or ONNX
   kCmdRestart = 129,
   kCmdExit = 130,
   // Training window: Options
@@ -70,6 +71,7 @@ enum CommandId : int {
   kCmdGraphSaveBestSnapshot = 151,  // File: the snapshot with the lowest test error
   // Recall window
   kCmdRecallSaveOutputs = 202,
+  kCmdRecallExportNetwork = 253,  // Export Network: C, Python or ONNX
   kCmdRecallGraphTargetsVsOutputs = 218,
   kCmdRecallGraphOutputsVsSequence = 219,
   kCmdRecallGraphErrorVsSequence = 220,

@@ -25,6 +25,7 @@
 #include "platform/Interaction.h"
 #include "resources/Ids.h"
 #include "resources/Resources.h"
+#include "windows/ExportCommands.h"
 #include "windows/MainWindowHost.h"
 #include "windows/ReportCommands.h"
 #include "windows/SaveCommands.h"
@@ -151,6 +152,14 @@ void TrainWindow::AddCommands() {
   t.Add(
       kCmdSaveAutoSave, [this] { SaveAutoSaveNetwork(); },
       [this] { return run_.SnapshotTaken != 0; });
+  // Export Network: the weights of the run so far, training halted first.
+  t.Add(
+      kCmdExportNetwork,
+      [this] {
+        Halt();
+        ExportNetwork(this, net_);
+      },
+      [it] { return it() > 0; });
   t.Add(
       kCmdRestart, [this] { Leave(true); }, [views] { return !views(); });
   t.Add(

@@ -1,5 +1,6 @@
 set(KOVA_TESTS_WINDOWS
   CommandTable_test.cpp
+  ExportCommands_test.cpp
   GraphCommands_test.cpp
   GraphSnapshots_test.cpp
   InfoBrowser_test.cpp
