@@ -12,7 +12,7 @@ enum CommandId : int {
   kCmdSaveErrorHistory = 103,
   kCmdSaveAutoSave = 104,
   kCmdSaveNetworkAs = 112,
-  kCmdExportNetwork = 153,  // Export Network: C, Python or ONNX
+  kCmdExportNetwork = 170,  // Export Network: C, Python or ONNX
   kCmdRestart = 129,
   kCmdExit = 130,
   // Training window: Options
@@ -43,6 +43,7 @@ enum CommandId : int {
   kCmdColorContours = 146,
   kCmdGraphToleranceHistory = 148,
   kCmdGraphTestToleranceHistory = 149,
+  kCmdGraphBothErrorHistories = 153,  // the training and test RMS error histories together
   // Training window: Info
   kCmdOutputsReport = 123,
   kCmdWeightsReport = 124,
@@ -71,7 +72,7 @@ enum CommandId : int {
   kCmdGraphSaveBestSnapshot = 151,  // File: the snapshot with the lowest test error
   // Recall window
   kCmdRecallSaveOutputs = 202,
-  kCmdRecallExportNetwork = 253,  // Export Network: C, Python or ONNX
+  kCmdRecallExportNetwork = 270,  // Export Network: C, Python or ONNX
   kCmdRecallGraphTargetsVsOutputs = 218,
   kCmdRecallGraphOutputsVsSequence = 219,
   kCmdRecallGraphErrorVsSequence = 220,

@@ -126,6 +126,13 @@ bool SetGraphOption(const std::string& name, const std::string& value, CliOption
             " (--size 800x600), not '" + value + "'";
     return false;
   }
+  if (name == "--dpi") {
+    if (ParseWholeInt(value, o.dpi) && o.dpi >= kMinPictureDpi && o.dpi <= kMaxPictureDpi)
+      return true;
+    error = "--dpi needs a whole number of " + std::to_string(kMinPictureDpi) + " to " +
+            std::to_string(kMaxPictureDpi) + ", not '" + value + "'";
+    return false;
+  }
   error = "unknown option " + name;
   return false;
 }

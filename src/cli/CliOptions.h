@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "graph/PictureWriter.h"
+
 namespace kova::cli {
 
 // The largest width or height --size takes: pixels for a .png or .bmp picture, points for a
 // .pdf page (an image of 8192 x 8192 pixels takes 256 MiB).
 constexpr int32_t kMaxPictureSide = 8192;
+// The resolutions --dpi takes for .pdf and .svg pictures (a page of 8192 points at 2400 dots
+// per inch is 273066 dots wide, well inside the 32-bit coordinates of the drawing).
+constexpr int32_t kMinPictureDpi = 72, kMaxPictureDpi = 2400;
 
 enum class Command { kHelp, kTrain, kRecall, kExport, kGraph, kReport, kAutoSave, kImport, kNew };
 
@@ -32,14 +37,15 @@ struct CliOptions {
                                // graph file; report: the text file (empty: standard output)
   std::string lang;            // export: "c", "python" or "onnx"
   std::string exportName;      // export: --name, the prefix of the code's names (empty: from NET)
-  int32_t graphKind = -1;      // graph: the kind, 0 .. 13
+  int32_t graphKind = -1;      // graph: the kind, 0 .. 14
   bool hasNode = false;        // graph: --node given
   int32_t node = 0;            // graph: the node argument of the kind, as typed
   bool hasInputs = false;      // graph: --inputs given
   int32_t inputs[2] = {1, 2};  // graph: the two input nodes of a contour graph, as typed
   int32_t width = 640;         // graph: --size of a picture, pixels (.png, .bmp) or points
-  int32_t height = 480;        //   (.pdf); unused for .txt
-  std::string report;          // report: the kind ("statistics", "tolerance", ...)
+  int32_t height = 480;        //   (.pdf, .svg); unused for .txt
+  int32_t dpi = kDefaultPictureDpi;  // graph: --dpi, the resolution .pdf and .svg are drawn at
+  std::string report;                // report: the kind ("statistics", "tolerance", ...)
   // report: the texts given for the check prompts (absent: the prompt was not answered).
   std::optional<std::string> tolerance, upper, lower;
   // report classification: the text given for the one-output class threshold.

@@ -39,7 +39,9 @@ std::string LowerExtension(const std::string& path) {
 
 PictureWriterFactory gPictureWriters = nullptr;
 
-bool IsPicture(const std::string& ext) { return ext == ".png" || ext == ".bmp" || ext == ".pdf"; }
+bool IsPicture(const std::string& ext) {
+  return ext == ".png" || ext == ".bmp" || ext == ".pdf" || ext == ".svg";
+}
 
 // Why --out cannot be written; empty when it can.
 std::string Unsupported(const CliOptions& o) {
@@ -48,7 +50,7 @@ std::string Unsupported(const CliOptions& o) {
     return "graph pictures (" + ext + ") need kova-cli built with the desktop program " +
            "(KOVA_BUILD_GUI=ON); this kova-cli writes .txt only";
   if (!IsPicture(ext) && ext != ".txt" && !IsStandardOutput(o.out))
-    return "graph --out needs a file ending in .png, .bmp, .pdf or .txt, not '" + o.out + "'";
+    return "graph --out needs a file ending in .png, .bmp, .pdf, .svg or .txt, not '" + o.out + "'";
   return "";
 }
 
@@ -251,7 +253,8 @@ int WritePictures(const CliOptions& o, const CliStreams& io, std::vector<GraphSt
   const int count = int(graphs.size());
   for (int i = 1; i <= count; ++i) {
     const std::string shown = NumberedPath(o.out, i);
-    switch (writer->Write(graphs[i - 1], NumberedPath(outPath, i), Size{o.width, o.height})) {
+    switch (
+        writer->Write(graphs[i - 1], NumberedPath(outPath, i), Size{o.width, o.height}, o.dpi)) {
       case PictureResult::Written:
         SayWritten(o, io, shown,
                    count == 1 ? GraphCount(1)

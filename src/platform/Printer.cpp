@@ -53,9 +53,10 @@ bool Printer::Print(Window* parent, Printout& printout, bool prompt) {
   return false;
 }
 
-bool Printer::PrintToPdf(Printout& printout, const std::string& path, Size pagePoints) {
+bool Printer::PrintToPdf(Printout& printout, const std::string& path, Size pagePoints, int dpi) {
   QPrinter pdf(QPrinter::HighResolution);
   pdf.setOutputFormat(QPrinter::PdfFormat);
+  if (dpi > 0) pdf.setResolution(dpi);
   if (pagePoints.w > 0 && pagePoints.h > 0) {
     const QSizeF points(pagePoints.w, pagePoints.h);
     pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));

@@ -50,6 +50,7 @@ const std::vector<int> kTrainTools = {kCmdSaveNetwork,
                                       kToolSeparator,
                                       kCmdGraphErrorHistory,
                                       kCmdGraphTestErrorHistory,
+                                      kCmdGraphBothErrorHistories,
                                       kCmdGraphOutputsVsSequence,
                                       kCmdGraphTargetsVsOutputs,
                                       kToolSeparator,
@@ -231,6 +232,9 @@ void TrainWindow::AddGraphCommands() {
   };
   CommandTable& t = commands_;
   for (const auto& [id, kind] : kHistories) t.Add(id, history(kind), rule(kind));
+  // Both RMS error histories on one graph: with a test set and a history store to read.
+  t.Add(kCmdGraphBothErrorHistories, history(GraphKind::RmsBothHistory),
+        [rule, this] { return rule(GraphKind::RmsBothHistory)() && run_.History != nullptr; });
   t.Add(kCmdGraphOutputsVsSequence, sequence(GraphKind::OutputSequence),
         rule(GraphKind::OutputSequence));
   t.Add(

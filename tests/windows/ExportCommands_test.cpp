@@ -70,7 +70,7 @@ TEST_F(ExportCommandTest, TrainingWindowExportsATrainedNetworkInEachKind) {
   EXPECT_FALSE(frame_->IsCommandEnabled(kCmdExportNetwork));       // not trained yet
   QTimer::singleShot(20000, [this] { app_->Run.RunActive = 0; });  // a safety net
   app_->BackgroundWork();
-  ASSERT_EQ(app_->Net.Iteration, 4);
+  ASSERT_EQ(app_->Net.Iteration, 4) << app_->Run.RunActive;
 
   Export(kCmdExportNetwork, "surface-1.c");
   EXPECT_EQ(LastMessage(), "");

@@ -103,6 +103,7 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
                                                         kToolSeparator,
                                                         kCmdGraphErrorHistory,
                                                         kCmdGraphTestErrorHistory,
+                                                        kCmdGraphBothErrorHistories,
                                                         kCmdGraphOutputsVsSequence,
                                                         kCmdGraphTargetsVsOutputs,
                                                         kToolSeparator,
@@ -115,6 +116,9 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
                                                         kCmdStop,
                                                         kToolSeparator,
                                                         kCmdHelp}));
+  // Wide enough for every tool-bar button (none behind the extension arrow).
+  EXPECT_GT(frame_->ToolBarWidth(), 0);
+  EXPECT_GE(frame_->ClientRect().w, frame_->ToolBarWidth());
   EXPECT_EQ(app_->Run.RunActive, 1);
   EXPECT_EQ(app_->Run.TrainingHalted, 0);
   EXPECT_EQ(app_->Run.NetSaved, 0);
@@ -176,6 +180,7 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
                                 kCmdResetWeights,
                                 kCmdGraphErrorHistory,
                                 kCmdGraphTestErrorHistory,
+                                kCmdGraphBothErrorHistories,
                                 kCmdGraphOutputsVsSequence,
                                 kCmdGraphTargetsVsOutputs,
                                 kCmdGraphInputsVsSequence,
@@ -191,14 +196,16 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
     bool history;
     const char* enabled;  // one digit per id above
   } states[] = {
-      {"just opened", 0, 1, 0, 0, 0, 0, 0, false, "000001111100001000110"},
-      {"running, iteration 1", 1, 1, 0, 0, 0, 0, 0, true, "110001111100001000110"},
-      {"running, iteration 2", 2, 1, 0, 0, 0, 0, 0, true, "111001111100111110111"},
-      {"halted with test set and snapshot", 3, 1, 1, 0, 0, 1, 2, true, "111111111111111111011"},
-      {"halted, no history store", 3, 1, 1, 0, 0, 0, 0, false, "111001111110111111011"},
-      {"run complete", 5, 0, 0, 0, 0, 0, 0, true, "111101100010111110011"},
-      {"browser open", 5, 1, 1, 0, 1, 0, 0, true, "111100011110111000010"},
-      {"graph open", 5, 1, 1, 1, 0, 0, 0, true, "111100011100000110011"},
+      {"just opened", 0, 1, 0, 0, 0, 0, 0, false, "0000011111000001000110"},
+      {"running, iteration 1", 1, 1, 0, 0, 0, 0, 0, true, "1100011111000001000110"},
+      {"running, iteration 2", 2, 1, 0, 0, 0, 0, 0, true, "1110011111000111110111"},
+      {"halted with test set and snapshot", 3, 1, 1, 0, 0, 1, 2, true, "1111111111111111111011"},
+      {"halted, no history store", 3, 1, 1, 0, 0, 0, 0, false, "1110011111100111111011"},
+      {"halted with test set, no history store", 3, 1, 1, 0, 0, 0, 2, false,
+       "1110011111110111111011"},
+      {"run complete", 5, 0, 0, 0, 0, 0, 0, true, "1111011000100111110011"},
+      {"browser open", 5, 1, 1, 0, 1, 0, 0, true, "1111000111100111000010"},
+      {"graph open", 5, 1, 1, 1, 0, 0, 0, true, "1111000111000000110011"},
   };
   RunState& run = app_->Run;
   std::FILE* history = run.History;
