@@ -74,6 +74,15 @@ const char* const kTestHistXpm[] = {
     " k    b         ", " k              ", " k       bb     ", " k           bb ",
     " k              ", " kkkkkkkkkkkkkk ", "                ", "                "};
 
+// Live Error Curves: a falling curve that reaches a green dot, the point being drawn now.
+const char* const kLiveXpm[] = {"16 16 4 1",        "  c None",         "k c #000000",
+                                "r c #d00000",      "g c #00b000",      "                ",
+                                " k              ", " kr             ", " kr             ",
+                                " k r            ", " k r            ", " k  r           ",
+                                " k   r          ", " k    rr   gg   ", " k      rrrgg   ",
+                                " k              ", " k              ", " kkkkkkkkkkkkkk ",
+                                "                ", "                ", "                "};
+
 // The training error (red, solid) above the test error (blue, dashed) on one pair of axes.
 const char* const kBothHistXpm[] = {"16 16 4 1",        "  c None",         "k c #000000",
                                     "r c #d00000",      "b c #0040e0",      "                ",
@@ -315,6 +324,7 @@ const std::pair<int, const char*> kHints[] = {
     {kCmdTolerance, "Set Tolerance Monitoring Value"},
     {kCmdGraphToleranceHistory, "Graph the Train Set Tolerance History"},
     {kCmdGraphTestToleranceHistory, "Graph the Test Set Tolerance History"},
+    {kCmdLiveCurves, "Watch the Error Curves While the Network Trains"},
     {kCmdRecallSaveOutputs, "Save Networks and Targets to an ASCII File"},
     {kCmdRecallExportNetwork, "Export the Trained Network as C or Python Code or an ONNX Model"},
     {kCmdRecallGraphTargetsVsOutputs,
@@ -347,6 +357,7 @@ const std::pair<int, const char* const*> kPictures[] = {
     {kCmdEtaMin, kEtaMinXpm},
     {kCmdEtaMax, kEtaMaxXpm},
     {kCmdGraphErrorHistory, kErrHistXpm},
+    {kCmdLiveCurves, kLiveXpm},
     {kCmdGraphTestErrorHistory, kTestHistXpm},
     {kCmdGraphBothErrorHistories, kBothHistXpm},
     {kCmdGraphOutputsVsSequence, kSequenceXpm},
@@ -416,7 +427,8 @@ const MenuTemplate& TRAIN_MENU() {
         Item(kCmdGraphInputsVsSequence, "&Input Nodes vs Pattern Sequence...", true), Separator(),
         Item(kCmdInputInterrogator, "I&nput Node Interrogator...", true),
         Item(kCmdColorContours, "Color Conto&urs...", true),
-        Item(kCmdHiddenNodeAnalyzer, "Hidden No&de Analyzer...", true)},
+        Item(kCmdHiddenNodeAnalyzer, "Hidden No&de Analyzer...", true), Separator(),
+        Item(kCmdLiveCurves, "&Live Error Curves")},
        false},
       {"&Info",
        {Item(kCmdNetworkInfo, "Network &Information..."),

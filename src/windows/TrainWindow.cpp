@@ -2,7 +2,9 @@
 // help) with every command's enabling rule, the save commands and the refreshes of the panel.
 #include "windows/TrainWindow.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "resources/Ids.h"
 #include "resources/Resources.h"
 #include "windows/ExportCommands.h"
+#include "windows/LiveCurvesWindow.h"
 #include "windows/MainWindowHost.h"
 #include "windows/ReportCommands.h"
 #include "windows/SaveCommands.h"
@@ -53,6 +56,7 @@ const std::vector<int> kTrainTools = {kCmdSaveNetwork,
                                       kCmdGraphBothErrorHistories,
                                       kCmdGraphOutputsVsSequence,
                                       kCmdGraphTargetsVsOutputs,
+                                      kCmdLiveCurves,
                                       kToolSeparator,
                                       kCmdNetworkInfo,
                                       kCmdStatistics,
@@ -63,6 +67,17 @@ const std::vector<int> kTrainTools = {kCmdSaveNetwork,
                                       kCmdStop,
                                       kToolSeparator,
                                       kCmdHelp};
+
+// The NetGraph menu's commands that open a graph window (every one but Live Error Curves).
+constexpr int kGraphWindowCommands[] = {
+    kCmdGraphErrorHistory,           kCmdGraphCorrelationHistory,
+    kCmdGraphToleranceHistory,       kCmdGraphTestErrorHistory,
+    kCmdGraphTestCorrelationHistory, kCmdGraphTestToleranceHistory,
+    kCmdGraphBothErrorHistories,     kCmdGraphLearnRate,
+    kCmdGraphTargetsVsOutputs,       kCmdGraphOutputsVsSequence,
+    kCmdGraphErrorVsSequence,        kCmdGraphInputsVsSequence,
+    kCmdInputInterrogator,           kCmdColorContours,
+    kCmdHiddenNodeAnalyzer};
 
 // The Options menu's value commands and the parameter each sets.
 constexpr std::pair<int, ParamId> kParamCommands[] = {
@@ -251,11 +266,36 @@ void TrainWindow::AddGraphCommands() {
         rule(GraphKind::ErrorSequence));
   t.Add(kCmdGraphInputsVsSequence, sequence(GraphKind::InputSequence),
         rule(GraphKind::InputSequence));
+  // Live Error Curves: a window of its own beside this one; training goes on.
+  t.Add(
+      kCmdLiveCurves, [this] { OpenLiveCurves(); }, [] { return true; });
 }
 
 void TrainWindow::CloseRequested() { Trigger(kCmdExit); }
 
-void TrainWindow::Command(int id) { commands_.Run(id); }
+TrainWindow::~TrainWindow() {
+  if (live_) live_->Destroy();
+  live_.reset();
+  SetCommandTarget(nullptr);
+}
+
+// Every NetGraph command but Live Error Curves opens a graph that halts the run: the Live
+// Curves window closes first.
+void TrainWindow::Command(int id) {
+  if (std::find(std::begin(kGraphWindowCommands), std::end(kGraphWindowCommands), id) !=
+      std::end(kGraphWindowCommands))
+    CloseLiveCurves();
+  commands_.Run(id);
+}
+
+void TrainWindow::OpenLiveCurves() {
+  if (!live_) live_ = std::make_unique<LiveCurvesWindow>(this, net_, run_);
+  live_->Open();
+}
+
+void TrainWindow::CloseLiveCurves() {
+  if (live_) live_->Close();
+}
 
 void TrainWindow::EnableCommand(CommandEnabler& ce) { commands_.Enable(ce); }
 
@@ -393,6 +433,7 @@ void TrainWindow::Start() {
 void TrainWindow::Leave(bool restart) {
   Halt();
   if (!OfferToSave()) return;
+  CloseLiveCurves();
   if (restart)
     host_.Restart();
   else

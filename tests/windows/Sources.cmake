@@ -4,6 +4,7 @@ set(KOVA_TESTS_WINDOWS
   GraphCommands_test.cpp
   GraphSnapshots_test.cpp
   InfoBrowser_test.cpp
+  LiveCurves_test.cpp
   MenuCommands_test.cpp
   NetGraph_test.cpp
   RecallWindow_test.cpp
