@@ -210,11 +210,15 @@ enum ControlId : int {
   kCtlRecallInputName = 113,
   kCtlRecallTargetName = 114,
   kCtlRecallCompanion = 115,
+  kCtlRecallNoTargets = 116,
   // One-value prompt "DATAENT_DLG"
   kCtlEntryEdit = 101,
   kCtlEntryLabel = 102,
   // Load status "STATUS_DLG"
   kCtlStatusText = 101,
+  // Progress of a long analysis "PROGRESS_DLG"
+  kCtlProgressText = 101,
+  kCtlProgressBar = 102,
   // AutoSave iteration selection "AUTOSAVE_DLG"
   kCtlAutoSaveList = 101,
   // Connection editor "TCONNECT_DLG"

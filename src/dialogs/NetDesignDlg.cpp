@@ -34,8 +34,6 @@ int TransferRow(int id) {
   if (id >= kCtlDesignHidden3Trans && id <= kCtlDesignHidden3Trans + 5) return id - 111;
   return 0;
 }
-
-bool ValidLayerCount(int32_t n) { return n >= kMinLayers && n <= kMaxLayers; }
 }  // namespace
 
 NetDesignDlg::NetDesignDlg(Window* parent, NetRecord* net)
@@ -68,42 +66,32 @@ bool NetDesignDlg::ReadDesign(NetRecord& target) {
     ShowMessage(this, text, kDesignError);
     ok = false;
   };
-  // The value of an edit as atoi reads it, when the field is not too long.
-  auto number = [this](int id) -> std::optional<int32_t> {
+  // The whole number of an edit in [lo, hi]; anything else is refused with message, the typed
+  // text and the range. A field that is too long is not taken (nothing is shown).
+  auto number = [&](int id, int32_t lo, int32_t hi,
+                    const std::string& message) -> std::optional<int32_t> {
     const std::optional<std::string> text = FieldText(*this, id, kFieldChars);
     if (!text) return std::nullopt;
-    return ReadParamInt(*text);
+    const std::optional<int32_t> n = ReadWholeNumber(*text, lo, hi);
+    if (!n) fail(WholeNumberRefusal(message, *text, lo, hi));
+    return n;
+  };
+  const auto count = [&](int id, const std::string& message, int32_t* field) {
+    if (const auto n = number(id, 1, INT32_MAX, message)) *field = *n;
   };
 
   if (const auto name = FieldText(*this, kCtlDesignNetName, kFieldChars)) target.NetName = *name;
-  if (const auto n = number(kCtlDesignLayers)) {
-    if (ValidLayerCount(*n)) {
+  if (FieldText(*this, kCtlDesignLayers, kFieldChars)) {
+    if (const auto n = number(kCtlDesignLayers, kMinLayers, kMaxLayers, kLayerCountMessage))
       target.nLayers = *n;
-    } else {
-      fail(kLayerCountMessage);
+    else
       target.nLayers = kMinLayers;
-    }
   }
-  if (const auto n = number(kCtlDesignInputNodes)) {
-    if (*n < 1)
-      fail("Invalid value for input node count");
-    else
-      target.Layers[0].nUnits = *n;
-  }
-  if (const auto n = number(kCtlDesignOutputNodes)) {
-    if (*n < 1)
-      fail("Invalid value for output node count");
-    else
-      target.OutputLayer().nUnits = *n;
-  }
-  for (int i = 1; i <= target.nLayers - 2; ++i) {
-    const auto n = number(HiddenNodesId(i));
-    if (!n) continue;
-    if (*n < 1)
-      fail(CFormat("Hidden layer %d has an invalid node count", i));
-    else
-      target.Layers[i].nUnits = *n;
-  }
+  count(kCtlDesignInputNodes, "Invalid value for input node count", &target.Layers[0].nUnits);
+  count(kCtlDesignOutputNodes, "Invalid value for output node count", &target.OutputLayer().nUnits);
+  for (int i = 1; i <= target.nLayers - 2; ++i)
+    count(HiddenNodesId(i), CFormat("Hidden layer %d has an invalid node count", i),
+          &target.Layers[i].nUnits);
   for (int i = 1; i < target.nLayers; ++i)
     target.Layers[i].TransFunc = design_->Layers[i].TransFunc;
   return ok;
@@ -142,12 +130,13 @@ void NetDesignDlg::ChooseTransfer(int32_t* value) {
 // typed at this moment.
 void NetDesignDlg::OutputTransfer() {
   if (const auto text = FieldText(*this, kCtlDesignLayers, kFieldChars)) {
-    const int32_t n = ReadParamInt(*text);
-    if (!ValidLayerCount(n)) {
-      ShowMessage(this, kLayerCountMessage, kDesignError);
+    const std::optional<int32_t> n = ReadWholeNumber(*text, kMinLayers, kMaxLayers);
+    if (!n) {
+      ShowMessage(this, WholeNumberRefusal(kLayerCountMessage, *text, kMinLayers, kMaxLayers),
+                  kDesignError);
       return;
     }
-    design_->nLayers = n;
+    design_->nLayers = *n;
   }
   ChooseTransfer(&design_->Layers[design_->nLayers - 1].TransFunc);
 }

@@ -160,7 +160,6 @@ bool DumDlg::SaveSelectedSnapshot(const std::string& title, std::string* savedPa
   const int32_t iteration = m.Iterations[size_t(m.Selected)];
   std::string path;
   if (!SaveSnapshotAs(this, snapshots_.AutoSavePath, iteration, title, &path)) return false;
-  if (snapshots_.Saved) snapshots_.Saved();
   Status(CFormat("AutoSave snapshot of iteration %d saved as %s", int(iteration), path.c_str()));
   if (savedPath) *savedPath = path;
   return true;

@@ -23,11 +23,10 @@
 
 namespace kova {
 
-// The AutoSave store a training window's history graph marks, and what a snapshot written from
-// the graph does to the session (the training window counts the network as saved).
+// The AutoSave store a training window's history graph marks. A snapshot written from the graph
+// is another iteration's network: it leaves the saved state of the network in memory alone.
 struct SnapshotLink {
   std::string AutoSavePath;  // empty: no marks
-  std::function<void()> Saved;
 };
 
 class DumDlg : public Window {

@@ -17,6 +17,8 @@
 namespace kova {
 namespace {
 
+using test::Refused;
+
 using test::FileExists;
 using test::ScratchDir;
 using test::WriteFile;
@@ -156,7 +158,7 @@ TEST_F(TrnDataDlgTest, OkChecksInOrderAndStoresWhatIsValid) {
        {{kCtlDataTestCases, "-1"}, {kCtlDataInputColumn, "0"}, {kCtlDataTargetColumn, ""}},
        {kCtlDataInputFile, kCtlDataTargetFile, kCtlDataNone},
        {gone, dir.File("also-gone.dat")},
-       {kTestCases, kInCol, kTargCol, kInFile, kTargFile},
+       {kTestCases, Refused(kInCol, "0"), Refused(kTargCol, ""), kInFile, kTargFile},
        false,
        [](NetRecord& n) {
          n.testPats = 0;
@@ -264,7 +266,7 @@ TEST_F(TrnDataDlgTest, LoadVeltabInfoSetsBothFilesOnce) {
   EXPECT_EQ(shown[kCtlDataTargetColumn], "0");
   EXPECT_EQ(shown[kCtlDataInputName], "Input Node Data File: " + from);
   EXPECT_EQ(shown[kCtlDataTargetName], "Target Data File: " + from);
-  EXPECT_EQ(Texts(), std::vector<std::string>{kTargCol});
+  EXPECT_EQ(Texts(), std::vector<std::string>{Refused(kTargCol, "0")});
   EXPECT_EQ(net.TrainFiles.PatName, from);
   EXPECT_EQ(net.TrainFiles.TargName, from);
 

@@ -149,4 +149,9 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
 
 std::string DataPath(const std::string& name) { return std::string(KOVA_TEST_DATA) + "/" + name; }
 
+std::string Refused(const std::string& message, const std::string& text, long lo, long hi) {
+  return (message.empty() ? "" : message + ": ") + "\"" + text + "\" is not a whole number from " +
+         std::to_string(lo) + " to " + std::to_string(hi);
+}
+
 }  // namespace kova::test

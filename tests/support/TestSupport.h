@@ -58,4 +58,9 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 // Path of a fixture under tests/data.
 std::string DataPath(const std::string& name);
 
+// The refusal of a whole-number field or prompt, written out:
+// `message: "text" is not a whole number from lo to hi` (no "message: " when it is empty).
+std::string Refused(const std::string& message, const std::string& text, long lo = 1,
+                    long hi = 2147483647);
+
 }  // namespace kova::test

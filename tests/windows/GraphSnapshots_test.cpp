@@ -150,7 +150,13 @@ TEST_F(GraphSnapshotsTest, ClickKeysAndSaveBestWriteTheStoresSnapshots) {
             "Save Best Snapshot (Iteration " + std::to_string(best->Iteration) + ") As...");
   EXPECT_EQ(ReadFile(dir_.File("best.net")), SnapshotText(store, best->Iteration));
   EXPECT_TRUE(offUnchecked);
-  EXPECT_EQ(app_->Run.NetSaved, 1);
+  // Snapshots written from the graph leave the network in memory unsaved: Exit still asks.
+  EXPECT_EQ(app_->Run.NetSaved, 0);
+  script_.ClearLog();
+  script_.AnswerMessage(IDCANCEL);
+  app_->TrainFrame()->Trigger(kCmdExit);
+  ASSERT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(script_.Last().text, "Save Network File?");
 }
 
 // The NetGraph command with both RMS error histories: the training curve and the test curve

@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/TKovaApp.h"
+#include "engine/HistoryStore.h"
 #include "engine/Hosts.h"
 #include "engine/TrainingRun.h"
 #include "platform/Frame.h"
@@ -196,6 +198,7 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
     int32_t iteration, active, halted, graph, browser, snapshot, testPats;
     bool history;
     const char* enabled;  // one digit per id above
+    int32_t complete = 0;
   } states[] = {
       {"just opened", 0, 1, 0, 0, 0, 0, 0, false, "0000011111000001000110"},
       {"running, iteration 1", 1, 1, 0, 0, 0, 0, 0, true, "1100011111000001000110"},
@@ -204,7 +207,9 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
       {"halted, no history store", 3, 1, 1, 0, 0, 0, 0, false, "1110011111100111111011"},
       {"halted with test set, no history store", 3, 1, 1, 0, 0, 0, 2, false,
        "1110011111110111111011"},
-      {"run complete", 5, 0, 0, 0, 0, 0, 0, true, "1111011000100111110011"},
+      // A completed run keeps its Options; Start continues it below Max Iterations (5).
+      {"run complete", 5, 0, 0, 0, 0, 0, 0, true, "1111011111100111110011", 1},
+      {"run complete, limit raised", 4, 0, 1, 0, 0, 0, 0, true, "1111011111100111111011", 1},
       {"browser open", 5, 1, 1, 0, 1, 0, 0, true, "1111000111100111000010"},
       {"graph open", 5, 1, 1, 1, 0, 0, 0, true, "1111000111000000110011"},
   };
@@ -218,6 +223,7 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
     run.GraphOpen = s.graph;
     run.BrowserOpen = s.browser;
     run.SnapshotTaken = s.snapshot;
+    run.RunComplete = s.complete;
     run.History = s.history ? history : nullptr;
     frame_->UpdateCommands();
     std::string got;
@@ -449,6 +455,60 @@ TEST_F(TrainWindowTest, SavingOverWeightsThatCouldNotBeReadAsksFirst) {
   EXPECT_EQ(app_->Run.NetSaved, 1);
 }
 
+// After "Training Run Complete!" the Options stay; raising Max Iterations enables Start, which
+// goes on from the iteration reached: the history and the AutoSave snapshots grow, and the
+// weights are those of one uninterrupted run to the new limit.
+TEST_F(TrainWindowTest, StartContinuesACompletedRun) {
+  NetShape shape;
+  shape.maxIterations = 4;
+  shape.saveRate = 2;
+  shape.weightRate = 3;  // batches that do not divide the 8 patterns
+  Open(shape);
+  const std::vector<float> initial = Weights();
+  TrainToCompletion();
+  EXPECT_EQ(frame_->Bar().Text(), "Training Run Complete!");
+  frame_->UpdateCommands();
+  EXPECT_TRUE(frame_->IsCommandEnabled(kCmdMaxIterations));
+  EXPECT_TRUE(frame_->IsCommandEnabled(kCmdLearnRate));
+  EXPECT_FALSE(frame_->IsCommandEnabled(kCmdStart));  // nothing left to train
+  EXPECT_FALSE(frame_->IsCommandEnabled(kCmdStop));
+
+  AnswerPrompt("8");
+  frame_->Trigger(kCmdMaxIterations);
+  EXPECT_TRUE(script_.Messages().empty());
+  EXPECT_EQ(frame_->Bar().Text(), "Training Run Complete");  // not "Network Training Halted"
+  frame_->UpdateCommands();
+  ASSERT_TRUE(frame_->IsCommandEnabled(kCmdStart));
+  frame_->Trigger(kCmdStart);
+  EXPECT_EQ(frame_->Bar().Text(), "Network Training");
+  TrainToCompletion();
+  EXPECT_EQ(frame_->Bar().Text(), "Training Run Complete!");
+  EXPECT_EQ(app_->Run.NetSaved, 0);
+  std::vector<int32_t> snapshots, records;
+  for (const SnapshotFigures& f : app_->Run.Snapshots) snapshots.push_back(f.Iteration);
+  EXPECT_EQ(snapshots, (std::vector<int32_t>{2, 4, 6, 8}));
+  std::FILE* f = std::fopen(app_->Run.HistoryName.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  for (const HistoryRecord& r : ReadHistory(f)) records.push_back(r.Iteration);
+  std::fclose(f);
+  EXPECT_EQ(records, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(Field(kCtlTrainIteration), "8") << "the panel goes on";
+  const std::vector<float> continued = Weights();
+
+  // The same network trained to 8 in one run.
+  TearDown();
+  SetUp();
+  shape.maxIterations = 8;
+  Open(shape);
+  int k = 0;
+  NetRecord& net = app_->Net;
+  for (int l = 1; l < net.nLayers; ++l)
+    for (int j = 0; j < net.Layers[l].nUnits; ++j)
+      for (int i = 0; i <= net.Layers[l - 1].nUnits; ++i) net.Layers[l].W[j][i] = initial[k++];
+  TrainToCompletion();
+  EXPECT_EQ(Weights(), continued);
+}
+
 TEST_F(TrainWindowTest, ExportsWriteTheirFilesOrSayWhy) {
   NetShape shape;
   shape.maxIterations = 4;
@@ -494,10 +554,10 @@ TEST_F(TrainWindowTest, SaveAutoSaveNetworkWritesTheChosenSnapshot) {
   EXPECT_EQ(script_.Log().front().text, "Save Kova Network As...");
   EXPECT_TRUE(script_.Messages().empty());
   EXPECT_EQ(ReadFile(out).rfind("KOVAV2.1\n", 0), 0u);
-  EXPECT_EQ(app_->Run.NetSaved, 1);
+  // The snapshot is not the network in memory: it stays unsaved.
+  EXPECT_EQ(app_->Run.NetSaved, 0);
 
   script_.ClearLog();
-  app_->Run.NetSaved = 0;
   script_.AnswerFile(dir_.File("other.net"));
   script_.AnswerDialog([](Dialog& d) { d.Press(IDCANCEL); });
   frame_->Trigger(kCmdSaveAutoSave);
@@ -505,6 +565,44 @@ TEST_F(TrainWindowTest, SaveAutoSaveNetworkWritesTheChosenSnapshot) {
   EXPECT_EQ(script_.Last().text, "File Not Saved");
   EXPECT_EQ(script_.Last().caption, "Network AutoSave Aborted");
   EXPECT_EQ(app_->Run.NetSaved, 0);
+
+  // Exit still asks to save the trained network.
+  script_.ClearLog();
+  script_.AnswerMessage(IDCANCEL);
+  frame_->Trigger(kCmdExit);
+  ASSERT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(script_.Last().text, "Save Network File?");
+  EXPECT_EQ(app_->TrainFrame(), frame_);
+}
+
+// The integer Options prompts take a whole number in range, as typed, or refuse the text
+// naming it and the range (Max Iterations "1e6" once ended the run after one iteration).
+TEST_F(TrainWindowTest, IntegerPromptsTakeOnlyAWholeNumber) {
+  Open();
+  const int32_t before = app_->Net.MaxIterations;
+  const struct {
+    const char* text;
+    std::optional<int32_t> stored;
+  } cases[] = {{"1e6", std::nullopt},
+               {"99999999999", std::nullopt},
+               {"-0", 0},
+               {" 12 ", 12},
+               {"12abc", std::nullopt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    app_->Net.MaxIterations = before;
+    script_.ClearLog();
+    AnswerPrompt(c.text);
+    frame_->Trigger(kCmdMaxIterations);
+    EXPECT_EQ(app_->Net.MaxIterations, c.stored.value_or(before));
+    if (c.stored) {
+      EXPECT_TRUE(script_.Messages().empty());
+      continue;
+    }
+    ASSERT_EQ(script_.Messages().size(), 1u);
+    EXPECT_EQ(script_.Last().text, test::Refused("", c.text, 0));
+    EXPECT_EQ(script_.Last().caption, "Iteration Value Invalid");
+  }
 }
 
 TEST_F(TrainWindowTest, ParameterPromptsCheckStoreAndRefresh) {
