@@ -95,6 +95,31 @@ TEST_F(LiveCurvesWindowTest, FollowsTheRunWithoutHaltingIt) {
   EXPECT_EQ(Live()->State().Curves.nPoints[0], app_->Net.Iteration);
 }
 
+TEST_F(LiveCurvesWindowTest, SaveAsWritesThePictureByItsEnding) {
+  Open(5);
+  app_->Net.MaxIterations = 30;
+  QTimer::singleShot(20000, [this] { app_->Run.RunActive = 0; });  // a safety net
+  app_->BackgroundWork();
+  frame_->Trigger(kCmdLiveCurves);
+  ASSERT_NE(Live(), nullptr);
+  EXPECT_EQ(Live()->State().Curves.nPoints[0], 30);
+  script_.AnswerFile(dir_.File("live.png"));
+  Live()->Trigger(kCmdGraphSaveAs);
+  EXPECT_EQ(script_.Last().text, "Save Live Curves as...");
+  EXPECT_EQ(test::ReadFile(dir_.File("live.png")).substr(1, 3), "PNG");
+  script_.AnswerFile(dir_.File("live.svg"));
+  Live()->Trigger(kCmdGraphSaveAs);
+  const std::string svg = test::ReadFile(dir_.File("live.svg"));
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("Live Root Mean Square Error"), std::string::npos);
+  script_.AnswerFile(dir_.File("live.txt"));
+  Live()->Trigger(kCmdGraphSaveAs);
+  ASSERT_FALSE(script_.Messages().empty());
+  EXPECT_EQ(script_.Messages().back().text,
+            "Name the picture with the ending of its kind: .png, .svg or .bmp");
+  EXPECT_FALSE(test::FileExists(dir_.File("live.txt")));
+}
+
 TEST_F(LiveCurvesWindowTest, ANetGraphCommandClosesIt) {
   Open(0);
   test::SteppedHost host(*frame_);
