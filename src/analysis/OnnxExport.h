@@ -18,7 +18,8 @@
 // A layer's sum in any other order (one Gemm) can differ from recall's by far more than float
 // rounding where its terms cancel; in recall's order the sums are the same floats, and only
 // the transfer functions (float here, double rounded to float in recall) and the scaling
-// steps round differently, so outputs agree with recall to about 1e-6 relative.
+// steps round differently, so outputs agree with recall within 1e-5 relative (the tests' networks
+// stay within half of that).
 #pragma once
 
 #include <string>

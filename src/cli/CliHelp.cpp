@@ -118,7 +118,7 @@ const Section kSections[] = {
      "      float32 [N, inputs] and [N, outputs] for any batch size N, the scaling built in as\n"
      "      above; the graph is named after the network, and the labels and ranges are in its\n"
      "      doc string and in the metadata properties \"inputs\" and \"outputs\" (JSON). Its\n"
-     "      outputs agree with recall to about 1e-6 relative. With --out a folder the file is\n"
+     "      outputs agree with recall within 1e-5 relative. With --out a folder the file is\n"
      "      NAME.onnx there.\n"},
     {Command::kAutoSave,
      "  kova-cli autosave list DIR\n"
