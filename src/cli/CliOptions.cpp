@@ -53,6 +53,11 @@ bool ParsePictureSize(const std::string& text, int32_t& width, int32_t& height) 
   return true;
 }
 
+bool TakesFileName(const std::string& name) {
+  return name == "--input" || name == "--targets" || name == "--out" || name == "--save" ||
+         name == "--keep-autosave";
+}
+
 // Which commands take an option.
 bool TrainOption(const std::string& name) {
   return name == "--iterations" || name == "--save" || name == "--threads" || name == "--seed";
@@ -118,6 +123,12 @@ bool SetGraphOption(const std::string& name, const std::string& value, CliOption
     o.hasNode = true;
     if (ParseWholeInt(value, o.node)) return true;
     error = "--node needs a whole number, not '" + value + "'";
+    return false;
+  }
+  if (name == "--format") {
+    // Pictures take their format from the file's ending; text can go anywhere.
+    if (value == "txt") return o.graphFormat = value, true;
+    error = "--format takes txt (pictures follow --out's ending), not '" + value + "'";
     return false;
   }
   if (name == "--size") {
@@ -389,6 +400,8 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
         value = args[++i];
       else
         return error = "option " + name + " needs a value", false;
+      // An empty name would silently mean "not given" (graph --input '' would train).
+      if (value.empty() && TakesFileName(name)) return error = name + " needs a file name", false;
       if (!SetOption(name, value, o, error)) return false;
     } else if (o.command == Command::kAutoSave) {
       if (!SetAutoSaveWord(a, o, error)) return false;

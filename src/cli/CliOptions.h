@@ -34,7 +34,8 @@ struct CliOptions {
   bool hasTargetCol = false;   // recall: --target-col given
   int32_t targetCol = 0;       // recall: one-based column of the first target value
   std::string out;             // recall: the outputs file; export: the code file; graph: the
-                               // graph file; report: the text file (empty: standard output)
+                               // graph file ("-": standard output); report: the text file
+                               // (empty: standard output)
   std::string lang;            // export: "c", "python" or "onnx"
   std::string exportName;      // export: --name, the prefix of the code's names (empty: from NET)
   int32_t graphKind = -1;      // graph: the kind, 0 .. 14
@@ -42,6 +43,7 @@ struct CliOptions {
   int32_t node = 0;            // graph: the node argument of the kind, as typed
   bool hasInputs = false;      // graph: --inputs given
   int32_t inputs[2] = {1, 2};  // graph: the two input nodes of a contour graph, as typed
+  std::string graphFormat;     // graph: --format txt, or empty: by --out's ending
   int32_t width = 640;         // graph: --size of a picture, pixels (.png, .bmp) or points
   int32_t height = 480;        //   (.pdf, .svg); unused for .txt
   int32_t dpi = kDefaultPictureDpi;  // graph: --dpi, the resolution .pdf and .svg are drawn at

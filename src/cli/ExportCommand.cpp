@@ -73,9 +73,7 @@ bool RefusedModuleName(const std::string& out, const std::string& name, std::FIL
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
-  SafeFileWriter writer(path);
-  std::FILE* f = writer.Open();
-  return f && std::fwrite(text.data(), 1, text.size(), f) == text.size() && writer.Commit();
+  return WriteFileSafely(path, text.data(), text.size());
 }
 
 // "c" -> ".c", "python" -> ".py", "onnx" -> ".onnx": the ending of NAME in a folder.
@@ -128,7 +126,7 @@ int RunExport(const CliOptions& options, const CliStreams& io) {
     return kExitFailed;
   }
   if (!WriteText(outPath, code)) {
-    ShowOnStream(io.err, "Cannot write " + out, "Export Aborted");
+    ShowOnStream(io.err, CannotWrite(out), "Export Aborted");
     return kExitFailed;
   }
   if (onnx)

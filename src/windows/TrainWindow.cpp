@@ -39,6 +39,9 @@ namespace {
 
 constexpr int kTrainingHelp = 67;  // help context of the Help command
 
+constexpr const char* kFileChangedQuestion =
+    "The network file was changed by another program since it was opened. Replace it?";
+
 // The frame in the font's character units (the panel TRAIN_DLG is 270 x 208 dialog units).
 constexpr int kFrameWidthUnits = 278, kFrameHeightUnits = 206;
 
@@ -137,6 +140,7 @@ void TrainWindow::Open() {
   SizeMainFrame(*this, Panel(), kFrameWidthUnits, kFrameHeightUnits, host_.Screen());
   ShowCaption();
 
+  fileStamp_ = StampOf(net_.FileName);
   WindowMessages messages(this);
   OpenTrainingSession(net_, run_, messages);
   iconCaption_ = false;
@@ -338,12 +342,19 @@ bool TrainWindow::SaveWithWaitCursor(const std::string& target,
   }
   run_.NetSaved = 1;
   net_.StoredWeightsLost = 0;
+  fileStamp_ = StampOf(net_.FileName);
   return true;
 }
 
 bool TrainWindow::SaveNetwork() {
   Halt();
   if (IsUntitledNetwork(net_.FileName)) return SaveNetworkAs();
+  // Another program (another Kova, say) wrote the file since: its work is not replaced unasked.
+  const FileStamp now = StampOf(net_.FileName);
+  if (fileStamp_.exists && now.exists && now != fileStamp_ &&
+      ShowMessage(this, kFileChangedQuestion, "Network File Not Saved!", Icon::Question,
+                  Buttons::YesNo) != IDYES)
+    return false;
   return SaveWithWaitCursor(net_.FileName, [this] { return SaveNetworkFile(net_); });
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/RunState.h"
 #include "model/NetRecord.h"
+#include "model/Paths.h"
 #include "model/Session.h"
 #include "platform/Frame.h"
 #include "windows/CommandTable.h"
@@ -42,7 +43,9 @@ class TrainWindow : public DecoratedFrame, private CommandTarget {
   void Halt();
   // The save prompt; false when the user cancelled.
   bool OfferToSave();
-  // Save (Save As for the untitled network) and Save As; false when not saved.
+  // Save (Save As for the untitled network) and Save As; false when not saved. Save first asks
+  // whether to replace a file that another program changed since this window read or wrote it
+  // (size or modification time differ).
   bool SaveNetwork();
   bool SaveNetworkAs();
 
@@ -84,6 +87,7 @@ class TrainWindow : public DecoratedFrame, private CommandTarget {
   GraphCommands graphs_;
   std::unique_ptr<LiveCurvesWindow> live_;
   bool iconCaption_ = false;
+  FileStamp fileStamp_;  // the network file as the load read it or the last save wrote it
 };
 
 }  // namespace kova

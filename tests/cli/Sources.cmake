@@ -11,4 +11,5 @@ set(KOVA_TESTS_CLI
   KovaCli_test.cpp
   KovaCliFaults_test.cpp
   ProgressLine_test.cpp
+  RunFilesFaults_test.cpp
 )
