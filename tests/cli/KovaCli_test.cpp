@@ -276,7 +276,7 @@ TEST_F(KovaCliTest, HelpDescribesEveryCommand) {
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(Contains(r.out, "kova-cli train NET [--iterations N] [--save OUT] [--threads N]"));
     EXPECT_TRUE(Contains(r.out, "kova-cli recall NET --input FILE"));
-    EXPECT_TRUE(Contains(r.out, "kova-cli export NET --lang c|python --out FILE"));
+    EXPECT_TRUE(Contains(r.out, "kova-cli export NET --lang c|python|onnx --out FILE"));
     EXPECT_TRUE(Contains(r.out, "kova-cli report KIND NET [--iterations N]"));
   }
 }
