@@ -158,6 +158,11 @@ class NewNetworkOptions {
       return Refuse("Target node data file not found: " + *targets, kDataError);
     files.PatName = Stored(data);
     files.TargName = Stored(targets ? *targets : data);
+    // A stored name longer than a network file's header line holds could not be read back.
+    if (!ReadableDataName(files.PatName))
+      return Refuse("Input node data file not found: " + data, kDataError);
+    if (!ReadableDataName(files.TargName))
+      return Refuse("Target node data file not found: " + *targets, kDataError);
     return true;
   }
   static bool CanOpen(const std::string& path) {

@@ -1,8 +1,7 @@
 // kova-cli report: a report of the training or recall window without a window. Trains (or
 // recalls) as train (or recall) does, then writes the report into a report file and from it
 // the text that the browser's Save As writes, to standard output or --out.
-#include <filesystem>
-#include <string>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "analysis/Reports.h"
 #include "cli/CliCommands.h"
 #include "cli/CliHosts.h"
+#include "cli/ProgressLine.h"
 #include "engine/TrainingRun.h"
 #include "model/Paths.h"
 
@@ -67,82 +67,83 @@ int WriteReportText(const NetRecord& net, ReportKind kind, const CheckValues& va
   return kExitFailed;
 }
 
-// The files the report and --save write, as absolute paths fixed before the load makes the
-// network's folder current (empty when not given).
-struct ReportDestinations {
-  std::string out, save;
-};
+// The run's own files that --out (and, but for the network file, --save) must not name:
+// the network file and the data files of the training or the recall.
+std::vector<std::pair<std::string, std::string>> RunFiles(const CliOptions& o,
+                                                          const NetRecord& net) {
+  if (o.RecallReport())
+    return {{"network file", AbsolutePath(o.net)},
+            {"data file", AbsolutePath(o.input)},
+            {"data file", AbsolutePath(o.targets)}};
+  // The training files are relative to the network's directory, current once it was read.
+  return {{"network file", AbsolutePath(o.net)},
+          {"data file", AbsolutePath(net.TrainFiles.PatName)},
+          {"data file", AbsolutePath(net.TrainFiles.TargName)}};
+}
 
-// A destination that is a file the run reads (NET, --input, --targets, or once the network is
-// loaded in training mode its data files, named relative to its folder) or --out naming the
-// --save file: a usage error, with the message of RefusedDestination.
-bool RefusedOwnFile(const ReportDestinations& to,
-                    const std::vector<std::pair<std::string, std::string>>& inputs,
-                    std::FILE* err) {
-  if ((!to.out.empty() && RefusedDestination(to.out, "--out", inputs, err)) ||
-      (!to.save.empty() && RefusedDestination(to.save, "--save", inputs, err)))
+bool RefusedDestinations(const CliOptions& o, const std::string& outPath,
+                         const std::string& savePath, const NetRecord& net, std::FILE* err) {
+  const auto files = RunFiles(o, net);
+  if (RefusedDestination(outPath, "--out", files, err)) return true;
+  if (!savePath.empty() && RefusedDestination(savePath, "--save", {files[1], files[2]}, err))
     return true;
-  namespace fs = std::filesystem;
-  if (to.out.empty() || to.save.empty() ||
-      (!SameFile(to.out, to.save) &&
-       fs::path(to.out).lexically_normal() != fs::path(to.save).lexically_normal()))
+  if (savePath.empty() || outPath.empty() || (outPath != savePath && !SameFile(outPath, savePath)))
     return false;
-  std::fprintf(err, "kova-cli: --out names the --save file %s; choose another file\n",
-               to.save.c_str());
+  std::fputs("kova-cli: --out and --save name the same file; choose another file\n", err);
   return true;
 }
 
-// Training mode: trains until MaxIterations (or --iterations), saves only with --save.
-// With --iterations 0 nothing is trained: the network as saved. False with refused set when a
-// destination is one of the network's data files.
-bool TrainForReport(const CliOptions& o, const ReportDestinations& to, NetRecord& net,
-                    RunState& run, const CliStreams& io, bool& refused) {
+// Training mode: trains until MaxIterations (or --iterations), saves only with --save; with
+// --iterations 0 nothing is trained: the network as saved. An exit status when the report
+// cannot follow.
+std::optional<int> TrainForReport(const CliOptions& o, const std::string& outPath, NetRecord& net,
+                                  RunState& run, const CliStreams& io) {
+  const std::string savePath = o.save.empty() ? "" : AbsolutePath(o.save);
+  const auto failed = [] { return InterruptGuard::Interrupted() ? kExitInterrupted : kExitFailed; };
   int32_t fileMaxIterations = 0;
   if (EvaluatesStoredNetwork(o)) {
-    if (!LoadStoredNetwork(o, net, run, io.err)) return false;
-    if ((refused = RefusedOwnFile(to, TrainingDataFiles(net), io.err))) return false;
+    if (!LoadStoredNetwork(o, net, run, io.err)) return failed();
     fileMaxIterations = net.MaxIterations;
+    if (RefusedDestinations(o, outPath, savePath, net, io.err)) return kExitUsage;
   } else {
-    if (!LoadForTraining(o, net, fileMaxIterations, io.err)) return false;
-    if ((refused = RefusedOwnFile(to, TrainingDataFiles(net), io.err))) return false;
+    if (!LoadForTraining(o, net, fileMaxIterations, io.err)) return failed();
+    if (RefusedDestinations(o, outPath, savePath, net, io.err)) return kExitUsage;
     CliTrainingHost host(net, run, nullptr, io.err);
+    ProgressLine progress(io.err, ProgressLine::Wanted(io.err, o.quiet));
+    host.SetProgress(&progress);
     OpenTrainingSession(net, run, host);
     RunTraining(net, run, host);
+    progress.Clear();
+    host.SetProgress(nullptr);
   }
-  if (InterruptGuard::Interrupted()) return false;
-  if (to.save.empty()) return true;
+  if (InterruptGuard::Interrupted()) {
+    std::fputs("kova-cli: training interrupted; no report was written\n", io.err);
+    return kExitInterrupted;
+  }
+  if (savePath.empty()) return std::nullopt;
   const int32_t runMaxIterations = net.MaxIterations;
   net.MaxIterations = fileMaxIterations;
-  const bool saved = SaveNetwork(net, to.save, io.err);
+  const bool saved = SaveNetwork(net, run, savePath, io.err);
   net.MaxIterations = runMaxIterations;
-  return saved;
+  if (!saved) return kExitFailed;
+  return std::nullopt;
 }
 
 }  // namespace
 
 int RunReport(const CliOptions& options, const CliStreams& io) {
   const ReportKind kind = *FindReport(options.report);
-  ReportDestinations to;
-  if (!options.out.empty()) to.out = AbsolutePath(options.out);
-  if (!options.save.empty()) to.save = AbsolutePath(options.save);
-  std::vector<std::pair<std::string, std::string>> inputs = {
-      {"network file", AbsolutePath(options.net)}};
-  for (const std::string* data : {&options.input, &options.targets})
-    if (!data->empty()) inputs.push_back({"data file", AbsolutePath(*data)});
-  if (RefusedOwnFile(to, inputs, io.err)) return kExitUsage;
-  const std::string& outPath = to.out;
+  const std::string outPath = options.out.empty() ? "" : AbsolutePath(options.out);
   NetRecord net;
   RunState run;
   TrainingSession session(net, run);
-  bool refused = false;
   if (options.RecallReport()) {
-    if (!LoadForRecall(options, net, io.err)) return kExitFailed;
+    if (RefusedDestinations(options, outPath, "", net, io.err)) return kExitUsage;
+    if (!LoadForRecall(options, net, io.err))
+      return InterruptGuard::Interrupted() ? kExitInterrupted : kExitFailed;
     RecallPass(net);
-  } else if (!TrainForReport(options, to, net, run, io, refused)) {
-    if (refused) return kExitUsage;
-    if (!InterruptGuard::Interrupted()) return kExitFailed;
-    std::fputs("kova-cli: training interrupted; no report was written\n", io.err);
-    return kExitInterrupted;
+  } else if (const auto status = TrainForReport(options, outPath, net, run, io)) {
+    return *status;
   }
   if (InterruptGuard::Interrupted()) return kExitInterrupted;
   if (EvaluatesStoredNetwork(options) && kind == ReportKind::kWeights) {

@@ -2,6 +2,8 @@
 #include "windows/DumDlg.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "dialogs/FileDialogs.h"
 #include "graph/GraphDraw.h"
@@ -228,7 +230,9 @@ void DumDlg::SaveAs() {
       SaveDialog("Save NetGraph Bitmap as...", "bitmap (*.bmp)|*.bmp", true);
   std::string path;
   if (!Interaction::Current().SaveFile(this, spec, &path) || path.empty()) return;
-  if (!picture->Save(path)) ShowMessage(this, "Cannot write the file " + path, "Bitmap Save Error");
+  if (!picture->Save(path))
+    ShowMessage(this, "Cannot write the file " + path + " (" + std::strerror(errno) + ")",
+                "Bitmap Save Error");
 }
 
 void DumDlg::Print() {

@@ -91,10 +91,10 @@ TEST_F(AutoSaveHistoryTest, Refusals) {
       {{"autosave", "history", "kept", "--out", "no/such/h.csv"}, 1, "cannot write no/such/h.csv"},
       {{"autosave", "restore", "kept", "20", "--out", "kept/history.store"},
        2,
-       "kova-cli: --out names the history store itself; choose another file\n"},
+       "kova-cli: --out names a file of the kept AutoSave folder " + dir.File("kept")},
       {{"autosave", "best", "kept", "--out", "kept/history.store"},
        2,
-       "kova-cli: --out names the history store itself; choose another file\n"},
+       "kova-cli: --out names a file of the kept AutoSave folder " + dir.File("kept")},
   };
   std::filesystem::create_directories(dir.File("odd/history.store"));  // a folder, not a store
   const std::string store = ReadFile(dir.File("kept/history.store"));

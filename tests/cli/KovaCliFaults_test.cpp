@@ -190,7 +190,7 @@ TEST_F(KovaCliFaultsTest, SpecialDestinationsAreWrittenInPlaceAndOwnFilesRefused
       {{"report", "statistics", "net.net", "--out", "link.dat"}, "--out names the data file"},
       {{"report", "statistics", "net.net", "--save", "data.dat"}, "--save names the data file"},
       {{"report", "statistics", "net.net", "--save", "t.net", "--out", "t.net"},
-       "--out names the --save file"},
+       "--out and --save name the same file"},
       {{"report", "outputs", "net.net", "--input", "data.dat", "--out", "data.dat"},
        "--out names the data file"},
       {{"graph", "outputs", "txt.net", "--iterations", "0", "--out", "data.txt"},

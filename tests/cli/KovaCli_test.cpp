@@ -148,7 +148,8 @@ TEST_F(KovaCliTest, FailedSaveIsReportedWithStatus1) {
   EXPECT_EQ(r.err,
             "kova-cli: the disk was full; the AutoSave and history stores were removed to make "
             "room for the save\n"
-            "File Save Error - FILE NOT SAVED!: Cannot Write to Network File\n"
+            "File Save Error - FILE NOT SAVED!: Cannot Write to Network File (No space left on "
+            "device)\n"
             "kova-cli: the trained network was written to " +
                 dir.File("full.recovered.net") + " instead\n");
   EXPECT_TRUE(Contains(r.out, "\nIteration: 20\n"));
@@ -276,7 +277,7 @@ TEST_F(KovaCliTest, HelpDescribesEveryCommand) {
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(Contains(r.out, "kova-cli train NET [--iterations N] [--save OUT] [--threads N]"));
     EXPECT_TRUE(Contains(r.out, "kova-cli recall NET --input FILE"));
-    EXPECT_TRUE(Contains(r.out, "kova-cli export NET --lang c|python --out FILE"));
+    EXPECT_TRUE(Contains(r.out, "kova-cli export NET --lang c|python|onnx --out FILE"));
     EXPECT_TRUE(Contains(r.out, "kova-cli report KIND NET [--iterations N]"));
   }
 }

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -268,7 +270,15 @@ TEST_F(NetGraphTest, SaveAsWritesTheWindowsPictureAsABmpFile) {
   frame_->Trigger(kCmdGraphSaveAs);
   ASSERT_EQ(script_.Messages().size(), 1u);
   EXPECT_EQ(script_.Last().caption, "Bitmap Save Error");
-  EXPECT_NE(script_.Last().text.find(bad), std::string::npos);
+  EXPECT_EQ(script_.Last().text, "Cannot write the file " + bad + " (No such file or directory)");
+  // A file that may not be written is left whole, with the reason.
+  ::chmod(path.c_str(), 0444);
+  const std::string before = ReadFile(path);
+  script_.AnswerFile(path);
+  frame_->Trigger(kCmdGraphSaveAs);
+  ASSERT_EQ(script_.Messages().size(), 2u);
+  EXPECT_EQ(script_.Last().text, "Cannot write the file " + path + " (Permission denied)");
+  EXPECT_EQ(ReadFile(path), before);
 }
 
 TEST_F(NetGraphTest, CopyPutsTheWindowsPictureOnTheClipboard) {
