@@ -11,7 +11,8 @@ constexpr const char* kIntro =
     "Usage: kova-cli COMMAND ...\n"
     "Kova's core without windows: turn a CSV file into a data file, make a network, train it,\n"
     "recall it over new data, report on it, write its graphs as text or pictures, or export it\n"
-    "as C or Python code. kova-cli COMMAND --help shows the help of one command.\n";
+    "as C or Python code or an ONNX model. kova-cli COMMAND --help shows the help of one\n"
+    "command.\n";
 
 struct Section {
   Command command;
@@ -34,8 +35,9 @@ const Section kSections[] = {
      "      N+1-N+M)\" and, with a class column, \"classes: A B C\". An empty field, a value that\n"
      "      is not a number in a numeric column, a row of another field count than the header\n"
      "      or an unknown column name is refused with its row (the header is row 1), column\n"
-     "      and text, exit status 1, and nothing is written. --out - writes standard output\n"
-     "      (the summary then goes to standard error).\n"},
+     "      and text, exit status 1, and nothing is written; so is a row or a comment line of\n"
+     "      labels that would be longer than a data file's line may be (999999 characters).\n"
+     "      --out - writes standard output (the summary then goes to standard error).\n"},
     {Command::kNew,
      "  kova-cli new NET --layers N,N,... --data FILE [--functions F,F,...] [--input-col N]\n"
      "                   [--targets FILE] [--target-col N] [--test none|begin:N|end:N|random:N]\n"
@@ -59,9 +61,10 @@ const Section kSections[] = {
      "      network figures of the training panel.\n"},
     {Command::kTrain,
      "  kova-cli train NET [--iterations N] [--save OUT] [--threads N] [--seed N]\n"
-     "                     [--keep-autosave DIR]\n"
+     "                     [--keep-autosave DIR] [--quiet]\n"
      "      Loads NET in training mode with the data files it names and trains it until its\n"
-     "      Max Iterations (or N iterations for this run; the saved file keeps its own limit).\n"
+     "      Max Iterations (or N iterations for this run, N at least 1; the saved file keeps\n"
+     "      its own limit).\n"
      "      Prints these column names, then one line of figures at every screen update:\n"
      "        iteration rms_train rms_test corr_train corr_test tol_train tol_test eta\n"
      "      and, for a classifier (two or more output nodes, every target 0 or 1), the\n"
@@ -97,7 +100,7 @@ const Section kSections[] = {
      "      --out - (or /dev/stdout) writes the outputs to standard output; the panel then goes\n"
      "      to standard error, so the outputs can be piped.\n"},
     {Command::kExport,
-     "  kova-cli export NET --lang c|python --out FILE|FOLDER [--name NAME]\n"
+     "  kova-cli export NET --lang c|python|onnx --out FILE|FOLDER [--name NAME]\n"
      "      Writes the trained NET as code that needs nothing of Kova, every name it defines\n"
      "      beginning with NAME (default: NET's file name without its ending, made into an\n"
      "      identifier: iris-net.net gives iris_net), so one program can hold several\n"
@@ -113,7 +116,13 @@ const Section kSections[] = {
      "      scaling and output unscaling are built in. Compiled with -ffp-contract=off, the C\n"
      "      file gives outputs bit-identical to recall on x86-64; the Python module agrees\n"
      "      with recall to float precision. With --out a folder the file is NAME.c or NAME.py\n"
-     "      there; a FILE.py that Python cannot import (iris-net.py) is refused.\n"},
+     "      there; a FILE.py that Python cannot import (iris-net.py) is refused.\n"
+     "      With --lang onnx one ONNX model (opset 13): input \"input\" and output \"output\",\n"
+     "      float32 [N, inputs] and [N, outputs] for any batch size N, the scaling built in as\n"
+     "      above; the graph is named after the network, and the labels and ranges are in its\n"
+     "      doc string and in the metadata properties \"inputs\" and \"outputs\" (JSON). Its\n"
+     "      outputs agree with recall within 1e-5 relative. With --out a folder the file is\n"
+     "      NAME.onnx there.\n"},
     {Command::kAutoSave,
      "  kova-cli autosave list DIR\n"
      "  kova-cli autosave restore DIR ITERATION --out FILE\n"
@@ -212,6 +221,11 @@ const Section kSections[] = {
 constexpr const char* kNotes =
     "Options take their value as the next argument or after \"=\" (--save=OUT); --out - is\n"
     "standard output.\n"
+    "While train, report and graph train, a status line on standard error (when it is a\n"
+    "terminal) shows the iteration and limit, percent done, time left and the last\n"
+    "training and test RMS errors, rewritten in place at most ten times a second and erased\n"
+    "when the run ends. --quiet (train, report, graph; no value) drops it, and train's\n"
+    "lines of figures and their column names too.\n"
     "Data file names inside a network file are relative to the network file's directory;\n"
     "paths on the command line are relative to the current directory.\n"
     "Data and network files must be regular files. --save, --out onto a device, FIFO or\n"

@@ -26,6 +26,7 @@ struct CliOptions {
   bool hasIterations = false;        // train, graph: --iterations given
   int32_t iterations = 0;      // train, graph: replaces MaxIterations for this run, at least 0
   std::string save;            // train: where to save; empty = the network file itself
+  bool quiet = false;          // train, report, graph: --quiet, no progress line, no figures lines
   int32_t threads = 0;         // train, report: --threads, 1 .. 256; 0 = KOVA_THREADS or every core
   std::string input;           // recall, graph: input data file (graph: recall mode)
   int32_t inputCol = 1;        // recall, graph: one-based column of the first input value
@@ -35,7 +36,7 @@ struct CliOptions {
   std::string out;             // recall: the outputs file; export: the code file; graph: the
                                // graph file ("-": standard output); report: the text file
                                // (empty: standard output)
-  std::string lang;            // export: "c" or "python"
+  std::string lang;            // export: "c", "python" or "onnx"
   std::string exportName;      // export: --name, the prefix of the code's names (empty: from NET)
   int32_t graphKind = -1;      // graph: the kind, 0 .. 14
   bool hasNode = false;        // graph: --node given

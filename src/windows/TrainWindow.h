@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,14 +21,16 @@
 
 namespace kova {
 
+class LiveCurvesWindow;
 class MainWindowHost;
 
 class TrainWindow : public DecoratedFrame, private CommandTarget {
  public:
   TrainWindow(MainWindowHost& host, NetRecord& net, RunState& run);
 
-  // The frame stops asking for commands before the table goes.
-  ~TrainWindow() override { SetCommandTarget(nullptr); }
+  // The frame stops asking for commands before the table goes; the Live Curves window goes
+  // before the frame it belongs to.
+  ~TrainWindow() override;
 
   // Shows the window centred on the host's screen and opens the training session (stores,
   // figures, the panel's three groups). The window is the application's main window by now.
@@ -53,6 +56,8 @@ class TrainWindow : public DecoratedFrame, private CommandTarget {
   void SetStatusText(const std::string& text);  // the message bar
   bool ShowsIconCaption() const { return iconCaption_; }
   GraphCommands& Graphs() { return graphs_; }
+  // The Live Curves window once Live Error Curves has opened it (it may be closed again).
+  LiveCurvesWindow* LiveCurves() const { return live_.get(); }
   // Every menu item and button: its handler and enabling rule.
   const CommandTable& Commands() const { return commands_; }
 
@@ -72,12 +77,15 @@ class TrainWindow : public DecoratedFrame, private CommandTarget {
   void Start();
   void Leave(bool restart);  // Exit and Restart
   void ShowCaption();
+  void OpenLiveCurves();
+  void CloseLiveCurves();
 
   MainWindowHost& host_;
   NetRecord& net_;
   RunState& run_;
   CommandTable commands_;
   GraphCommands graphs_;
+  std::unique_ptr<LiveCurvesWindow> live_;
   bool iconCaption_ = false;
   FileStamp fileStamp_;  // the network file as the load read it or the last save wrote it
 };

@@ -108,6 +108,7 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
                                                         kCmdGraphBothErrorHistories,
                                                         kCmdGraphOutputsVsSequence,
                                                         kCmdGraphTargetsVsOutputs,
+                                                        kCmdLiveCurves,
                                                         kToolSeparator,
                                                         kCmdNetworkInfo,
                                                         kCmdStatistics,
