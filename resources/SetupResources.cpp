@@ -195,7 +195,7 @@ const DialogTemplate& RDATA_DLG() {
       126,
       {
           {kCtlRecallInputName, K::Static, "Input Node File Name:", 7, 6, 230, 10},
-          {kCtlRecallInputFile, K::PushButton, "&Input Node Data FIle", 6, 20, 89, 14},
+          {kCtlRecallInputFile, K::PushButton, "&Input Node Data File", 6, 20, 89, 14},
           {-1, K::Static, "Data Start Column:", 98, 21, 70, 12},
           {kCtlRecallInputColumn, K::Edit, "", 170, 20, 38, 14, kBorder},
           {-1, K::Static, "(Targets Optional for Recall Mode)", 8, 46, 221, 10, kCentred},

@@ -18,7 +18,7 @@ const DialogTemplate& KOVA_DLG() {
   // The group frames come first so that the buttons lie above them.
   static const DialogTemplate t{
       "KOVA",
-      "Kova for Windows",
+      "Kova for Linux",
       177,
       121,
       {
@@ -42,12 +42,12 @@ const DialogTemplate& ABOUT_DLG() {
   // desktop font beside the icon: the text, the shade and the OK button move 18 units right.
   static const DialogTemplate t{
       "ABOUT_DLG",
-      "Kova for Windows",
+      "Kova for Linux",
       207,
       48,
       {
           {-1, ControlKind::IconFrame, "KOVA", 6, 16, 20, 20},
-          {-1, ControlKind::Static, "Kova for Windows\nVersion 2.1\n32-bit Neural Network Modeling",
+          {-1, ControlKind::Static, "Kova for Linux\nVersion 2.1\n32-bit Neural Network Modeling",
            30, 9, 124, 28, kCentred},
           {-1, ControlKind::Shade, "", 159, 0, 1, 48},
           {IDOK, ControlKind::DefPushButton, "OK", 166, 12, 34, 20},

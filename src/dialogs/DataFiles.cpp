@@ -88,7 +88,7 @@ std::optional<CompanionChoice> LoadCompanionChoice(Dialog* dialog, int loadButto
   CompanionChoice choice;
   const bool read =
       ReadCompanionInfo(ThisProgram().CompanionInfoPath, &choice.name, &choice.column);
-  if (!read) ShowMessage(dialog, "No file saved durring Veltab session!", "Invalid Kova Request");
+  if (!read) ShowMessage(dialog, "No file saved during Veltab session!", "Invalid Kova Request");
   dialog->EnableItem(loadButton, false);
   if (!read) return std::nullopt;
   return choice;

@@ -38,7 +38,7 @@ struct CompanionChoice {
   int32_t column = 0;
 };
 // The "Load Veltab Info" button: reads the information file beside the program; without one
-// says "No file saved durring Veltab session!" ("Invalid Kova Request") over dialog. Either way
+// says "No file saved during Veltab session!" ("Invalid Kova Request") over dialog. Either way
 // the button loadButton is disabled afterwards.
 std::optional<CompanionChoice> LoadCompanionChoice(Dialog* dialog, int loadButton);
 

@@ -3,7 +3,7 @@
 
 namespace kova {
 
-const char* const kNetFilter = "Kova Files (*.net)|*.net|All Files(*.*)|*.*|";
+const char* const kNetFilter = "Kova Files (*.net)|*.net|All Files (*.*)|*.*|";
 const char* const kDataFilter = "All Files (*.*)|*.*|";
 
 FileDialogSpec SaveDialog(const char* title, const char* filter, bool noChangeDir) {

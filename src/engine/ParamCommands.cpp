@@ -17,24 +17,25 @@ namespace {
 
 constexpr ParamCommand kCommands[] = {
     {ParamId::LearnRate, "Set Learn Rate", "Eta (between 0. and 1.):", "Learn Rate Eta Invalid",
-     true},
+     true, "a number above 0 and at most 1"},
     {ParamId::EtaMin, "Set LRC Min Learn Rate",
-     "Eta Min (between 0. and 1.):", "LRC Min Eta Invalid", true},
+     "Eta Min (between 0. and 1.):", "LRC Min Eta Invalid", true, "a number from 0 to 1"},
     {ParamId::EtaMax, "Set LRC Max Learn Rate",
-     "Eta Max (between 0. and 1.):", "LRC Max Eta Invalid", true},
+     "Eta Max (between 0. and 1.):", "LRC Max Eta Invalid", true, "a number above 0 and at most 1"},
     {ParamId::Momentum, "Set Momentum Factor",
-     "Alpha (between 0. and 1.):", "Momentum Factor Invalid", true},
+     "Alpha (between 0. and 1.):", "Momentum Factor Invalid", true, "a number from 0 to 1"},
     {ParamId::DoraZodu, "Set Dora-Zodu Coefficient",
-     "Coefficient (between 0. and 3.):", "Dora-Zodu Coef Invalid", true},
-    {ParamId::Tolerance, "Set Tolerance", "Tolerance Monitor Value:", "Tolerance Monitors", true},
-    {ParamId::WeightRate, "Set Patterns per Iteration",
-     "Process ? Patterns per Iteration:", "Pats per Iterations Invalid", false},
+     "Coefficient (between 0. and 3.):", "Dora-Zodu Coef Invalid", true, "a number from 0 to 3"},
+    {ParamId::Tolerance, "Set Tolerance", "Tolerance Monitor Value:", "Tolerance Monitors", true,
+     "a number of 0 or more"},
+    {ParamId::WeightRate, "Set Patterns per Iteration", "Process ? Patterns per Iteration:",
+     "Pats per Iterations Invalid", false, "a whole number from 0 to 2147483647"},
     {ParamId::MaxIterations, "Set Max Iterations", "Maximum Iterations:", "Iteration Value Invalid",
-     false},
-    {ParamId::SaveRate, "Set AutoSave Rate",
-     "AutoSave Iteration Interval:", "AutoSave Rate Invalid", false},
-    {ParamId::ScreenRate, "Set Screen Update Rate",
-     "Screen Update Iteration Interval:", "Screen Update Rate Invalid", false},
+     false, "a whole number from 0 to 2147483647"},
+    {ParamId::SaveRate, "Set AutoSave Rate", "AutoSave Iteration Interval:",
+     "AutoSave Rate Invalid", false, "a whole number from 0 to 2147483647"},
+    {ParamId::ScreenRate, "Set Screen Update Rate", "Screen Update Iteration Interval:",
+     "Screen Update Rate Invalid", false, "a whole number from 1 to 2147483647"},
 };
 
 // The field of each command; Net is NetRecord or const NetRecord.
@@ -92,6 +93,13 @@ bool FloatAccepted(ParamId id, float v) {
 
 bool IntAccepted(ParamId id, int32_t v) { return id == ParamId::ScreenRate ? v >= 1 : v >= 0; }
 
+// "1.5" is not accepted.\nEnter a number above 0 and at most 1.
+std::string RejectionText(const ParamCommand& cmd, const std::string& text) {
+  const std::string typed =
+      text.empty() ? std::string("No value entered.") : "\"" + text + "\" is not accepted.";
+  return typed + "\nEnter " + cmd.accepts + ".";
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> StoredParamWarnings(const NetRecord& net) {
@@ -133,7 +141,7 @@ ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, ParamId id, const st
     if (ok) *IntField(net, id) = v;
   }
   if (!ok) {
-    out.errorText = text;
+    out.errorText = RejectionText(*cmd, text);
     out.errorCaption = cmd->errorCaption;
     return out;
   }

@@ -35,6 +35,7 @@ struct ParamCommand {
   const char* label;         // the prompt's label, e.g. "Eta (between 0. and 1.):"
   const char* errorCaption;  // caption of the rejection box, e.g. "Learn Rate Eta Invalid"
   bool isFloat;              // float field (shown "%f") or integer field ("%d")
+  const char* accepts;       // what the command accepts, e.g. "a number above 0 and at most 1"
 };
 
 // The value command of that parameter.
@@ -45,7 +46,7 @@ std::string ParamProposal(const NetRecord& net, ParamId id);
 
 struct ParamOutcome {
   bool accepted = false;
-  std::string errorText;        // rejected: the entered text itself
+  std::string errorText;        // rejected: RejectionText, the typed text and what is accepted
   std::string errorCaption;     // rejected: the command's error caption
   bool refreshResults = false;  // accepted learn rate: the panel's run figures show it
 };
@@ -55,7 +56,9 @@ struct ParamOutcome {
 // a number reads as 0), checks the command's range and stores the value. Side effects:
 // tolerance recomputes TolMonitor and ScaledTolerance; patterns per iteration settles
 // PatsPerUpdate. Out of range (a float that is NaN or infinite as a float included): nothing
-// changes and the outcome carries the text and caption of the rejection box.
+// changes and the outcome carries the text and caption of the rejection box; the text reads
+// "\"1.5\" is not accepted.\nEnter a number above 0 and at most 1." ("No value entered." in
+// place of the first sentence for an empty text).
 ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, ParamId id, const std::string& text);
 
 // The stored learn rate, learn-rate bounds, momentum and DORA-Zodu coefficient that lie outside

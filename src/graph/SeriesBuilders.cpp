@@ -289,7 +289,7 @@ void BuildHiddenStrengthsGraph(CURVE_DEF& g, const NetRecord& net, int32_t l,
   const int32_t n = std::min(units, int32_t(values.size()));
   NodeFigures(g, n, values);
   SetTitles(g,
-            Text(kTitleChars, "Cummulative Connection Strengths From Nodes in Hidden Layer %d", l),
+            Text(kTitleChars, "Cumulative Connection Strengths From Nodes in Hidden Layer %d", l),
             "Node Number", "Connection Strength");
   g.FixedXMin = 0;
   g.FixedXMax = float(units + 1);

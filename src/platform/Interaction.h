@@ -15,7 +15,7 @@ class Printer;
 class Window;
 
 // A file dialog as the program describes it. The filter uses the pipe-separated form
-// "Kova Files (*.net)|*.net|All Files(*.*)|*.*|": pairs of a description and patterns.
+// "Kova Files (*.net)|*.net|All Files (*.*)|*.*|": pairs of a description and patterns.
 struct FileDialogSpec {
   std::string title;
   std::string filter;

@@ -216,7 +216,7 @@ void DumDlg::Copy() { Image::FromWindow(*this, ClientRect())->CopyToClipboard();
 void DumDlg::SaveAs() {
   const std::unique_ptr<Image> picture = Image::FromWindow(*this, ClientRect());
   const FileDialogSpec spec =
-      SaveDialog("Save NetGraph Bitmap as...", "bitmap (*.bmp)|*.bmp", true);
+      SaveDialog("Save NetGraph Bitmap as...", "Bitmap Files (*.bmp)|*.bmp", true);
   std::string path;
   if (!Interaction::Current().SaveFile(this, spec, &path) || path.empty()) return;
   if (!picture->Save(path)) ShowMessage(this, "Cannot write the file " + path, "Bitmap Save Error");

@@ -192,7 +192,8 @@ void VirtualList::Resized() {
 }
 
 void VirtualList::SaveAsText() {
-  const FileDialogSpec spec = SaveDialog("Save Information as...", "bitmap (*.txt)|*.txt", true);
+  const FileDialogSpec spec =
+      SaveDialog("Save Information as...", "Text Files (*.txt)|*.txt", true);
   std::string path;
   if (!Interaction::Current().SaveFile(this, spec, &path) || path.empty()) return;
   // A file that cannot be written is left alone without a message.

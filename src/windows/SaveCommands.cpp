@@ -30,10 +30,10 @@ void SaveOutputs(Window* owner, const NetRecord& net) {
   std::string path;
   const FileDialogSpec dialog =
       SaveDialog("Save Net Outputs/Targets As ASCII File...",
-                 "Kova Output File (*.out)|*.out|All Files(*.*)|*.*|", true);
+                 "Kova Output File (*.out)|*.out|All Files (*.*)|*.*|", true);
   if (!Interaction::Current().SaveFile(owner, dialog, &path)) return;
   if (!WriteOutputsFile(path, net))
-    ShowMessage(owner, "File Error Writting Outputs", "Output/Target Save Aborted");
+    ShowMessage(owner, "File Error Writing Outputs", "Output/Target Save Aborted");
 }
 
 bool HasUnsavedTraining(const NetRecord& net, const RunState& run) {

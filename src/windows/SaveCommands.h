@@ -14,7 +14,7 @@ namespace kova {
 class Window;
 
 // "Save Net Outputs/Targets As ASCII File...": writes the outputs file, or says
-// "File Error Writting Outputs" ("Output/Target Save Aborted").
+// "File Error Writing Outputs" ("Output/Target Save Aborted").
 void SaveOutputs(Window* owner, const NetRecord& net);
 
 // Writes the AutoSave snapshot of `iteration` as a network file the way Save AutoSave Network

@@ -307,7 +307,7 @@ void TrainWindow::SaveErrorHistory() {
   std::string path;
   const FileDialogSpec dialog =
       SaveDialog("Save Error Data As ASCII File...",
-                 "Kova Error File (*.err)|*.err|All Files(*.*)|*.*|", true);
+                 "Kova Error File (*.err)|*.err|All Files (*.*)|*.*|", true);
   if (!Interaction::Current().SaveFile(this, dialog, &path)) return;
   std::string msg;
   if (!ExportErrorHistory(run_, path, msg)) ShowMessage(this, msg, "Error History Save Aborted");

@@ -162,7 +162,7 @@ TEST_F(StartupDialog, OpenUsesTheNetworkFileDialogAndFallsBackToNew) {
   ASSERT_FALSE(ui_.Log().empty());
   EXPECT_EQ(ui_.Log()[0].kind, "open");
   EXPECT_EQ(ui_.Log()[0].text, "Open Kova Network");
-  EXPECT_EQ(ui_.Log()[0].caption, "Kova Files (*.net)|*.net|All Files(*.*)|*.*|");
+  EXPECT_EQ(ui_.Log()[0].caption, "Kova Files (*.net)|*.net|All Files (*.*)|*.*|");
   EXPECT_EQ(net_.FileName, good);
   EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", good)) << frame_->Caption();
   EXPECT_EQ(dlg.FocusedItem(), kCtlStartOpen);
@@ -245,7 +245,7 @@ TEST_F(StartupDialog, AboutShowsTheAboutBox) {
   dlg.Press(kCtlStartAbout);
   ASSERT_EQ(ui_.Log().size(), 1u);
   EXPECT_EQ(ui_.Last().caption, "ABOUT_DLG");
-  EXPECT_EQ(title, "Kova for Windows");
+  EXPECT_EQ(title, "Kova for Linux");
 }
 
 TEST(SplashWindow, DrawsThePictureInsideAOnePixelMargin) {

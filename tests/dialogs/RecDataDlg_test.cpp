@@ -188,7 +188,7 @@ TEST_F(RecDataDlgTest, LoadVeltabInfo) {
   };
   const std::string from = dir.File("from-companion.dat");
   const Case cases[] = {
-      {nullptr, {"No file saved durring Veltab session!"}, "", "keep.dat", "3", "4"},
+      {nullptr, {"No file saved during Veltab session!"}, "", "keep.dat", "3", "4"},
       {"%s\n0\n", {}, from, "keep.dat", "1", "4"},
       {"%s\r\n7\n", {}, from, from, "1", "7"},
       {"\n7\n", {}, "", "keep.dat", "3", "4"},

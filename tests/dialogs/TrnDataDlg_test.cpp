@@ -270,7 +270,7 @@ TEST_F(TrnDataDlgTest, LoadVeltabInfoSetsBothFilesOnce) {
     d.Press(kCtlDataLoadInfo);  // the file was deleted after reading
     enabledAfter = d.IsItemEnabled(kCtlDataLoadInfo);
   });
-  ASSERT_EQ(Texts(), std::vector<std::string>{"No file saved durring Veltab session!"});
+  ASSERT_EQ(Texts(), std::vector<std::string>{"No file saved during Veltab session!"});
   EXPECT_EQ(ui.Messages()[0].caption, "Invalid Kova Request");
   EXPECT_FALSE(enabledAfter);
 }

@@ -110,7 +110,10 @@ TEST_F(ParamCommandsTest, Ranges) {
     EXPECT_EQ(out.accepted, c.accepted);
     EXPECT_EQ(Field(c.id), c.stored);
     if (!c.accepted) {
-      EXPECT_EQ(out.errorText, c.text);
+      const std::string typed = std::string(c.text).empty()
+                                    ? std::string("No value entered.")
+                                    : "\"" + std::string(c.text) + "\" is not accepted.";
+      EXPECT_EQ(out.errorText, typed + "\nEnter " + FindParamCommand(c.id).accepts + ".");
       EXPECT_EQ(out.errorCaption, FindParamCommand(c.id).errorCaption);
     }
   }
@@ -118,8 +121,11 @@ TEST_F(ParamCommandsTest, Ranges) {
 
 TEST_F(ParamCommandsTest, RejectedLearnRateNamesTheTextAndTheCaption) {
   const ParamOutcome out = ApplyParamEntry(net_, run_, ParamId::LearnRate, "1.5");
-  EXPECT_EQ(out.errorText, "1.5");
+  EXPECT_EQ(out.errorText, "\"1.5\" is not accepted.\nEnter a number above 0 and at most 1.");
   EXPECT_EQ(out.errorCaption, "Learn Rate Eta Invalid");
+  const ParamOutcome screen = ApplyParamEntry(net_, run_, ParamId::ScreenRate, "0");
+  EXPECT_EQ(screen.errorText, "\"0\" is not accepted.\nEnter a whole number from 1 to 2147483647.");
+  EXPECT_EQ(screen.errorCaption, "Screen Update Rate Invalid");
   EXPECT_TRUE(ApplyParamEntry(net_, run_, ParamId::LearnRate, "0.5").refreshResults);
   EXPECT_FALSE(ApplyParamEntry(net_, run_, ParamId::Momentum, "0.5").refreshResults);
 }

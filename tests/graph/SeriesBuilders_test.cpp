@@ -370,7 +370,7 @@ TEST(AnalysisGraphs, StrengthsAndContributionsWithTheirFixedXRange) {
   EXPECT_EQ(h.nCurves, 1);
   EXPECT_EQ(h.X[0], (std::vector<float>{1, 2}));
   EXPECT_EQ(h.Y[0], strengths);
-  EXPECT_EQ(h.Title, "Cummulative Connection Strengths From Nodes in Hidden Layer 1");
+  EXPECT_EQ(h.Title, "Cumulative Connection Strengths From Nodes in Hidden Layer 1");
   EXPECT_EQ(h.XTitle, "Node Number");
   EXPECT_EQ(h.YTitle, "Connection Strength");
   EXPECT_EQ(h.Marker[0], kSquare);
@@ -548,7 +548,7 @@ TEST(BuildGraph, DispatchesEachKindToItsBuilder) {
       {4, "Scatter Comparison of Normalized Targets vs. Net Outputs", f.net.Targets[0][0]},
       {5, "Targets - Network Output Error vs Input Sequence Number", f.Targ(0, 1) - f.Out(0, 1)},
       {6, "Input Node 1", UnscaleValue(f.net.Layers[0].Out[0][0], 100, 200)},
-      {7, "Cummulative Connection Strengths From Nodes in Hidden Layer 1", 10},
+      {7, "Cumulative Connection Strengths From Nodes in Hidden Layer 1", 10},
       {8, "Percent Contributions From Inputs on Output Node 1", 10},
       {9, "Correlation Coefficient History", 0.4f},
       {10, "Test Set Correlation Coefficient History", 0.5f},

@@ -81,8 +81,8 @@ TEST(FileFilters, PipeFormBecomesQtNameFilters) {
     const char* qt;
   };
   for (Case c : {
-           Case{"Kova Files (*.net)|*.net|All Files(*.*)|*.*|",
-                "Kova Files (*.net) (*.net);;All Files(*.*) (*)"},
+           Case{"Kova Files (*.net)|*.net|All Files (*.*)|*.*|",
+                "Kova Files (*.net) (*.net);;All Files (*.*) (*)"},
            Case{"Data (*.dat;*.txt)|*.dat;*.txt", "Data (*.dat;*.txt) (*.dat *.txt)"},
            Case{"", ""},
            Case{"Lonely description|", ""},

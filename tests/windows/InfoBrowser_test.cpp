@@ -221,7 +221,7 @@ TEST_F(BrowserTest, SaveAsWritesPlainText) {
   ASSERT_EQ(script.Log().size(), 1u);
   EXPECT_EQ(script.Last().kind, "save");
   EXPECT_EQ(script.Last().text, "Save Information as...");
-  EXPECT_EQ(script.Last().caption, "bitmap (*.txt)|*.txt");
+  EXPECT_EQ(script.Last().caption, "Text Files (*.txt)|*.txt");
   // Records are cut at 12 characters; trailing spaces go, a blank line keeps one space.
   EXPECT_EQ(ReadFile(dir.File("report.txt")), " Statistics\n \n a   b\n \n");
 

@@ -250,7 +250,7 @@ TEST_F(NetGraphTest, SaveAsWritesTheWindowsPictureAsABmpFile) {
   ASSERT_EQ(script_.Log().size(), 1u);
   EXPECT_EQ(script_.Last().kind, "save");
   EXPECT_EQ(script_.Last().text, "Save NetGraph Bitmap as...");
-  EXPECT_EQ(script_.Last().caption, "bitmap (*.bmp)|*.bmp");
+  EXPECT_EQ(script_.Last().caption, "Bitmap Files (*.bmp)|*.bmp");
   ASSERT_TRUE(FileExists(path));
   EXPECT_EQ(ReadFile(path).substr(0, 2), "BM");
   QImage saved(QString::fromStdString(path));

@@ -348,7 +348,7 @@ TEST_F(TrainWindowTest, SaveNetworkOfANewNetworkGoesToSaveAs) {
   ASSERT_EQ(script_.Log().size(), 1u);
   EXPECT_EQ(script_.Last().kind, "save");
   EXPECT_EQ(script_.Last().text, "Save Network As...");
-  EXPECT_EQ(script_.Last().caption, "Kova Files (*.net)|*.net|All Files(*.*)|*.*|");
+  EXPECT_EQ(script_.Last().caption, "Kova Files (*.net)|*.net|All Files (*.*)|*.*|");
   EXPECT_EQ(app_->Net.FileName, saved);
   EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", saved)) << frame_->Caption();
   EXPECT_EQ(ReadFile(saved).rfind("KOVAV2.1\n", 0), 0u);
@@ -449,19 +449,19 @@ TEST_F(TrainWindowTest, ExportsWriteTheirFilesOrSayWhy) {
   script_.AnswerFile(dir_.File("run.out"));
   frame_->Trigger(kCmdSaveOutputs);
   EXPECT_EQ(script_.Last().text, "Save Net Outputs/Targets As ASCII File...");
-  EXPECT_EQ(script_.Last().caption, "Kova Output File (*.out)|*.out|All Files(*.*)|*.*|");
+  EXPECT_EQ(script_.Last().caption, "Kova Output File (*.out)|*.out|All Files (*.*)|*.*|");
   EXPECT_EQ(LineCount(ReadFile(dir_.File("run.out"))), 8u);
 
   script_.AnswerFile(dir_.File("run.err"));
   frame_->Trigger(kCmdSaveErrorHistory);
   EXPECT_EQ(script_.Last().text, "Save Error Data As ASCII File...");
-  EXPECT_EQ(script_.Last().caption, "Kova Error File (*.err)|*.err|All Files(*.*)|*.*|");
+  EXPECT_EQ(script_.Last().caption, "Kova Error File (*.err)|*.err|All Files (*.*)|*.*|");
   EXPECT_EQ(LineCount(ReadFile(dir_.File("run.err"))), 4u);  // one per screen update
 
   script_.AnswerFile(dir_.File("missing/run.out"));
   frame_->Trigger(kCmdSaveOutputs);
   ASSERT_EQ(script_.Messages().size(), 1u);
-  EXPECT_EQ(script_.Last().text, "File Error Writting Outputs");
+  EXPECT_EQ(script_.Last().text, "File Error Writing Outputs");
   EXPECT_EQ(script_.Last().caption, "Output/Target Save Aborted");
 }
 
@@ -500,13 +500,13 @@ TEST_F(TrainWindowTest, SaveAutoSaveNetworkWritesTheChosenSnapshot) {
 
 TEST_F(TrainWindowTest, ParameterPromptsCheckStoreAndRefresh) {
   Open();
-  // Rejected: the box reads the entered text; nothing changes.
+  // Rejected: the box reads the entered text and what the command accepts; nothing changes.
   AnswerPrompt("1.5");
   frame_->Trigger(kCmdLearnRate);
   EXPECT_EQ(script_.Log().front().kind, "dialog");
   EXPECT_EQ(proposal_, "0.100000");
   ASSERT_EQ(script_.Messages().size(), 1u);
-  EXPECT_EQ(script_.Last().text, "1.5");
+  EXPECT_EQ(script_.Last().text, "\"1.5\" is not accepted.\nEnter a number above 0 and at most 1.");
   EXPECT_EQ(script_.Last().caption, "Learn Rate Eta Invalid");
   EXPECT_EQ(script_.Last().icon, Icon::Exclamation);
   EXPECT_EQ(app_->Net.Eta, 0.1f);
@@ -518,7 +518,7 @@ TEST_F(TrainWindowTest, ParameterPromptsCheckStoreAndRefresh) {
   AnswerPrompt("1e39");
   frame_->Trigger(kCmdTolerance);
   ASSERT_EQ(script_.Messages().size(), 1u);
-  EXPECT_EQ(script_.Last().text, "1e39");
+  EXPECT_EQ(script_.Last().text, "\"1e39\" is not accepted.\nEnter a number of 0 or more.");
   EXPECT_EQ(script_.Last().caption, "Tolerance Monitors");
   EXPECT_EQ(app_->Run.TolMonitor, 0);
 
