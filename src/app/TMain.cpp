@@ -81,6 +81,8 @@ void TMain::Command(int id) {
   }
 }
 
+void TMain::HelpKey() { Command(kCtlStartHelp); }
+
 void TMain::Cancel() {
   // The frame is the main window: the program ends once the application lets it close.
   if (host_)

@@ -21,7 +21,8 @@ class TMain : public Dialog {
   explicit TMain(NetRecord* net, StartupHost* host = nullptr);
   void SetupWindow() override;
   void Command(int id) override;
-  void Cancel() override;  // Exit: the host ends the program
+  void Cancel() override;   // Exit: the host ends the program
+  void HelpKey() override;  // F1: as the Help button
 
   void NewNetwork();
   bool OpenNetworkFile(std::string path);  // false (after its message) when refused

@@ -58,10 +58,26 @@ void DialogWidget::keyPressEvent(QKeyEvent* e) {
       dlg->Command(IDCANCEL);
     return;
   }
+  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier && dlg) {
+    dlg->HelpKey();
+    return;
+  }
   QDialog::keyPressEvent(e);
 }
 
 void DialogWidget::closeEvent(QCloseEvent* e) { CloseHook(e); }
+
+bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(e);
+    auto* dlg = dynamic_cast<Dialog*>(Owner());
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && dlg) {
+      dlg->HelpKey();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, e);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Dialog
@@ -279,6 +295,7 @@ QWidget* Dialog::MakeWidget(QWidget* parentWidget) {
     if (c.kind == ControlKind::Static && c.text.find('&') != std::string::npos)
       accessLabel = qobject_cast<QLabel*>(w);
     if (c.style & kDisabled) w->setEnabled(false);
+    w->installEventFilter(d);
     if (c.id != -1) {
       w->setProperty("kovaId", c.id);
       if (!impl_->controls.count(c.id)) impl_->controls[c.id] = w;
@@ -326,6 +343,10 @@ void Dialog::CloseDialog(int result) {
 }
 
 void Dialog::CloseRequested() { Command(IDCANCEL); }
+
+void Dialog::HelpKey() {
+  if (HasItem(IDHELP) && IsItemEnabled(IDHELP)) Command(IDHELP);
+}
 
 void Dialog::Command(int id) {
   if (id == IDOK)

@@ -80,6 +80,9 @@ class Dialog : public Window {
   virtual void Cancel() { CloseDialog(IDCANCEL); }
   // The close box of a dialog of its own is Cancel (Command(IDCANCEL)).
   void CloseRequested() override;
+  // F1 pressed in the dialog (and not taken by a shortcut of its frame). Default: the enabled
+  // Help button's command (Command(IDHELP)); a dialog without one does nothing.
+  virtual void HelpKey();
 
   // Controls by id.
   void SetItemText(int id, const std::string& text);

@@ -30,6 +30,7 @@ NetGraphDlg::NetGraphDlg(Window* parent, std::unique_ptr<DumDlg> graph)
   SetToolBar(kGraphTools);
   SetIcon("KOVA");
   SetMenu(res::GRAPH_MENU());
+  SetShortcut(kCmdHelp, "F1");
   Graph()->SetStatusSink([this](const std::string& text) { Bar().SetText(text); });
   AddCommands();
 }

@@ -2,7 +2,9 @@
 // and its messages, About; and the splash window's picture with its margin.
 #include "app/TMain.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <filesystem>
@@ -12,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "app/AppFixture.h"
+#include "model/ProgramPaths.h"
 #include "platform/Frame.h"
+#include "platform/HelpViewer.h"
 #include "resources/Ids.h"
 #include "resources/Resources.h"
 #include "support/ScriptedInteraction.h"
@@ -246,6 +250,19 @@ TEST_F(StartupDialog, AboutShowsTheAboutBox) {
   ASSERT_EQ(ui_.Log().size(), 1u);
   EXPECT_EQ(ui_.Last().caption, "ABOUT_DLG");
   EXPECT_EQ(title, "Kova for Linux");
+}
+
+TEST_F(StartupDialog, F1OpensTheStartupPage) {
+  ThisProgram().HelpPath = std::string(KOVA_TEST_DATA) + "/../../resources/KOVA.HLP";
+  TMain& dlg = Show();
+  frame_->Show();
+  dlg.FocusItem(kCtlStartRun);
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QCoreApplication::sendEvent(dlg.Widget()->focusWidget(), &f1);
+  HelpViewer* viewer = CurrentHelpViewer();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->Title(), "The start-up window");
+  delete viewer;
 }
 
 TEST(SplashWindow, DrawsThePictureInsideAOnePixelMargin) {

@@ -120,6 +120,7 @@ TEST_F(NetGraphTest, FrameHasItsMenuToolBarHintsAndTheTitleAsCaption) {
                 "&AutoSave Snapshots=Show or Hide the AutoSave Snapshots on the Curve", "&Help",
                 "&Help=Kova Help"}));
   EXPECT_EQ(frame_->Bar().Text(), "NetGraph");
+  EXPECT_EQ(frame_->Shortcut(kCmdHelp), "F1");
   frame_->Highlight(kCmdGraphCopy);
   EXPECT_EQ(frame_->Bar().Shown(), "Copy Graph to Clipboard");
   EXPECT_EQ(frame_->Caption(), G().Curves.Title);
