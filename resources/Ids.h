@@ -100,6 +100,7 @@ enum ControlId : int {
   kCtlStartHelp = 108,
   kCtlStartAbout = 109,
   kCtlStartExit = 110,
+  kCtlStartRecent = 111,  // the recent networks list
   // Training status panel "TRAIN_DLG": definition, controls, results
   kCtlTrainNetName = 101,
   kCtlTrainLayers = 102,

@@ -19,7 +19,7 @@ const DialogTemplate& KOVA_DLG() {
   static const DialogTemplate t{
       "KOVA",
       "Kova for Linux",
-      177,
+      335,
       121,
       {
           {-1, ControlKind::GroupBox, "Select Network", 11, 4, 156, 40},
@@ -32,6 +32,9 @@ const DialogTemplate& KOVA_DLG() {
           {kCtlStartHelp, ControlKind::PushButton, "&Help", 9, 99, 50, 14, kGroup},
           {kCtlStartAbout, ControlKind::PushButton, "&About", 64, 99, 50, 14},
           {kCtlStartExit, ControlKind::PushButton, "E&xit", 119, 99, 50, 14},
+          {-1, ControlKind::Static, "Rec&ent Networks:", 177, 6, 150, 9},
+          {kCtlStartRecent, ControlKind::ListBox, "", 177, 16, 150, 97,
+           kGroup | kVScroll | kNotify},
       },
   };
   return t;

@@ -27,7 +27,7 @@ const char kTargetFilePrefix[] = "Target Data File: ";
 void ChooseDataFile(Dialog* dialog, const char* title, std::string* name, int staticId,
                     const char* prefix) {
   std::string path;
-  if (!Interaction::Current().OpenFile(dialog, OpenDialog(title, kDataFilter, true), &path)) return;
+  if (!AskOpenFile(dialog, OpenDialog(title, kDataFilter, true), FileKind::Data, &path)) return;
   *name = path;
   dialog->SetItemText(staticId, prefix + path);
 }

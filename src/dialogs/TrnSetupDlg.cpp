@@ -71,13 +71,14 @@ void TrnSetupDlg::Ok() {
 void TrnSetupDlg::SaveNetworkSetup() {
   const FileDialogSpec spec = SaveDialog("Save Network As...", kNetFilter, false);
   std::string path;
-  if (!Interaction::Current().SaveFile(this, spec, &path)) return;
+  if (!AskSaveFile(this, spec, FileKind::Network, &path)) return;
 
   SessionMessage message;
   if (kova::SaveNetworkSetup(*net_, path, &message) != SetupSave::kSaved) {
     ShowMessage(this, message.text, message.caption);
     return;
   }
+  NoteRecentNetwork(net_->FileName);
   Window* startup = Parent();
   if (startup && startup->Parent())
     startup->Parent()->SetCaption(MakeCaption(this, "Kova - ", net_->FileName));

@@ -75,6 +75,13 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
       dlg->HelpKey();
       return true;
     }
+    // Return or Enter on a notifying list box's current entry.
+    auto* list = qobject_cast<QListWidget*>(watched);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && list && list->property("kovaNotify").toBool() && list->currentItem() && dlg) {
+      dlg->Command(list->property("kovaId").toInt());
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, e);
 }
@@ -174,6 +181,14 @@ QWidget* MakeCheckBox(const ControlTemplate& c, Rect&, ControlBuild& build) {
 QWidget* MakeEdit(const ControlTemplate& c, Rect&, ControlBuild& build) {
   auto* e = new QLineEdit(ToQ(c.text), build.widget);
   if (c.limit > 0) e->setMaxLength(c.limit);
+  if (c.style & kNotify) {
+    Dialog* dialog = build.dialog;
+    DialogWidget* d = build.widget;
+    const int id = c.id;
+    QObject::connect(e, &QLineEdit::textChanged, d, [dialog, id, d]() {
+      if (d->Owner()) dialog->Command(id);
+    });
+  }
   e->setReadOnly(c.style & kReadOnly);
   e->setAlignment(TextAlign(c.style) | Qt::AlignVCenter);
   e->setTextMargins(1, 0, 1, 0);
@@ -213,6 +228,15 @@ QWidget* MakeListBox(const ControlTemplate& c, Rect&, ControlBuild& build) {
   l->setVerticalScrollBarPolicy((c.style & kVScroll) ? Qt::ScrollBarAsNeeded
                                                      : Qt::ScrollBarAlwaysOff);
   l->setUniformItemSizes(true);
+  if (c.style & kNotify) {
+    Dialog* dialog = build.dialog;
+    DialogWidget* d = build.widget;
+    const int id = c.id;
+    QObject::connect(l, &QListWidget::itemClicked, d, [dialog, id, d]() {
+      if (d->Owner()) dialog->Command(id);
+    });
+    l->setProperty("kovaNotify", true);  // Return: see DialogWidget::eventFilter
+  }
   return l;
 }
 

@@ -37,6 +37,9 @@ enum : unsigned {
   kReadOnly = 1u << 6,     // edit
   kDisabled = 1u << 7,     // initially disabled
   kRight = 1u << 8,        // right-aligned text
+  // Notifications reach Command(id): list box, a click on an entry or Return on the current
+  // one; edit, every change of its text (typed or set).
+  kNotify = 1u << 9,
 };
 
 struct ControlTemplate {

@@ -193,6 +193,7 @@ static bool RunFileDialog(Window* owner, const FileDialogSpec& spec, std::string
   dlg.setOption(QFileDialog::DontConfirmOverwrite, !(save && spec.overwritePrompt));
   dlg.setDirectory(ToQ(spec.initialDir.empty() ? FileDialogDirectory() : spec.initialDir));
   if (!spec.filter.empty()) dlg.setNameFilters(ToQ(QtNameFilters(spec.filter)).split(";;"));
+  if (!spec.defaultSuffix.empty()) dlg.setDefaultSuffix(ToQ(spec.defaultSuffix));
   if (!spec.initialName.empty()) dlg.selectFile(ToQ(spec.initialName));
   bool ok = false;
   while (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {

@@ -21,6 +21,7 @@ struct FileDialogSpec {
   std::string filter;
   std::string initialName;
   std::string initialDir;        // empty: the current directory
+  std::string defaultSuffix;     // save: added to a name typed without one ("net", no dot)
   bool overwritePrompt = false;  // save: ask before replacing an existing file
   bool hideReadOnly = true;
   bool noChangeDir = false;  // leave the current directory as it was

@@ -218,7 +218,7 @@ void DumDlg::SaveAs() {
   const FileDialogSpec spec =
       SaveDialog("Save NetGraph Bitmap as...", "Bitmap Files (*.bmp)|*.bmp", true);
   std::string path;
-  if (!Interaction::Current().SaveFile(this, spec, &path) || path.empty()) return;
+  if (!AskSaveFile(this, spec, FileKind::Picture, &path)) return;
   if (!picture->Save(path)) ShowMessage(this, "Cannot write the file " + path, "Bitmap Save Error");
 }
 

@@ -12,7 +12,7 @@ bool SaveSnapshotAs(Window* owner, const std::string& storePath, int32_t iterati
                     const std::string& title, std::string* savedPath) {
   std::string path;
   const FileDialogSpec dialog = SaveDialog(title.c_str(), kNetFilter, true);
-  if (!Interaction::Current().SaveFile(owner, dialog, &path) || path.empty()) return false;
+  if (!AskSaveFile(owner, dialog, FileKind::Network, &path)) return false;
   std::string msg;
   SetWaitCursor(true);
   const bool copied = CopySnapshot(storePath, iteration, path, msg);
@@ -22,6 +22,7 @@ bool SaveSnapshotAs(Window* owner, const std::string& storePath, int32_t iterati
     ShowMessage(owner, "File Not Saved", "Network AutoSave Aborted");
     return false;
   }
+  NoteRecentNetwork(path);
   if (savedPath) *savedPath = path;
   return true;
 }
@@ -31,7 +32,7 @@ void SaveOutputs(Window* owner, const NetRecord& net) {
   const FileDialogSpec dialog =
       SaveDialog("Save Net Outputs/Targets As ASCII File...",
                  "Kova Output File (*.out)|*.out|All Files (*.*)|*.*|", true);
-  if (!Interaction::Current().SaveFile(owner, dialog, &path)) return;
+  if (!AskSaveFile(owner, dialog, FileKind::Data, &path)) return;
   if (!WriteOutputsFile(path, net))
     ShowMessage(owner, "File Error Writing Outputs", "Output/Target Save Aborted");
 }

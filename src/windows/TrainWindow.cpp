@@ -294,9 +294,10 @@ bool TrainWindow::SaveNetworkAs() {
   Halt();
   std::string path;
   const FileDialogSpec dialog = SaveDialog("Save Network As...", kNetFilter, false);
-  if (!Interaction::Current().SaveFile(this, dialog, &path)) return false;
+  if (!AskSaveFile(this, dialog, FileKind::Network, &path)) return false;
   // The caption follows the record: the new name once written, the old one after a failure.
   const bool saved = SaveWithWaitCursor(path, [&] { return SaveNetworkFileAs(net_, path); });
+  if (saved) NoteRecentNetwork(path);
   ShowCaption();
   return saved;
 }
@@ -308,7 +309,7 @@ void TrainWindow::SaveErrorHistory() {
   const FileDialogSpec dialog =
       SaveDialog("Save Error Data As ASCII File...",
                  "Kova Error File (*.err)|*.err|All Files (*.*)|*.*|", true);
-  if (!Interaction::Current().SaveFile(this, dialog, &path)) return;
+  if (!AskSaveFile(this, dialog, FileKind::Data, &path)) return;
   std::string msg;
   if (!ExportErrorHistory(run_, path, msg)) ShowMessage(this, msg, "Error History Save Aborted");
 }
@@ -317,7 +318,7 @@ void TrainWindow::SaveAutoSaveNetwork() {
   Halt();
   std::string path;
   const FileDialogSpec dialog = SaveDialog("Save Kova Network As...", kNetFilter, true);
-  if (!Interaction::Current().SaveFile(this, dialog, &path)) return;
+  if (!AskSaveFile(this, dialog, FileKind::Network, &path)) return;
   int32_t result = 0;
   AutoSaveDlg dlg(this, run_.AutoSaveName, path, &result);
   dlg.Execute();

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QWidget>
 
 #include <filesystem>
@@ -250,6 +251,50 @@ TEST_F(StartupDialog, AboutShowsTheAboutBox) {
   ASSERT_EQ(ui_.Log().size(), 1u);
   EXPECT_EQ(ui_.Last().caption, "ABOUT_DLG");
   EXPECT_EQ(title, "Kova for Linux");
+}
+
+// The recent networks: listed newest first; a click or Return chooses one as Open... would,
+// one that no longer opens is reported and dropped, and Open... puts its file at the top.
+TEST_F(StartupDialog, RecentNetworksAreChosenWithOneClickOrTheKeyboard) {
+  const std::string a = Network("a.net", "KOVAV2.1\nA\n"), b = Network("b.net", "KOVAV2.1\nB\n");
+  const std::string gone = scratch_.File("gone.net");
+  ThisProgram().RecentNetworks = {a, gone, b};
+  TMain& dlg = Show();
+  frame_->Show();
+  auto* list = dlg.Widget()->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(dlg.ListCount(kCtlStartRecent), 3);
+  EXPECT_EQ(dlg.ListString(kCtlStartRecent, 0), TMain::RecentEntryText(a));
+  EXPECT_EQ(TMain::RecentEntryText("/srv/nets/x.net"), "x.net - /srv/nets");
+
+  // One click.
+  emit list->itemClicked(list->item(2));  // no selection yet: nothing happens
+  list->setCurrentRow(2);
+  emit list->itemClicked(list->item(2));
+  EXPECT_EQ(net_.FileName, b);
+  EXPECT_TRUE(ui_.Messages().empty());
+
+  // The keyboard: Up twice, then Return.
+  list->setFocus();
+  for (int key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Return}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &press);
+  }
+  EXPECT_EQ(net_.FileName, a);
+
+  // A file that is gone: "File Not Found!", the network stays, the entry goes.
+  list->setCurrentRow(1);
+  emit list->itemClicked(list->item(1));
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Last().text, "File Not Found!");
+  EXPECT_EQ(net_.FileName, a);
+  EXPECT_EQ(dlg.ListCount(kCtlStartRecent), 2);
+  EXPECT_EQ(ThisProgram().RecentNetworks, (std::vector<std::string>{a, b}));
+
+  // Open... notes its file first.
+  ui_.AnswerFile(b);
+  dlg.Press(kCtlStartOpen);
+  EXPECT_EQ(dlg.ListString(kCtlStartRecent, 0), TMain::RecentEntryText(b));
 }
 
 TEST_F(StartupDialog, F1OpensTheStartupPage) {

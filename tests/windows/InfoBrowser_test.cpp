@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -232,6 +234,15 @@ TEST_F(BrowserTest, SaveAsWritesPlainText) {
   frame_->Trigger(kCmdBrowserSaveAs);
   EXPECT_FALSE(FileExists(dir.File("no/such/dir.txt")));
   EXPECT_TRUE(script.Messages().empty());
+
+  // A name without an extension is saved as NAME.txt; the next dialog starts in its folder.
+  std::filesystem::create_directories(dir.File("reports"));
+  const std::string reports = std::filesystem::canonical(dir.File("reports")).string();
+  script.AnswerFile(reports + "/stats");
+  frame_->Trigger(kCmdBrowserSaveAs);
+  EXPECT_TRUE(FileExists(reports + "/stats.txt"));
+  frame_->Trigger(kCmdBrowserSaveAs);  // cancelled
+  EXPECT_EQ(script.Last().dir, reports);
 }
 
 // The numbers of the report lines " line N" found in a PDF, read back with Ghostscript's text

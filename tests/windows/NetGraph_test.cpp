@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -269,6 +271,14 @@ TEST_F(NetGraphTest, SaveAsWritesTheWindowsPictureAsABmpFile) {
   ASSERT_EQ(script_.Messages().size(), 1u);
   EXPECT_EQ(script_.Last().caption, "Bitmap Save Error");
   EXPECT_NE(script_.Last().text.find(bad), std::string::npos);
+
+  // A name without an extension gets the picture type's; the next dialog starts in its folder.
+  const std::string folder = std::filesystem::canonical(dir_.Path()).string();
+  script_.AnswerFile(folder + "/plain");
+  frame_->Trigger(kCmdGraphSaveAs);
+  EXPECT_EQ(ReadFile(folder + "/plain.bmp").substr(0, 2), "BM");
+  frame_->Trigger(kCmdGraphSaveAs);  // cancelled
+  EXPECT_EQ(script_.Log().back().dir, folder);
 }
 
 TEST_F(NetGraphTest, CopyPutsTheWindowsPictureOnTheClipboard) {

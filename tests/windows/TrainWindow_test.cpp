@@ -18,6 +18,7 @@
 #include "app/TKovaApp.h"
 #include "engine/Hosts.h"
 #include "engine/TrainingRun.h"
+#include "model/ProgramPaths.h"
 #include "platform/Frame.h"
 #include "resources/Ids.h"
 #include "support/ScriptedInteraction.h"
@@ -335,6 +336,30 @@ TEST_F(TrainWindowTest, LogoutAsksTheSaveQuestion) {
   EXPECT_EQ(shown[0].text, "Save Network File?");
   EXPECT_EQ(shown[0].caption, "Network File Not Saved!");
   EXPECT_EQ(app_->TrainFrame(), frame_);  // the session manager ends the program
+}
+
+// A network name typed without an extension is saved as NAME.net, which becomes the first
+// recent network; the next network dialog starts in its folder, a data dialog does not.
+TEST_F(TrainWindowTest, SaveAsAddsNetAndTheNextNetworkDialogStartsInItsFolder) {
+  Open();
+  app_->Net.Iteration = 2;
+  std::filesystem::create_directories(dir_.File("kept"));
+  const std::string folder = std::filesystem::canonical(dir_.File("kept")).string();
+  ThisProgram().KindFolders[int(FileKind::Data)].clear();
+  script_.AnswerFile(folder + "/mynet");
+  frame_->Trigger(kCmdSaveNetworkAs);
+  EXPECT_EQ(app_->Net.FileName, folder + "/mynet.net");
+  EXPECT_TRUE(FileExists(folder + "/mynet.net"));
+  EXPECT_FALSE(FileExists(folder + "/mynet"));
+  ASSERT_FALSE(ThisProgram().RecentNetworks.empty());
+  EXPECT_EQ(ThisProgram().RecentNetworks.front(), folder + "/mynet.net");
+
+  script_.ClearLog();
+  frame_->Trigger(kCmdSaveNetworkAs);  // cancelled
+  EXPECT_EQ(script_.Last().dir, folder);
+  frame_->Trigger(kCmdSaveOutputs);  // cancelled: data files have a folder of their own
+  EXPECT_EQ(script_.Last().text, "Save Net Outputs/Targets As ASCII File...");
+  EXPECT_EQ(script_.Last().dir, "");
 }
 
 TEST_F(TrainWindowTest, SaveNetworkOfANewNetworkGoesToSaveAs) {
