@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/Kernels.h"
-#include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 #include "engine/Workers.h"
 #include "graph/Analyses.h"
 #include "graph/SeriesBuilders.h"

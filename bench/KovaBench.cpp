@@ -26,8 +26,8 @@
 
 #include "engine/Hosts.h"
 #include "engine/Kernels.h"
-#include "engine/LoadSequence.h"
 #include "engine/RunState.h"
+#include "engine/Storage.h"
 #include "engine/TrainingRun.h"
 #include "engine/Weights.h"
 #include "engine/Workers.h"

@@ -6,6 +6,7 @@
 
 #include "FuzzSupport.h"
 #include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 #include "model/DataFile.h"
 #include "model/Paths.h"
 

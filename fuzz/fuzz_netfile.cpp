@@ -10,6 +10,7 @@
 
 #include "FuzzSupport.h"
 #include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 #include "engine/Weights.h"
 #include "model/AutoSave.h"
 #include "model/NetFile.h"

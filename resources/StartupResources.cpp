@@ -3,6 +3,8 @@
 // resources/tools/make-pictures.py).
 #include "resources/Resources.h"
 
+#include "KovaVersion.h"
+
 #include "resources/Ids.h"
 
 namespace kova::res {
@@ -50,8 +52,9 @@ const DialogTemplate& ABOUT_DLG() {
       48,
       {
           {-1, ControlKind::IconFrame, "KOVA", 6, 16, 20, 20},
-          {-1, ControlKind::Static, "Kova for Linux\nVersion 2.1\n32-bit Neural Network Modeling",
-           30, 9, 124, 28, kCentred},
+          {-1, ControlKind::Static,
+           "Kova for Linux\nVersion " KOVA_VERSION "\n32-bit Neural Network Modeling", 30, 9, 124,
+           28, kCentred},
           {-1, ControlKind::Shade, "", 159, 0, 1, 48},
           {IDOK, ControlKind::DefPushButton, "OK", 166, 12, 34, 20},
       },

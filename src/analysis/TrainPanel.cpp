@@ -6,7 +6,7 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/TrainingRun.h"
+#include "engine/RunLoop.h"
 #include "engine/Transfer.h"
 #include "model/CFormat.h"
 

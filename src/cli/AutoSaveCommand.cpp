@@ -2,7 +2,8 @@
 // run's figures at each snapshot and its history store) in DIR; autosave list DIR lists its
 // snapshots, autosave restore DIR ITERATION --out FILE writes one as a network file, as the
 // desktop program's Save AutoSave Network does, and autosave best DIR --out FILE writes the one
-// with the best recorded figures, as the graph window's Save Best Snapshot does.
+// with the best recorded figures, as the graph window's Save Best Snapshot does; autosave
+// history DIR [--out FILE] writes the kept history store as CSV.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -148,6 +149,50 @@ int RunBest(const CliOptions& options, const std::string& dir, const std::string
   return watch.Finish(kExitOk, io.err);
 }
 
+// The header of autosave history's CSV: the columns of train's screen-update lines.
+constexpr const char* kHistoryHeader =
+    "iteration,rms_train,rms_test,corr_train,corr_test,tol_train,tol_test,eta\n";
+
+bool WriteHistoryCsv(std::FILE* out, const std::vector<HistoryRecord>& history) {
+  if (std::fputs(kHistoryHeader, out) < 0) return false;
+  for (const HistoryRecord& r : history)
+    if (CPrintf(out, "%d,%g,%g,%g,%g,%g,%g,%g\n", int(r.Iteration), double(r.RmsTrain),
+                double(r.RmsTest), double(r.CorrTrain), double(r.CorrTest), double(r.TolTrain),
+                double(r.TolTest), double(r.Eta)) < 0)
+      return false;
+  return true;
+}
+
+// autosave history: one row per record of the kept history store (one per screen update), with
+// the figures as train printed them, to standard output or --out.
+int RunHistory(const CliOptions& options, const std::string& dir, const CliStreams& io) {
+  const std::string out = options.out.empty() ? "" : AbsolutePath(options.out);
+  if (!out.empty() && SameFile(out, HistoryPath(dir))) {
+    std::fputs("kova-cli: --out names the history store itself; choose another file\n", io.err);
+    return kExitUsage;
+  }
+  FilePtr f(std::fopen(HistoryPath(dir).c_str(), "rb"), std::fclose);
+  if (!f) {
+    std::fprintf(io.err,
+                 "kova-cli: %s holds no history store (%s): keep one with train "
+                 "--keep-autosave\n",
+                 dir.c_str(), kKeptHistoryName);
+    return kExitFailed;
+  }
+  const std::vector<HistoryRecord> history = ReadHistory(f.get());
+  if (out.empty()) {
+    OutputWatch watch(io.out);
+    WriteHistoryCsv(io.out, history);
+    return watch.Finish(kExitOk, io.err);
+  }
+  SafeFileWriter writer(out);
+  std::FILE* file = writer.Open();
+  if (file && WriteHistoryCsv(file, history) && writer.Commit()) return kExitOk;
+  std::fprintf(io.err, "kova-cli: cannot write %s: %s\n", options.out.c_str(),
+               std::strerror(errno != 0 ? errno : EIO));
+  return kExitFailed;
+}
+
 }  // namespace
 
 int RunAutoSave(const CliOptions& options, const CliStreams& io) {
@@ -170,6 +215,7 @@ int RunAutoSave(const CliOptions& options, const CliStreams& io) {
     }
     return watch.Finish(kExitOk, io.err);
   }
+  if (options.autosaveAction == "history") return RunHistory(options, dir, io);
   const std::string out = AbsolutePath(options.out);
   if (SameFile(out, StorePath(dir))) {
     std::fputs("kova-cli: --out names the AutoSave store itself; choose another file\n", io.err);

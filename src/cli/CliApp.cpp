@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "KovaVersion.h"
 #include "cli/CliCommands.h"
 #include "cli/CliHosts.h"
 #include "cli/CliOptions.h"
@@ -55,15 +56,23 @@ constexpr const char* kUsage =
     "      tab-separated, the record number, then for each output node the target (with\n"
     "      --targets) and the output, in data units.\n"
     "\n"
-    "  kova-cli export NET --lang c|python --out FILE\n"
-    "      Writes the trained NET as code that needs nothing of Kova: with --lang c one C99\n"
-    "      file (only <math.h>, no allocation) defining\n"
-    "        int kova_predict(const float *inputs, float *outputs);\n"
-    "      and the sizes KOVA_N_INPUTS and KOVA_N_OUTPUTS; with --lang python one module\n"
-    "      needing only NumPy, whose predict(inputs) takes an (n, inputs) array. Inputs and\n"
-    "      outputs are in data units: NET's input scaling and output unscaling are built in.\n"
-    "      Compiled with -ffp-contract=off, the C file gives outputs bit-identical to recall;\n"
-    "      the Python module agrees with recall to float precision. No data files are read.\n"
+    "  kova-cli export NET --lang c|python --out FILE|FOLDER [--name NAME]\n"
+    "      Writes the trained NET as code that needs nothing of Kova, every name it defines\n"
+    "      beginning with NAME (default: NET's file name without its ending, made into an\n"
+    "      identifier: iris-net.net gives iris_net), so one program can hold several\n"
+    "      networks. With --lang c one C99 file (only <math.h> and <float.h>, no allocation)\n"
+    "      defining\n"
+    "        int NAME_predict(const float *inputs, float *outputs);\n"
+    "      which returns 0, or k when inputs[k - 1] is the first input that is not finite,\n"
+    "      and the sizes NAME_N_INPUTS and NAME_N_OUTPUTS (NAME in capitals); with --lang\n"
+    "      python one module needing only NumPy, whose NAME_predict(inputs) (also predict)\n"
+    "      takes one record of shape (inputs,) or a batch of shape (n, inputs). The code\n"
+    "      lists the inputs and outputs with their labels (from the training data files when\n"
+    "      they give them) and data ranges. Inputs and outputs are in data units: NET's input\n"
+    "      scaling and output unscaling are built in. Compiled with -ffp-contract=off, the C\n"
+    "      file gives outputs bit-identical to recall on x86-64; the Python module agrees\n"
+    "      with recall to float precision. With --out a folder the file is NAME.c or NAME.py\n"
+    "      there; a FILE.py that Python cannot import (iris-net.py) is refused.\n"
     "\n"
     "  kova-cli autosave list DIR\n"
     "  kova-cli autosave restore DIR ITERATION --out FILE\n"
@@ -75,6 +84,10 @@ constexpr const char* kUsage =
     "      highest test correlation) and prints the iteration it chose. Without --by a run\n"
     "      without a test set is judged by its training RMS error. On a tie the earliest\n"
     "      snapshot wins.\n"
+    "  kova-cli autosave history DIR [--out FILE]\n"
+    "      Writes the history store kept in DIR as CSV to standard output (or FILE): the\n"
+    "      header iteration,rms_train,rms_test,corr_train,corr_test,tol_train,tol_test,eta,\n"
+    "      then one row per screen update of the run with the figures train printed.\n"
     "\n"
     "  kova-cli graph KIND NET [--iterations N] [--node N] [--inputs A B] [--size WxH]\n"
     "                --out FILE\n"
@@ -136,6 +149,8 @@ constexpr const char* kUsage =
     "\n"
     "  kova-cli --help\n"
     "      Shows this text.\n"
+    "  kova-cli --version\n"
+    "      Shows Kova's version.\n"
     "\n"
     "Options take their value as the next argument or after \"=\" (--save=OUT).\n"
     "Data file names inside a network file are relative to the network file's directory;\n"
@@ -160,6 +175,10 @@ int UsageError(const std::string& reason, std::FILE* err) {
 
 int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  if (args.size() == 1 && args[0] == "--version") {
+    std::fputs("kova-cli " KOVA_VERSION "\n", out);
+    return kExitOk;
+  }
   CliOptions options;
   std::string error;
   if (!ParseArguments(args, options, error)) return UsageError(error, err);

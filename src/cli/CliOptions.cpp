@@ -2,6 +2,7 @@
 // take one value ("--save OUT" or "--save=OUT").
 #include "cli/CliOptions.h"
 
+#include "analysis/CodeExport.h"
 #include "analysis/Reports.h"
 #include "engine/SnapshotChoice.h"
 #include "graph/GraphModel.h"
@@ -24,7 +25,13 @@ bool SetExportOption(const std::string& name, const std::string& value, CliOptio
                      std::string& error) {
   if (name == "--out") return o.out = value, true;
   if (name == "--lang" && (value == "c" || value == "python")) return o.lang = value, true;
-  if (name == "--lang")
+  if (name == "--name" && IsCodeIdentifier(value)) return o.exportName = value, true;
+  if (name == "--name")
+    error =
+        "--name needs a C and Python identifier (letters, digits and _, not beginning with a "
+        "digit), not '" +
+        value + "'";
+  else if (name == "--lang")
     error = "--lang needs c or python, not '" + value + "'";
   else
     error = "unknown option '" + name + "' for export";
@@ -118,8 +125,9 @@ bool SetGraphOption(const std::string& name, const std::string& value, CliOption
 // autosave list DIR | autosave restore DIR ITERATION: the words after the command.
 bool SetAutoSaveWord(const std::string& word, CliOptions& o, std::string& error) {
   if (o.autosaveAction.empty()) {
-    if (word == "list" || word == "restore" || word == "best") return o.autosaveAction = word, true;
-    error = "autosave needs 'list', 'restore' or 'best', not '" + word + "'";
+    if (word == "list" || word == "restore" || word == "best" || word == "history")
+      return o.autosaveAction = word, true;
+    error = "autosave needs 'list', 'restore', 'best' or 'history', not '" + word + "'";
     return false;
   }
   if (o.autosaveDir.empty() && !word.empty()) return o.autosaveDir = word, true;
@@ -134,12 +142,12 @@ bool SetAutoSaveWord(const std::string& word, CliOptions& o, std::string& error)
 
 bool CheckAutoSave(const CliOptions& o, std::string& error) {
   if (o.autosaveAction.empty())
-    error = "autosave needs 'list', 'restore' or 'best'";
+    error = "autosave needs 'list', 'restore', 'best' or 'history'";
   else if (o.autosaveDir.empty())
     error = "autosave " + o.autosaveAction + " needs the folder DIR";
   else if (o.autosaveAction == "restore" && o.autosaveIteration == 0)
     error = "autosave restore needs the ITERATION";
-  else if (o.autosaveAction != "list" && o.out.empty())
+  else if (o.autosaveAction != "list" && o.autosaveAction != "history" && o.out.empty())
     error = "autosave " + o.autosaveAction + " needs --out FILE";
   else if (!o.autosaveBy.empty() && o.autosaveAction != "best")
     error = "--by is for autosave best";

@@ -29,6 +29,7 @@ struct CliOptions {
   std::string out;             // recall: the outputs file; export: the code file; graph: the
                                // graph file; report: the text file (empty: standard output)
   std::string lang;            // export: "c" or "python"
+  std::string exportName;      // export: --name, the prefix of the code's names (empty: from NET)
   int32_t graphKind = -1;      // graph: the kind, 0 .. 13
   bool hasNode = false;        // graph: --node given
   int32_t node = 0;            // graph: the node argument of the kind, as typed
@@ -44,7 +45,7 @@ struct CliOptions {
   // report: recall mode (--input given) rather than training mode.
   bool RecallReport() const { return !input.empty(); }
   std::string keepAutoSave;       // train: the folder that receives the AutoSave store at the end
-  std::string autosaveAction;     // autosave: "list" or "restore"
+  std::string autosaveAction;     // autosave: "list", "restore", "best" or "history"
   std::string autosaveDir;        // autosave: the folder a train --keep-autosave filled
   int32_t autosaveIteration = 0;  // autosave restore: the snapshot's iteration
   std::string autosaveBy;         // autosave best: "test-rms", "train-rms", "test-correlation"

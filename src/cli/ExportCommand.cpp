@@ -1,10 +1,13 @@
 // kova-cli export: a trained network as a C99 file or a Python module, with its scaling built
-// in. Needs only the network file, no data.
+// in, every name it defines under one prefix (--name, default: from the network file's name).
+// Needs only the network file; the training data files, where they are there, give the labels.
+#include <sys/stat.h>
+
 #include "cli/CliCommands.h"
 
 #include "analysis/CodeExport.h"
 #include "cli/CliHosts.h"
-#include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 #include "model/Paths.h"
 #include "model/Session.h"
 
@@ -29,6 +32,45 @@ bool ReadNetworkForExport(const std::string& path, NetRecord& net, std::FILE* er
   return true;
 }
 
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "iris-net.net" -> "iris-net"; a leading dot is part of the name.
+std::string WithoutEnding(const std::string& name) {
+  const size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return !path.empty() &&
+         (path.back() == '/' || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)));
+}
+
+// True for a file name ending in ".py" that Python cannot import by its name ("iris-net.py",
+// "class.py"). Other endings are left alone: such a file is loaded by its path, if at all.
+bool UnimportableModule(const std::string& file) {
+  const std::string base = BaseName(file);
+  if (base.size() < 3 || base.compare(base.size() - 3, 3, ".py") != 0) return false;
+  const std::string stem = base.substr(0, base.size() - 3);
+  return !IsCodeIdentifier(stem) || IsPythonKeyword(stem);
+}
+
+// A Python file that cannot be imported by its name is refused, with the name it could have.
+bool RefusedModuleName(const std::string& out, const std::string& name, std::FILE* err) {
+  if (IsSpecialFile(out) || !UnimportableModule(out)) return false;
+  std::string stem = CodeIdentifierFrom(WithoutEnding(BaseName(out)));
+  if (IsPythonKeyword(stem)) stem += "_";
+  std::fprintf(err,
+               "kova-cli: Python cannot import %s (a module's name is letters, digits and _, not "
+               "beginning with a digit, and no keyword); name it %s.py, or give --out a folder "
+               "to write %s.py there\n",
+               BaseName(out).c_str(), stem.c_str(), name.c_str());
+  return true;
+}
+
 bool WriteText(const std::string& path, const std::string& text) {
   SafeFileWriter writer(path);
   std::FILE* f = writer.Open();
@@ -38,8 +80,18 @@ bool WriteText(const std::string& path, const std::string& text) {
 }  // namespace
 
 int RunExport(const CliOptions& options, const CliStreams& io) {
+  const bool c = options.lang == "c";
+  CodeNames names;
+  names.name = options.exportName.empty() ? CodeIdentifierFrom(WithoutEnding(BaseName(options.net)))
+                                          : options.exportName;
+  // --out a folder: NAME.c or NAME.py in it.
+  const std::string out =
+      IsFolder(options.out)
+          ? options.out + (options.out.back() == '/' ? "" : "/") + names.name + (c ? ".c" : ".py")
+          : options.out;
+  if (!c && RefusedModuleName(out, names.name, io.err)) return kExitUsage;
   // The header reader makes the network's directory current: the output path is fixed first.
-  const std::string outPath = AbsolutePath(options.out);
+  const std::string outPath = AbsolutePath(out);
   const std::string netPath = AbsolutePath(options.net);
   if (RefusedDestination(outPath, "--out", {{"network file", netPath}}, io.err)) return kExitUsage;
   NetRecord net;
@@ -50,15 +102,15 @@ int RunExport(const CliOptions& options, const CliStreams& io) {
     ShowOnStream(io.err, msg, caption);
     return kExitFailed;
   }
-  const bool c = options.lang == "c";
-  const std::string code = c ? ExportC(net) : ExportPython(net);
+  ReadCodeLabels(net, names);
+  const std::string code = c ? ExportC(net, names) : ExportPython(net, names);
   ReleaseStorage(net);
   if (!WriteText(outPath, code)) {
-    ShowOnStream(io.err, "Cannot write " + options.out, "Export Aborted");
+    ShowOnStream(io.err, "Cannot write " + out, "Export Aborted");
     return kExitFailed;
   }
-  std::fprintf(io.out, "Wrote %s: %s as %s\n", options.out.c_str(), options.net.c_str(),
-               c ? "C (kova_predict)" : "Python (predict)");
+  std::fprintf(io.out, "Wrote %s: %s as %s (%s_predict)\n", out.c_str(), options.net.c_str(),
+               c ? "C" : "Python", names.name.c_str());
   return kExitOk;
 }
 

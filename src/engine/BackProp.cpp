@@ -26,6 +26,18 @@ using kernels::kNarrowWidth;
 // Signals are formed on the stack this many sources at a time (1 KiB), so no allocation.
 constexpr int32_t kSigChunk = 256;
 
+// Runs rowsOf(j0, j1) over rows [0, rows) cut into pieces of whole groups of 8 rows, as many
+// as `work` multiply-adds are worth (workers::PiecesFor); each piece runs on one thread.
+template <class F>
+void ForRowPieces(int32_t rows, int64_t work, const F& rowsOf) {
+  auto piece = [&](int32_t k, int32_t pieces) {
+    int64_t j0, j1;
+    workers::PieceRange(rows, 8, k, pieces, &j0, &j1);
+    if (j0 < j1) rowsOf(j0, j1);
+  };
+  workers::RunPieces(workers::PiecesFor(work, (int64_t(rows) + 7) / 8), piece);
+}
+
 void OutputDeltas(NetRecord& net, int32_t r) {
   LayerRec& L = net.OutputLayer();
   const float* y = L.Out[r];
@@ -62,14 +74,10 @@ __attribute__((noinline)) void AccumulateWide(LayerRec& L, const LayerRec& B, in
     const int32_t width = std::min(kSigChunk, B.nUnits - k0);
     Signals(fp, below, out, k0, width, sig);
     // Rows of Grad are independent sums: threads take whole rows.
-    auto piece = [&](int32_t k, int32_t pieces) {
-      int64_t j0, j1;
-      workers::PieceRange(L.nUnits, 8, k, pieces, &j0, &j1);
-      if (j0 < j1)
-        ks.Accumulate(L.Grad[int32_t(j0)] + k0, L.Grad.Stride(), int32_t(j1 - j0), width, sig,
-                      L.Delta.Data() + j0);
-    };
-    workers::RunPieces(workers::PiecesFor(int64_t(width) * L.nUnits, (L.nUnits + 7) / 8), piece);
+    ForRowPieces(L.nUnits, int64_t(width) * L.nUnits, [&](int64_t j0, int64_t j1) {
+      ks.Accumulate(L.Grad[int32_t(j0)] + k0, L.Grad.Stride(), int32_t(j1 - j0), width, sig,
+                    L.Delta.Data() + j0);
+    });
   }
 }
 
@@ -99,16 +107,12 @@ void UpdateLayer(NetRecord& net, int i, const KernelSet& ks) {
                                      L.nUnits, n, L.BiasGrad.Data(), net.Alpha, net.Eta);
   // Every weight's update stands alone: threads take whole rows.
   const int64_t stride = L.W.Stride();
-  auto piece = [&](int32_t k, int32_t pieces) {
-    int64_t j0, j1;
-    workers::PieceRange(L.nUnits, 8, k, pieces, &j0, &j1);
-    if (j0 >= j1) return;
+  // The update streams four arrays: it is worth a thread at a quarter of the product's work.
+  ForRowPieces(L.nUnits, 4 * int64_t(n) * L.nUnits, [&](int64_t j0, int64_t j1) {
     const int64_t o = j0 * stride;
     ks.Update(L.W.Data() + o, L.dW.Data() + o, L.Grad.Data() + o, mask ? mask + o : nullptr,
               L.W.Stride(), int32_t(j1 - j0), n, L.BiasGrad.Data() + j0, net.Alpha, net.Eta);
-  };
-  // The update streams four arrays: it is worth a thread at a quarter of the product's work.
-  workers::RunPieces(workers::PiecesFor(4 * int64_t(n) * L.nUnits, (L.nUnits + 7) / 8), piece);
+  });
 }
 
 }  // namespace
@@ -120,14 +124,10 @@ void ClearGradients(NetRecord& net) {
     LayerRec& L = net.Layers[i];
     std::memset(L.BiasGrad.Data(), 0, size_t(L.nUnits) * sizeof(float));
     const size_t rowBytes = size_t(L.Grad.Stride()) * sizeof(float);
-    auto piece = [&](int32_t k, int32_t pieces) {
-      int64_t j0, j1;
-      workers::PieceRange(L.Grad.Rows(), 8, k, pieces, &j0, &j1);
-      if (j0 < j1) std::memset(L.Grad[int32_t(j0)], 0, size_t(j1 - j0) * rowBytes);
-    };
-    workers::RunPieces(
-        workers::PiecesFor(4 * int64_t(L.Grad.Rows()) * L.Grad.Stride(), (L.Grad.Rows() + 7) / 8),
-        piece);
+    ForRowPieces(L.Grad.Rows(), 4 * int64_t(L.Grad.Rows()) * L.Grad.Stride(),
+                 [&](int64_t j0, int64_t j1) {
+                   std::memset(L.Grad[int32_t(j0)], 0, size_t(j1 - j0) * rowBytes);
+                 });
   }
 }
 
@@ -167,16 +167,12 @@ void UpdateOnePattern(NetRecord& net, int32_t r) {
     Signals(fp, B.Delta.Data(), B.Out[r], 0, n, sig);
     const KernelSet& use = n < kNarrowWidth ? kernels::PortableKernels() : ks;
     const int64_t stride = L.W.Stride();
-    auto piece = [&](int32_t k, int32_t pieces) {
-      int64_t j0, j1;
-      workers::PieceRange(L.nUnits, 8, k, pieces, &j0, &j1);
-      if (j0 >= j1) return;
+    ForRowPieces(L.nUnits, 5 * int64_t(n) * L.nUnits, [&](int64_t j0, int64_t j1) {
       const int64_t o = j0 * stride;
       use.AccumulateUpdate(L.W.Data() + o, L.dW.Data() + o, L.Grad.Data() + o,
                            mask ? mask + o : nullptr, L.W.Stride(), int32_t(j1 - j0), n, sig,
                            L.Delta.Data() + j0, L.BiasGrad.Data() + j0, net.Alpha, net.Eta);
-    };
-    workers::RunPieces(workers::PiecesFor(5 * int64_t(n) * L.nUnits, (L.nUnits + 7) / 8), piece);
+    });
   }
 }
 

@@ -66,10 +66,10 @@ bool BlockTrainer::Shape(const NetRecord& net) {
   panelSlots_ = slots;
   bool ok = maxBlock_ >= kMinBlock && panels_.Allocate(panelSlots_, int32_t(panelFloats), true);
   for (int i = 1; ok && i < net.nLayers; ++i)
-    ok = act_[i].Allocate(maxBlock_, units_[i], true) &&
-         der_[i].Allocate(maxBlock_, units_[i], true) &&
-         dl_[i].Allocate(maxBlock_, units_[i], true) &&
-         sig_[i].Allocate(maxBlock_, kernels::SigPadding(units_[i - 1]));
+    ok = out_[i].Allocate(maxBlock_, units_[i], true) &&
+         deriv_[i].Allocate(maxBlock_, units_[i], true) &&
+         delta_[i].Allocate(maxBlock_, units_[i], true) &&
+         signal_[i].Allocate(maxBlock_, kernels::SigPadding(units_[i - 1]));
   if (!ok) {
     layers_ = 0;
     maxBlock_ = panelSlots_ = 0;
@@ -110,8 +110,8 @@ void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t
   }
   if (fromNet) {
     for (int i = 1; i < net.nLayers; ++i) {
-      CopyRow(Act(i, 0), net.Layers[i].Out[records_[0]], units_[i]);
-      CopyRow(Der(i, 0), net.Layers[i].Deriv.Data(), units_[i]);
+      CopyRow(OutRow(i, 0), net.Layers[i].Out[records_[0]], units_[i]);
+      CopyRow(DerivRow(i, 0), net.Layers[i].Deriv.Data(), units_[i]);
     }
   }
   ForwardLayers(net, fromNet ? 1 : 0);
@@ -127,7 +127,7 @@ void BlockTrainer::ForwardLayers(NetRecord& net, int32_t q0) {
     const LayerRec& L = net.Layers[i];
     const int32_t n = units_[i - 1], nodes = units_[i];
     for (int32_t q = q0; q < count_; ++q)
-      x[q] = i == 1 ? net.Layers[0].Out[records_[q]] : Act(i - 1, q);
+      x[q] = i == 1 ? net.Layers[0].Out[records_[q]] : OutRow(i - 1, q);
     // Pieces cut the nodes into strips of whole panels and the patterns into groups: each
     // piece transposes its own panels, so a strip is best shared by few pieces.
     const int32_t strips = (nodes + kernels::kPanelLanes - 1) / kernels::kPanelLanes;
@@ -142,9 +142,9 @@ void BlockTrainer::ForwardLayers(NetRecord& net, int32_t q0) {
       if (b >= e || j0 >= j1) return;
       const int32_t q = q0 + int32_t(b), width = int32_t(j1 - j0);
       ks.NetInputsBlock(L.W[int32_t(j0)], L.W.Stride(), width, n, x + q, int32_t(e - b),
-                        Act(i, q) + j0, act_[i].Stride(), panels_[workers::Slot()]);
+                        OutRow(i, q) + j0, out_[i].Stride(), panels_[workers::Slot()]);
       for (int32_t c = q; c < q0 + e; ++c)
-        ActivateNodes(L.TransFunc, Act(i, c) + j0, Der(i, c) + j0, width);
+        ActivateNodes(L.TransFunc, OutRow(i, c) + j0, DerivRow(i, c) + j0, width);
     };
     workers::RunPieces(cols * rows, piece, panelSlots_);
   }
@@ -155,9 +155,9 @@ void BlockTrainer::BackwardLayers(NetRecord& net) {
   const int out = net.nLayers - 1;
   for (int32_t q = 0; q < count_; ++q) {
     const float* __restrict t = net.Targets[records_[q]];
-    const float* __restrict y = Act(out, q);
-    const float* __restrict d = Der(out, q);
-    float* __restrict e = Dl(out, q);
+    const float* __restrict y = OutRow(out, q);
+    const float* __restrict d = DerivRow(out, q);
+    float* __restrict e = DeltaRow(out, q);
     for (int32_t j = 0; j < units_[out]; ++j) e[j] = (t[j] - y[j]) * d[j];
   }
   for (int i = out - 1; i >= 1; --i) {
@@ -168,11 +168,12 @@ void BlockTrainer::BackwardLayers(NetRecord& net) {
       workers::PieceRange(count_, 4, k, pieces, &b, &e);
       if (b >= e) return;
       const int32_t q = int32_t(b);
-      ks.BackSumsBlock(A.W.Data(), A.W.Stride(), nodes, n, Dl(i + 1, q), dl_[i + 1].Stride(),
-                       int32_t(e - b), Dl(i, q), dl_[i].Stride(), panels_[workers::Slot()]);
+      ks.BackSumsBlock(A.W.Data(), A.W.Stride(), nodes, n, DeltaRow(i + 1, q),
+                       delta_[i + 1].Stride(), int32_t(e - b), DeltaRow(i, q), delta_[i].Stride(),
+                       panels_[workers::Slot()]);
       for (int32_t c = q; c < e; ++c) {
-        float* __restrict s = Dl(i, c);
-        const float* __restrict d = Der(i, c);
+        float* __restrict s = DeltaRow(i, c);
+        const float* __restrict d = DerivRow(i, c);
         for (int32_t j = 0; j < n; ++j) s[j] = d[j] * s[j];
       }
     };
@@ -185,9 +186,9 @@ void BlockTrainer::BackwardLayers(NetRecord& net) {
   for (int i = 1; i < net.nLayers; ++i) {
     const int32_t n = units_[i - 1];
     for (int32_t q = 0; q < count_; ++q) {
-      const float* __restrict below = i == 1 ? net.Layers[0].Delta.Data() : Dl(i - 1, q);
-      const float* __restrict out = i == 1 ? net.Layers[0].Out[records_[q]] : Act(i - 1, q);
-      float* __restrict s = Sig(i, q);
+      const float* __restrict below = i == 1 ? net.Layers[0].Delta.Data() : DeltaRow(i - 1, q);
+      const float* __restrict out = i == 1 ? net.Layers[0].Out[records_[q]] : OutRow(i - 1, q);
+      float* __restrict s = SignalRow(i, q);
       for (int32_t k = 0; k < n; ++k) s[k] = fp * below[k] + out[k];
     }
   }
@@ -200,8 +201,8 @@ void BlockTrainer::Forward(NetRecord& net, const RunState& run, int32_t n, int32
   const int32_t q = n - first_;
   if (single_) return small_ ? small_->Forward(net, records_[q]) : ForwardTrain(net, records_[q]);
   for (int i = 1; i < net.nLayers; ++i) {
-    CopyRow(net.Layers[i].Out[records_[q]], Act(i, q), units_[i]);
-    CopyRow(net.Layers[i].Deriv.Data(), Der(i, q), units_[i]);
+    CopyRow(net.Layers[i].Out[records_[q]], OutRow(i, q), units_[i]);
+    CopyRow(net.Layers[i].Deriv.Data(), DerivRow(i, q), units_[i]);
   }
 }
 
@@ -216,7 +217,8 @@ void BlockTrainer::Backward(NetRecord& net, const RunState& run, int32_t n) {
     pendingRecord_ = records_[q];
     return;
   }
-  for (int i = 1; i < net.nLayers; ++i) CopyRow(net.Layers[i].Delta.Data(), Dl(i, q), units_[i]);
+  for (int i = 1; i < net.nLayers; ++i)
+    CopyRow(net.Layers[i].Delta.Data(), DeltaRow(i, q), units_[i]);
   taken_ = q + 1;
 }
 
@@ -242,11 +244,12 @@ void BlockTrainer::Settle(NetRecord& net) {
       int64_t b, e;
       workers::PieceRange(nodes, kRowGrain, k, pieces, &b, &e);
       if (b >= e) return;
-      ks.AccumulateBlock(L.Grad.Data(), L.Grad.Stride(), int32_t(b), int32_t(e), n, Sig(i, q0),
-                         sig_[i].Stride(), Dl(i, q0), dl_[i].Stride(), P);
+      ks.AccumulateBlock(L.Grad.Data(), L.Grad.Stride(), int32_t(b), int32_t(e), n,
+                         SignalRow(i, q0), signal_[i].Stride(), DeltaRow(i, q0), delta_[i].Stride(),
+                         P);
       float* bias = L.BiasGrad.Data();
       for (int64_t j = b; j < e; ++j)
-        for (int32_t q = q0; q < taken_; ++q) bias[j] += Dl(i, q)[j];
+        for (int32_t q = q0; q < taken_; ++q) bias[j] += DeltaRow(i, q)[j];
     };
     const int64_t units = (nodes + kRowGrain - 1) / kRowGrain;
     workers::RunPieces(workers::PiecesFor(int64_t(P) * n * nodes, units), piece);

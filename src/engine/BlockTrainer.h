@@ -61,10 +61,12 @@ class BlockTrainer {
   void Build(NetRecord& net, const RunState& run, int32_t n, int32_t p, bool fromNet);
   void ForwardLayers(NetRecord& net, int32_t q0);
   void BackwardLayers(NetRecord& net);
-  float* Act(int i, int32_t q) { return Rows(act_[i], q); }
-  float* Der(int i, int32_t q) { return Rows(der_[i], q); }
-  float* Dl(int i, int32_t q) { return Rows(dl_[i], q); }
-  float* Sig(int i, int32_t q) { return Rows(sig_[i], q); }
+  // Block pattern q's row of layer i: its nodes' outputs, derivatives and error terms (as Out,
+  // Deriv and Delta of the network hold them for one pattern), and the signals of its sources.
+  float* OutRow(int i, int32_t q) { return Rows(out_[i], q); }
+  float* DerivRow(int i, int32_t q) { return Rows(deriv_[i], q); }
+  float* DeltaRow(int i, int32_t q) { return Rows(delta_[i], q); }
+  float* SignalRow(int i, int32_t q) { return Rows(signal_[i], q); }
   static float* Rows(FloatMatrix& m, int32_t q) { return m[q]; }
 
   // The block: records of batch patterns first_ .. first_ + count_ - 1; patterns before
@@ -81,11 +83,11 @@ class BlockTrainer {
   int32_t records_[kMaxBlock] = {};
   Noted noted_;
 
-  // Scratch, per layer i >= 1: activations, derivatives, error terms (block rows of the layer's
+  // Scratch, per layer i >= 1: outputs, derivatives, error terms (block rows of the layer's
   // nodes) and signals of its sources (rows of SigPadding(nPrev)).
   int32_t layers_ = 0, maxBlock_ = 0;
   int32_t units_[kMaxLayers] = {};
-  FloatMatrix act_[kMaxLayers], der_[kMaxLayers], dl_[kMaxLayers], sig_[kMaxLayers];
+  FloatMatrix out_[kMaxLayers], deriv_[kMaxLayers], delta_[kMaxLayers], signal_[kMaxLayers];
   FloatMatrix panels_;  // one row of panel scratch per thread
   int32_t panelSlots_ = 0;
 };

@@ -10,7 +10,9 @@
 namespace kova::kernels {
 namespace {
 
+#define KOVA_KERNEL
 #include "engine/KernelsBlock.h"
+#undef KOVA_KERNEL
 
 using Portable = Block<4, 6, 4, 3>;
 

@@ -227,11 +227,10 @@ KOVA_AVX2 void UpdateAvx2(float* W, float* dW, const float* G, const float* mask
   }
 }
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+#define KOVA_KERNEL KOVA_AVX2
 #include "engine/KernelsBlock.h"
 #include "engine/KernelsSigmoid.h"
-#pragma GCC pop_options
+#undef KOVA_KERNEL
 
 using Avx2Block = Block<8, 6, 4, 3>;
 

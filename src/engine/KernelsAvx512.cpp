@@ -4,21 +4,18 @@
 
 #include <cstdint>
 
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-
 namespace kova::kernels {
 namespace {
 
+#define KOVA_KERNEL __attribute__((target("avx512f")))
 #include "engine/KernelsBlock.h"
 #include "engine/KernelsSigmoid.h"
+#undef KOVA_KERNEL
 
 using Avx512 = Block<16, 12, 6, 4>;
 
 }  // namespace
 }  // namespace kova::kernels
-
-#pragma GCC pop_options
 
 namespace kova::kernels {
 

@@ -11,7 +11,8 @@
 // is scratch of 2N * max(n, nodes) floats, 64-byte aligned, one per thread.
 //
 // Included inside an unnamed namespace of each kernel file, so each instruction set has its
-// own copy of every template.
+// own copy of every template, with KOVA_KERNEL defined as that file's target attribute (empty for
+// the portable set): every function here carries it.
 #pragma once
 
 template <int N>
@@ -39,22 +40,22 @@ struct Block {
   using V = typename Vec<N>::T;
   using VU = typename Vec<N>::U;
 
-  static V Load(const float* p) { return *reinterpret_cast<const VU*>(p); }
-  static void Store(float* p, V v) { *reinterpret_cast<VU*>(p) = v; }
-  static V LoadPart(const float* p, int32_t count) {
+  KOVA_KERNEL static V Load(const float* p) { return *reinterpret_cast<const VU*>(p); }
+  KOVA_KERNEL static void Store(float* p, V v) { *reinterpret_cast<VU*>(p) = v; }
+  KOVA_KERNEL static V LoadPart(const float* p, int32_t count) {
     V v = {};
     for (int32_t q = 0; q < count; ++q) v[q] = p[q];
     return v;
   }
-  static void StorePart(float* p, V v, int32_t count) {
+  KOVA_KERNEL static void StorePart(float* p, V v, int32_t count) {
     for (int32_t q = 0; q < count; ++q) p[q] = v[q];
   }
 
   // ---- Net inputs: a[p][j] = -s, s = -W[j][n], then s -= W[j][k] * x_p[k] for k = 0 .. n-1.
   // A panel holds 2N nodes transposed, panel[k * 2N + q] = W[j0 + q][k] (0 past the last node),
   // so that one load gives column k of 2N nodes.
-  static void FillPanel(const float* W, int64_t stride, int32_t n, int32_t count, float* panel,
-                        float* bias) {
+  KOVA_KERNEL static void FillPanel(const float* W, int64_t stride, int32_t n, int32_t count,
+                                    float* panel, float* bias) {
     for (int32_t q = 0; q < 2 * N; ++q) bias[q] = q < count ? -W[q * stride + n] : 0.0f;
     if (count < 2 * N)
       for (int32_t k = 0; k < n; ++k)
@@ -71,8 +72,8 @@ struct Block {
   }
 
   template <int R>
-  static void NetPanel(const float* panel, const float* bias, int32_t n, const float* const* x,
-                       float* a, int64_t ld, int32_t count) {
+  KOVA_KERNEL static void NetPanel(const float* panel, const float* bias, int32_t n,
+                                   const float* const* x, float* a, int64_t ld, int32_t count) {
     V s[R][2];
     for (int r = 0; r < R; ++r) {
       s[r][0] = Load(bias);
@@ -100,8 +101,9 @@ struct Block {
     }
   }
 
-  static void NetPatterns(const float* panel, const float* bias, int32_t n, const float* const* x,
-                          int32_t P, float* a, int64_t ld, int32_t count) {
+  KOVA_KERNEL static void NetPatterns(const float* panel, const float* bias, int32_t n,
+                                      const float* const* x, int32_t P, float* a, int64_t ld,
+                                      int32_t count) {
     int32_t p = 0;
     for (; p + RP <= P; p += RP) NetPanel<RP>(panel, bias, n, x + p, a + p * ld, ld, count);
     for (; p + 4 <= P; p += 4) NetPanel<4>(panel, bias, n, x + p, a + p * ld, ld, count);
@@ -110,8 +112,9 @@ struct Block {
   }
 
   // Nodes 0 .. nodes-1 of P patterns: x[p] is the input row of pattern p, a the output rows.
-  static void NetInputs(const float* W, int32_t stride, int32_t nodes, int32_t n,
-                        const float* const* x, int32_t P, float* a, int32_t ld, float* panel) {
+  KOVA_KERNEL static void NetInputs(const float* W, int32_t stride, int32_t nodes, int32_t n,
+                                    const float* const* x, int32_t P, float* a, int32_t ld,
+                                    float* panel) {
     alignas(64) float bias[2 * N];
     for (int32_t j = 0; j < nodes; j += 2 * N) {
       const int32_t count = nodes - j < 2 * N ? nodes - j : 2 * N;
@@ -123,8 +126,8 @@ struct Block {
   // ---- Back sums: s[p][k] = 0, then s[p][k] += d[p][j] * W[j][k] for j = 0 .. nodes-1. A panel
   // holds 2N columns of every row, panel[j * 2N + q] = W[j][k0 + q] (0 past column n).
   template <int R>
-  static void BackPanel(const float* panel, int32_t nodes, const float* d, int64_t ldd, float* s,
-                        int64_t lds, int32_t count) {
+  KOVA_KERNEL static void BackPanel(const float* panel, int32_t nodes, const float* d, int64_t ldd,
+                                    float* s, int64_t lds, int32_t count) {
     V acc[R][2];
     for (int r = 0; r < R; ++r) acc[r][0] = acc[r][1] = V{};
     for (int32_t j = 0; j < nodes; ++j) {
@@ -150,8 +153,9 @@ struct Block {
   }
 
   // Columns 0 .. n-1 of P patterns; d rows hold `nodes` error terms, s rows n sums.
-  static void BackSums(const float* W, int32_t stride, int32_t nodes, int32_t n, const float* d,
-                       int32_t ldd, int32_t P, float* s, int32_t lds, float* panel) {
+  KOVA_KERNEL static void BackSums(const float* W, int32_t stride, int32_t nodes, int32_t n,
+                                   const float* d, int32_t ldd, int32_t P, float* s, int32_t lds,
+                                   float* panel) {
     for (int32_t k0 = 0; k0 < n; k0 += 2 * N) {
       const int32_t count = n - k0 < 2 * N ? n - k0 : 2 * N;
       for (int32_t j = 0; j < nodes; ++j) {
@@ -175,8 +179,8 @@ struct Block {
   // sig rows are read in whole vectors (their padding must be readable); G is written only in
   // columns below n.
   template <int RR, int KK>
-  static void GradTile(float* G, int64_t stride, int32_t width, const float* sig, int64_t lds,
-                       const float* d, int64_t ldd, int32_t P) {
+  KOVA_KERNEL static void GradTile(float* G, int64_t stride, int32_t width, const float* sig,
+                                   int64_t lds, const float* d, int64_t ldd, int32_t P) {
     V acc[RR][KK];
     for (int r = 0; r < RR; ++r)
       for (int v = 0; v < KK; ++v) {
@@ -202,8 +206,8 @@ struct Block {
   }
 
   template <int RR>
-  static void GradRows(float* G, int64_t stride, int32_t n, const float* sig, int64_t lds,
-                       const float* d, int64_t ldd, int32_t P) {
+  KOVA_KERNEL static void GradRows(float* G, int64_t stride, int32_t n, const float* sig,
+                                   int64_t lds, const float* d, int64_t ldd, int32_t P) {
     int32_t k = 0;
     for (; k + KV * N <= n; k += KV * N)
       GradTile<RR, KV>(G + k, stride, KV * N, sig + k, lds, d, ldd, P);
@@ -219,8 +223,9 @@ struct Block {
   }
 
   // Rows j0 .. j1-1 of G (d rows hold the error terms of every node, indexed by j).
-  static void Accumulate(float* G, int32_t stride, int32_t j0, int32_t j1, int32_t n,
-                         const float* sig, int32_t lds, const float* d, int32_t ldd, int32_t P) {
+  KOVA_KERNEL static void Accumulate(float* G, int32_t stride, int32_t j0, int32_t j1, int32_t n,
+                                     const float* sig, int32_t lds, const float* d, int32_t ldd,
+                                     int32_t P) {
     int32_t j = j0;
     const int64_t st = stride;
     for (; j + RJ <= j1; j += RJ) GradRows<RJ>(G + j * st, st, n, sig, lds, d + j, ldd, P);
@@ -229,9 +234,10 @@ struct Block {
   }
 
   // ---- One pattern: G = 0 + sig * d, then dW = alpha dW + eta G, W += dW (times the mask).
-  static void AccumulateUpdate(float* W, float* dW, float* G, const float* mask, int32_t stride,
-                               int32_t nodes, int32_t n, const float* sig, const float* delta,
-                               float* biasGrad, float alpha, float eta) {
+  KOVA_KERNEL static void AccumulateUpdate(float* W, float* dW, float* G, const float* mask,
+                                           int32_t stride, int32_t nodes, int32_t n,
+                                           const float* sig, const float* delta, float* biasGrad,
+                                           float alpha, float eta) {
     for (int32_t j = 0; j < nodes; ++j) {
       const int64_t o = int64_t(j) * stride;
       float* w = W + o;

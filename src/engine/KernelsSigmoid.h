@@ -8,7 +8,9 @@
 // kVMargin / (1 - v), as 1 - v loses relative precision near 1). Every other lane
 // (|a| > 80, results below the normal floats, NaN) is computed by the scalar form.
 //
-// Included inside an unnamed namespace of each kernel file, after KernelsBlock.h.
+// Included inside an unnamed namespace of each kernel file, after KernelsBlock.h, with
+// KOVA_KERNEL defined as that file's target attribute (GCC and clang both honour the attribute
+// on every function and template; clang ignores a target pragma).
 #pragma once
 
 template <int M>
@@ -39,7 +41,7 @@ struct SigmoidKernel {
   static constexpr int64_t kVMargin = 32;                   // double ulps, see above
 
   // e^x for |x| <= kLimit.
-  static D Exp(D x) {
+  KOVA_KERNEL static D Exp(D x) {
     const D z = x * kInvLn2 + kShift;
     const D kd = z - kShift;
     const I k = reinterpret_cast<I>(z) - reinterpret_cast<I>(D{} + kShift);
@@ -65,7 +67,7 @@ struct SigmoidKernel {
 
   // Distance of v from the midpoint between the two floats around it, in double ulps (v a
   // positive normal float value in double).
-  static I MidpointDistance(D v) {
+  KOVA_KERNEL static I MidpointDistance(D v) {
     const I low = reinterpret_cast<I>(v) & ((int64_t(1) << 29) - 1);
     const I dist = low - (int64_t(1) << 28);
     return dist < 0 ? -dist : dist;
@@ -74,14 +76,14 @@ struct SigmoidKernel {
   using F = typename DVec<M>::F;
 
   // True when every lane of ok is set (a tree of lane swaps, so no lane leaves a register).
-  static bool AllSet(I ok) {
+  KOVA_KERNEL static bool AllSet(I ok) {
     if constexpr (M == 8) {
-      ok &= __builtin_shuffle(ok, I{4, 5, 6, 7, 0, 1, 2, 3});
-      ok &= __builtin_shuffle(ok, I{2, 3, 0, 1, 6, 7, 4, 5});
-      ok &= __builtin_shuffle(ok, I{1, 0, 3, 2, 5, 4, 7, 6});
+      ok &= __builtin_shufflevector(ok, ok, 4, 5, 6, 7, 0, 1, 2, 3);
+      ok &= __builtin_shufflevector(ok, ok, 2, 3, 0, 1, 6, 7, 4, 5);
+      ok &= __builtin_shufflevector(ok, ok, 1, 0, 3, 2, 5, 4, 7, 6);
     } else {
-      ok &= __builtin_shuffle(ok, I{2, 3, 0, 1});
-      ok &= __builtin_shuffle(ok, I{1, 0, 3, 2});
+      ok &= __builtin_shufflevector(ok, ok, 2, 3, 0, 1);
+      ok &= __builtin_shufflevector(ok, ok, 1, 0, 3, 2);
     }
     return ok[0] != 0;
   }
@@ -89,7 +91,7 @@ struct SigmoidKernel {
   // kU vectors side by side: the polynomial and the division are chains of dependent steps,
   // and independent vectors fill their latency.
   template <int kU>
-  static void Step(float* y, float* deriv) {
+  KOVA_KERNEL static void Step(float* y, float* deriv) {
     D a[kU], v[kU], d[kU];
     I ok[kU];
     for (int u = 0; u < kU; ++u) {
@@ -128,7 +130,7 @@ struct SigmoidKernel {
     }
   }
 
-  static void Run(float* y, float* deriv, int32_t nodes) {
+  KOVA_KERNEL static void Run(float* y, float* deriv, int32_t nodes) {
     constexpr int kU = M == 8 ? 4 : 2;  // as many as the registers hold
     int32_t j = 0;
     for (; j + kU * M <= nodes; j += kU * M) Step<kU>(y + j, deriv + j);
@@ -138,19 +140,19 @@ struct SigmoidKernel {
 
   // |d - m| with m the midpoint between the two floats around d (d's bits with the low 29
   // replaced by 2^28; d a positive normal float value in double), and ulp(d) from its exponent.
-  static D MidpointGap(D d) {
+  KOVA_KERNEL static D MidpointGap(D d) {
     const int64_t low = (int64_t(1) << 29) - 1;
     const D m = reinterpret_cast<D>((reinterpret_cast<I>(d) & ~low) | (int64_t(1) << 28));
     const D gap = d - m;
     return gap < 0 ? -gap : gap;
   }
-  static D Ulp(D d) {
+  KOVA_KERNEL static D Ulp(D d) {
     return reinterpret_cast<D>((reinterpret_cast<I>(d) & (int64_t(0x7ff) << 52)) -
                                (int64_t(52) << 52));
   }
 
   // The scalar form (Transfer.h): in double with the library's exp.
-  static void Scalar(float* y, float* deriv) {
+  KOVA_KERNEL static void Scalar(float* y, float* deriv) {
     const double v = 1.0 / (1.0 + __builtin_exp(-double(*y)));
     *y = float(v);
     *deriv = float(v * (1.0 - v));

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/ParamCommands.h"
+#include "engine/Storage.h"
 #include "engine/Weights.h"
 #include "model/DataFile.h"
 #include "model/TestSet.h"

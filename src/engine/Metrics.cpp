@@ -1,6 +1,6 @@
 // Training and test figures. All errors are in scaled units, e = target - output per output
-// node. Training sums: squared errors in float, the five correlation sums in double; test sums
-// all in float. The correlation of N outputs is
+// node. Training and test sums alike: squared errors in float, the five correlation sums in
+// double (each product formed in double from the floats). The correlation of N outputs is
 //   (N Sxy - Sx Sy) / (sqrt(B) sqrt(A)),  A = N Sxx - Sx^2,  B = N Syy - Sy^2,
 // formed in double, and 0 when A or B is not positive (constant outputs or targets).
 #include "engine/Metrics.h"
@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "engine/ForwardPass.h"
-#include "engine/TrainingRun.h"
+#include "engine/RunLoop.h"
 #include "model/Normalise.h"
 
 namespace kova {
@@ -22,8 +22,8 @@ float Correlation(double n, double sxy, double sx, double sy, double sxx, double
   return float((n * sxy - sx * sy) / (std::sqrt(b) * std::sqrt(a)));
 }
 
-// Hits as a percentage of n outputs, formed as float(hits) / n in float, then * 100.0.
-float HitPercent(int32_t hits, int32_t n) { return float(float(hits) / float(n) * 100.0); }
+// Hits as a percentage of n outputs: hits / n * 100 in double, rounded once to float.
+float HitPercent(int32_t hits, int32_t n) { return float(double(hits) / double(n) * 100.0); }
 
 bool IsHit(const RunState& run, float e) {
   return run.TolMonitor == 1 && std::fabs(e) < run.ScaledTolerance;
@@ -92,7 +92,8 @@ float CloseTrainingFigures(NetRecord& net, RunState& run) {
 }
 
 bool ComputeTestFigures(NetRecord& net, RunState& run, TrainingHost& host) {
-  float sumSq = 0, sxy = 0, sx = 0, sy = 0, sxx = 0, syy = 0;
+  float sumSq = 0;
+  double sxy = 0, sx = 0, sy = 0, sxx = 0, syy = 0;
   int32_t hits = 0;
   for (int32_t i = 0; i < net.testPats; ++i) {
     const int32_t r = net.TestIdx[i];
@@ -101,9 +102,10 @@ bool ComputeTestFigures(NetRecord& net, RunState& run, TrainingHost& host) {
     const float* out = net.OutputLayer().Out[r];
     const float* target = net.Targets[r];
     for (int32_t j = 0; j < net.nOutputs(); ++j) {
-      const float o = out[j], t = target[j], e = t - o;
+      const float e = target[j] - out[j];
       if (IsHit(run, e)) ++hits;
       sumSq += e * e;
+      const double o = out[j], t = target[j];
       sxy += o * t;
       sx += o;
       sy += t;

@@ -1,13 +1,15 @@
-// The value commands of the Options menu: one table row per command, the answer read as the
-// classic atoi / atof read it (a leading number or 0), and one range rule per field.
+// The value commands of the Options menu: one table row per command (its texts, the field it
+// sets and the range it accepts), and the answer read as the classic atoi / atof read it (a
+// leading number or 0).
 #include "engine/ParamCommands.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/Metrics.h"
-#include "engine/TrainingRun.h"
+#include "engine/RunLoop.h"
 #include "model/CFormat.h"
 #include "model/Scan.h"
 
@@ -15,89 +17,55 @@ namespace kova {
 
 namespace {
 
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+
 constexpr ParamCommand kCommands[] = {
     {ParamId::LearnRate, "Set Learn Rate", "Eta (between 0. and 1.):", "Learn Rate Eta Invalid",
-     true, "a number above 0 and at most 1"},
-    {ParamId::EtaMin, "Set LRC Min Learn Rate",
-     "Eta Min (between 0. and 1.):", "LRC Min Eta Invalid", true, "a number from 0 to 1"},
-    {ParamId::EtaMax, "Set LRC Max Learn Rate",
-     "Eta Max (between 0. and 1.):", "LRC Max Eta Invalid", true, "a number above 0 and at most 1"},
-    {ParamId::Momentum, "Set Momentum Factor",
-     "Alpha (between 0. and 1.):", "Momentum Factor Invalid", true, "a number from 0 to 1"},
-    {ParamId::DoraZodu, "Set Dora-Zodu Coefficient",
-     "Coefficient (between 0. and 3.):", "Dora-Zodu Coef Invalid", true, "a number from 0 to 3"},
+     true, &NetRecord::Eta, nullptr, 0, true, 1},
+    {ParamId::EtaMin, "Set LRC Min Learn Rate", "Eta Min (between 0. and 1.):",
+     "LRC Min Eta Invalid", true, &NetRecord::EtaMin, nullptr, 0, false, 1},
+    {ParamId::EtaMax, "Set LRC Max Learn Rate", "Eta Max (between 0. and 1.):",
+     "LRC Max Eta Invalid", true, &NetRecord::EtaMax, nullptr, 0, true, 1},
+    {ParamId::Momentum, "Set Momentum Factor", "Alpha (between 0. and 1.):",
+     "Momentum Factor Invalid", true, &NetRecord::Alpha, nullptr, 0, false, 1},
+    {ParamId::DoraZodu, "Set Dora-Zodu Coefficient", "Coefficient (between 0. and 3.):",
+     "Dora-Zodu Coef Invalid", true, &NetRecord::FastProp, nullptr, 0, false, 3},
     {ParamId::Tolerance, "Set Tolerance", "Tolerance Monitor Value:", "Tolerance Monitors", true,
-     "a number of 0 or more"},
+     &NetRecord::Tolerance, nullptr, 0, false, kNoLimit},
     {ParamId::WeightRate, "Set Patterns per Iteration", "Process ? Patterns per Iteration:",
-     "Pats per Iterations Invalid", false, "a whole number from 0 to 2147483647"},
+     "Pats per Iterations Invalid", false, nullptr, &NetRecord::WeightRate, 0, false, kNoLimit},
     {ParamId::MaxIterations, "Set Max Iterations", "Maximum Iterations:", "Iteration Value Invalid",
-     false, "a whole number from 0 to 2147483647"},
+     false, nullptr, &NetRecord::MaxIterations, 0, false, kNoLimit},
     {ParamId::SaveRate, "Set AutoSave Rate", "AutoSave Iteration Interval:",
-     "AutoSave Rate Invalid", false, "a whole number from 0 to 2147483647"},
+     "AutoSave Rate Invalid", false, nullptr, &NetRecord::SaveRate, 0, false, kNoLimit},
     {ParamId::ScreenRate, "Set Screen Update Rate", "Screen Update Iteration Interval:",
-     "Screen Update Rate Invalid", false, "a whole number from 1 to 2147483647"},
+     "Screen Update Rate Invalid", false, nullptr, &NetRecord::ScreenRate, 1, false, kNoLimit},
 };
 
-// The field of each command; Net is NetRecord or const NetRecord.
-template <class Net>
-auto FloatField(Net& net, ParamId id) -> decltype(&net.Eta) {
-  switch (id) {
-    case ParamId::LearnRate:
-      return &net.Eta;
-    case ParamId::EtaMin:
-      return &net.EtaMin;
-    case ParamId::EtaMax:
-      return &net.EtaMax;
-    case ParamId::Momentum:
-      return &net.Alpha;
-    case ParamId::DoraZodu:
-      return &net.FastProp;
-    case ParamId::Tolerance:
-      return &net.Tolerance;
-    default:
-      return nullptr;
-  }
+// The command's range, written so that NaN fails it (every comparison with NaN is false).
+bool Accepted(const ParamCommand& cmd, double v) {
+  return (cmd.lowOpen ? v > cmd.low : v >= cmd.low) && v <= cmd.high;
 }
 
-template <class Net>
-auto IntField(Net& net, ParamId id) -> decltype(&net.WeightRate) {
-  switch (id) {
-    case ParamId::WeightRate:
-      return &net.WeightRate;
-    case ParamId::MaxIterations:
-      return &net.MaxIterations;
-    case ParamId::SaveRate:
-      return &net.SaveRate;
-    case ParamId::ScreenRate:
-      return &net.ScreenRate;
-    default:
-      return nullptr;
-  }
+}  // namespace
+
+std::string AcceptedText(const ParamCommand& cmd) {
+  const std::string low = CFormat("%g", cmd.low);
+  if (!cmd.isFloat)  // an integer field's range ends at the int32 limit
+    return "a whole number from " + low + CFormat(" to %d", INT32_MAX);
+  if (cmd.high == kNoLimit) return "a number of " + low + " or more";
+  const std::string high = CFormat("%g", cmd.high);
+  if (cmd.lowOpen) return "a number above " + low + " and at most " + high;
+  return "a number from " + low + " to " + high;
 }
 
-// The range of each float field, written so that NaN fails every test.
-bool FloatAccepted(ParamId id, float v) {
-  switch (id) {
-    case ParamId::LearnRate:
-    case ParamId::EtaMax:
-      return v > 0 && v <= 1;
-    case ParamId::EtaMin:
-    case ParamId::Momentum:
-      return v >= 0 && v <= 1;
-    case ParamId::DoraZodu:
-      return v >= 0 && v <= 3;
-    default:
-      return v >= 0;  // tolerance
-  }
-}
+namespace {
 
-bool IntAccepted(ParamId id, int32_t v) { return id == ParamId::ScreenRate ? v >= 1 : v >= 0; }
-
-// "1.5" is not accepted.\nEnter a number above 0 and at most 1.
+// "\"1.5\" is not accepted.\nEnter a number above 0 and at most 1."
 std::string RejectionText(const ParamCommand& cmd, const std::string& text) {
   const std::string typed =
       text.empty() ? std::string("No value entered.") : "\"" + text + "\" is not accepted.";
-  return typed + "\nEnter " + cmd.accepts + ".";
+  return typed + "\nEnter " + AcceptedText(cmd) + ".";
 }
 
 }  // namespace
@@ -106,9 +74,9 @@ std::vector<std::pair<std::string, std::string>> StoredParamWarnings(const NetRe
   std::vector<std::pair<std::string, std::string>> warnings;
   for (ParamId id : {ParamId::LearnRate, ParamId::EtaMin, ParamId::EtaMax, ParamId::Momentum,
                      ParamId::DoraZodu}) {
-    const float v = *FloatField(net, id);
-    if (FloatAccepted(id, v) && std::isfinite(v)) continue;
     const ParamCommand& cmd = FindParamCommand(id);
+    const float v = net.*cmd.floatField;
+    if (Accepted(cmd, v) && std::isfinite(v)) continue;
     warnings.emplace_back(CFormat("%s %f is out of range", cmd.label, double(v)), cmd.errorCaption);
   }
   return warnings;
@@ -121,28 +89,28 @@ const ParamCommand& FindParamCommand(ParamId id) {
 }
 
 std::string ParamProposal(const NetRecord& net, ParamId id) {
-  if (const float* f = FloatField(net, id)) return CFormat("%f", double(*f));
-  if (const int32_t* i = IntField(net, id)) return CFormat("%d", *i);
-  return "";
+  const ParamCommand& cmd = FindParamCommand(id);
+  if (cmd.isFloat) return CFormat("%f", double(net.*cmd.floatField));
+  return CFormat("%d", net.*cmd.intField);
 }
 
 ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, ParamId id, const std::string& text) {
   ParamOutcome out;
-  const ParamCommand* cmd = &FindParamCommand(id);
+  const ParamCommand& cmd = FindParamCommand(id);
   bool ok;
-  if (cmd->isFloat) {
+  if (cmd.isFloat) {
     // A value that is not finite as a float (1e39, inf) is out of every range.
     const float v = float(ReadParamFloat(text));
-    ok = std::isfinite(v) && FloatAccepted(id, v);
-    if (ok) *FloatField(net, id) = v;
+    ok = std::isfinite(v) && Accepted(cmd, v);
+    if (ok) net.*cmd.floatField = v;
   } else {
     const int32_t v = ReadParamInt(text);
-    ok = IntAccepted(id, v);
-    if (ok) *IntField(net, id) = v;
+    ok = Accepted(cmd, v);
+    if (ok) net.*cmd.intField = v;
   }
   if (!ok) {
-    out.errorText = RejectionText(*cmd, text);
-    out.errorCaption = cmd->errorCaption;
+    out.errorText = RejectionText(cmd, text);
+    out.errorCaption = cmd.errorCaption;
     return out;
   }
   out.accepted = true;

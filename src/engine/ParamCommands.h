@@ -31,12 +31,21 @@ enum class ParamId {
 
 struct ParamCommand {
   ParamId id;
-  const char* title;         // the prompt's caption, e.g. "Set Learn Rate"
-  const char* label;         // the prompt's label, e.g. "Eta (between 0. and 1.):"
-  const char* errorCaption;  // caption of the rejection box, e.g. "Learn Rate Eta Invalid"
-  bool isFloat;              // float field (shown "%f") or integer field ("%d")
-  const char* accepts;       // what the command accepts, e.g. "a number above 0 and at most 1"
+  const char* title;             // the prompt's caption, e.g. "Set Learn Rate"
+  const char* label;             // the prompt's label, e.g. "Eta (between 0. and 1.):"
+  const char* errorCaption;      // caption of the rejection box, e.g. "Learn Rate Eta Invalid"
+  bool isFloat;                  // float field (shown "%f") or integer field ("%d")
+  float NetRecord::*floatField;  // the field it sets (isFloat), else nullptr
+  int32_t NetRecord::*intField;  // the field it sets (not isFloat), else nullptr
+  // The accepted range: low < v (lowOpen) or low <= v, and v <= high; NaN is never accepted.
+  double low;
+  bool lowOpen;
+  double high;
 };
+
+// What the command accepts, from its range: "a number above 0 and at most 1", "a number from 0
+// to 3", "a number of 0 or more", "a whole number from 1 to 2147483647".
+std::string AcceptedText(const ParamCommand& cmd);
 
 // The value command of that parameter.
 const ParamCommand& FindParamCommand(ParamId id);
@@ -46,7 +55,7 @@ std::string ParamProposal(const NetRecord& net, ParamId id);
 
 struct ParamOutcome {
   bool accepted = false;
-  std::string errorText;        // rejected: RejectionText, the typed text and what is accepted
+  std::string errorText;        // rejected: the typed text and what the command accepts
   std::string errorCaption;     // rejected: the command's error caption
   bool refreshResults = false;  // accepted learn rate: the panel's run figures show it
 };
@@ -57,8 +66,8 @@ struct ParamOutcome {
 // tolerance recomputes TolMonitor and ScaledTolerance; patterns per iteration settles
 // PatsPerUpdate. Out of range (a float that is NaN or infinite as a float included): nothing
 // changes and the outcome carries the text and caption of the rejection box; the text reads
-// "\"1.5\" is not accepted.\nEnter a number above 0 and at most 1." ("No value entered." in
-// place of the first sentence for an empty text).
+// "\"1.5\" is not accepted.\nEnter " + AcceptedText + "." ("No value entered." in place of
+// the first sentence for an empty text).
 ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, ParamId id, const std::string& text);
 
 // The stored learn rate, learn-rate bounds, momentum and DORA-Zodu coefficient that lie outside

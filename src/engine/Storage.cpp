@@ -2,7 +2,7 @@
 // TestIdx, the label tables, each layer from the input up (Out, Deriv, Delta, then dW, W, Mask,
 // Grad and BiasGrad above the input, Targets at the output), then InMin, InMax, OutMin, OutMax;
 // and release of whatever exists.
-#include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 
 #include <cstdint>
 #include <limits>

@@ -19,6 +19,8 @@
 #include "engine/HistoryStore.h"
 #include "engine/LoadSequence.h"
 #include "engine/Metrics.h"
+#include "engine/RunLoop.h"
+#include "engine/Storage.h"
 #include "engine/Weights.h"
 #include "model/AutoSave.h"
 #include "model/CFormat.h"
@@ -29,70 +31,9 @@ namespace kova {
 
 namespace {
 
-constexpr uint32_t kDispatchIntervalMs = 2;   // a cheap Yield dispatches after this long
-constexpr int32_t kMaxYieldStride = 1 << 20;  // calls between two clock reads, at most
-constexpr uint32_t kHaltTextMs = 1500;        // halted: the status text alternates this often
-constexpr int32_t kEarlyIterations = 4;       // iterations whose batches end with idle processing
+constexpr int32_t kEarlyIterations = 4;  // iterations whose batches end with idle processing
 
 double Seconds(uint32_t ms) { return ms * 0.001; }
-
-bool RunMustEnd(const RunState& run, TrainingHost& host) {
-  return run.RunActive == 0 || run.QuitLoop || host.QuitRequested();
-}
-
-// Counts down the calls between two clock reads. The stride doubles while reads come within
-// the same millisecond and halves when two or more milliseconds pass between reads, so the
-// clock is read about once a millisecond. True when a dispatch is due.
-bool DispatchDue(RunState& run, TrainingHost& host) {
-  if (--run.YieldCountdown > 0) return false;
-  const uint32_t now = host.NowMs();
-  const uint32_t sinceRead = now - run.LastClockRead;
-  if (sinceRead == 0 && run.YieldStride < kMaxYieldStride)
-    run.YieldStride *= 2;
-  else if (sinceRead >= 2 && run.YieldStride > 1)
-    run.YieldStride /= 2;
-  run.LastClockRead = now;
-  run.YieldCountdown = run.YieldStride;
-  return now - run.LastDispatch >= kDispatchIntervalMs;
-}
-
-// The halted loop. Returns true when the run was resumed (the halted time then counts into
-// PausedTime) and false when it must end.
-bool WaitWhileHalted(RunState& run, TrainingHost& host) {
-  ++run.Halts;
-  const uint32_t haltStart = host.NowMs();
-  uint32_t lastSwitch = haltStart;
-  bool noticeNext = true;
-  for (;;) {
-    host.Idle();
-    host.DispatchPending();
-    if (RunMustEnd(run, host)) return false;
-    const uint32_t now = host.NowMs();
-    if (!run.TrainingHalted) {
-      run.PausedTime += Seconds(now - haltStart);
-      return true;
-    }
-    if (now - lastSwitch >= kHaltTextMs) {
-      host.SetStatusText(noticeNext ? "NOTICE!" : "Network Training Halted");
-      noticeNext = !noticeNext;
-      lastSwitch = now;
-    }
-    host.WaitForEvents(int(kHaltTextMs - (now - lastSwitch)));
-  }
-}
-
-bool FullYield(RunState& run, TrainingHost& host, bool withIdle) {
-  const uint32_t start = host.NowMs();
-  if (withIdle) host.Idle();
-  host.DispatchPending();
-  run.LastDispatch = start;
-  // A command that closed the network has released the storage the run works on, whether or
-  // not it halted the run first.
-  if (RunMustEnd(run, host)) return false;
-  if (run.TrainingHalted && !WaitWhileHalted(run, host)) return false;
-  run.PumpTime += Seconds(host.NowMs() - start);
-  return true;
-}
 
 bool CreateStore(std::string& name, const char* mode, MessageSink& messages, const char* failure) {
   name = MakeUniqueTempFile("Kova");
@@ -343,18 +284,6 @@ int SaveTrainedNetwork(const std::string& path, NetRecord& net, RunState& run) {
   return WriteNetwork(path, net);
 }
 
-void SettlePatsPerUpdate(NetRecord& net, RunState& run) {
-  if (net.WeightRate < 1) {
-    net.WeightRate = 0;
-    run.PatsPerUpdate = net.trainPats;
-  } else if (net.WeightRate < net.trainPats) {
-    run.PatsPerUpdate = net.WeightRate;
-  } else {
-    net.WeightRate = net.trainPats;
-    run.PatsPerUpdate = net.trainPats;
-  }
-}
-
 void RunTraining(NetRecord& net, RunState& run, TrainingHost& host) {
   if (!StartRun(net, run, host)) return;
   int32_t p = 0;
@@ -386,13 +315,6 @@ double LearnRateFactor(float rho) {
   if (r < 0.001) return 1.001;
   if (r <= 0.0022) return 1.0;
   return 0.98;
-}
-
-bool Yield(NetRecord& net, RunState& run, TrainingHost& host, bool withIdle) {
-  (void)net;
-  if (!withIdle && !run.TrainingHalted && !host.DispatchEveryYield() && !DispatchDue(run, host))
-    return true;
-  return FullYield(run, host, withIdle);
 }
 
 }  // namespace kova

@@ -31,9 +31,6 @@ bool FreeRunStores(RunState& run);
 // graphs from then on) and the save is tried once more. Returns 1 on success.
 int SaveTrainedNetwork(const std::string& path, NetRecord& net, RunState& run);
 
-// PatsPerUpdate from WeightRate (the panel's refresh of the training controls does this).
-void SettlePatsPerUpdate(NetRecord& net, RunState& run);
-
 // Shown (caption "Kova Error") when a screen update finds weights that are not finite numbers;
 // the run is then halted and RunState::WeightsNonFinite set.
 constexpr const char* kNonFiniteWeightsMessage =
@@ -56,9 +53,5 @@ void RunTraining(NetRecord& net, RunState& run, TrainingHost& host);
 // Learn-rate control's factor for rho, the relative improvement (PrevMse - CurMse) / CurMse
 // of the mean squared error (thresholds compared in double).
 double LearnRateFactor(float rho);
-
-// Hands control to the user interface; loops while halted. Returns false when the run must end
-// (RunActive cleared or the application ending).
-bool Yield(NetRecord& net, RunState& run, TrainingHost& host, bool withIdle);
 
 }  // namespace kova

@@ -11,7 +11,7 @@
 
 #include "analysis/ReportFile.h"
 #include "analysis/Reports.h"
-#include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 #include "model/CFormat.h"
 #include "model/Normalise.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/HistoryStore.h"
-#include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 #include "support/TestSupport.h"
 
 namespace kova {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 #include "model/KovaRandom.h"
 
 namespace kova {

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "analysis/ReportFile.h"
-#include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 
 namespace kova {
 namespace {

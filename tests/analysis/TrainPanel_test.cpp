@@ -1,13 +1,12 @@
 // The status panels' field texts: formats, the skipping rules of the results refresh, the
 // settling of patterns per update and the connection and hidden-node counts.
 #include "analysis/TrainPanel.h"
+#include "engine/Storage.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
-
-#include "engine/LoadSequence.h"
 
 namespace kova {
 namespace {

@@ -207,14 +207,14 @@ int main(void) {
   int r = 0;
   while (f && fgets(line, sizeof line, f)) {
     char *p = line, *end;
-    float in[KOVA_N_INPUTS], out[KOVA_N_OUTPUTS];
+    float in[NET_N_INPUTS], out[NET_N_OUTPUTS];
     int k;
     while (*p == ' ') ++p;
     if (*p == '#' || *p == '\n') continue;
-    for (k = 0; k < KOVA_N_INPUTS; ++k, p = end) in[k] = strtof(p, &end);
-    if (kova_predict(in, out) != 0) return 1;
+    for (k = 0; k < NET_N_INPUTS; ++k, p = end) in[k] = strtof(p, &end);
+    if (net_predict(in, out) != 0) return 1;
     printf("%d", ++r);
-    for (k = 0; k < KOVA_N_OUTPUTS; ++k) printf("\t%f", (double)out[k]);
+    for (k = 0; k < NET_N_OUTPUTS; ++k) printf("\t%f", (double)out[k]);
     printf("\n");
   }
   return 0;
@@ -229,8 +229,7 @@ TEST_F(CodeExportTest, CompiledCGivesRecallsOutputsBitForBit) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("net.c"), std::string::npos) << r.out;
     const std::string code = ReadFile(dir.File("net.c"));
-    EXPECT_NE(code.find("int kova_predict(const float *inputs, float *outputs)"),
-              std::string::npos);
+    EXPECT_NE(code.find("int net_predict(const float *inputs, float *outputs)"), std::string::npos);
     EXPECT_EQ(code.find("#include <stdio.h>"), std::string::npos);
     WriteFile(dir.File("harness.c"), kHarness);
     const std::string cc = KOVA_C_COMPILER;

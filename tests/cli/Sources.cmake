@@ -1,8 +1,10 @@
 set(KOVA_TESTS_CLI
   AutoSaveBest_test.cpp
+  AutoSaveHistory_test.cpp
   ClassificationCli_test.cpp
   CliRun.cpp
   CodeExport_test.cpp
+  CodeExportShare_test.cpp
   GraphCli_test.cpp
   KovaCli_test.cpp
   KovaCliFaults_test.cpp

@@ -3,19 +3,22 @@
 // a numeric check of the gradient itself; the transfer functions at their edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/BackProp.h"
 #include "engine/BlockTrainer.h"
 #include "engine/ForwardPass.h"
 #include "engine/Kernels.h"
-#include "engine/LoadSequence.h"
 #include "engine/Reference.h"
+#include "engine/Storage.h"
 #include "engine/TrainingRun.h"
 #include "engine/Transfer.h"
 #include "engine/Workers.h"
@@ -122,10 +125,37 @@ int UnmovedLayer(const RefNet& start, const NetRecord& net) {
   return 0;
 }
 
+// Every kernel set, with the instruction set it needs ("" for none) and how to get it.
+struct KernelSetEntry {
+  const char* Name;
+  const char* Feature;
+  const kernels::KernelSet* (*Get)();
+};
+const KernelSetEntry kKernelSetEntries[] = {
+    {"portable", "", [] { return &kernels::PortableKernels(); }},
+    {"avx2", "avx2", kernels::Avx2Kernels},
+    {"avx512", "avx512f", kernels::Avx512Kernels},
+};
+
+// The kernel sets this processor runs. The first call names the ones left out on standard
+// error, so that a green run on a machine without them does not read as having tested them
+// (each also shows as a skipped ExactnessKernelSets test).
 std::vector<const kernels::KernelSet*> AllKernelSets() {
-  std::vector<const kernels::KernelSet*> sets{&kernels::PortableKernels()};
-  if (kernels::Avx2Kernels()) sets.push_back(kernels::Avx2Kernels());
-  if (kernels::Avx512Kernels()) sets.push_back(kernels::Avx512Kernels());
+  std::vector<const kernels::KernelSet*> sets;
+  std::string skipped;
+  for (const KernelSetEntry& e : kKernelSetEntries) {
+    if (const kernels::KernelSet* set = e.Get())
+      sets.push_back(set);
+    else
+      skipped += std::string(skipped.empty() ? "" : ", ") + e.Name;
+  }
+  static const bool told = [&] {
+    if (!skipped.empty())
+      std::fprintf(stderr, "Exactness: kernel sets not tested on this processor: %s\n",
+                   skipped.c_str());
+    return true;
+  }();
+  (void)told;
   return sets;
 }
 
@@ -210,6 +240,36 @@ TEST_P(Exactness, EngineMatchesReferenceBitForBit) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Exactness, ::testing::ValuesIn(kSpecs),
                          [](const ::testing::TestParamInfo<NetSpec>& info) {
+                           return std::string(info.param.Name);
+                         });
+
+// One test per kernel set: a set the processor supports is among those the exactness tests
+// run; a set it does not support is reported as skipped, so that the run's summary names the
+// kernels that were not tested.
+void PrintTo(const KernelSetEntry& e, std::ostream* os) { *os << e.Name; }
+
+class ExactnessKernelSets : public ::testing::TestWithParam<KernelSetEntry> {};
+
+TEST_P(ExactnessKernelSets, RunWhereTheProcessorHasThem) {
+  const KernelSetEntry& e = GetParam();
+  __builtin_cpu_init();
+  const bool has = *e.Feature == 0 ||
+                   (std::string(e.Feature) == "avx2"
+                        ? __builtin_cpu_supports("avx2")
+                        : __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2"));
+  if (!has)
+    GTEST_SKIP() << "the " << e.Name << " kernels were not tested: this processor has no "
+                 << e.Feature;
+  const kernels::KernelSet* set = e.Get();
+  ASSERT_NE(set, nullptr) << "the processor has " << e.Feature << " but no " << e.Name
+                          << " kernels were offered";
+  EXPECT_STREQ(set->Name, e.Name);
+  const auto sets = AllKernelSets();
+  EXPECT_NE(std::find(sets.begin(), sets.end(), set), sets.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, ExactnessKernelSets, ::testing::ValuesIn(kKernelSetEntries),
+                         [](const ::testing::TestParamInfo<KernelSetEntry>& info) {
                            return std::string(info.param.Name);
                          });
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Storage.h"
 #include "model/KovaRandom.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"

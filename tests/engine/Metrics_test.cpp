@@ -1,12 +1,12 @@
 // Training figures from hand-computed outputs, the close of an iteration inside a batch, the
 // tolerance settings, and the test figures over the held-out records.
 #include "engine/Metrics.h"
+#include "engine/Storage.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/LoadSequence.h"
+#include <vector>
 
 namespace kova {
 namespace {
@@ -61,6 +61,26 @@ TEST_F(MetricsTest, TrainingFiguresOfAnIteration) {
   EXPECT_FLOAT_EQ(net.CorrTrain, 0.42640143f);
   EXPECT_FLOAT_EQ(net.TolTrain, 25.0f);
   EXPECT_FALSE(run.Sums.IterationClosed);
+}
+
+// The percentage is hits / N * 100 worked in double and rounded once to float.
+TEST(TrainingTolerance, PercentRoundedOnce) {
+  NetRecord net;
+  BuildNet(net, 3, 0);
+  RunState run;
+  run.TolMonitor = 1;
+  run.ScaledTolerance = 0.1f;
+  for (int32_t hits = 0; hits <= 6; ++hits) {
+    SCOPED_TRACE(hits);
+    for (int32_t k = 0; k < 6; ++k) {
+      net.OutputLayer().Out[k / 2][k % 2] = 0.5f;
+      net.Targets[k / 2][k % 2] = k < hits ? 0.5f : 0.75f;
+    }
+    ResetRunFigures(net, run);
+    for (int32_t p = 0; p < 3; ++p) AccumulateTrainingFigures(net, run, p, p);
+    CloseTrainingFigures(net, run);
+    EXPECT_EQ(net.TolTrain, float(double(hits) / 6.0 * 100.0));
+  }
 }
 
 TEST_F(MetricsTest, ToleranceHitsNeedTheMonitor) {
@@ -179,9 +199,70 @@ TEST_F(TestFiguresTest, FiguresOverTheHeldOutRecords) {
   EXPECT_NEAR(net.RmsTest, std::sqrt(se / n), 1e-6);
   EXPECT_NEAR(net.CorrTest,
               (n * sxy - sx * sy) / std::sqrt((n * sxx - sx * sx) * (n * syy - sy * sy)), 1e-5);
-  EXPECT_FLOAT_EQ(net.TolTest, float(hits / n * 100));
+  EXPECT_EQ(net.TolTest, float(hits / n * 100));
   EXPECT_GT(hits, 0);
   EXPECT_LT(hits, 6);
+}
+
+// hits / 6 * 100 in double, rounded once to float, for every count of hits the tolerance gives
+// (a float division first is one unit in the last place off for 1, 2, 4 and 5 hits of 6).
+TEST_F(TestFiguresTest, TolerancePercentRoundedOnce) {
+  std::vector<int> seen;
+  for (float tolerance = 0.0f; tolerance < 1.5f; tolerance += 0.01f) {
+    run.ScaledTolerance = tolerance;
+    ASSERT_TRUE(ComputeTestFigures(net, run, host));
+    int hits = 0;
+    for (int32_t r = 3; r < 6; ++r)
+      for (int j = 0; j < 2; ++j)
+        hits += std::fabs(net.Targets[r][j] - net.OutputLayer().Out[r][j]) < tolerance ? 1 : 0;
+    EXPECT_EQ(net.TolTest, float(double(hits) / 6.0 * 100.0)) << hits << " hits";
+    if (seen.empty() || seen.back() != hits) seen.push_back(hits);
+  }
+  EXPECT_GE(seen.size(), 5u);  // the tolerances gave most counts of hits
+}
+
+// The test figures of a set of records are the training figures of the same records, bit for
+// bit: the correlation sums in double, the squared errors in float, one rounding of the
+// percentage. A nearly constant two-record set is where single-precision sums went wrong
+// (correlations far from the exact value, or above 1).
+TEST_F(TestFiguresTest, EqualTheTrainingFiguresOfTheSameRecords) {
+  struct Case {
+    const char* name;
+    int32_t testPats;
+    float input0, inputStep, target0, targetStep;
+  };
+  const Case cases[] = {
+      {"spread", 3, 0.15f, 0.1f, 0.8f, -0.1f},
+      {"nearly constant, two records", 2, 0.5f, 1e-4f, 0.5f, 1e-4f},
+      {"nearly constant, three records", 3, 0.31f, 3e-5f, 0.62f, -2e-5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NetRecord test;
+    BuildNet(test, 2 * c.testPats, c.testPats);
+    test.Layers[1].W[0][0] = 1.5f;
+    test.Layers[2].W[0][0] = 2.0f;
+    test.Layers[2].W[1][0] = -1.0f;
+    test.Layers[2].W[1][1] = 0.5f;
+    for (int32_t r = 0; r < test.nPats; ++r) {
+      test.Layers[0].Out[r][0] = c.input0 + c.inputStep * float(r);
+      test.Targets[r][0] = c.target0 + c.targetStep * float(r);
+      test.Targets[r][1] = c.target0 - c.targetStep * float(r);
+    }
+    RunState testRun = run;
+    ASSERT_TRUE(ComputeTestFigures(test, testRun, host));
+    const float corr = test.CorrTest, rms = test.RmsTest, tol = test.TolTest;
+    // The same records as a training set: the outputs the test pass left, in the same order.
+    RunState trainRun = run;
+    ResetRunFigures(test, trainRun);
+    for (int32_t p = 0; p < test.trainPats; ++p)
+      AccumulateTrainingFigures(test, trainRun, test.TestIdx[p], p);
+    CloseTrainingFigures(test, trainRun);
+    EXPECT_EQ(corr, test.CorrTrain);
+    EXPECT_EQ(rms, test.RmsTrain);
+    EXPECT_EQ(tol, test.TolTrain);
+    EXPECT_LE(std::fabs(corr), 1.0f);
+  }
 }
 
 TEST_F(TestFiguresTest, EndsWhenAYieldSaysSo) {

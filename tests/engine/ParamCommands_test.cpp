@@ -113,10 +113,40 @@ TEST_F(ParamCommandsTest, Ranges) {
       const std::string typed = std::string(c.text).empty()
                                     ? std::string("No value entered.")
                                     : "\"" + std::string(c.text) + "\" is not accepted.";
-      EXPECT_EQ(out.errorText, typed + "\nEnter " + FindParamCommand(c.id).accepts + ".");
+      EXPECT_EQ(out.errorText, typed + "\nEnter " + AcceptedText(FindParamCommand(c.id)) + ".");
       EXPECT_EQ(out.errorCaption, FindParamCommand(c.id).errorCaption);
     }
   }
+}
+
+// Every parameter has its own row, naming the one field of its kind that it sets.
+TEST(ParamCommandTable, OneRowPerParameterWithItsField) {
+  for (ParamId id : {ParamId::LearnRate, ParamId::EtaMin, ParamId::EtaMax, ParamId::Momentum,
+                     ParamId::DoraZodu, ParamId::MaxIterations, ParamId::SaveRate,
+                     ParamId::ScreenRate, ParamId::WeightRate, ParamId::Tolerance}) {
+    const ParamCommand& cmd = FindParamCommand(id);
+    SCOPED_TRACE(cmd.title);
+    EXPECT_EQ(cmd.id, id);
+    EXPECT_EQ(cmd.floatField != nullptr, cmd.isFloat);
+    EXPECT_EQ(cmd.intField != nullptr, !cmd.isFloat);
+  }
+}
+
+// The rejection box says what each command accepts.
+TEST(ParamCommandTable, AcceptedTextsFollowTheRanges) {
+  const std::pair<ParamId, const char*> cases[] = {
+      {ParamId::LearnRate, "a number above 0 and at most 1"},
+      {ParamId::EtaMin, "a number from 0 to 1"},
+      {ParamId::EtaMax, "a number above 0 and at most 1"},
+      {ParamId::Momentum, "a number from 0 to 1"},
+      {ParamId::DoraZodu, "a number from 0 to 3"},
+      {ParamId::Tolerance, "a number of 0 or more"},
+      {ParamId::WeightRate, "a whole number from 0 to 2147483647"},
+      {ParamId::MaxIterations, "a whole number from 0 to 2147483647"},
+      {ParamId::SaveRate, "a whole number from 0 to 2147483647"},
+      {ParamId::ScreenRate, "a whole number from 1 to 2147483647"},
+  };
+  for (const auto& [id, text] : cases) EXPECT_EQ(AcceptedText(FindParamCommand(id)), text);
 }
 
 TEST_F(ParamCommandsTest, RejectedLearnRateNamesTheTextAndTheCaption) {

@@ -12,7 +12,7 @@
 
 #include "engine/BackProp.h"
 #include "engine/ForwardPass.h"
-#include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 #include "model/CFormat.h"
 #include "model/KovaRandom.h"
 #include "model/Paths.h"

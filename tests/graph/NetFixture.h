@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 #include "model/NetRecord.h"
 
 namespace kova::test {

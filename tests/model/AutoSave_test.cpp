@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 #include "model/NetFile.h"
 #include "support/TestSupport.h"
 

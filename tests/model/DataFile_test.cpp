@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 #include "support/TestSupport.h"
 
 namespace kova {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/LoadSequence.h"
+#include "engine/Storage.h"
 #include "support/TestSupport.h"
 
 namespace kova {
