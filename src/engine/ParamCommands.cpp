@@ -61,11 +61,9 @@ std::string AcceptedText(const ParamCommand& cmd) {
 
 namespace {
 
-// "\"1.5\" is not accepted.\nEnter a number above 0 and at most 1."
+// "\"1.5\" is not a number above 0 and at most 1": the typed text, then what is accepted.
 std::string RejectionText(const ParamCommand& cmd, const std::string& text) {
-  const std::string typed =
-      text.empty() ? std::string("No value entered.") : "\"" + text + "\" is not accepted.";
-  return typed + "\nEnter " + AcceptedText(cmd) + ".";
+  return "\"" + text + "\" is not " + AcceptedText(cmd);
 }
 
 }  // namespace

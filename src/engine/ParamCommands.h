@@ -65,9 +65,8 @@ struct ParamOutcome {
 // a number reads as 0), checks the command's range and stores the value. Side effects:
 // tolerance recomputes TolMonitor and ScaledTolerance; patterns per iteration settles
 // PatsPerUpdate. Out of range (a float that is NaN or infinite as a float included): nothing
-// changes and the outcome carries the text and caption of the rejection box; the text reads
-// "\"1.5\" is not accepted.\nEnter " + AcceptedText + "." ("No value entered." in place of
-// the first sentence for an empty text).
+// changes and the outcome carries the text and caption of the rejection box; the text names
+// the typed text and what is accepted: "\"1.5\" is not a number above 0 and at most 1".
 ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, ParamId id, const std::string& text);
 
 // The stored learn rate, learn-rate bounds, momentum and DORA-Zodu coefficient that lie outside

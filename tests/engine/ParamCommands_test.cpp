@@ -110,10 +110,8 @@ TEST_F(ParamCommandsTest, Ranges) {
     EXPECT_EQ(out.accepted, c.accepted);
     EXPECT_EQ(Field(c.id), c.stored);
     if (!c.accepted) {
-      const std::string typed = std::string(c.text).empty()
-                                    ? std::string("No value entered.")
-                                    : "\"" + std::string(c.text) + "\" is not accepted.";
-      EXPECT_EQ(out.errorText, typed + "\nEnter " + AcceptedText(FindParamCommand(c.id)) + ".");
+      EXPECT_EQ(out.errorText,
+                "\"" + std::string(c.text) + "\" is not " + AcceptedText(FindParamCommand(c.id)));
       EXPECT_EQ(out.errorCaption, FindParamCommand(c.id).errorCaption);
     }
   }
@@ -151,10 +149,10 @@ TEST(ParamCommandTable, AcceptedTextsFollowTheRanges) {
 
 TEST_F(ParamCommandsTest, RejectedLearnRateNamesTheTextAndTheCaption) {
   const ParamOutcome out = ApplyParamEntry(net_, run_, ParamId::LearnRate, "1.5");
-  EXPECT_EQ(out.errorText, "\"1.5\" is not accepted.\nEnter a number above 0 and at most 1.");
+  EXPECT_EQ(out.errorText, "\"1.5\" is not a number above 0 and at most 1");
   EXPECT_EQ(out.errorCaption, "Learn Rate Eta Invalid");
   const ParamOutcome screen = ApplyParamEntry(net_, run_, ParamId::ScreenRate, "0");
-  EXPECT_EQ(screen.errorText, "\"0\" is not accepted.\nEnter a whole number from 1 to 2147483647.");
+  EXPECT_EQ(screen.errorText, "\"0\" is not a whole number from 1 to 2147483647");
   EXPECT_EQ(screen.errorCaption, "Screen Update Rate Invalid");
   EXPECT_TRUE(ApplyParamEntry(net_, run_, ParamId::LearnRate, "0.5").refreshResults);
   EXPECT_FALSE(ApplyParamEntry(net_, run_, ParamId::Momentum, "0.5").refreshResults);

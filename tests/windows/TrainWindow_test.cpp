@@ -531,7 +531,7 @@ TEST_F(TrainWindowTest, ParameterPromptsCheckStoreAndRefresh) {
   EXPECT_EQ(script_.Log().front().kind, "dialog");
   EXPECT_EQ(proposal_, "0.100000");
   ASSERT_EQ(script_.Messages().size(), 1u);
-  EXPECT_EQ(script_.Last().text, "\"1.5\" is not accepted.\nEnter a number above 0 and at most 1.");
+  EXPECT_EQ(script_.Last().text, "\"1.5\" is not a number above 0 and at most 1");
   EXPECT_EQ(script_.Last().caption, "Learn Rate Eta Invalid");
   EXPECT_EQ(script_.Last().icon, Icon::Exclamation);
   EXPECT_EQ(app_->Net.Eta, 0.1f);
@@ -543,7 +543,7 @@ TEST_F(TrainWindowTest, ParameterPromptsCheckStoreAndRefresh) {
   AnswerPrompt("1e39");
   frame_->Trigger(kCmdTolerance);
   ASSERT_EQ(script_.Messages().size(), 1u);
-  EXPECT_EQ(script_.Last().text, "\"1e39\" is not accepted.\nEnter a number of 0 or more.");
+  EXPECT_EQ(script_.Last().text, "\"1e39\" is not a number of 0 or more");
   EXPECT_EQ(script_.Last().caption, "Tolerance Monitors");
   EXPECT_EQ(app_->Run.TolMonitor, 0);
 
