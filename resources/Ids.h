@@ -194,6 +194,8 @@ enum ControlId : int {
   kCtlDataTargetName = 114,
   kCtlDataCompanion = 115,
   kCtlDataLoadInfo = 116,
+  kCtlDataPreview = 120,      // the preview of the data file
+  kCtlDataPreviewNote = 121,  // what the preview shows, or why it shows nothing
   // Recall setup "RDATA_DLG"
   kCtlRecallInputFile = 101,
   kCtlRecallTargetFile = 102,
@@ -203,6 +205,8 @@ enum ControlId : int {
   kCtlRecallInputName = 113,
   kCtlRecallTargetName = 114,
   kCtlRecallCompanion = 115,
+  kCtlRecallPreview = 120,      // the preview of the data file
+  kCtlRecallPreviewNote = 121,  // what the preview shows, or why it shows nothing
   // One-value prompt "DATAENT_DLG"
   kCtlEntryEdit = 101,
   kCtlEntryLabel = 102,

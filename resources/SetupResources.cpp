@@ -155,7 +155,7 @@ const DialogTemplate& TDATA_DLG() {
       "TDATA_DLG",
       "Training/Test Data",
       349,
-      144,
+      262,
       {
           {kCtlDataInputName, K::Static, "Input Node File Name:", 7, 6, 288, 11},
           {kCtlDataInputFile, K::PushButton, "&Input Node Data File", 6, 20, 89, 14},
@@ -183,6 +183,9 @@ const DialogTemplate& TDATA_DLG() {
           CancelButton(308, 32),
           HelpButton(308, 59),
           {-1, K::Shade, "", 300, -8, 2, 160},
+          // Below everything: the chosen file's labels and first ten records.
+          {kCtlDataPreviewNote, K::Static, "", 7, 146, 290, 10},
+          {kCtlDataPreview, K::Table, "", 7, 157, 335, 100},
       }};
   return t;
 }
@@ -192,7 +195,7 @@ const DialogTemplate& RDATA_DLG() {
       "RDATA_DLG",
       "Recall Setup",
       290,
-      126,
+      268,
       {
           {kCtlRecallInputName, K::Static, "Input Node File Name:", 7, 6, 230, 10},
           {kCtlRecallInputFile, K::PushButton, "&Input Node Data File", 6, 20, 89, 14},
@@ -211,6 +214,9 @@ const DialogTemplate& RDATA_DLG() {
           CancelButton(248, 32),
           HelpButton(248, 59),
           {-1, K::Shade, "", 240, -8, 2, 142},
+          // Below everything: the chosen file's labels and first ten records.
+          {kCtlRecallPreviewNote, K::Static, "", 7, 152, 276, 10},
+          {kCtlRecallPreview, K::Table, "", 7, 163, 276, 100},
       }};
   return t;
 }

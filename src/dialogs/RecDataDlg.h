@@ -19,8 +19,12 @@ class RecDataDlg : public Dialog {
 
  private:
   void LoadCompanionInfo();  // "Load Veltab Info"
+  // The preview shows the input file, or the target file (when one is named) after the target
+  // file or its column was chosen last.
+  void UpdatePreview();
   int32_t* runFlag_;
   NetRecord* net_;
+  bool previewTargets_ = false;
 };
 
 }  // namespace kova

@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QVariant>
 
 namespace kova {
@@ -152,6 +154,21 @@ void ForwardClicks(QAbstractButton* button, int id, ControlBuild& build) {
   });
 }
 
+// The notifications of a kNotify (or watched) control reach the dialog's Command with its id:
+// an edit's every text change, a list box's clicks on an entry (Return: see
+// DialogWidget::eventFilter).
+void ForwardChanges(QWidget* w, int id, Dialog* dialog, DialogWidget* d) {
+  const auto forward = [dialog, id, d]() {
+    if (d->Owner()) dialog->Command(id);
+  };
+  if (auto* e = qobject_cast<QLineEdit*>(w))
+    QObject::connect(e, &QLineEdit::textChanged, d, forward);
+  if (auto* l = qobject_cast<QListWidget*>(w)) {
+    QObject::connect(l, &QListWidget::itemClicked, d, forward);
+    l->setProperty("kovaNotify", true);
+  }
+}
+
 QWidget* MakePushButton(const ControlTemplate& c, Rect&, ControlBuild& build) {
   auto* b = new QPushButton(ToQ(c.text), build.widget);
   b->setDefault(c.kind == ControlKind::DefPushButton);
@@ -181,14 +198,7 @@ QWidget* MakeCheckBox(const ControlTemplate& c, Rect&, ControlBuild& build) {
 QWidget* MakeEdit(const ControlTemplate& c, Rect&, ControlBuild& build) {
   auto* e = new QLineEdit(ToQ(c.text), build.widget);
   if (c.limit > 0) e->setMaxLength(c.limit);
-  if (c.style & kNotify) {
-    Dialog* dialog = build.dialog;
-    DialogWidget* d = build.widget;
-    const int id = c.id;
-    QObject::connect(e, &QLineEdit::textChanged, d, [dialog, id, d]() {
-      if (d->Owner()) dialog->Command(id);
-    });
-  }
+  if (c.style & kNotify) ForwardChanges(e, c.id, build.dialog, build.widget);
   e->setReadOnly(c.style & kReadOnly);
   e->setAlignment(TextAlign(c.style) | Qt::AlignVCenter);
   e->setTextMargins(1, 0, 1, 0);
@@ -228,15 +238,7 @@ QWidget* MakeListBox(const ControlTemplate& c, Rect&, ControlBuild& build) {
   l->setVerticalScrollBarPolicy((c.style & kVScroll) ? Qt::ScrollBarAsNeeded
                                                      : Qt::ScrollBarAlwaysOff);
   l->setUniformItemSizes(true);
-  if (c.style & kNotify) {
-    Dialog* dialog = build.dialog;
-    DialogWidget* d = build.widget;
-    const int id = c.id;
-    QObject::connect(l, &QListWidget::itemClicked, d, [dialog, id, d]() {
-      if (d->Owner()) dialog->Command(id);
-    });
-    l->setProperty("kovaNotify", true);  // Return: see DialogWidget::eventFilter
-  }
+  if (c.style & kNotify) ForwardChanges(l, c.id, build.dialog, build.widget);
   return l;
 }
 
@@ -249,6 +251,18 @@ QWidget* MakeComboBox(const ControlTemplate& c, Rect& pixels, ControlBuild& buil
   const int oneLine = build.dialog->UnitsToPixels(0, 0, 0, 14).h;
   pixels.h = std::max(cb->sizeHint().height(), std::min(pixels.h, oneLine));
   return cb;
+}
+
+// A read-only grid: no editing, no selection; rows one text line high.
+QWidget* MakeTable(const ControlTemplate&, Rect&, ControlBuild& build) {
+  auto* t = new QTableWidget(build.widget);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t->setSelectionMode(QAbstractItemView::NoSelection);
+  t->setWordWrap(false);
+  t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 4);
+  t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  t->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  return t;
 }
 
 // A bordered picture; the text names a registered bitmap.
@@ -276,6 +290,7 @@ constexpr MakerEntry kMakers[] = {
     {ControlKind::GroupBox, MakeGroupBox},
     {ControlKind::Shade, MakeShade},
     {ControlKind::ListBox, MakeListBox},
+    {ControlKind::Table, MakeTable},
     {ControlKind::ComboBox, MakeComboBox},
     {ControlKind::IconFrame, MakeIconFrame},
 };
@@ -497,6 +512,83 @@ bool Dialog::HasItem(int id) const {
   if (Widget()) return impl_->Get(id) != nullptr;
   return std::any_of(tmpl_.controls.begin(), tmpl_.controls.end(),
                      [id](const ControlTemplate& c) { return c.id == id; });
+}
+
+void Dialog::WatchItem(int id) {
+  auto* d = Widget() ? dynamic_cast<DialogWidget*>(Widget()) : nullptr;
+  if (QWidget* w = impl_->Get(id); w && d) ForwardChanges(w, id, this, d);
+}
+
+namespace {
+
+// The cell shades of the column marks: a light blue for inputs, a light orange for targets,
+// a light violet for a column that is both.
+QColor MarkColour(unsigned marks) {
+  if (marks == (kColumnInput | kColumnTarget)) return QColor(0xe0, 0xd0, 0xf4);
+  if (marks & kColumnInput) return QColor(0xcc, 0xe0, 0xff);
+  if (marks & kColumnTarget) return QColor(0xff, 0xe0, 0xb8);
+  return QColor();
+}
+
+}  // namespace
+
+void Dialog::SetTable(int id, const std::vector<std::string>& heads,
+                      const std::vector<std::vector<std::string>>& rows) {
+  auto* t = impl_->As<QTableWidget>(id);
+  if (!t) return;
+  t->clear();
+  t->setColumnCount(int(heads.size()));
+  t->setRowCount(int(rows.size()));
+  QStringList labels;
+  for (const std::string& h : heads) labels << ToQ(h);
+  t->setHorizontalHeaderLabels(labels);
+  for (int r = 0; r < int(rows.size()); ++r)
+    for (int c = 0; c < int(heads.size()); ++c) {
+      const std::string text = c < int(rows[size_t(r)].size()) ? rows[size_t(r)][size_t(c)] : "";
+      auto* item = new QTableWidgetItem(ToQ(text));
+      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      t->setItem(r, c, item);
+    }
+  for (int c = 0; c < int(heads.size()); ++c) t->horizontalHeaderItem(c)->setData(Qt::UserRole, 0u);
+  t->resizeColumnsToContents();
+}
+
+void Dialog::MarkTableColumn(int id, int column, unsigned marks) {
+  auto* t = impl_->As<QTableWidget>(id);
+  if (!t || column < 0 || column >= t->columnCount()) return;
+  t->horizontalHeaderItem(column)->setData(Qt::UserRole, marks);
+  const QColor shade = MarkColour(marks);
+  for (int r = 0; r < t->rowCount(); ++r)
+    if (QTableWidgetItem* item = t->item(r, column))
+      item->setBackground(shade.isValid() ? QBrush(shade) : QBrush());
+}
+
+int Dialog::TableRowCount(int id) const {
+  auto* t = impl_->As<QTableWidget>(id);
+  return t ? t->rowCount() : 0;
+}
+
+int Dialog::TableColumnCount(int id) const {
+  auto* t = impl_->As<QTableWidget>(id);
+  return t ? t->columnCount() : 0;
+}
+
+std::string Dialog::TableHead(int id, int column) const {
+  auto* t = impl_->As<QTableWidget>(id);
+  QTableWidgetItem* item = t ? t->horizontalHeaderItem(column) : nullptr;
+  return item ? FromQ(item->text()) : std::string();
+}
+
+std::string Dialog::TableText(int id, int row, int column) const {
+  auto* t = impl_->As<QTableWidget>(id);
+  QTableWidgetItem* item = t ? t->item(row, column) : nullptr;
+  return item ? FromQ(item->text()) : std::string();
+}
+
+unsigned Dialog::TableColumnMarks(int id, int column) const {
+  auto* t = impl_->As<QTableWidget>(id);
+  QTableWidgetItem* item = t ? t->horizontalHeaderItem(column) : nullptr;
+  return item ? item->data(Qt::UserRole).toUInt() : 0u;
 }
 
 void Dialog::ClearList(int id) {

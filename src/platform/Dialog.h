@@ -24,7 +24,11 @@ enum class ControlKind {
   ListBox,
   ComboBox,   // drop-down list
   IconFrame,  // a bordered picture: text names a registered bitmap
+  Table,      // a read-only grid of texts with headed, numbered columns (a data preview)
 };
+
+// Marks of a table column (bits): the colour its cells are shaded in.
+enum : unsigned { kColumnInput = 1u << 0, kColumnTarget = 1u << 1 };
 
 // Style flags of a control.
 enum : unsigned {
@@ -114,6 +118,22 @@ class Dialog : public Window {
   // Multiple-selection list boxes: moves the keyboard caret to index (scrolled into view) and
   // leaves the selection as it is.
   void SetCaretIndex(int id, int index);
+
+  // From now on (until the dialog is made again) the notifications of control id reach
+  // Command(id), as kNotify makes them.
+  void WatchItem(int id);
+
+  // Tables: column heads (a head may hold a line break), rows of texts (a row shorter than the
+  // heads leaves its last cells empty); the row heads number the rows from 1. Replaces what
+  // was shown and clears the marks.
+  void SetTable(int id, const std::vector<std::string>& heads,
+                const std::vector<std::vector<std::string>>& rows);
+  void MarkTableColumn(int id, int column, unsigned marks);  // column from 0; marks: kColumn...
+  int TableRowCount(int id) const;
+  int TableColumnCount(int id) const;
+  std::string TableHead(int id, int column) const;
+  std::string TableText(int id, int row, int column) const;
+  unsigned TableColumnMarks(int id, int column) const;
 
   // As if the user clicked control id (a disabled control does nothing). For tests.
   void Press(int id);

@@ -240,3 +240,33 @@ TEST_F(RecDataDlgTest, VeltabStartsTheCompanionProgramWhenExecutable) {
 
 }  // namespace
 }  // namespace kova
+
+namespace kova {
+namespace {
+
+// The preview shows the recall input file with its input columns; after the target column is
+// typed, the target file (here the same file) with both.
+TEST_F(RecDataDlgTest, PreviewShowsTheInputFileAndTheTargetColumns) {
+  WriteFile(data, "# \"x\" \"y\" \"z\"\n0.1 0.2 0.3\n0.4 0.5 0.6\n");
+  net.RecallFiles = {data, "", 1, 0};
+  std::vector<std::string> notes;
+  std::vector<unsigned> marks;
+  Run([&](Dialog& d) {
+    EXPECT_EQ(d.TableRowCount(kCtlRecallPreview), 2);
+    EXPECT_EQ(d.TableHead(kCtlRecallPreview, 2), "3\nz");
+    notes.push_back(d.GetItemText(kCtlRecallPreviewNote));
+    ui.AnswerFile(data);
+    d.Press(kCtlRecallTargetFile);
+    d.SetItemText(kCtlRecallTargetColumn, "3");
+    notes.push_back(d.GetItemText(kCtlRecallPreviewNote));
+    for (int c = 0; c < 3; ++c) marks.push_back(d.TableColumnMarks(kCtlRecallPreview, c));
+  });
+  EXPECT_EQ(notes,
+            (std::vector<std::string>{
+                "recall.dat: inputs in columns 1 to 2 (blue)",
+                "recall.dat: inputs in columns 1 to 2 (blue), targets in column 3 (orange)"}));
+  EXPECT_EQ(marks, (std::vector<unsigned>{kColumnInput, kColumnInput, kColumnTarget}));
+}
+
+}  // namespace
+}  // namespace kova

@@ -1,6 +1,7 @@
 set(KOVA_TESTS_MODEL
   AutoSave_test.cpp
   DataFile_test.cpp
+  DataPreview_test.cpp
   NetFile_test.cpp
   Normalise_test.cpp
   Paths_test.cpp
