@@ -160,6 +160,9 @@ enum ControlId : int {
   kCtlDesignOutputCnx = 147,
   kCtlDesignNetName = 148,
   kCtlDesignView = 149,
+  kCtlDesignHidden1Func = 150,  // the function shown beside hidden layer k's button: 149 + k
+  kCtlDesignOutputFunc = 158,
+  kCtlDesignHidden1Label = 160,  // the label of hidden layer k's row: 159 + k
   // Transfer functions "TRANSFER_DLG"
   kCtlTransSigmoid = 10,
   kCtlTransGaussian = 11,

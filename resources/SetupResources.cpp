@@ -47,8 +47,9 @@ const DialogTemplate& NDESIGN_DLG() {
   // edit, and on the hidden and output rows the "Transfer Functions..." and "Connections..."
   // buttons. The tab order runs along the rows, then View Network and the buttons at the right.
   static const DialogTemplate t = [] {
-    // 360 units wide rather than 342, so that "View Network" fits its button in the 9-point font.
-    DialogTemplate d{"NDESIGN_DLG", "Network Design", 360, 206, {}};
+    // 360 units wide rather than 342, so that "View Network" fits its button in the 9-point font;
+    // 44 more for the transfer function named beside each row's buttons.
+    DialogTemplate d{"NDESIGN_DLG", "Network Design", 404, 206, {}};
     auto row = [](int i) { return 8 + 15 * i; };
     auto label = [&](const char* text, int i) {
       d.controls.push_back({-1, K::Static, text, 3, row(i) + 2, 104, 10});
@@ -59,6 +60,9 @@ const DialogTemplate& NDESIGN_DLG() {
     auto buttons = [&](int transId, int cnxId, int i) {
       d.controls.push_back({transId, K::PushButton, "Transfer Functions...", 150, row(i), 82, 13});
       d.controls.push_back({cnxId, K::PushButton, "Connections...", 234, row(i), 56, 13});
+    };
+    auto function = [&](int id, int i) {
+      d.controls.push_back({id, K::Static, "", 293, row(i) + 2, 42, 10});
     };
     label("Network &Name:", 0);
     edit(kCtlDesignNetName, 0, 182);
@@ -75,37 +79,42 @@ const DialogTemplate& NDESIGN_DLG() {
         kCtlDesignHidden1Trans, kCtlDesignHidden2Trans, 114, 115, 116, 117, 118, 119};
     for (int k = 1; k <= 8; ++k) {
       label(kHidden[k - 1], k + 2);
+      d.controls.back().id = kCtlDesignHidden1Label + k - 1;
       edit(kCtlDesignHidden1Nodes + k - 1, k + 2, 38);
       buttons(kTrans[k - 1], kCtlDesignHidden1Cnx + k - 1, k + 2);
+      function(kCtlDesignHidden1Func + k - 1, k + 2);
     }
     label("Number of &Output Nodes:", 11);
     edit(kCtlDesignOutputNodes, 11, 38);
     buttons(kCtlDesignOutputTrans, kCtlDesignOutputCnx, 11);
-    d.controls.push_back({kCtlDesignView, K::PushButton, "&View Network", 297, 8, 58, 17});
-    d.controls.push_back({IDOK, K::DefPushButton, "OK", 311, 53, 29, 21});
-    d.controls.push_back(CancelButton(311, 80));
-    d.controls.push_back(HelpButton(311, 107));
-    d.controls.push_back({-1, K::Shade, "", 293, 32, 2, 182});
+    function(kCtlDesignOutputFunc, 11);
+    d.controls.push_back({kCtlDesignView, K::PushButton, "&View Network", 341, 8, 58, 17});
+    d.controls.push_back({IDOK, K::DefPushButton, "OK", 355, 53, 29, 21});
+    d.controls.push_back(CancelButton(355, 80));
+    d.controls.push_back(HelpButton(355, 107));
+    d.controls.push_back({-1, K::Shade, "", 337, 32, 2, 182});
     return d;
   }();
   return t;
 }
 
 const DialogTemplate& TRANSFER_DLG() {
+  // 210 units wide (162 in the old layout) so that the caption naming the layer,
+  // "Transfer Function - Hidden Layer 8", shows whole; the buttons stay centred.
   static const DialogTemplate t{
       "TRANSFER_DLG",
       "Transfer Functions",
-      162,
+      210,
       102,
       {
           {kCtlTransSigmoid, K::RadioButton, "&Sigmoid (1/(1+exp(-x)))", 14, 8, 140, 12, kGroup},
           {kCtlTransGaussian, K::RadioButton, "&Gaussian (exp(-x*x))", 14, 22, 140, 12},
           {kCtlTransTanh, K::RadioButton, "Hyperbolic &Tangent (tanh(x))", 14, 36, 140, 12},
           {kCtlTransSech, K::RadioButton, "Hyperbolic S&ecant (sech(x))", 14, 50, 140, 12},
-          {-1, K::Shade, "", 0, 68, 162, 2},
-          {IDOK, K::DefPushButton, "OK", 16, 76, 38, 21, kGroup},
-          {IDCANCEL, K::PushButton, "Cancel", 62, 76, 38, 21},
-          {IDHELP, K::PushButton, "Help", 108, 76, 38, 21},
+          {-1, K::Shade, "", 0, 68, 210, 2},
+          {IDOK, K::DefPushButton, "OK", 40, 76, 38, 21, kGroup},
+          {IDCANCEL, K::PushButton, "Cancel", 86, 76, 38, 21},
+          {IDHELP, K::PushButton, "Help", 132, 76, 38, 21},
       }};
   return t;
 }
@@ -269,24 +278,31 @@ const DialogTemplate& AUTOSAVE_DLG() {
 
 const DialogTemplate& TCONNECT_DLG() {
   // Controls in tab order: the present list, Remove, Add, the removed list, then OK, Cancel and
-  // Help. The two moving buttons carry access keys (Alt+R, Alt+A) for keyboard use.
+  // Help. The two moving buttons carry access keys (Alt+R, Alt+A) for keyboard use. The lists
+  // are 110 units wide (81 in the old layout) so that "From L10 N784 to L11 N999" shows whole;
+  // the dialog can be made larger: the lists share the extra width and take the extra height.
   static const DialogTemplate t{
       "TCONNECT_DLG",
       "Connection Editor",
-      294,
+      352,
       124,
       {
-          {kCtlConnectInList, K::ListBox, "", 8, 20, 81, 96, kBorder | kVScroll | kMultiSelect},
-          {kCtlConnectRemove, K::PushButton, "&Remove ->", 95, 49, 52, 13},
-          {kCtlConnectAdd, K::PushButton, "<- &Add", 95, 62, 52, 13},
-          {kCtlConnectOutList, K::ListBox, "", 154, 20, 81, 95, kBorder | kVScroll | kMultiSelect},
-          {-1, K::Static, "Connections in Network", 6, 6, 85, 10, kCentred},
-          {-1, K::Static, "Connections Removed", 152, 6, 85, 10, kCentred},
-          OkButton(256, 5),
-          CancelButton(256, 32),
-          HelpButton(256, 59),
-          {-1, K::Shade, "", 248, -8, 2, 142},
-      }};
+          {kCtlConnectInList, K::ListBox, "", 8, 20, 110, 96,
+           kBorder | kVScroll | kMultiSelect | kGrowHalfW | kGrowH},
+          {kCtlConnectRemove, K::PushButton, "&Remove ->", 124, 49, 52, 13, kMoveHalfX},
+          {kCtlConnectAdd, K::PushButton, "<- &Add", 124, 62, 52, 13, kMoveHalfX},
+          {kCtlConnectOutList, K::ListBox, "", 182, 20, 110, 96,
+           kBorder | kVScroll | kMultiSelect | kMoveHalfX | kGrowHalfW | kGrowH},
+          {-1, K::Static, "Connections in Network", 8, 6, 110, 10, kCentred | kGrowHalfW},
+          {-1, K::Static, "Connections Removed", 182, 6, 110, 10,
+           kCentred | kMoveHalfX | kGrowHalfW},
+          {IDOK, K::DefPushButton, "OK", 314, 5, 29, 21, kMoveX},
+          {IDCANCEL, K::PushButton, "Cancel", 314, 32, 29, 21, kMoveX},
+          {IDHELP, K::PushButton, "Help", 314, 59, 29, 21, kMoveX},
+          {-1, K::Shade, "", 306, -8, 2, 142, kMoveX | kGrowH},
+      },
+      9,
+      true};
   return t;
 }
 

@@ -59,11 +59,23 @@ bool ReadCompanionInfo(const std::string& infoPath, std::string* name, int32_t* 
   return true;
 }
 
-bool StartCompanionProgram(const std::string& path) {
+bool CompanionInstalled(const std::string& path) {
   struct stat st;
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      ::access(path.c_str(), X_OK) != 0)
-    return false;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
+}
+
+void OfferCompanion(Dialog* dialog, int companionButton) {
+  const std::string& path = ThisProgram().CompanionPath;
+  const bool installed = CompanionInstalled(path);
+  dialog->EnableItem(companionButton, installed);
+  dialog->SetItemTip(
+      companionButton,
+      installed ? "" : "The companion data program is not installed (looked for " + path + ")");
+}
+
+bool StartCompanionProgram(const std::string& path) {
+  if (!CompanionInstalled(path)) return false;
   // Started twice removed, in a session of its own, so that it outlives neither the dialog nor
   // leaves a zombie: the intermediate child exits at once and is reaped here. Between fork and
   // exec only async-signal-safe calls are made.

@@ -32,6 +32,11 @@ bool StartCompanionProgram(const std::string& path);
 // The "Veltab" button: the companion data program lies outside Kova; it is started when it is
 // installed beside the program and executable, and nothing is said when it is not.
 void StartCompanion();
+// True when the companion data program is installed: an executable regular file at path.
+bool CompanionInstalled(const std::string& path);
+// Without the companion program the "Veltab" button companionButton is disabled, its tooltip
+// saying "The companion data program is not installed (looked for <path>)".
+void OfferCompanion(Dialog* dialog, int companionButton);
 
 // The companion program's choice: the data file and the target start column (0: none).
 struct CompanionChoice {

@@ -45,6 +45,7 @@ void RecDataDlg::SetupWindow() {
   if (!files.TargName.empty())
     SetItemText(kCtlRecallTargetName, kTargetFilePrefix + files.TargName);
   EnableItem(kCtlRecallLoadInfo, false);
+  OfferCompanion(this, kCtlRecallCompanion);
   previewTargets_ = false;
   WatchItem(kCtlRecallInputColumn);
   WatchItem(kCtlRecallTargetColumn);

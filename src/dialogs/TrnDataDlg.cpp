@@ -53,6 +53,7 @@ void TrnDataDlg::SetupWindow() {
   for (const Method& m : kMethods)
     if (m.code == net.overMeth) CheckItem(m.id, true);
   EnableItem(kCtlDataLoadInfo, false);
+  OfferCompanion(this, kCtlDataCompanion);
   FocusItem(kCtlDataInputFile);
   previewTargets_ = false;
   WatchItem(kCtlDataInputColumn);

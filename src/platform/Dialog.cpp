@@ -69,6 +69,11 @@ void DialogWidget::keyPressEvent(QKeyEvent* e) {
 
 void DialogWidget::closeEvent(QCloseEvent* e) { CloseHook(e); }
 
+void DialogWidget::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  if (auto* dlg = dynamic_cast<Dialog*>(Owner())) dlg->ArrangeControls();
+}
+
 bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(e);
@@ -93,6 +98,15 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
 
 struct Dialog::Impl {
   std::map<int, QPointer<QWidget>> controls;  // by id, while the native dialog exists
+  // The controls of a resizable dialog that follow its size: their rectangles at the
+  // template's size and their style flags.
+  struct Placed {
+    QPointer<QWidget> widget;
+    QRect base;
+    unsigned style;
+  };
+  std::vector<Placed> placed;
+  QSize baseSize;
   QFont font;
   int avgW = 0, lineH = 0;
 
@@ -172,6 +186,9 @@ void ForwardChanges(QWidget* w, int id, Dialog* dialog, DialogWidget* d) {
 QWidget* MakePushButton(const ControlTemplate& c, Rect&, ControlBuild& build) {
   auto* b = new QPushButton(ToQ(c.text), build.widget);
   b->setDefault(c.kind == ControlKind::DefPushButton);
+  // A button pressed through its access key takes the focus as a click does, so that the
+  // focus is back on it when the dialog it opened closes.
+  QObject::connect(b, &QAbstractButton::clicked, b, [b] { b->setFocus(Qt::OtherFocusReason); });
   ForwardClicks(b, c.id, build);
   return b;
 }
@@ -310,10 +327,16 @@ QWidget* Dialog::MakeWidget(QWidget* parentWidget) {
   if (!Caption().empty()) d->setWindowTitle(ToQ(Caption()));
   Rect size = UnitsToPixels(0, 0, tmpl_.width, tmpl_.height);
   d->preferred = QSize(size.w, size.h);
-  if (child)
+  if (child) {
     d->resize(size.w, size.h);
-  else
+  } else if (tmpl_.resizable) {
+    d->setMinimumSize(size.w, size.h);
+    d->resize(size.w, size.h);
+  } else {
     d->setFixedSize(size.w, size.h);
+  }
+  impl_->baseSize = QSize(size.w, size.h);
+  impl_->placed.clear();
 
   impl_->controls.clear();
   ControlBuild build{this, d, nullptr, {}};
@@ -335,6 +358,9 @@ QWidget* Dialog::MakeWidget(QWidget* parentWidget) {
       accessLabel = qobject_cast<QLabel*>(w);
     if (c.style & kDisabled) w->setEnabled(false);
     w->installEventFilter(d);
+    constexpr unsigned kFollows = kGrowW | kGrowHalfW | kMoveX | kMoveHalfX | kGrowH;
+    if (tmpl_.resizable && (c.style & kFollows))
+      impl_->placed.push_back({w, QRect(r.x, r.y, r.w, r.h), c.style});
     if (c.id != -1) {
       w->setProperty("kovaId", c.id);
       if (!impl_->controls.count(c.id)) impl_->controls[c.id] = w;
@@ -512,6 +538,31 @@ bool Dialog::HasItem(int id) const {
   if (Widget()) return impl_->Get(id) != nullptr;
   return std::any_of(tmpl_.controls.begin(), tmpl_.controls.end(),
                      [id](const ControlTemplate& c) { return c.id == id; });
+}
+
+void Dialog::ArrangeControls() {
+  if (!Widget() || impl_->placed.empty()) return;
+  const int dw = std::max(0, Widget()->width() - impl_->baseSize.width());
+  const int dh = std::max(0, Widget()->height() - impl_->baseSize.height());
+  for (const Impl::Placed& p : impl_->placed) {
+    if (!p.widget) continue;
+    QRect r = p.base;
+    if (p.style & kMoveX) r.translate(dw, 0);
+    if (p.style & kMoveHalfX) r.translate(dw / 2, 0);
+    if (p.style & kGrowW) r.setWidth(r.width() + dw);
+    if (p.style & kGrowHalfW) r.setWidth(r.width() + dw / 2);
+    if (p.style & kGrowH) r.setHeight(r.height() + dh);
+    p.widget->setGeometry(r);
+  }
+}
+
+void Dialog::SetItemTip(int id, const std::string& tip) {
+  if (QWidget* w = impl_->Get(id)) w->setToolTip(ToQ(tip));
+}
+
+std::string Dialog::ItemTip(int id) const {
+  QWidget* w = impl_->Get(id);
+  return w ? FromQ(w->toolTip()) : std::string();
 }
 
 void Dialog::WatchItem(int id) {

@@ -44,6 +44,14 @@ enum : unsigned {
   // Notifications reach Command(id): list box, a click on an entry or Return on the current
   // one; edit, every change of its text (typed or set).
   kNotify = 1u << 9,
+  // In a resizable dialog, how a control follows the dialog's extra width and height: its
+  // width grows by all (kGrowW) or half (kGrowHalfW) of it, it moves right by all (kMoveX) or
+  // half (kMoveHalfX) of it; its height grows by the extra height (kGrowH).
+  kGrowW = 1u << 10,
+  kGrowHalfW = 1u << 11,
+  kMoveX = 1u << 12,
+  kMoveHalfX = 1u << 13,
+  kGrowH = 1u << 14,
 };
 
 struct ControlTemplate {
@@ -60,7 +68,8 @@ struct DialogTemplate {
   std::string title;
   int width = 0, height = 0;  // dialog units
   std::vector<ControlTemplate> controls;
-  int fontPoints = 9;  // the dialog font (a sans-serif face)
+  int fontPoints = 9;      // the dialog font (a sans-serif face)
+  bool resizable = false;  // the template's size is the smallest; kGrow/kMove controls follow
 };
 
 class Dialog : public Window {
@@ -97,6 +106,9 @@ class Dialog : public Window {
   void CheckItem(int id, bool checked);
   bool IsItemChecked(int id) const;
   void EnableItem(int id, bool enabled);
+  // The tooltip of control id (also shown while it is disabled); "" removes it.
+  void SetItemTip(int id, const std::string& tip);
+  std::string ItemTip(int id) const;
   bool IsItemEnabled(int id) const;
   void FocusItem(int id);
   int FocusedItem() const;  // id of the control with the keyboard focus, or -1
@@ -147,6 +159,8 @@ class Dialog : public Window {
 
  private:
   friend class ScriptedInteraction;  // runs dialogs without an event loop
+  friend class DialogWidget;         // lays the controls out when a resizable dialog resizes
+  void ArrangeControls();
   struct Impl;
   std::unique_ptr<Impl> impl_;
   DialogTemplate tmpl_;

@@ -3,6 +3,8 @@
 // information file in its training form.
 #include "dialogs/TrnDataDlg.h"
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <map>
 
@@ -337,6 +339,30 @@ TEST_F(TrnDataDlgTest, PreviewShowsTheChosenFileAndFollowsTheColumns) {
                        "targ.dat: targets in column 6 (orange) - the records have only 1 column",
                        "No records in " + dir.File("empty.dat") + ": only comments and blank lines",
                    }));
+}
+
+}  // namespace
+}  // namespace kova
+
+namespace kova {
+namespace {
+
+// The Veltab button is offered only when the companion program is installed; otherwise it is
+// disabled and its tooltip says why.
+TEST_F(TrnDataDlgTest, CompanionButtonNeedsTheCompanionProgram) {
+  const std::string path = ThisProgram().CompanionPath;
+  std::vector<std::pair<bool, std::string>> shown;
+  const auto look = [&](Dialog& d) {
+    shown.emplace_back(d.IsItemEnabled(kCtlDataCompanion), d.ItemTip(kCtlDataCompanion));
+  };
+  Run(look);  // not there
+  WriteFile(path, "#!/bin/sh\n");
+  Run(look);  // there but not executable
+  ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+  Run(look);
+  const std::string tip = "The companion data program is not installed (looked for " + path + ")";
+  EXPECT_EQ(shown,
+            (std::vector<std::pair<bool, std::string>>{{false, tip}, {false, tip}, {true, ""}}));
 }
 
 }  // namespace
