@@ -86,6 +86,7 @@ class TKovaApp : public Application, private MainWindowHost, private StartupHost
   int terminatedBy_ = 0;  // the signal that ends the program, or 0
   bool splashShowing_ = false;
   uint32_t splashStart_ = 0;
+  bool splashDismissed_ = false;  // clicked or a key pressed: the splash ends at once
   bool startupShown_ = false;
   FrameWindow* splashFrame_ = nullptr;
   FrameWindow* startupFrame_ = nullptr;

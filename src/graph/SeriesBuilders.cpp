@@ -262,8 +262,11 @@ void BuildErrorSequenceGraph(CURVE_DEF& g, const NetRecord& net, int32_t j) {
     Walk(g, 1, net.TestIdx, net.testPats, error);
     if (net.overMeth == kTestRandom) PointsOnly(g);
   }
-  SetTitles(g, "Targets - Network Output Error vs Input Sequence Number", "Input Sequence",
-            "Error");
+  // One graph per output node: the title says which ("... - Output virginica").
+  const std::string node = net.OutLabelsOK ? Text(kTitleChars, "Output %s", Label(net.OutLabels, j))
+                                           : Text(kTitleChars, "Output Node %d", j);
+  SetTitles(g, "Targets - Network Output Error vs Input Sequence Number - " + node,
+            "Input Sequence", "Error");
 }
 
 void BuildInputSequenceGraph(CURVE_DEF& g, const NetRecord& net, int32_t i) {
