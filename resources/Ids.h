@@ -42,6 +42,7 @@ enum CommandId : int {
   kCmdColorContours = 146,
   kCmdGraphToleranceHistory = 148,
   kCmdGraphTestToleranceHistory = 149,
+  kCmdGraphBothErrorHistories = 153,  // the training and test RMS error histories together
   // Training window: Info
   kCmdOutputsReport = 123,
   kCmdWeightsReport = 124,
@@ -208,6 +209,7 @@ enum ControlId : int {
   kCtlRecallInputName = 113,
   kCtlRecallTargetName = 114,
   kCtlRecallCompanion = 115,
+  kCtlRecallNoTargets = 116,
   kCtlRecallPreview = 120,      // the preview of the data file
   kCtlRecallPreviewNote = 121,  // what the preview shows, or why it shows nothing
   // One-value prompt "DATAENT_DLG"
@@ -215,6 +217,9 @@ enum ControlId : int {
   kCtlEntryLabel = 102,
   // Load status "STATUS_DLG"
   kCtlStatusText = 101,
+  // Progress of a long analysis "PROGRESS_DLG"
+  kCtlProgressText = 101,
+  kCtlProgressBar = 102,
   // AutoSave iteration selection "AUTOSAVE_DLG"
   kCtlAutoSaveList = 101,
   // Connection editor "TCONNECT_DLG"

@@ -74,6 +74,15 @@ const char* const kTestHistXpm[] = {
     " k    b         ", " k              ", " k       bb     ", " k           bb ",
     " k              ", " kkkkkkkkkkkkkk ", "                ", "                "};
 
+// The training error (red, solid) above the test error (blue, dashed) on one pair of axes.
+const char* const kBothHistXpm[] = {"16 16 4 1",        "  c None",         "k c #000000",
+                                    "r c #d00000",      "b c #0040e0",      "                ",
+                                    " k              ", " k r            ", " k rb           ",
+                                    " k r            ", " k  rb          ", " k  r           ",
+                                    " k   r b        ", " k    r         ", " k     rr bb    ",
+                                    " k       rrr    ", " k           bb ", " k          rrr ",
+                                    " kkkkkkkkkkkkkk ", "                ", "                "};
+
 const char* const kSequenceXpm[] = {"16 16 4 1",        "  c None",         "k c #000000",
                                     "r c #d00000",      "b c #0040e0",      "                ",
                                     " k              ", " k  rr      rr  ", " k r  r    r  r ",
@@ -282,6 +291,7 @@ const std::pair<int, const char*> kHints[] = {
      "Graph the Error (difference) between the Targets and Network Outputs vs the Input "
      "Pattern Sequence"},
     {kCmdGraphTestErrorHistory, "Graph the Test Set Error History"},
+    {kCmdGraphBothErrorHistories, "Graph the Training and Test RMS Error Histories Together"},
     {kCmdGraphInputsVsSequence, "Graph the Inputs vs the Input Pattern Sequence"},
     {kCmdOutputsReport, "Display Network Outputs and Targets"},
     {kCmdWeightsReport, "Display Network Weights and Current Adjustment Deltas"},
@@ -336,6 +346,7 @@ const std::pair<int, const char* const*> kPictures[] = {
     {kCmdEtaMax, kEtaMaxXpm},
     {kCmdGraphErrorHistory, kErrHistXpm},
     {kCmdGraphTestErrorHistory, kTestHistXpm},
+    {kCmdGraphBothErrorHistories, kBothHistXpm},
     {kCmdGraphOutputsVsSequence, kSequenceXpm},
     {kCmdGraphTargetsVsOutputs, kScatterXpm},
     {kCmdNetworkInfo, kInfoXpm},
@@ -392,6 +403,7 @@ const MenuTemplate& TRAIN_MENU() {
         Item(kCmdGraphCorrelationHistory, "&Correlation History vs Iteration...", true),
         Item(kCmdGraphToleranceHistory, "Toler&ance History vs Iteration...", true),
         Item(kCmdGraphTestErrorHistory, "Test RMS Error &History vs Iteration...", true),
+        Item(kCmdGraphBothErrorHistories, "RMS Error History, &Training and Test...", true),
         Item(kCmdGraphTestCorrelationHistory, "Test Co&rrelation History vs Iteration...", true),
         Item(kCmdGraphTestToleranceHistory, "Test Tolerance History vs Iteration...", true),
         Item(kCmdGraphLearnRate, "&Learn Rate vs Iteration...", true),

@@ -31,6 +31,7 @@ const DialogTemplate& TDATA_DLG();
 const DialogTemplate& RDATA_DLG();
 const DialogTemplate& DATAENT_DLG();
 const DialogTemplate& STATUS_DLG();
+const DialogTemplate& PROGRESS_DLG();  // a long analysis: its percent and Cancel
 const DialogTemplate& AUTOSAVE_DLG();
 const DialogTemplate& TCONNECT_DLG();  // the connection editor
 const DialogTemplate& NETVIEW();       // the network view's client: the Exit button

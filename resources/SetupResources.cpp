@@ -55,7 +55,8 @@ const DialogTemplate& NDESIGN_DLG() {
       d.controls.push_back({-1, K::Static, text, 3, row(i) + 2, 104, 10});
     };
     auto edit = [&](int id, int i, int w) {
-      d.controls.push_back({id, K::Edit, "", 108, row(i), w, 13, kBorder});
+      // Each field takes one line of at most 78 characters.
+      d.controls.push_back({id, K::Edit, "", 108, row(i), w, 13, kBorder, 78});
     };
     auto buttons = [&](int transId, int cnxId, int i) {
       d.controls.push_back({transId, K::PushButton, "Transfer Functions...", 150, row(i), 82, 13});
@@ -145,7 +146,7 @@ const DialogTemplate& TPARAM_DLG() {
     int y = 13;
     for (const Row& r : kRows) {
       d.controls.push_back({-1, K::Static, r.label, 2, y + 2, 152, 10, kRight});
-      d.controls.push_back({r.id, K::Edit, "", 157, y, 45, 13, kBorder});
+      d.controls.push_back({r.id, K::Edit, "", 157, y, 45, 13, kBorder, 38});  // 38 characters
       y += 13;
     }
     d.controls.push_back({kCtlParamRandomWeights, K::CheckBox, "&Reset/Initialize Network Weights",
@@ -169,15 +170,15 @@ const DialogTemplate& TDATA_DLG() {
           {kCtlDataInputName, K::Static, "Input Node File Name:", 7, 6, 288, 11},
           {kCtlDataInputFile, K::PushButton, "&Input Node Data File", 6, 20, 89, 14},
           {-1, K::Static, "Data Start &Column:", 98, 22, 72, 12},
-          {kCtlDataInputColumn, K::Edit, "", 172, 20, 38, 14, kBorder},
+          {kCtlDataInputColumn, K::Edit, "", 172, 20, 38, 14, kBorder, 38},
           {kCtlDataNormInputs, K::CheckBox, "&Normalize Inputs", 214, 21, 78, 12},
           {kCtlDataTargetName, K::Static, "Output Node File Name:", 7, 43, 288, 11},
           {kCtlDataTargetFile, K::PushButton, "&Target Node Data File", 6, 58, 89, 14},
           {-1, K::Static, "Data Start Co&lumn:", 98, 61, 72, 12},
-          {kCtlDataTargetColumn, K::Edit, "", 172, 59, 38, 14, kBorder},
+          {kCtlDataTargetColumn, K::Edit, "", 172, 59, 38, 14, kBorder, 38},
           {kCtlDataNormOutputs, K::CheckBox, "Normalize &Outputs", 214, 59, 78, 12},
           {-1, K::Static, "Number of Test C&ases:", 7, 87, 94, 10},
-          {kCtlDataTestCases, K::Edit, "", 105, 85, 50, 14, kBorder},
+          {kCtlDataTestCases, K::Edit, "", 105, 85, 50, 14, kBorder, 38},
           {-1, K::GroupBox, "Inclusion Method", 186, 82, 81, 56},
           {kCtlDataRandom, K::RadioButton, "&Random", 194, 95, 71, 10, kGroup},
           {kCtlDataBeginning, K::RadioButton, "&Beginning", 194, 105, 71, 10},
@@ -209,20 +210,22 @@ const DialogTemplate& RDATA_DLG() {
           {kCtlRecallInputName, K::Static, "Input Node File Name:", 7, 6, 230, 10},
           {kCtlRecallInputFile, K::PushButton, "&Input Node Data File", 6, 20, 89, 14},
           {-1, K::Static, "Data Start Column:", 98, 21, 70, 12},
-          {kCtlRecallInputColumn, K::Edit, "", 170, 20, 38, 14, kBorder},
+          {kCtlRecallInputColumn, K::Edit, "", 170, 20, 38, 14, kBorder, 38},
           {-1, K::Static, "(Targets Optional for Recall Mode)", 8, 46, 221, 10, kCentred},
           {kCtlRecallTargetName, K::Static, "Target File Name:", 8, 64, 229, 10},
           {kCtlRecallTargetFile, K::PushButton, "&Target Data File", 7, 78, 89, 14},
           {-1, K::Static, "Data Start Column:", 99, 80, 70, 12},
-          {kCtlRecallTargetColumn, K::Edit, "", 171, 79, 38, 14, kBorder},
-          {kCtlRecallCompanion, K::PushButton, "&Veltab", 53, 103, 72, 16},
-          {kCtlRecallLoadInfo, K::PushButton, "&Load Veltab Info", 126, 103, 72, 16, kDisabled},
+          {kCtlRecallTargetColumn, K::Edit, "", 171, 79, 38, 14, kBorder, 38},
+          // Under the target file button: recall without targets.
+          {kCtlRecallNoTargets, K::PushButton, "&No Targets", 7, 95, 89, 14},
+          {kCtlRecallCompanion, K::PushButton, "&Veltab", 53, 119, 72, 16},
+          {kCtlRecallLoadInfo, K::PushButton, "&Load Veltab Info", 126, 119, 72, 16, kDisabled},
           // The file-name lines hold full paths and run up to the shade; the column labels are
           // wider than 62 units so that the 9-point font fits, their edits moved right by 6.
           OkButton(248, 5),
           CancelButton(248, 32),
           HelpButton(248, 59),
-          {-1, K::Shade, "", 240, -8, 2, 142},
+          {-1, K::Shade, "", 240, -8, 2, 158},
           // Below everything: the chosen file's labels and first ten records.
           {kCtlRecallPreviewNote, K::Static, "", 7, 152, 276, 10},
           {kCtlRecallPreview, K::Table, "", 7, 163, 276, 100},
@@ -239,10 +242,24 @@ const DialogTemplate& DATAENT_DLG() {
                                     // Label and edit start at 10 rather than 21 so that
                                     // the longest prompts fit in the 9-point font.
                                     {kCtlEntryLabel, K::Static, "Enter Value:", 10, 12, 132, 10},
-                                    {kCtlEntryEdit, K::Edit, "", 10, 33, 120, 13, kBorder},
+                                    {kCtlEntryEdit, K::Edit, "", 10, 33, 120, 13, kBorder, 38},
                                     OkButton(152, 6),
                                     CancelButton(152, 33),
                                     {-1, K::Shade, "", 145, 0, 1, 64},
+                                }};
+  return t;
+}
+
+const DialogTemplate& PROGRESS_DLG() {
+  // The caption is the analysis's (set by the dialog); the text its progress line.
+  static const DialogTemplate t{"PROGRESS_DLG",
+                                "Progress",
+                                190,
+                                66,
+                                {
+                                    {kCtlProgressText, K::Static, "", 10, 8, 170, 10, kCentred},
+                                    {kCtlProgressBar, K::ProgressBar, "", 10, 22, 170, 12},
+                                    CancelButton(80, 40),
                                 }};
   return t;
 }

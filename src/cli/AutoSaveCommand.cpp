@@ -149,6 +149,25 @@ int RunBest(const CliOptions& options, const std::string& dir, const std::string
   return watch.Finish(kExitOk, io.err);
 }
 
+// Why restore found no snapshot: the folder and the snapshots it holds, as the first, the last
+// and their interval ("DIR holds no snapshot of iteration 7; its 4 snapshots are iterations 10
+// to 40, every 10").
+std::string MissingSnapshot(const std::string& shown, int32_t iteration, const std::string& dir) {
+  std::vector<std::string> its;
+  std::string msg;
+  const std::string head =
+      shown + " holds no snapshot of iteration " + std::to_string(iteration) + "; ";
+  if (!ListSnapshots(StorePath(dir), its, msg) || its.empty()) return head + "it holds none";
+  if (its.size() == 1) return head + "its one snapshot is iteration " + its[0];
+  std::string text = head + "its " + std::to_string(its.size()) + " snapshots are iterations " +
+                     its.front() + " to " + its.back();
+  const long step = std::atol(its[1].c_str()) - std::atol(its[0].c_str());
+  bool even = true;
+  for (size_t i = 1; i < its.size(); ++i)
+    even = even && std::atol(its[i].c_str()) - std::atol(its[i - 1].c_str()) == step;
+  return text + (even ? ", every " + std::to_string(step) : "");
+}
+
 // The header of autosave history's CSV: the columns of train's screen-update lines.
 constexpr const char* kHistoryHeader =
     "iteration,rms_train,rms_test,corr_train,corr_test,tol_train,tol_test,eta\n";
@@ -224,10 +243,13 @@ int RunAutoSave(const CliOptions& options, const CliStreams& io) {
   if (options.autosaveAction == "best") return RunBest(options, dir, out, io);
   std::string msg;
   if (CopySnapshot(StorePath(dir), options.autosaveIteration, out, msg)) return kExitOk;
-  if (!msg.empty())
+  if (!msg.empty()) {
     ShowOnStream(io.err, msg, "AutoSave Error");
-  else
+  } else {
     ShowOnStream(io.err, "File Not Saved", "Network AutoSave Aborted");
+    std::fprintf(io.err, "kova-cli: %s\n",
+                 MissingSnapshot(options.autosaveDir, options.autosaveIteration, dir).c_str());
+  }
   return kExitFailed;
 }
 

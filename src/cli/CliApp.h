@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+
+#include "cli/CliOptions.h"
 
 namespace kova::cli {
 
@@ -10,5 +13,9 @@ namespace kova::cli {
 // returning. Returns the exit status: 0 success, 1 a failed load, recall or save, 2 a usage
 // error, 130 training interrupted.
 int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
+
+// The text of kova-cli --help (command kHelp), or of kova-cli COMMAND --help: the
+// introduction, the command's section and the notes.
+std::string UsageText(Command command = Command::kHelp);
 
 }  // namespace kova::cli

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,17 +53,56 @@ int RunReport(const CliOptions& options, const CliStreams& io);
 // False also when an interrupt ended the load.
 bool LoadForTraining(const CliOptions& options, NetRecord& net, int32_t& fileMaxIterations,
                      std::FILE* err);
-// Save Network As onto destination; the message on err when it fails.
+// Training mode with --iterations 0 (report, graph): the network as saved.
+bool EvaluatesStoredNetwork(const CliOptions& options);
+// Loads NET as train does, refuses a network without stored weights, and without training runs
+// one forward pass over every training and test record, with the training and test figures of
+// those passes (Iteration stays 0, MaxIterations is the file's). Messages on err; false when the load failed or was refused.
+bool LoadStoredNetwork(const CliOptions& options, NetRecord& net, RunState& run, std::FILE* err);
+
+// Save Network As onto destination; when it fails, the message on err and the trained network
+// written to its recovery file (WriteRecoveryFile).
 bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err);
 // The same after a training run: a save that finds no room deletes the run's temporary stores
 // (saying so on err) and is tried once more.
 bool SaveNetwork(NetRecord& net, RunState& run, const std::string& destination, std::FILE* err);
+
+// Whether path names what standard output is (/dev/stdout, or any name of the same file).
+bool IsStandardOutput(const std::string& path);
+
+// Checks every file the command will write before anything is loaded or trained (train: --save
+// or NET itself; report: --save and --out; graph, export, autosave restore and best: --out): its
+// folder exists and is writable, an existing file is writable, a folder is no destination
+// (export --out FOLDER: the folder is writable).
+// Otherwise "kova-cli: cannot write PATH (OPTION): REASON; nothing was done" on err and false.
+bool DestinationsWritable(const CliOptions& options, std::FILE* err);
+// Where a trained network goes when its save failed: RecoveryFileName(destination)'s name in
+// $TMPDIR (or /tmp), e.g. "/tmp/iris.recovered.net" for "/data/iris.net"; when that exists,
+// "/tmp/iris.recovered-2.net", "-3" ... (an earlier recovery file is never replaced).
+std::string RecoveryPath(const std::string& destination);
+// Writes the network there and says where on err ("kova-cli: the trained network was written to
+// PATH instead"); false (with a message) when that fails too.
+bool WriteRecoveryFile(const NetRecord& net, const std::string& destination, std::FILE* err);
 
 // Makes the writer of graph pictures; kova-cli built with the desktop program installs the
 // platform's before it runs a command. With none installed, graph refuses .png, .bmp and .pdf
 // (exit status 2). The writer is made only when a picture is asked for.
 using PictureWriterFactory = std::unique_ptr<PictureWriter> (*)();
 void SetPictureWriterFactory(PictureWriterFactory factory);
+
+// import CSV --out DATA [--class-col COL] [--targets COLS]: the RFC 4180 CSV file (header row
+// required) as a Kova data file: one comment line of quoted labels (inputs, then targets), then
+// one record per row, values separated by one blank as the CSV gives them. --class-col expands
+// a class column into one 0/1 target column per class (in order of first appearance);
+// --targets names numeric target columns; every other column is an input. Prints
+// "DATA: R records, N inputs (columns 1-N), M targets (columns N+1-N+M)" and, with a class
+// column, "classes: A B C". A row with an empty field, a non-number in a numeric column, another
+// field count than the header, or an unknown column name: exit 1, nothing written.
+int RunImport(const CliOptions& options, const CliStreams& io);
+// new NET --layers N,N,N --data FILE [...]: writes a new, untrained network file from the
+// options and the new-network template, checked as the setup dialogs check them; an existing
+// NET only with --force. Then loads it as train would and prints the panel's network figures.
+int RunNew(const CliOptions& options, const CliStreams& io);
 
 // autosave list DIR / autosave restore DIR ITERATION --out FILE.
 int RunAutoSave(const CliOptions& options, const CliStreams& io);
@@ -109,6 +149,11 @@ class TrainingSession {
   NetRecord& net_;
   RunState& run_;
 };
+
+// Makes every seeding of the random generator (weights drawn, a random test set) start from
+// seed; without one, from the calendar time of the first seeding, which is then printed on err
+// once as "kova-cli: random seed N (repeat with --seed N)" and used for every later seeding.
+void UseRandomSeed(std::optional<uint32_t> seed, std::FILE* err);
 
 // Shows each message on err as "caption: text"; true when there was none.
 bool ShowAll(const std::vector<SessionMessage>& messages, std::FILE* err);

@@ -31,7 +31,13 @@ void ShowOnStream(std::FILE* err, const std::string& text, const std::string& ca
   std::fflush(err);
 }
 
+// A data file's warning names its file itself and is printed as it stands.
 void CliLoadHost::ShowMessage(const std::string& text, const std::string& caption) {
+  if (caption == kDataWarningCaption) {
+    std::fprintf(err_, "%s\n", text.c_str());
+    std::fflush(err_);
+    return;
+  }
   ShowOnStream(err_, text, caption);
 }
 

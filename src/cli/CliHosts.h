@@ -18,7 +18,8 @@ class OutputWatch;
 // Writes "caption: text" and a line feed to err.
 void ShowOnStream(std::FILE* err, const std::string& text, const std::string& caption);
 
-// The load sequence's host: status texts are not shown, messages go to err.
+// The load sequence's host: status texts are not shown, messages go to err as "caption: text",
+// a data file's warnings (they name their file) as they stand.
 class CliLoadHost : public LoadHost {
  public:
   explicit CliLoadHost(std::FILE* err) : err_(err) {}

@@ -34,7 +34,7 @@ bool SetExportOption(const std::string& name, const std::string& value, CliOptio
   else if (name == "--lang")
     error = "--lang needs c or python, not '" + value + "'";
   else
-    error = "unknown option '" + name + "' for export";
+    error = "unknown option " + name;
   return false;
 }
 
@@ -54,7 +54,7 @@ bool ParsePictureSize(const std::string& text, int32_t& width, int32_t& height) 
 
 // Which commands take an option.
 bool TrainOption(const std::string& name) {
-  return name == "--iterations" || name == "--save" || name == "--threads";
+  return name == "--iterations" || name == "--save" || name == "--threads" || name == "--seed";
 }
 bool TrainOnlyOption(const std::string& name) { return name == "--keep-autosave"; }
 bool RecallOption(const std::string& name) {
@@ -77,15 +77,21 @@ bool Takes(const CliOptions& o, const std::string& name) {
   }
 }
 
-const char* CommandWord(Command c) {
-  return c == Command::kTrain ? "train" : c == Command::kRecall ? "recall" : "report";
-}
-
 // --iterations N (a whole number of at least 0), shared by the commands that train.
 bool SetIterations(const std::string& value, CliOptions& o, std::string& error) {
   o.hasIterations = true;
   if (ParseWholeInt(value, o.iterations) && o.iterations >= 0) return true;
   error = "--iterations needs a whole number of at least 0, not '" + value + "'";
+  return false;
+}
+
+// --seed N: a whole number from 0 to 4294967295 (the generator's 32-bit state).
+bool SetSeed(const std::string& value, CliOptions& o, std::string& error) {
+  uint64_t v = 0;
+  bool ok = !value.empty() && value.size() <= 10;
+  for (char c : value) ok = ok && c >= '0' && c <= '9' && ((v = v * 10 + uint64_t(c - '0')), true);
+  if (ok && v <= 0xFFFFFFFFull) return o.seed = uint32_t(v), true;
+  error = "--seed needs a whole number from 0 to 4294967295, not '" + value + "'";
   return false;
 }
 
@@ -106,6 +112,7 @@ bool SetGraphOption(const std::string& name, const std::string& value, CliOption
   if (name == "--targets") return o.targets = value, true;
   if (name == "--input-col" || name == "--target-col") return SetColumn(name, value, o, error);
   if (name == "--iterations") return SetIterations(value, o, error);
+  if (name == "--seed") return SetSeed(value, o, error);
   if (name == "--node") {
     o.hasNode = true;
     if (ParseWholeInt(value, o.node)) return true;
@@ -118,7 +125,14 @@ bool SetGraphOption(const std::string& name, const std::string& value, CliOption
             " (--size 800x600), not '" + value + "'";
     return false;
   }
-  error = "unknown option '" + name + "' for graph";
+  if (name == "--dpi") {
+    if (ParseWholeInt(value, o.dpi) && o.dpi >= kMinPictureDpi && o.dpi <= kMaxPictureDpi)
+      return true;
+    error = "--dpi needs a whole number of " + std::to_string(kMinPictureDpi) + " to " +
+            std::to_string(kMaxPictureDpi) + ", not '" + value + "'";
+    return false;
+  }
+  error = "unknown option " + name;
   return false;
 }
 
@@ -156,9 +170,37 @@ bool CheckAutoSave(const CliOptions& o, std::string& error) {
   return error.empty();
 }
 
+// The options of import and new; their values are checked by the commands.
+bool ImportOption(const std::string& name) {
+  return name == "--out" || name == "--class-col" || name == "--targets";
+}
+bool NewOption(const std::string& name) {
+  static const char* const kNames[] = {"--layers",  "--data",       "--functions",  "--input-col",
+                                       "--targets", "--target-col", "--test",       "--eta",
+                                       "--eta-min", "--eta-max",    "--lrc",        "--momentum",
+                                       "--dora",    "--batch",      "--iterations", "--tolerance",
+                                       "--screen",  "--autosave",   "--name"};
+  for (const char* n : kNames)
+    if (name == n) return true;
+  return false;
+}
+
+bool SetImportOrNewOption(const std::string& name, const std::string& value, CliOptions& o,
+                          std::string& error) {
+  const bool import = o.command == Command::kImport;
+  if (!(import ? ImportOption(name) : NewOption(name))) {
+    error = "unknown option " + name;
+    return false;
+  }
+  o.settings.emplace_back(name, value);
+  return true;
+}
+
 // Sets one option of the command from its name and value; false with a reason otherwise.
 bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
                std::string& error) {
+  if (o.command == Command::kImport || o.command == Command::kNew)
+    return SetImportOrNewOption(name, value, o, error);
   if (o.command == Command::kExport) return SetExportOption(name, value, o, error);
   if (o.command == Command::kAutoSave) {
     if (name == "--out") return o.out = value, true;
@@ -168,17 +210,17 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
       error = "--by needs test-rms, train-rms or test-correlation, not '" + value + "'";
       return false;
     }
-    error = "unknown option '" + name + "' for autosave";
+    error = "unknown option " + name;
     return false;
   }
   if (o.command == Command::kGraph) return SetGraphOption(name, value, o, error);
   if (!Takes(o, name)) {
-    error = "unknown option '" + name + "' for " + CommandWord(o.command);
-    if (o.command == Command::kReport) error += " " + o.report;
+    error = "unknown option " + name;
     return false;
   }
   if (name == "--iterations") return SetIterations(value, o, error);
   if (name == "--input-col" || name == "--target-col") return SetColumn(name, value, o, error);
+  if (name == "--seed") return SetSeed(value, o, error);
   if (name == "--threads") {
     if (ParseWholeInt(value, o.threads) && o.threads >= 1 && o.threads <= 256) return true;
     error = "--threads needs a whole number from 1 to 256, not '" + value + "'";
@@ -197,9 +239,48 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
   return true;
 }
 
+// A check value of report tolerance or threshold: a whole number the prompt would take (at
+// most 38 characters).
+bool CheckValue(const char* name, const std::optional<std::string>& value, std::string& error) {
+  if (!value) return true;
+  const char* end = nullptr;
+  float v = 0;
+  if (!value->empty() && value->size() <= 38 && ParseFloat(value->c_str(), &end, &v) &&
+      *end == '\0')
+    return true;
+  error = std::string(name) + " needs a number of at most 38 characters, not '" + *value + "'";
+  return false;
+}
+
+bool CheckReportValues(const CliOptions& o, std::string& error) {
+  if (o.report == "tolerance" && !o.tolerance)
+    return error = "report tolerance needs --tolerance VALUE", false;
+  if (o.report == "threshold" && !o.upper && !o.lower)
+    return error = "report threshold needs --upper U, --lower L or both", false;
+  return CheckValue("--tolerance", o.tolerance, error) && CheckValue("--upper", o.upper, error) &&
+         CheckValue("--lower", o.lower, error);
+}
+
 // Required parts of each command.
 bool CheckComplete(const CliOptions& o, std::string& error) {
+  if (o.command == Command::kReport && !CheckReportValues(o, error)) return false;
   if (o.command == Command::kAutoSave) return CheckAutoSave(o, error);
+  if (o.command == Command::kImport) {
+    if (o.csv.empty())
+      error = "import needs a CSV file";
+    else if (!o.Setting("--out"))
+      error = "import needs --out DATA";
+    return error.empty();
+  }
+  if (o.command == Command::kNew) {
+    if (o.net.empty())
+      error = "missing the network file";
+    else if (!o.Setting("--layers"))
+      error = "new needs --layers N,N,N (the node count of each layer)";
+    else if (!o.Setting("--data"))
+      error = "new needs --data FILE";
+    return error.empty();
+  }
   if (o.command == Command::kGraph && o.graphKind < 0)
     error = "missing the graph kind";
   else if (o.net.empty())
@@ -218,6 +299,10 @@ bool CheckComplete(const CliOptions& o, std::string& error) {
   else if (o.command == Command::kReport && !o.RecallReport() &&
            (!o.targets.empty() || o.hasTargetCol || o.inputCol != 1))
     error = "--input-col, --targets and --target-col need --input FILE";
+  else if ((o.command == Command::kRecall || o.command == Command::kGraph ||
+            o.command == Command::kReport) &&
+           o.hasTargetCol && o.targets.empty())
+    error = "--target-col needs --targets FILE";
   else if (o.command == Command::kGraph && o.out.empty())
     error = "graph needs --out FILE";
   else if (o.command == Command::kGraph && !o.input.empty() && o.hasIterations)
@@ -240,6 +325,10 @@ bool ParseCommand(const std::string& word, CliOptions& o, std::string& error) {
     o.command = Command::kGraph;
   else if (word == "autosave")
     o.command = Command::kAutoSave;
+  else if (word == "import")
+    o.command = Command::kImport;
+  else if (word == "new")
+    o.command = Command::kNew;
   else if (word == "--help" || word == "-h" || word == "help")
     o.command = Command::kHelp;
   else
@@ -258,7 +347,7 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
   if (o.command == Command::kReport) {
     if (args.size() < 2 || args[1] == "--help" || args[1] == "-h")
       return args.size() < 2 ? (error = "report needs a KIND", false)
-                             : (o.command = Command::kHelp, true);
+                             : (o.helpFor = Command::kReport, o.command = Command::kHelp, true);
     o.report = args[1];
     if (!FindReport(o.report))
       return error = "unknown report '" + o.report +
@@ -269,7 +358,11 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
   }
   for (size_t i = first; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--help" || a == "-h") return o.command = Command::kHelp, true;
+    if (a == "--help" || a == "-h") return o.helpFor = o.command, o.command = Command::kHelp, true;
+    if (o.command == Command::kNew && a == "--force") {
+      o.force = true;
+      continue;
+    }
     if (o.command == Command::kGraph && a == "--inputs") {
       // two values: --inputs A B
       o.hasInputs = true;
@@ -290,6 +383,8 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
       if (!SetOption(name, value, o, error)) return false;
     } else if (o.command == Command::kAutoSave) {
       if (!SetAutoSaveWord(a, o, error)) return false;
+    } else if (o.command == Command::kImport && o.csv.empty() && !a.empty()) {
+      o.csv = a;
     } else if (o.command == Command::kGraph && o.graphKind < 0) {
       GraphKind kind;
       if (!GraphKindFromText(a, kind)) return error = "unknown graph kind '" + a + "'", false;

@@ -1,8 +1,11 @@
 // Steps kova-cli's commands share: the start-up check of a network file, messages, panel output.
 #include "cli/CliCommands.h"
 
+#include <ctime>
+
 #include "cli/CliHosts.h"
 #include "engine/TrainingRun.h"
+#include "model/KovaRandom.h"
 #include "model/Paths.h"
 
 namespace kova::cli {
@@ -26,6 +29,28 @@ bool ReadNetworkForTraining(const std::string& path, NetRecord& net, std::FILE* 
     return false;
   }
   return true;
+}
+
+namespace {
+
+std::optional<uint32_t> g_seed;
+std::FILE* g_seedStream = nullptr;
+
+uint32_t SeedClock() {
+  if (!g_seed) {
+    g_seed = uint32_t(std::time(nullptr));
+    std::fprintf(g_seedStream, "kova-cli: random seed %u (repeat with --seed %u)\n", *g_seed,
+                 *g_seed);
+  }
+  return *g_seed;
+}
+
+}  // namespace
+
+void UseRandomSeed(std::optional<uint32_t> seed, std::FILE* err) {
+  g_seed = seed;
+  g_seedStream = err;
+  SetRandomClock(SeedClock);
 }
 
 TrainingSession::~TrainingSession() { CloseNetwork(net_, run_); }

@@ -38,7 +38,9 @@ std::string LowerExtension(const std::string& path) {
 
 PictureWriterFactory gPictureWriters = nullptr;
 
-bool IsPicture(const std::string& ext) { return ext == ".png" || ext == ".bmp" || ext == ".pdf"; }
+bool IsPicture(const std::string& ext) {
+  return ext == ".png" || ext == ".bmp" || ext == ".pdf" || ext == ".svg";
+}
 
 // Why --out cannot be written; empty when it can.
 std::string Unsupported(const CliOptions& o) {
@@ -46,8 +48,8 @@ std::string Unsupported(const CliOptions& o) {
   if (IsPicture(ext) && !gPictureWriters)
     return "graph pictures (" + ext + ") need kova-cli built with the desktop program " +
            "(KOVA_BUILD_GUI=ON); this kova-cli writes .txt only";
-  if (!IsPicture(ext) && ext != ".txt")
-    return "graph --out needs a file ending in .png, .bmp, .pdf or .txt, not '" + o.out + "'";
+  if (!IsPicture(ext) && ext != ".txt" && !IsStandardOutput(o.out))
+    return "graph --out needs a file ending in .png, .bmp, .pdf, .svg or .txt, not '" + o.out + "'";
   return "";
 }
 
@@ -66,6 +68,35 @@ std::optional<std::string> Disabled(const NetRecord& net, GraphKind kind) {
   const int32_t least = GraphIterationsNeeded(kind);
   if (net.Iteration < least) return "it needs at least " + std::to_string(least) + " iterations";
   return "it needs a test set";
+}
+
+// --node and --inputs must name nodes of the network (the window's prompts would clamp them):
+// the reason with the valid range, or empty. Asked as soon as the header gives the sizes.
+std::string NodeRangeError(const CliOptions& o, const NetRecord& net) {
+  const GraphKind kind = GraphKind(o.graphKind);
+  if (kind == GraphKind::HiddenStrengths && o.hasNode && (o.node < 1 || o.node > net.nLayers - 2))
+    return "--node for hidden needs a hidden layer, 1 to " + std::to_string(net.nLayers - 2);
+  const bool inputNode = kind == GraphKind::InputSequence;
+  const bool outputNode = kind == GraphKind::OutputSequence || kind == GraphKind::ErrorSequence ||
+                          kind == GraphKind::InputContributions || kind == GraphKind::Contours;
+  const int32_t n = inputNode ? net.Layers[0].nUnits : net.Layers[net.nLayers - 1].nUnits;
+  if (o.hasNode && (inputNode || outputNode) && (o.node < 1 || o.node > n))
+    return std::string("--node for ") + GraphKindName(kind) + " needs " +
+           (inputNode ? "an input" : "an output") + " node, 1 to " + std::to_string(n);
+  const int32_t inputs = net.Layers[0].nUnits;
+  if (kind == GraphKind::Contours && o.hasInputs)
+    for (int32_t a : o.inputs)
+      if (a < 1 || a > inputs)
+        return "--inputs for contours needs two input nodes, 1 to " + std::to_string(inputs);
+  return "";
+}
+
+// The refusal of NodeRangeError on err; true when there was one.
+bool RefusedNodes(const CliOptions& o, const NetRecord& net, std::FILE* err) {
+  const std::string why = NodeRangeError(o, net);
+  if (why.empty()) return false;
+  std::fprintf(err, "kova-cli: %s\n", why.c_str());
+  return true;
 }
 
 // The nodes 1 .. count, or the one typed.
@@ -130,10 +161,6 @@ class GraphPlanner {
 
   std::optional<int> PlanHidden(std::vector<Planned>& planned) {
     const int32_t layers = net_.nLayers - 2;
-    if (o_.hasNode && (o_.node < 1 || o_.node > layers)) {
-      std::fprintf(io_.err, "kova-cli: --node for hidden needs a hidden layer, 1 to %d\n", layers);
-      return kExitUsage;
-    }
     if (!HiddenNodeStrengths(net_, strengths_)) return OutOfMemory();
     for (int32_t l : Nodes(o_, layers)) {
       const std::vector<float>& v = strengths_[l - 1];
@@ -225,7 +252,8 @@ int WritePictures(const CliOptions& o, const CliStreams& io, std::vector<GraphSt
   const int count = int(graphs.size());
   for (int i = 1; i <= count; ++i) {
     const std::string shown = NumberedPath(o.out, i);
-    switch (writer->Write(graphs[i - 1], NumberedPath(outPath, i), Size{o.width, o.height})) {
+    switch (
+        writer->Write(graphs[i - 1], NumberedPath(outPath, i), Size{o.width, o.height}, o.dpi)) {
       case PictureResult::Written:
         SayWritten(o, io, shown,
                    count == 1 ? GraphCount(1)
@@ -252,7 +280,9 @@ int WritePictures(const CliOptions& o, const CliStreams& io, std::vector<GraphSt
 int WriteGraphs(const CliOptions& options, const CliStreams& io, const NetRecord& net,
                 const RunState& run, const std::string& outPath) {
   const GraphKind kind = GraphKind(options.graphKind);
-  if (const auto why = Disabled(net, kind)) {
+  // The network as saved (--iterations 0) has outputs for every record without a run.
+  const auto why = EvaluatesStoredNetwork(options) ? std::nullopt : Disabled(net, kind);
+  if (why) {
     std::fprintf(io.err, "kova-cli: graph %s is not enabled: %s\n", GraphKindName(kind),
                  why->c_str());
     return kExitFailed;
@@ -271,10 +301,32 @@ int WriteGraphs(const CliOptions& options, const CliStreams& io, const NetRecord
   return kExitOk;
 }
 
+// --iterations 0: the graphs of the network as saved; history graphs are refused.
+int GraphStoredNetwork(const CliOptions& options, const CliStreams& io,
+                       const std::string& outPath) {
+  const GraphKind kind = GraphKind(options.graphKind);
+  if (HistoryColumn(kind) >= 0) {
+    std::fprintf(io.err,
+                 "kova-cli: graph %s draws the history of a training run; --iterations 0 "
+                 "trains nothing, so there is none (it needs at least 3 iterations)\n",
+                 GraphKindName(kind));
+    return kExitFailed;
+  }
+  NetRecord net;
+  RunState run;
+  TrainingSession session(net, run);
+  if (!LoadStoredNetwork(options, net, run, io.err))
+    return InterruptGuard::Interrupted() ? kExitInterrupted : kExitFailed;
+  if (RefusedNodes(options, net, io.err)) return kExitUsage;
+  return WriteGraphs(options, io, net, run, outPath);
+}
+
 // Trains the network (nothing printed, nothing saved) and writes its graphs.
 int TrainAndGraph(const CliOptions& options, const CliStreams& io, const std::string& outPath) {
+  if (EvaluatesStoredNetwork(options)) return GraphStoredNetwork(options, io, outPath);
   NetRecord net;
   if (!ReadNetworkForTraining(AbsolutePath(options.net), net, io.err)) return kExitFailed;
+  if (RefusedNodes(options, net, io.err)) return kExitUsage;
   if (options.hasIterations) net.MaxIterations = options.iterations;
   CliLoadHost loadHost(io.err);
   if (!Load(net, loadHost)) return kExitFailed;
@@ -306,6 +358,7 @@ int RecallAndGraph(const CliOptions& options, const CliStreams& io, const std::s
   RunState run;
   if (!LoadForRecall(options, net, io.err)) return kExitFailed;
   TrainingSession session(net, run);
+  if (RefusedNodes(options, net, io.err)) return kExitUsage;
   RecallPass(net);
   if (InterruptGuard::Interrupted()) return kExitInterrupted;
   return WriteGraphs(options, io, net, run, outPath);

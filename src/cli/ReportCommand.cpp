@@ -63,12 +63,18 @@ int WriteReportText(const NetRecord& net, ReportKind kind, const CheckValues& va
 }
 
 // Training mode: trains until MaxIterations (or --iterations), saves only with --save.
+// With --iterations 0 nothing is trained: the network as saved.
 bool TrainForReport(const CliOptions& o, NetRecord& net, RunState& run, const CliStreams& io) {
   int32_t fileMaxIterations = 0;
-  if (!LoadForTraining(o, net, fileMaxIterations, io.err)) return false;
-  CliTrainingHost host(net, run, nullptr, io.err);
-  OpenTrainingSession(net, run, host);
-  RunTraining(net, run, host);
+  if (EvaluatesStoredNetwork(o)) {
+    if (!LoadStoredNetwork(o, net, run, io.err)) return false;
+    fileMaxIterations = net.MaxIterations;
+  } else {
+    if (!LoadForTraining(o, net, fileMaxIterations, io.err)) return false;
+    CliTrainingHost host(net, run, nullptr, io.err);
+    OpenTrainingSession(net, run, host);
+    RunTraining(net, run, host);
+  }
   if (InterruptGuard::Interrupted()) return false;
   if (o.save.empty()) return true;
   const int32_t runMaxIterations = net.MaxIterations;
@@ -95,7 +101,14 @@ int RunReport(const CliOptions& options, const CliStreams& io) {
     return kExitInterrupted;
   }
   if (InterruptGuard::Interrupted()) return kExitInterrupted;
-  if (!ReportEnabled(net, kind)) {
+  if (EvaluatesStoredNetwork(options) && kind == ReportKind::kWeights) {
+    std::fputs(
+        "kova-cli: the weights report shows each weight's last change; --iterations 0 trains "
+        "nothing, so there is none (report weights needs at least 2 iterations)\n",
+        io.err);
+    return kExitFailed;
+  }
+  if (!EvaluatesStoredNetwork(options) && !ReportEnabled(net, kind)) {
     std::fprintf(io.err, "kova-cli: %s\n", DisabledReason(net, kind).c_str());
     return kExitFailed;
   }

@@ -56,13 +56,19 @@ bool SaveNetwork(NetRecord& net, RunState& run, const std::string& destination, 
         err);
     failed = SaveNetworkFileAs(net, destination);
   }
-  if (failed) ShowOnStream(err, failed->text, failed->caption);
+  if (failed) {
+    ShowOnStream(err, failed->text, failed->caption);
+    WriteRecoveryFile(net, destination, err);
+  }
   return !failed;
 }
 
 bool SaveNetwork(NetRecord& net, const std::string& destination, std::FILE* err) {
   const auto failed = SaveNetworkFileAs(net, destination);
-  if (failed) ShowOnStream(err, failed->text, failed->caption);
+  if (failed) {
+    ShowOnStream(err, failed->text, failed->caption);
+    WriteRecoveryFile(net, destination, err);
+  }
   return !failed;
 }
 

@@ -36,19 +36,9 @@ int TransferRow(int id) {
   return 0;
 }
 
-bool ValidLayerCount(int32_t n) { return n >= kMinLayers && n <= kMaxLayers; }
-
-// The layer count as typed when it is a whole number from 3 to 10 (blanks around it), else 0.
+// The layer count as typed when it is a whole number from 3 to 10, else 0.
 int32_t TypedLayerCount(const std::string& text) {
-  const size_t b = text.find_first_not_of(" \t");
-  const size_t e = text.find_last_not_of(" \t");
-  if (b == std::string::npos || e - b > 1) return 0;
-  int32_t n = 0;
-  for (size_t k = b; k <= e; ++k) {
-    if (text[k] < '0' || text[k] > '9') return 0;
-    n = n * 10 + (text[k] - '0');
-  }
-  return ValidLayerCount(n) ? n : 0;
+  return ReadWholeNumber(text, kMinLayers, kMaxLayers).value_or(0);
 }
 }  // namespace
 
@@ -83,7 +73,7 @@ void NetDesignDlg::UpdateRows() {
   const int32_t typed = TypedLayerCount(GetItemText(kCtlDesignLayers));
   if (typed) rowsCount_ = typed;
   const int32_t n = rowsCount_;
-  if (!ValidLayerCount(n)) return;
+  if (n < kMinLayers || n > kMaxLayers) return;
   for (int k = 1; k <= kHiddenRows; ++k) {
     const bool used = k <= n - 2;
     for (int id : {kCtlDesignHidden1Label + k - 1, HiddenNodesId(k), kCtlDesignHidden1Cnx + k - 1,
@@ -102,42 +92,32 @@ bool NetDesignDlg::ReadDesign(NetRecord& target) {
     ShowMessage(this, text, kDesignError);
     ok = false;
   };
-  // The value of an edit as atoi reads it, when the field is not too long.
-  auto number = [this](int id) -> std::optional<int32_t> {
+  // The whole number of an edit in [lo, hi]; anything else is refused with message, the typed
+  // text and the range. A field that is too long is not taken (nothing is shown).
+  auto number = [&](int id, int32_t lo, int32_t hi,
+                    const std::string& message) -> std::optional<int32_t> {
     const std::optional<std::string> text = FieldText(*this, id, kFieldChars);
     if (!text) return std::nullopt;
-    return ReadParamInt(*text);
+    const std::optional<int32_t> n = ReadWholeNumber(*text, lo, hi);
+    if (!n) fail(WholeNumberRefusal(message, *text, lo, hi));
+    return n;
+  };
+  const auto count = [&](int id, const std::string& message, int32_t* field) {
+    if (const auto n = number(id, 1, INT32_MAX, message)) *field = *n;
   };
 
   if (const auto name = FieldText(*this, kCtlDesignNetName, kFieldChars)) target.NetName = *name;
-  if (const auto n = number(kCtlDesignLayers)) {
-    if (ValidLayerCount(*n)) {
+  if (FieldText(*this, kCtlDesignLayers, kFieldChars)) {
+    if (const auto n = number(kCtlDesignLayers, kMinLayers, kMaxLayers, kLayerCountMessage))
       target.nLayers = *n;
-    } else {
-      fail(kLayerCountMessage);
+    else
       target.nLayers = kMinLayers;
-    }
   }
-  if (const auto n = number(kCtlDesignInputNodes)) {
-    if (*n < 1)
-      fail("Invalid value for input node count");
-    else
-      target.Layers[0].nUnits = *n;
-  }
-  if (const auto n = number(kCtlDesignOutputNodes)) {
-    if (*n < 1)
-      fail("Invalid value for output node count");
-    else
-      target.OutputLayer().nUnits = *n;
-  }
-  for (int i = 1; i <= target.nLayers - 2; ++i) {
-    const auto n = number(HiddenNodesId(i));
-    if (!n) continue;
-    if (*n < 1)
-      fail(CFormat("Hidden layer %d has an invalid node count", i));
-    else
-      target.Layers[i].nUnits = *n;
-  }
+  count(kCtlDesignInputNodes, "Invalid value for input node count", &target.Layers[0].nUnits);
+  count(kCtlDesignOutputNodes, "Invalid value for output node count", &target.OutputLayer().nUnits);
+  for (int i = 1; i <= target.nLayers - 2; ++i)
+    count(HiddenNodesId(i), CFormat("Hidden layer %d has an invalid node count", i),
+          &target.Layers[i].nUnits);
   for (int i = 1; i < target.nLayers; ++i)
     target.Layers[i].TransFunc = design_->Layers[i].TransFunc;
   return ok;
@@ -180,12 +160,13 @@ void NetDesignDlg::ChooseTransfer(int32_t* value, const std::string& caption) {
 // typed at this moment.
 void NetDesignDlg::OutputTransfer() {
   if (const auto text = FieldText(*this, kCtlDesignLayers, kFieldChars)) {
-    const int32_t n = ReadParamInt(*text);
-    if (!ValidLayerCount(n)) {
-      ShowMessage(this, kLayerCountMessage, kDesignError);
+    const std::optional<int32_t> n = ReadWholeNumber(*text, kMinLayers, kMaxLayers);
+    if (!n) {
+      ShowMessage(this, WholeNumberRefusal(kLayerCountMessage, *text, kMinLayers, kMaxLayers),
+                  kDesignError);
       return;
     }
-    design_->nLayers = n;
+    design_->nLayers = *n;
   }
   ChooseTransfer(&design_->Layers[design_->nLayers - 1].TransFunc,
                  "Transfer Function - Output Layer");

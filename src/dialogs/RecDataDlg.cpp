@@ -2,13 +2,14 @@
 // columns, and the companion data program; OK checks everything and sets the run flag.
 #include "dialogs/RecDataDlg.h"
 
-#include <climits>
-#include <cstdlib>
+#include <cstdint>
+#include <optional>
 
 #include "dialogs/DataFiles.h"
 #include "model/CFormat.h"
 #include "model/NetFile.h"
 #include "model/ProgramPaths.h"
+#include "model/Scan.h"
 #include "model/Session.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
@@ -22,10 +23,13 @@ constexpr int kHelpContext = 39;
 // Fields are read as one line of at most 38 characters; a longer text is not taken.
 constexpr size_t kFieldChars = 38;
 
-// The decimal value of a field's text as atoi reads it (no digits: 0), clamped to 32 bits.
-int32_t FieldValue(const std::string& text) {
-  const long v = std::strtol(text.c_str(), nullptr, 10);
-  return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+constexpr char kInputColumnMessage[] = "Invalid start column specified for inputs";
+constexpr char kTargetColumnMessage[] = "Invalid start column specified for targets";
+
+bool IsBlankText(const std::string& text) {
+  for (const char c : text)
+    if (!IsBlank(c)) return false;
+  return true;
 }
 }  // namespace
 
@@ -71,12 +75,14 @@ void RecDataDlg::Command(int id) {
   if (id == kCtlRecallTargetFile || id == kCtlRecallTargetColumn) previewTargets_ = true;
   switch (id) {
     case kCtlRecallInputFile:
-      ChooseDataFile(this, "Select Input Node Data", &net_->RecallFiles.PatName,
-                     kCtlRecallInputName, kInputFilePrefix);
+      ChooseInputFile();
       break;
     case kCtlRecallTargetFile:
       ChooseDataFile(this, "Select Target Data", &net_->RecallFiles.TargName, kCtlRecallTargetName,
                      kTargetFilePrefix);
+      break;
+    case kCtlRecallNoTargets:
+      SetTargetName("");
       break;
     case kCtlRecallCompanion:
       StartCompanion();
@@ -93,30 +99,69 @@ void RecDataDlg::Command(int id) {
   if (!IsClosed() && id != IDHELP) UpdatePreview();
 }
 
+// A target file that was the input file follows a new input file: the targets of the old one
+// are never compared with the outputs of other data.
+void RecDataDlg::ChooseInputFile() {
+  DataFiles& files = net_->RecallFiles;
+  const std::string old = files.PatName;
+  ChooseDataFile(this, "Select Input Node Data", &files.PatName, kCtlRecallInputName,
+                 kInputFilePrefix);
+  if (files.PatName != old && !files.TargName.empty() && files.TargName == old)
+    SetTargetName(files.PatName);
+}
+
+void RecDataDlg::SetTargetName(const std::string& name) {
+  net_->RecallFiles.TargName = name;
+  // Without a target file the line shows the template's "Target File Name:" again.
+  SetItemText(kCtlRecallTargetName, name.empty() ? "Target File Name:" : kTargetFilePrefix + name);
+}
+
 void RecDataDlg::LoadCompanionInfo() {
   const std::optional<CompanionChoice> choice = LoadCompanionChoice(this, kCtlRecallLoadInfo);
   if (!choice) return;
   const std::string& name = choice->name;
   DataFiles& files = net_->RecallFiles;
+  const std::string old = files.PatName;
   files.PatName = name;
   if (name.empty()) return;
   SetItemText(kCtlRecallInputColumn, "1");
   SetItemText(kCtlRecallInputName, kInputFilePrefix + name);
-  if (choice->column == 0) return;
-  files.TargName = name;
+  if (choice->column == 0) {
+    // A file without targets: the old input file's targets no longer belong to the inputs.
+    if (!files.TargName.empty() && files.TargName == old && old != name) SetTargetName("");
+    return;
+  }
   SetItemText(kCtlRecallTargetColumn, CFormat("%d", choice->column));
-  SetItemText(kCtlRecallTargetName, kTargetFilePrefix + name);
+  SetTargetName(name);
 }
 
 void RecDataDlg::Ok() {
   const std::string inCol = GetItemText(kCtlRecallInputColumn);
   const std::string targCol = GetItemText(kCtlRecallTargetColumn);
   RecallEntry entry;
-  // A field longer than 38 characters is not taken: the stored value stays.
-  entry.patCol = inCol.size() <= kFieldChars ? FieldValue(inCol) : net_->RecallFiles.PatCol;
-  entry.targCol = targCol.size() <= kFieldChars ? FieldValue(targCol) : 0;
-  const std::vector<SessionMessage> problems = CheckRecallFiles(*net_, entry);
-  for (const SessionMessage& m : problems) ShowMessage(this, m.text, m.caption);
+  // A field longer than 38 characters is not taken: the stored value stays. The columns are
+  // whole numbers; a blank or 0 target column keeps the stored one.
+  const bool inTaken = inCol.size() <= kFieldChars, targTaken = targCol.size() <= kFieldChars;
+  entry.patCol =
+      inTaken ? ReadWholeNumber(inCol, 1, INT32_MAX).value_or(0) : net_->RecallFiles.PatCol;
+  const std::optional<int32_t> targ = ReadWholeNumber(targCol, 0, INT32_MAX);
+  entry.targCol = targTaken && targ ? *targ : 0;
+  std::vector<SessionMessage> problems = CheckRecallFiles(*net_, entry);
+  const auto said = [&](const char* text) {
+    for (const SessionMessage& m : problems)
+      if (m.text == text) return true;
+    return false;
+  };
+  if (targTaken && !targ && !IsBlankText(targCol) && !net_->RecallFiles.TargName.empty() &&
+      !said(kTargetColumnMessage))
+    problems.push_back({kTargetColumnMessage, "Recall Data Error"});
+  for (const SessionMessage& m : problems) {
+    // The column messages name the typed text and the range a column accepts.
+    std::string text = m.text;
+    if (text == kInputColumnMessage) text = WholeNumberRefusal(text, inCol, 1, INT32_MAX);
+    if (text == kTargetColumnMessage) text = WholeNumberRefusal(text, targCol, 1, INT32_MAX);
+    ShowMessage(this, text, m.caption);
+  }
   if (!problems.empty()) return;
   *runFlag_ = 1;
   CloseDialog(IDOK);

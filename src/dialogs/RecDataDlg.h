@@ -1,5 +1,5 @@
 // RecDataDlg: "Recall Setup" (resource "RDATA_DLG"): the recall data files and start columns,
-// targets optional; OK validates and sets the run flag.
+// targets optional ("No Targets" drops them); OK validates and sets the run flag.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,9 @@ class RecDataDlg : public Dialog {
 
  private:
   void LoadCompanionInfo();  // "Load Veltab Info"
+  void ChooseInputFile();
+  // Sets the target file name (empty: recall without targets) and its line.
+  void SetTargetName(const std::string& name);
   // The preview shows the input file, or the target file (when one is named) after the target
   // file or its column was chosen last.
   void UpdatePreview();

@@ -120,17 +120,23 @@ void TrnDataDlg::LoadCompanionInfo() {
 void TrnDataDlg::Ok() {
   NetRecord& net = *net_;
   bool ok = true;
-  auto fail = [&](const char* text) {
+  auto fail = [&](const std::string& text) {
     ShowMessage(this, text, kDataError);
     ok = false;
   };
-  auto number = [this](int id) -> std::optional<int32_t> {
+  // The whole number of an edit in [lo, INT32_MAX] (any whole number when `outside`: the field
+  // has a rule of its own below lo); anything else is refused with message, the typed text and
+  // the range.
+  auto number = [&](int id, int32_t lo, const std::string& message,
+                    bool outside = false) -> std::optional<int32_t> {
     const auto text = FieldText(*this, id, kFieldChars);
     if (!text) return std::nullopt;
-    return ReadParamInt(*text);
+    if (const auto n = ReadWholeNumber(*text, outside ? INT32_MIN : lo, INT32_MAX)) return n;
+    fail(WholeNumberRefusal(message, *text, lo, INT32_MAX));
+    return std::nullopt;
   };
 
-  if (const auto n = number(kCtlDataTestCases)) {
+  if (const auto n = number(kCtlDataTestCases, 0, "Invalid number of test cases", true)) {
     if (*n < 0) {
       ShowMessage(this, "Invalid number of test cases - set to ZERO", kDataError);
       net.testPats = 0;
@@ -138,18 +144,10 @@ void TrnDataDlg::Ok() {
       net.testPats = *n;
     }
   }
-  if (const auto n = number(kCtlDataInputColumn)) {
-    if (*n < 1)
-      fail("Invalid start column specified for inputs");
-    else
-      net.TrainFiles.PatCol = *n;
-  }
-  if (const auto n = number(kCtlDataTargetColumn)) {
-    if (*n < 1)
-      fail("Invalid start column specified for targets");
-    else
-      net.TrainFiles.TargCol = *n;
-  }
+  if (const auto n = number(kCtlDataInputColumn, 1, "Invalid start column specified for inputs"))
+    net.TrainFiles.PatCol = *n;
+  if (const auto n = number(kCtlDataTargetColumn, 1, "Invalid start column specified for targets"))
+    net.TrainFiles.TargCol = *n;
   net.pat_norm = IsItemChecked(kCtlDataNormInputs) ? 1 : 0;
   net.targ_norm = IsItemChecked(kCtlDataNormOutputs) ? 1 : 0;
   net.overMeth = kTestEnd;  // no button selected
@@ -159,12 +157,13 @@ void TrnDataDlg::Ok() {
     break;
   }
   if (!CanOpenForReading(inputName_))
-    fail("Input node data file not found");
+    fail("Input node data file not found: " + inputName_);
   else
     net.TrainFiles.PatName = inputName_;
   if (!CanOpenForReading(targetName_)) {
     // A missing file named for both inputs and targets is reported once.
-    if (targetName_ != inputName_) ShowMessage(this, "Target node data file not found", kDataError);
+    if (targetName_ != inputName_)
+      ShowMessage(this, "Target node data file not found: " + targetName_, kDataError);
     ok = false;
   } else {
     net.TrainFiles.TargName = targetName_;

@@ -64,7 +64,7 @@ void TrnParamDlg::Command(int id) {
 void TrnParamDlg::Ok() {
   NetRecord& net = *net_;
   bool ok = true;
-  auto fail = [&](const char* text) {
+  auto fail = [&](const std::string& text) {
     ShowMessage(this, text, kParamError);
     ok = false;
   };
@@ -73,10 +73,16 @@ void TrnParamDlg::Ok() {
     if (!text) return std::nullopt;
     return float(ReadParamFloat(*text));
   };
-  auto integer = [this](int id) -> std::optional<int32_t> {
+  // The whole number of an edit; a text that is not one is refused with message, the typed
+  // text and the range [lo, INT32_MAX]. Out of that range it is returned only when `outside`
+  // (the field then has a rule of its own for it), else refused too.
+  auto integer = [&](int id, int32_t lo, const std::string& message,
+                     bool outside = false) -> std::optional<int32_t> {
     const auto text = FieldText(*this, id, kFieldChars);
     if (!text) return std::nullopt;
-    return ReadParamInt(*text);
+    if (const auto n = ReadWholeNumber(*text, outside ? INT32_MIN : lo, INT32_MAX)) return n;
+    fail(WholeNumberRefusal(message, *text, lo, INT32_MAX));
+    return std::nullopt;
   };
   // A float value in [lo, hi], or in (lo, hi] when openLow; NaN is in no range.
   auto inRange = [](float x, float lo, float hi, bool openLow) {
@@ -94,7 +100,9 @@ void TrnParamDlg::Ok() {
 
   rangeRow(kCtlParamDoraZodu, &NetRecord::FastProp, 3.0f, false,
            "Dora-Zodu coefficient range is 0. to 3.");
-  if (const auto n = integer(kCtlParamWeightRate); n && *n >= 0) net.WeightRate = *n;
+  if (const auto n =
+          integer(kCtlParamWeightRate, 0, "Invalid number of patterns per weight update"))
+    net.WeightRate = *n;
   rangeRow(kCtlParamMomentum, &NetRecord::Alpha, 1.0f, false, "Momentum factor range is 0. to 1.");
   rangeRow(kCtlParamEtaMax, &NetRecord::EtaMax, 1.0f, true,
            "Learn rate maximum range is >0. to 1.");
@@ -106,7 +114,7 @@ void TrnParamDlg::Ok() {
     net.Eta = eta;
   else
     fail("Learn rate range is >0. to 1.");
-  if (const auto n = integer(kCtlParamScreenRate)) {
+  if (const auto n = integer(kCtlParamScreenRate, 1, "Invalid screen update rate", true)) {
     if (*n >= 1) {
       net.ScreenRate = *n;
     } else {
@@ -114,7 +122,7 @@ void TrnParamDlg::Ok() {
       net.ScreenRate = 1;
     }
   }
-  if (const auto n = integer(kCtlParamSaveRate)) {
+  if (const auto n = integer(kCtlParamSaveRate, 0, "Invalid AutoSave rate", true)) {
     if (*n >= 0) {
       net.SaveRate = *n;
     } else {
@@ -122,18 +130,10 @@ void TrnParamDlg::Ok() {
       net.SaveRate = 0;
     }
   }
-  if (const auto n = integer(kCtlParamLrcStart)) {
-    if (*n >= 1)
-      net.LRC = *n;
-    else
-      fail("Learn rate control out of range (>0)");
-  }
-  if (const auto n = integer(kCtlParamMaxIterations)) {
-    if (*n >= 1)
-      net.MaxIterations = *n;
-    else
-      fail("Maximum iterations out of range (>0)");
-  }
+  if (const auto n = integer(kCtlParamLrcStart, 1, "Learn rate control out of range (>0)"))
+    net.LRC = *n;
+  if (const auto n = integer(kCtlParamMaxIterations, 1, "Maximum iterations out of range (>0)"))
+    net.MaxIterations = *n;
   // Zero, a negative tolerance or no number switches tolerance monitoring off; so does a value
   // beyond float, which the network file could not hold.
   if (const auto x = real(kCtlParamTolerance))

@@ -30,6 +30,7 @@ TrnSetupDlg::TrnSetupDlg(Window* parent, int32_t* runFlag, NetRecord* net)
 
 void TrnSetupDlg::SetupWindow() {
   const std::optional<SessionMessage> failed = ReadNetworkForSetup(*net_);
+  opened_ = Setup();
   if (!failed) return;
   ShowMessage(this, failed->text, failed->caption);
   CloseDialog(IDCANCEL);
@@ -68,6 +69,20 @@ void TrnSetupDlg::Ok() {
   CloseDialog(IDOK);
 }
 
+void TrnSetupDlg::Cancel() {
+  if (Setup() != opened_ && ShowMessage(this, "Discard the changes to the network setup?",
+                                        "Training Setup", Icon::Question, Buttons::YesNo) != IDYES)
+    return;
+  CloseDialog(IDCANCEL);
+}
+
+std::string TrnSetupDlg::Setup() const {
+  std::string setup = HeaderText(*net_);
+  for (int i = 1; i < net_->nLayers && i < kMaxLayers; ++i)
+    setup += net_->Layers[i].CnxFile ? '1' : '0';
+  return setup;
+}
+
 void TrnSetupDlg::SaveNetworkSetup() {
   const FileDialogSpec spec = SaveDialog("Save Network As...", kNetFilter, false);
   std::string path;
@@ -79,6 +94,7 @@ void TrnSetupDlg::SaveNetworkSetup() {
     return;
   }
   NoteRecentNetwork(net_->FileName);
+  opened_ = Setup();
   Window* startup = Parent();
   if (startup && startup->Parent())
     startup->Parent()->SetCaption(MakeCaption(this, "Kova - ", net_->FileName));

@@ -50,6 +50,12 @@ void Warn(LoadHost& host, int ok, const std::string& msg, const char* caption) {
   if (!ok) host.ShowMessage(msg, caption);
 }
 
+// The data files' warnings (a last line without a line feed, records of another field count):
+// the load goes on.
+void ShowDataWarnings(LoadHost& host) {
+  for (const std::string& text : TakeDataWarnings()) host.ShowMessage(text, kDataWarningCaption);
+}
+
 // An interrupted load ends quietly: the user knows why.
 int Cancel(NetRecord& net, LoadHost& host) {
   ReleaseStorage(net);
@@ -79,8 +85,9 @@ int SettleSizes(NetRecord& net, std::string& msg) {
 int Load(NetRecord& net, LoadHost& host) {
   std::string msg;
   host.ShowStatus("Determining Storage Requirements");
-  if (!SettleSizes(net, msg))
-    return host.Cancelled() ? Cancel(net, host) : Abandon(net, host, msg, "Kova Error");
+  const int settled = SettleSizes(net, msg);
+  if (!host.Cancelled()) ShowDataWarnings(host);
+  if (!settled) return host.Cancelled() ? Cancel(net, host) : Abandon(net, host, msg, "Kova Error");
   if (host.Cancelled()) return Cancel(net, host);
 
   host.ShowStatus("Allocating Network Storage");
@@ -106,8 +113,9 @@ int Load(NetRecord& net, LoadHost& host) {
 
   host.ShowStatus("Reading Training Data");
   msg.clear();
-  if (!ReadData(net, msg))
-    return host.Cancelled() ? Cancel(net, host) : Abandon(net, host, msg, "Kova Error");
+  const int read = ReadData(net, msg);
+  if (!host.Cancelled()) ShowDataWarnings(host);
+  if (!read) return host.Cancelled() ? Cancel(net, host) : Abandon(net, host, msg, "Kova Error");
   if (host.Cancelled()) return Cancel(net, host);
 
   // Rates the Options commands would refuse: training goes on, the user is warned.

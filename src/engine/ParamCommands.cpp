@@ -1,12 +1,13 @@
 // The value commands of the Options menu: one table row per command (its texts, the field it
-// sets and the range it accepts), and the answer read as the classic atoi / atof read it (a
-// leading number or 0).
+// sets and the range it accepts), and the answer read as a whole number (integer fields) or as
+// the classic atof reads it (float fields: a leading number or 0).
 #include "engine/ParamCommands.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "engine/Metrics.h"
 #include "engine/RunLoop.h"
@@ -102,9 +103,17 @@ ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, ParamId id, const st
     ok = std::isfinite(v) && Accepted(cmd, v);
     if (ok) net.*cmd.floatField = v;
   } else {
-    const int32_t v = ReadParamInt(text);
-    ok = Accepted(cmd, v);
-    if (ok) net.*cmd.intField = v;
+    // Only a whole number in range: "1e6" or "99999999999" are refused, never read as 1 or
+    // held at the int32 limit; the refusal names the typed text and the range.
+    const int32_t low = int32_t(cmd.low);
+    const std::optional<int32_t> v = ReadWholeNumber(text, low, INT32_MAX);
+    if (!v) {
+      out.errorText = WholeNumberRefusal("", text, low, INT32_MAX);
+      out.errorCaption = cmd.errorCaption;
+      return out;
+    }
+    ok = true;
+    net.*cmd.intField = *v;
   }
   if (!ok) {
     out.errorText = RejectionText(cmd, text);

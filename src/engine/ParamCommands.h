@@ -60,9 +60,12 @@ struct ParamOutcome {
   bool refreshResults = false;  // accepted learn rate: the panel's run figures show it
 };
 
-// Parses text (a decimal integer, or a float in the C locale; leading blanks and a "+" are
-// allowed, the number ends at the first character that cannot continue it, and a text without
-// a number reads as 0), checks the command's range and stores the value. Side effects:
+// Parses text (for an integer field a whole number: blanks around, optional sign, digits and
+// nothing else, from the field's lowest value to INT32_MAX; for a float field a float in the C
+// locale: leading blanks and a "+" allowed, the number ends at the first character that cannot
+// continue it, and a text without a number reads as 0), checks the command's range and stores
+// the value. An integer refused gives the text `"1e6" is not a whole number from 0 to
+// 2147483647` (the typed text and the range). Side effects:
 // tolerance recomputes TolMonitor and ScaledTolerance; patterns per iteration settles
 // PatsPerUpdate. Out of range (a float that is NaN or infinite as a float included): nothing
 // changes and the outcome carries the text and caption of the rejection box; the text names

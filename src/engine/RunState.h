@@ -28,7 +28,14 @@ struct SnapshotFigures {
 };
 
 struct RunState {
-  int32_t RunActive = 0;       // the message loop drives the run while 1
+  int32_t RunActive = 0;  // the message loop drives the run while 1
+  // The run reached MaxIterations ("Training Run Complete!"); ContinueRun goes on from there
+  // once MaxIterations is raised. CompletedAt: the millisecond clock then; NextPattern: the
+  // position in the training order the next batch starts at (zero-based).
+  int32_t RunComplete = 0;
+  uint32_t CompletedAt = 0;
+  int32_t NextPattern = 0;
+  bool Continuing = false;     // the next RunTraining goes on with the completed run's stores
   int32_t TrainingHalted = 0;  // the user (or a command) halted the run
   int32_t LrcOn = 0;           // learn-rate control on (check mark)
   int32_t NetSaved = 1;        // no unsaved training result

@@ -208,10 +208,22 @@ bool StartRun(NetRecord& net, RunState& run, TrainingHost& host) {
     return false;
   }
   if (run.PatsPerUpdate < 1 || run.PatsPerUpdate > net.trainPats) SettlePatsPerUpdate(net, run);
-  if (run.History) std::fclose(run.History);
-  run.History = run.HistoryName.empty() ? nullptr : std::fopen(run.HistoryName.c_str(), "wb");
-  run.RunStart = host.NowMs();
-  run.LastDispatch = run.LastClockRead = run.RunStart;
+  const uint32_t now = host.NowMs();
+  if (run.Continuing) {
+    // The completed run goes on: its history grows, and the time it stood complete is a pause.
+    const double stood = Seconds(now - run.CompletedAt);
+    run.PausedTime += stood;
+    run.PumpTime += stood;
+    if (!run.History && !run.HistoryName.empty())
+      run.History = std::fopen(run.HistoryName.c_str(), "ab");
+  } else {
+    if (run.History) std::fclose(run.History);
+    run.History = run.HistoryName.empty() ? nullptr : std::fopen(run.HistoryName.c_str(), "wb");
+    run.RunStart = now;
+    run.NextPattern = 0;
+  }
+  run.Continuing = false;
+  run.LastDispatch = run.LastClockRead = now;
   run.Sums = TrainSums{};
   const int32_t ppu = run.PatsPerUpdate;
   run.RoundedPats = (net.trainPats + ppu - 1) / ppu * ppu;
@@ -228,6 +240,9 @@ void OpenTrainingSession(NetRecord& net, RunState& run, MessageSink& messages) {
   run.TimeLeftText.clear();
   run.CurMse = run.PrevMse = 0;
   run.RunActive = 1;
+  run.RunComplete = 0;
+  run.Continuing = false;
+  run.NextPattern = 0;
   run.TrainingHalted = 0;
   run.LrcOn = 0;
   run.NetSaved = 0;
@@ -251,6 +266,7 @@ void CloseNetwork(NetRecord& net, RunState& run) {
     if (run.History) std::fclose(run.History);
     run.History = nullptr;
     run.RunActive = 0;
+    run.RunComplete = 0;
     DeleteStore(run.HistoryName);
     DeleteStore(run.AutoSaveName);
   } else if (net.RunMode != kRecallMode) {
@@ -286,12 +302,15 @@ int SaveTrainedNetwork(const std::string& path, NetRecord& net, RunState& run) {
 
 void RunTraining(NetRecord& net, RunState& run, TrainingHost& host) {
   if (!StartRun(net, run, host)) return;
-  int32_t p = 0;
+  int32_t p = run.NextPattern < net.trainPats ? run.NextPattern : 0;
   bool complete = false;
   BlockTrainer blocks;
   for (;;) {
     if (complete) {
       run.RunActive = 0;
+      run.RunComplete = 1;
+      run.CompletedAt = host.NowMs();
+      run.NextPattern = p;
       host.SetStatusText("Training Run Complete!");
       return;
     }
@@ -301,6 +320,19 @@ void RunTraining(NetRecord& net, RunState& run, TrainingHost& host) {
     if (!Yield(net, run, host, early)) return;
     if (run.Sums.IterationClosed && !CloseIteration(net, run, host, complete)) return;
   }
+}
+
+bool CanContinueRun(const NetRecord& net, const RunState& run) {
+  return run.RunComplete != 0 && net.Iteration < net.MaxIterations;
+}
+
+bool ContinueRun(const NetRecord& net, RunState& run) {
+  if (!CanContinueRun(net, run)) return false;
+  run.RunComplete = 0;
+  run.Continuing = true;
+  run.RunActive = 1;
+  run.TrainingHalted = 0;
+  return true;
 }
 
 // A worsening error cuts the rate (sharply beyond 0.05 %), a stalled one raises it in steps

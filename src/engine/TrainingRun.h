@@ -46,9 +46,17 @@ constexpr const char* kSaveOverLostWeightsQuestion =
     "The stored weights of this file could not be read, and saving replaces them with weights "
     "trained from random ones. Save it anyway?";
 
-// Runs training until the run completes ("Training Run Complete!", RunActive 0) or a Yield
-// reports that the run must end.
+// Runs training until the run completes ("Training Run Complete!", RunActive 0, RunComplete 1)
+// or a Yield reports that the run must end.
 void RunTraining(NetRecord& net, RunState& run, TrainingHost& host);
+
+// Whether a completed run can go on: RunComplete and Iteration below MaxIterations.
+bool CanContinueRun(const NetRecord& net, const RunState& run);
+// Makes a completed run active again (RunActive 1, not halted), so that the next RunTraining
+// continues it from the current iteration and pattern: the history store is appended to, the
+// AutoSave snapshots go on, and the time since completion counts as paused. False (nothing
+// changed) when CanContinueRun is false.
+bool ContinueRun(const NetRecord& net, RunState& run);
 
 // Learn-rate control's factor for rho, the relative improvement (PrevMse - CurMse) / CurMse
 // of the mean squared error (thresholds compared in double).

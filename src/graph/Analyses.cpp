@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "engine/ForwardPass.h"
@@ -53,11 +54,14 @@ void CopyInputs(const NetRecord& net, int32_t p, float* row) {
 }
 
 // Adds every hidden node's activation of each record (pass 1), or its squared distance from
-// mean (pass 2), to sums; both indexed [layer][node].
-void SumHiddenActivations(const NetRecord& net, ScratchRows& rows,
+// mean (pass 2), to sums; both indexed [layer][node]. step(p) is asked before record p; false
+// stops the pass (and is returned).
+bool SumHiddenActivations(const NetRecord& net, ScratchRows& rows,
                           std::vector<std::vector<float>>& sums,
-                          const std::vector<std::vector<float>>* mean) {
+                          const std::vector<std::vector<float>>* mean,
+                          const std::function<bool(int32_t)>& step) {
   for (int32_t p = 0; p < net.nPats; ++p) {
+    if (!step(p)) return false;
     CopyInputs(net, p, rows.Row(0));
     ForwardEvalRows(net, rows.Rows());
     for (int l = 1; l + 1 < net.nLayers; ++l) {
@@ -73,6 +77,7 @@ void SumHiddenActivations(const NetRecord& net, ScratchRows& rows,
       }
     }
   }
+  return true;
 }
 
 // Divides each value by the float total of values (1.0 when it is 0 or less), in place.
@@ -225,7 +230,12 @@ std::string ContourProgressText(int percent) {
   return "Contours Processed " + std::to_string(percent) + "%";
 }
 
-int HiddenNodeStrengths(const NetRecord& net, std::vector<std::vector<float>>& strengths) {
+std::string HiddenNodeProgressText(int percent) {
+  return "Hidden Nodes Processed " + std::to_string(percent) + "%";
+}
+
+int HiddenNodeStrengths(const NetRecord& net, std::vector<std::vector<float>>& strengths,
+                        const ProgressFn& progress, const CancelFn& cancelled) {
   try {
     ScratchRows rows;
     if (!rows.Allocate(net)) return 0;
@@ -235,10 +245,20 @@ int HiddenNodeStrengths(const NetRecord& net, std::vector<std::vector<float>>& s
       mean[l - 1].assign(net.Layers[l].nUnits, 0.0f);
       acc[l - 1].assign(net.Layers[l].nUnits, 0.0f);
     }
-    SumHiddenActivations(net, rows, mean, nullptr);
+    Progress shown(progress);
+    const int64_t steps = 2 * int64_t(std::max(1, net.nPats));
+    const auto step = [&](int pass, int32_t p) {
+      if (cancelled && cancelled()) return false;
+      if (p > 0) shown.Report(int(((pass - 1) * int64_t(net.nPats) + p) * 100 / steps));
+      return true;
+    };
+    if (!SumHiddenActivations(net, rows, mean, nullptr, [&](int32_t p) { return step(1, p); }))
+      return kAnalysisCancelled;
     for (std::vector<float>& layer : mean)
       for (float& m : layer) m = m / float(net.nPats);
-    SumHiddenActivations(net, rows, acc, &mean);
+    if (!SumHiddenActivations(net, rows, acc, &mean, [&](int32_t p) { return step(2, p); }))
+      return kAnalysisCancelled;
+    shown.Report(100);
     for (std::vector<float>& layer : acc) {
       ShareOfTotal(layer.data(), int32_t(layer.size()), 1);
       for (float& v : layer) v = v * 100;
@@ -257,7 +277,7 @@ std::vector<float> InputContributionTable::Figures(int32_t k) const {
 }
 
 int InterrogateInputs(const NetRecord& net, InputContributionTable& table,
-                      const ProgressFn& progress) {
+                      const ProgressFn& progress, const CancelFn& cancelled) {
   const int32_t nIn = net.nInputs(), nOut = net.nOutputs();
   const size_t cells = size_t(nIn) * size_t(nOut);
   try {
@@ -272,6 +292,7 @@ int InterrogateInputs(const NetRecord& net, InputContributionTable& table,
     std::vector<float> moves(size_t(perRound) * 2 * cells), sums(cells, 0.0f);
     Progress shown(progress);
     for (int32_t first = 0; first < net.nPats; first += perRound) {
+      if (cancelled && cancelled()) return kAnalysisCancelled;
       const int32_t count = std::min(perRound, net.nPats - first);
       auto piece = [&](int32_t q, int32_t) {
         scratch[size_t(workers::Slot())].Moves(net, first + q,
@@ -303,7 +324,8 @@ int32_t InterrogatorOutputNode(int32_t typed, int32_t nOutputs) {
 }
 
 int SampleContourGrid(const NetRecord& net, int32_t a, int32_t b, int32_t output,
-                      std::vector<float>& block, const ProgressFn& progress) {
+                      std::vector<float>& block, const ProgressFn& progress,
+                      const CancelFn& cancelled) {
   // Numbers out of range are brought into it, as the contour command's prompts do.
   a = std::clamp(a, 1, net.nInputs());
   b = std::clamp(b, 1, net.nInputs());
@@ -319,6 +341,7 @@ int SampleContourGrid(const NetRecord& net, int32_t a, int32_t b, int32_t output
     const float* out = rows.Row(net.nLayers - 1);
     Progress shown(progress);
     for (int r = 0; r < kContourSide; ++r) {
+      if (cancelled && cancelled()) return kAnalysisCancelled;
       for (int c = 0; c < kContourSide; ++c) {
         shown.Report((r * 100 + 100) / kContourSide);
         float u = float(c * (1.0 / 39.0)), v = float(r * (1.0 / 39.0));

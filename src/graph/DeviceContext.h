@@ -107,6 +107,13 @@ class DeviceContext {
   virtual void SelectPen(const Pen& pen) = 0;
   virtual void SelectBrush(const Brush& brush) = 0;
   virtual void SelectFont(Font font) = 0;
+  // The normal font at `pixels` pixels per em, bold or not, but never smaller than the device's
+  // normal font (graphs size their text to the picture). SelectFont(Font::Normal) returns to
+  // the normal font itself. A device without sizes keeps its normal font.
+  virtual void SelectScaledFont(int pixels, bool bold) {
+    (void)pixels, (void)bold;
+    SelectFont(Font::Normal);
+  }
   virtual void SetTextColour(Colour colour) = 0;
 
   // Lines with the current pen. LineTo draws from the current position and moves it.
@@ -138,6 +145,18 @@ class DeviceContext {
     DrawText(x, y, text, h, v);
   }
   virtual void DrawText(int x, int y, const std::string& text, HAlign h, VAlign v) = 0;
+  // Smoothing: lines, outlines and ellipses drawn while it is on have softened (antialiased)
+  // edges on a device that can; off (the start) draws whole pixels, so that filled shapes that
+  // meet leave no seam. A device without it ignores it.
+  virtual void SetSmoothing(bool on) { (void)on; }
+
+  // Text turned 90 degrees anticlockwise, read from bottom to top (a y-axis title). h and v
+  // name the point (x, y) on the text as for TextOut, in the text's own direction: Left is
+  // where it starts (its lowest end on the device), Top its top (its left side on the device).
+  // A device that cannot turn text writes it unturned.
+  virtual void DrawTextUp(int x, int y, const std::string& text, HAlign h, VAlign v) {
+    DrawText(x, y, text, h, v);
+  }
   virtual Size TextExtent(const std::string& text) const = 0;  // width and line height
   virtual TextMetrics Metrics() const = 0;
   int CharHeight() const { return Metrics().height; }

@@ -8,8 +8,9 @@ namespace kova {
 namespace {
 
 constexpr const char* kKindNames[kGraphKinds] = {
-    "rms",    "test-rms",      "eta",  "outputs",   "scatter",  "errors", "inputs",
-    "hidden", "contributions", "corr", "test-corr", "contours", "tol",    "test-tol"};
+    "rms",       "test-rms", "eta",    "outputs",       "scatter",
+    "errors",    "inputs",   "hidden", "contributions", "corr",
+    "test-corr", "contours", "tol",    "test-tol",      "rms-both"};
 
 }  // namespace
 
@@ -32,6 +33,7 @@ int HistoryColumn(GraphKind kind) {
     case GraphKind::RmsTrainHistory:
       return 0;
     case GraphKind::RmsTestHistory:
+    case GraphKind::RmsBothHistory:
       return 1;
     case GraphKind::EtaHistory:
       return 2;

@@ -32,16 +32,18 @@ enum class GraphKind : int32_t {
   Contours = 11,  // node: output node; data: the contour grid block
   TolTrainHistory = 12,
   TolTestHistory = 13,
+  RmsBothHistory = 14,  // the training and the test RMS error histories on one graph
 };
-constexpr int kGraphKinds = 14;
+constexpr int kGraphKinds = 15;
 
 // Short names of the kinds for command lines ("rms", "scatter", "contours" ...), and back:
-// a kind from its number 0 .. 13 or its short name; false for anything else.
+// a kind from its number 0 .. 14 or its short name; false for anything else.
 const char* GraphKindName(GraphKind kind);
 bool GraphKindFromText(const std::string& text, GraphKind& kind);
 
 // The history column a history kind shows (0 RmsTrain, 1 RmsTest, 2 Eta, 3 CorrTrain,
-// 4 CorrTest, 5 TolTrain, 6 TolTest), or -1 for a kind that is not a history.
+// 4 CorrTest, 5 TolTrain, 6 TolTest), or -1 for a kind that is not a history. Kind 14 shows
+// columns 0 and 1 and answers 1, the column of its test curve, which carries the AutoSave marks.
 int HistoryColumn(GraphKind kind);
 
 // Curve colours the builders use.
@@ -50,6 +52,7 @@ constexpr Colour kGreen = Rgb(0, 150, 0);
 constexpr Colour kRed = Rgb(255, 0, 0);
 constexpr Colour kBlack = Rgb(0, 0, 0);
 constexpr Colour kLightGrey = Rgb(192, 192, 192);
+constexpr Colour kGridGrey = Rgb(218, 218, 218);  // the grid lines of the plotting area
 
 // Marker codes of CURVE_DEF::Marker.
 constexpr int kNoMarker = 0, kCircle = 1, kSquare = 2;
@@ -71,6 +74,9 @@ struct CURVE_DEF {
   std::array<std::string, kMaxCurves> Legend;  // empty: a legend row without text
   std::string Title;  // also the NetGraph caption and the printout's heading
   std::string XTitle, YTitle;
+  // Names that stand for the x tick labels at x = 1, 2, 3 ... (kind 8: the input labels of the
+  // data file); empty for numeric x labels. Drawn only: the graph's text form leaves them out.
+  std::vector<std::string> XNames;
   // Fixed ranges; when min equals max (the builders write 0 and 0) the axis follows the data.
   float FixedXMin = 0, FixedXMax = 0;
   float FixedYMin = 0, FixedYMax = 0;
@@ -149,14 +155,20 @@ struct GraphState {
   std::string XFormat, YFormat;
 
   GraphRect FrameRect, PlotRect, LegendRect;
-  // The legend's top-left corner as fractions of FrameRect's width and height;
-  // kLegendUnplaced in both until placed.
+  // The legend's top-left corner as fractions of FrameRect's width and height, once the user
+  // has moved it; kLegendUnplaced in both while the layout places it.
   float LegendPos[2] = {kLegendUnplaced, kLegendUnplaced};
 
   int32_t LegendOn = 1, Zoomed = 0, ZoomArmed = 0, Dragging = 0, Printing = 0;
+  // 1 while a picture is painted (a picture file, Copy, Save As): the title heads it as on
+  // paper; the window itself shows the title in its caption.
+  int32_t Picture = 0;
   int ZoomRect[4] = {0, 0, 0, 0};  // anchor x, anchor y, corner x, corner y
 
   int CharHeight = 0, CharWidth = 0;  // of the device context being painted
+  // The pen width unit of that paint: CharHeight / 14 pixels, at least 1 (one pixel at the
+  // window's font of 14-pixel lines). Lines, markers and margins grow with the picture.
+  int LineUnit = 1;
 
   int32_t IsContour = 0;  // 1 for kind 11
   ContourData Contour;

@@ -133,27 +133,47 @@ std::vector<std::string> YLabels(const GraphState& g) {
   return Labels(g.YHigh, g.YStep, LabelIntervals(g.YLow, g.YHigh, g.YStep), g.YFormat, true);
 }
 
-void PlaceLegend(GraphState& g, int width, int height, int defaultLeft) {
+void PlaceLegend(GraphState& g, int width, int height, Point defaultCorner) {
   if (width == 0) {
     g.LegendOn = 0;
     g.LegendPos[0] = g.LegendPos[1] = kLegendUnplaced;
     g.LegendRect = GraphRect{};
     return;
   }
-  const GraphRect& f = g.FrameRect;
   if (g.LegendPos[0] < -1999.0f) {
-    const int top = g.PlotRect.top + 4 * g.CharHeight;
-    g.LegendPos[0] = float(defaultLeft - f.left) / float(f.Width());
-    g.LegendPos[1] = float(top - f.top) / float(f.Height());
+    g.LegendRect = GraphRect{defaultCorner.x, defaultCorner.y, defaultCorner.x + width,
+                             defaultCorner.y + height};
+    return;
   }
+  const GraphRect& f = g.FrameRect;
   const int left = f.left + int(float(f.Width()) * g.LegendPos[0]);
   const int top = f.top + int(float(f.Height()) * g.LegendPos[1]);
   g.LegendRect = GraphRect{left, top, left + width, top + height};
 }
 
-ColourBarTicks ComputeColourBarTicks(const ContourData& c, int charHeight) {
+Point LegendCorner(const GraphState& g, int width, int height) {
+  const GraphRect& r = g.PlotRect;
+  const int m = g.CharWidth;
+  const int left = r.left + m, right = r.right - m - width;
+  const int top = r.top + m, bottom = r.bottom - m - height;
+  const Point corners[4] = {{right, top}, {left, top}, {right, bottom}, {left, bottom}};
+  int counts[4] = {0, 0, 0, 0};
+  const CURVE_DEF& c = g.Curves;
+  for (int i = 0; i < std::min(c.nCurves, kMaxCurves); ++i)
+    for (size_t k = 0; k < c.Points(i); ++k) {
+      if (!std::isfinite(c.X[i][k]) || !std::isfinite(c.Y[i][k])) continue;
+      const int x = ValueToX(g, c.X[i][k]), y = ValueToY(g, c.Y[i][k]);
+      for (int q = 0; q < 4; ++q)
+        if (x >= corners[q].x && x <= corners[q].x + width && y >= corners[q].y &&
+            y <= corners[q].y + height)
+          ++counts[q];
+    }
+  return corners[std::min_element(counts, counts + 4) - counts];
+}
+
+ColourBarTicks ComputeColourBarTicks(const ContourData& c, int charHeight, int minBar) {
   ColourBarTicks t;
-  t.barHeight = std::max(7 * charHeight, 256);
+  t.barHeight = std::max(7 * charHeight, minBar);
   t.boxHeight = 3 * charHeight + t.barHeight;
   if (c.ZMin == c.ZMax) return t;
   const Ticks z = NiceTicks(c.ZMin, c.ZMax, 3 * t.boxHeight);

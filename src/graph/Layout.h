@@ -39,16 +39,24 @@ std::vector<std::string> XLabels(const GraphState& g);
 std::vector<std::string> YLabels(const GraphState& g);
 
 // Places the legend box of the given size: width 0 switches the legend off (LegendOn 0,
-// LegendPos unplaced, LegendRect cleared). An unplaced legend goes to defaultLeft and
-// PlotRect.top + 4 CharHeight, stored as fractions of FrameRect; LegendRect is then rebuilt
-// from the fractions.
-void PlaceLegend(GraphState& g, int width, int height, int defaultLeft);
+// LegendPos unplaced, LegendRect cleared). A legend the user has not moved (LegendPos
+// unplaced) goes with its top-left corner to defaultCorner, found anew at every paint for the
+// layout of that paint; a moved one is rebuilt from its LegendPos fractions of FrameRect, so
+// it keeps its place relative to the window.
+void PlaceLegend(GraphState& g, int width, int height, Point defaultCorner);
+
+// The first place of a curve legend of the given size: the top-left corner of the box in the
+// one of the four inner corners of PlotRect (a CharWidth in from both edges) that covers the
+// fewest finite points of the curves; on a tie the first of top right, top left, bottom right,
+// bottom left.
+Point LegendCorner(const GraphState& g, int width, int height);
 
 // The colour bar's ticks and labels for a CharHeight: NiceTicks over ZMin .. ZMax with an axis
 // of 3 x the box height, labels from the first tick while v < last + step / 2 (leading blanks
-// removed). With ZMin = ZMax there are no ticks.
+// removed). With ZMin = ZMax there are no ticks. minBar is the least bar height (256 pixels
+// at the window's font; pictures scale it with their LineUnit).
 struct ColourBarTicks {
-  int barHeight = 0, boxHeight = 0;  // B = max(7 CharHeight, 256), H = 3 CharHeight + B
+  int barHeight = 0, boxHeight = 0;  // B = max(7 CharHeight, minBar), H = 3 CharHeight + B
   bool hasTicks = false;
   float low = 0, high = 0, step = 0;
   int subdiv = 0;
@@ -60,7 +68,7 @@ struct ColourBarTicks {
     return values[i] >= c.ZMin && values[i] <= c.ZMax;
   }
 };
-ColourBarTicks ComputeColourBarTicks(const ContourData& c, int charHeight);
+ColourBarTicks ComputeColourBarTicks(const ContourData& c, int charHeight, int minBar = 256);
 
 // Removes leading or trailing blanks.
 std::string TrimLeft(const std::string& s);

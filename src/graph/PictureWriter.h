@@ -17,14 +17,21 @@ enum class PictureResult {
   WriteFailed,    // the file could not be written
 };
 
+// The resolution vector pictures (PDF, SVG) are drawn at unless told otherwise.
+constexpr int kDefaultPictureDpi = 300;
+
 class PictureWriter {
  public:
   virtual ~PictureWriter() = default;
   // Draws g and writes it to path, by the path's ending (any case): ".png" a PNG and ".bmp" a
-  // Windows BMP file of size pixels, as the graph window of that client size shows it; ".pdf"
-  // one page of size points (1/72 inch) as the window prints it (white page, the title as
-  // heading, black curves, contour fills in colour). Only the layout members of g change.
-  virtual PictureResult Write(GraphState& g, const std::string& path, Size size) = 0;
+  // Windows BMP file of size pixels, as the graph window of that client size shows it with the
+  // title as heading; ".pdf" one page of size points (1/72 inch) as the window prints it (white
+  // page, the title as heading, black curves, contour fills in colour); ".svg" an SVG picture
+  // of size points drawn as the PNG is, with the title as its <title> and as text. PDF and SVG
+  // are drawn at dpi dots per inch (text, lines and margins scale with the picture at any
+  // resolution). Only the layout members of g change.
+  virtual PictureResult Write(GraphState& g, const std::string& path, Size size,
+                              int dpi = kDefaultPictureDpi) = 0;
 };
 
 }  // namespace kova

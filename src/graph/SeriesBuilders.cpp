@@ -19,7 +19,7 @@
 namespace kova {
 namespace {
 
-constexpr int32_t kSolid = 0, kDotted = 2, kNoLine = 5;
+constexpr int32_t kSolid = 0, kDashed = 1, kDotted = 2, kNoLine = 5;
 constexpr int kHistoryPoints = 500;  // history stores from this size on are thinned
 
 // printf into a string, cut to fit a text field of `chars` characters (terminator included).
@@ -153,27 +153,54 @@ float HistoryFigure(const HistoryRecord& rec, int column) {
   return figures[std::clamp(column, 0, 6)];
 }
 
-void BuildHistoryGraph(CURVE_DEF& g, GraphKind kind, const std::string& historyPath) {
-  std::vector<HistoryRecord> records;
-  if (const UniqueFile f = OpenFile(historyPath, "rb")) records = ReadHistory(f.get());
+namespace {
+
+// Curve c: (iteration, figure of `column`) of records s, 2s, 3s ... (counting from 1) of the
+// store, s = n div 500 + 1.
+void HistoryCurve(CURVE_DEF& g, int c, const std::vector<HistoryRecord>& records, int column) {
   const int32_t n = int32_t(records.size());
   const int32_t step = n / kHistoryPoints + 1;
-  const int column = HistoryColumn(kind);
-  g.nCurves = 1;
-  SetCurve(g, 0, 0, kSolid, 1, kNoMarker, kBlue, "");
-  g.X[0].reserve(size_t(n / step + 1));
-  g.Y[0].reserve(size_t(n / step + 1));
+  g.X[c].reserve(size_t(n / step + 1));
+  g.Y[c].reserve(size_t(n / step + 1));
   int32_t counter = 1;
   for (const HistoryRecord& rec : records) {
     if (counter == step) {
-      g.X[0].push_back(float(rec.Iteration));
-      g.Y[0].push_back(HistoryFigure(rec, column));
+      g.X[c].push_back(float(rec.Iteration));
+      g.Y[c].push_back(HistoryFigure(rec, column));
       counter = 0;
     }
     ++counter;
   }
-  g.nPoints[0] = int32_t(g.X[0].size());
+  g.nPoints[c] = int32_t(g.X[c].size());
+}
+
+std::vector<HistoryRecord> ReadHistoryStore(const std::string& historyPath) {
+  std::vector<HistoryRecord> records;
+  if (const UniqueFile f = OpenFile(historyPath, "rb")) records = ReadHistory(f.get());
+  return records;
+}
+
+}  // namespace
+
+void BuildHistoryGraph(CURVE_DEF& g, GraphKind kind, const std::string& historyPath) {
+  if (kind == GraphKind::RmsBothHistory) {
+    BuildBothRmsHistoryGraph(g, historyPath);
+    return;
+  }
+  g.nCurves = 1;
+  SetCurve(g, 0, 0, kSolid, 1, kNoMarker, kBlue, "");
+  HistoryCurve(g, 0, ReadHistoryStore(historyPath), HistoryColumn(kind));
   SetTitles(g, HistoryTitle(kind), "Iteration", HistoryYTitle(kind));
+}
+
+void BuildBothRmsHistoryGraph(CURVE_DEF& g, const std::string& historyPath) {
+  const std::vector<HistoryRecord> records = ReadHistoryStore(historyPath);
+  g.nCurves = 2;
+  SetCurve(g, 0, 0, kSolid, 1, kNoMarker, kBlue, "Training");
+  HistoryCurve(g, 0, records, 0);
+  SetCurve(g, 1, 0, kDashed, 1, kNoMarker, kRed, "Test");
+  HistoryCurve(g, 1, records, 1);
+  SetTitles(g, "Root Mean Square Error of Training and Test Sets", "Iteration", "RMS Error");
 }
 
 void BuildScatterGraph(CURVE_DEF& g, const NetRecord& net) {
@@ -308,6 +335,8 @@ void BuildContributionsGraph(CURVE_DEF& g, const NetRecord& net, int32_t j,
           ? Text(kTitleChars, "Percent Contributions From Inputs on %s", Label(net.OutLabels, j))
           : Text(kTitleChars, "Percent Contributions From Inputs on Output Node %d", j);
   SetTitles(g, title, "Input Node", "Percent Contribution");
+  if (net.InLabelsOK)
+    for (int32_t i = 1; i <= net.nInputs(); ++i) g.XNames.push_back(Label(net.InLabels, i));
   g.FixedXMin = 0;
   g.FixedXMax = float(net.nInputs() + 1);
 }
@@ -423,7 +452,7 @@ bool GraphNeedsTargets(GraphKind kind) {
 
 bool GraphNeedsTestSet(GraphKind kind) {
   return kind == GraphKind::RmsTestHistory || kind == GraphKind::CorrTestHistory ||
-         kind == GraphKind::TolTestHistory;
+         kind == GraphKind::TolTestHistory || kind == GraphKind::RmsBothHistory;
 }
 
 bool GraphEnabled(const NetRecord& net, GraphKind kind) {

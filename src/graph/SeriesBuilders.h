@@ -43,7 +43,8 @@ int BuildGraph(GraphState& g, GraphKind kind, int32_t node, const NetRecord& net
 
 // Whether the NetGraph command that opens kind is enabled over the record (the windows also
 // need that no graph is open): the input plots (6) always; the histories (0, 2, 9, 12) from the
-// 3rd iteration, the test histories (1, 10, 13) then with a test set only; every other kind
+// 3rd iteration, the test histories (1, 10, 13, and 14 with both RMS errors) then with a test
+// set only; every other kind
 // from the 2nd iteration, the scatter (4) and error plots (5) with targets only (training, or
 // a recall with a target file).
 bool GraphEnabled(const NetRecord& net, GraphKind kind);
@@ -56,8 +57,12 @@ bool GraphNeedsTestSet(GraphKind kind);
 // History kinds (0, 1, 2, 9, 10, 12, 13): one blue curve of (iteration, figure) from the whole
 // 32-byte records of the store (a partly written last record is not counted). Stores of 500
 // records or more are thinned to records s, 2s, 3s, ... (counting from 1), s = n div 500 + 1.
-// A store that cannot be opened gives a curve of no points.
+// A store that cannot be opened gives a curve of no points. Kind 14 is
+// BuildBothRmsHistoryGraph.
 void BuildHistoryGraph(CURVE_DEF& g, GraphKind kind, const std::string& historyPath);
+// Kind 14: the training RMS error (curve 0: blue, solid, legend "Training") and the test RMS
+// error (curve 1: red, dashed, legend "Test") of the same records, thinned as above.
+void BuildBothRmsHistoryGraph(CURVE_DEF& g, const std::string& historyPath);
 // The figure of history column `column` (0 RmsTrain, 1 RmsTest, 2 Eta, 3 CorrTrain, 4 CorrTest,
 // 5 TolTrain, 6 TolTest) of a record.
 float HistoryFigure(const HistoryRecord& rec, int column);
@@ -73,7 +78,8 @@ void BuildInputSequenceGraph(CURVE_DEF& g, const NetRecord& net, int32_t i);
 // Kind 7: the strengths of hidden layer l (1 = the first hidden layer); fixed x 0 .. n + 1.
 void BuildHiddenStrengthsGraph(CURVE_DEF& g, const NetRecord& net, int32_t l,
                                std::span<const float> values);
-// Kind 8: the input contributions on output node j (0 names the last); fixed x 0 .. nInputs + 1.
+// Kind 8: the input contributions on output node j (0 names the last); fixed x 0 .. nInputs + 1;
+// the input labels as XNames when the data file gives them (InLabelsOK).
 void BuildContributionsGraph(CURVE_DEF& g, const NetRecord& net, int32_t j,
                              std::span<const float> values);
 // Kind 11 on a GraphState whose Contour palette and NumColors are set: the 1600 grid points of

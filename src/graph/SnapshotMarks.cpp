@@ -69,7 +69,8 @@ void DrawSnapshotMarks(const GraphState& g, DeviceContext& dc, bool printing) {
   const Rect saved = dc.ClipBox();
   dc.IntersectClip(g.PlotRect.ToRect());
   const Rect inner = dc.ClipBox();
-  dc.SelectPen(Pen{dc.NearestColour(printing ? Rgb(0, 0, 0) : kSnapshotColour), 1});
+  dc.SetSmoothing(true);
+  dc.SelectPen(Pen{dc.NearestColour(printing ? Rgb(0, 0, 0) : kSnapshotColour), g.LineUnit});
   dc.SelectBrush(Brush{dc.NearestColour(kSnapshotColour)});
   std::optional<Point> selected;
   for (size_t k = 0; k < m.Iterations.size(); ++k) {
@@ -79,11 +80,12 @@ void DrawSnapshotMarks(const GraphState& g, DeviceContext& dc, bool printing) {
     if (int(k) == m.Selected) selected = Point{x, y};
   }
   if (selected) {
-    const int r = g.CharWidth / 2 + 4;
-    dc.SelectPen(Pen{dc.NearestColour(Rgb(0, 0, 0)), 2});
+    const int r = g.CharWidth / 2 + 4 * g.LineUnit;
+    dc.SelectPen(Pen{dc.NearestColour(Rgb(0, 0, 0)), 2 * g.LineUnit});
     dc.SelectBrush(Brush{0, true});
     dc.DrawEllipse(Rect{selected->x - r, selected->y - r, 2 * r + 1, 2 * r + 1});
   }
+  dc.SetSmoothing(false);
   dc.SetClip(saved);
 }
 

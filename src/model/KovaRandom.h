@@ -27,7 +27,7 @@ class KovaRandom {
 KovaRandom& TheRandom();
 
 // Replaces the source of "the calendar time in seconds" used by SeedWithTime; nullptr restores
-// the system clock. For tests.
+// the system clock. For tests, and for kova-cli's --seed.
 void SetRandomClock(uint32_t (*clock)());
 
 }  // namespace kova

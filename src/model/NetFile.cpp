@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <set>
@@ -586,6 +587,18 @@ bool WriteNetwork(std::FILE* f, const NetRecord& net) {
   const bool ok = WriteHeader(f, net, lrc) && WriteWeights(f, net) && WriteConnections(f, net) &&
                   WriteTestPatterns(f, net) && WriteNormalisation(f, net);
   return std::fflush(f) == 0 && !std::ferror(f) && ok;
+}
+
+std::string HeaderText(const NetRecord& net) {
+  char* buffer = nullptr;
+  size_t size = 0;
+  std::FILE* f = open_memstream(&buffer, &size);
+  if (!f) return {};
+  const bool ok = WriteHeader(f, net, net.Iteration > net.LRC ? 1 : net.LRC);
+  std::fclose(f);
+  std::string text = ok && buffer ? std::string(buffer, size) : std::string();
+  std::free(buffer);
+  return text;
 }
 
 int WriteNetwork(const std::string& path, const NetRecord& net) {

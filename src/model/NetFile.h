@@ -65,6 +65,9 @@ bool ReadConnectionList(std::FILE* f, std::vector<RemovedConnection>* out);
 // Writes the whole network (header and the four sections) to an open stream. Returns false
 // when a write fails.
 bool WriteNetwork(std::FILE* f, const NetRecord& net);
+// The 14 header lines as WriteNetwork writes them (the setup of the network: name, layers,
+// transfer functions, rates, files, columns and test set), for comparing two setups.
+std::string HeaderText(const NetRecord& net);
 // Writes the network to path, replacing the file safely (a new file renamed over the old one,
 // so a failed save leaves the old file whole). Returns 1 on success, 0 on failure.
 int WriteNetwork(const std::string& path, const NetRecord& net);

@@ -248,16 +248,39 @@ double ReadParamFloat(const std::string& text) {
   return v;
 }
 
-// A decimal integer; values beyond int32 are held at its limits.
-int32_t ReadParamInt(const std::string& text) {
-  const char* p = NumberStart(text);
+std::optional<int32_t> ReadWholeNumber(const std::string& text, int32_t lo, int32_t hi) {
+  size_t i = 0, n = text.size();
+  while (i < n && IsBlank(text[i])) ++i;
+  while (n > i && IsBlank(text[n - 1])) --n;
+  const bool negative = i < n && text[i] == '-';
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  if (i == n) return std::nullopt;
+  // Beyond 11 digits the magnitude is past int32 whatever they are: stop accumulating there.
   int64_t v = 0;
-  const auto r = std::from_chars(p, text.c_str() + text.size(), v);
-  if (r.ec == std::errc::result_out_of_range) return *p == '-' ? INT32_MIN : INT32_MAX;
-  if (r.ec != std::errc()) return 0;
-  if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
+  for (size_t k = i; k < n; ++k) {
+    if (text[k] < '0' || text[k] > '9') return std::nullopt;
+    if (v < 100000000000) v = v * 10 + (text[k] - '0');
+  }
+  if (negative) v = -v;
+  if (v < lo || v > hi) return std::nullopt;
   return int32_t(v);
+}
+
+std::string WholeNumberRefusal(const std::string& message, const std::string& text, int32_t lo,
+                               int32_t hi) {
+  return (message.empty() ? "" : message + ": ") + "\"" + text + "\" is not a whole number from " +
+         std::to_string(lo) + " to " + std::to_string(hi);
+}
+
+bool IsNumberText(const std::string& text) {
+  const char* p = text.c_str();
+  const char* end = p + text.size();
+  while (p < end && IsBlank(*p)) ++p;
+  const size_t length = NumberLength(p, end);
+  if (length == 0) return false;
+  for (p += length; p < end; ++p)
+    if (!IsBlank(*p)) return false;
+  return true;
 }
 
 }  // namespace kova

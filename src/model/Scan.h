@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace kova {
@@ -40,13 +41,23 @@ bool ScanInt(std::FILE* f, int32_t* out);
 // word stays in the stream). False at end of file.
 bool ScanWord(std::FILE* f, std::string* out, size_t maxChars = 510);
 
-// The C-locale readers of a value typed at a prompt or into a dialog field, as the classic
-// atof / atoi read it: leading blanks and one "+" allowed, the number ends at the first
-// character that cannot continue it, no number reads as 0. A float beyond double reads as
-// infinity (beyond long double as NaN), an integer beyond int32 is held at its limits. Used by
-// the value commands and the setup dialogs.
+// The C-locale reader of a float typed at a prompt or into a dialog field, as the classic atof
+// reads it: leading blanks and one "+" allowed, the number ends at the first character that
+// cannot continue it, no number reads as 0. A float beyond double reads as infinity (beyond
+// long double as NaN). Used by the value commands and the setup dialogs.
 double ReadParamFloat(const std::string& text);
-int32_t ReadParamInt(const std::string& text);
+
+// A whole number as typed into a dialog field or a prompt: blanks around it, an optional sign
+// and decimal digits, nothing else ("1e6", "12abc", "1.5" and an empty text are not whole
+// numbers; " 12 " is 12 and "-0" is 0). The value when it lies in [lo, hi], else nothing.
+std::optional<int32_t> ReadWholeNumber(const std::string& text, int32_t lo, int32_t hi);
+// The refusal of a text ReadWholeNumber did not take, naming the text and the range:
+// `message: "1e6" is not a whole number from 1 to 2147483647` (without "message: " when
+// message is empty).
+std::string WholeNumberRefusal(const std::string& message, const std::string& text, int32_t lo,
+                               int32_t hi);
+// True when text is one number (as NumberLength reads it) with only blanks around it.
+bool IsNumberText(const std::string& text);
 
 // fgets into a std::string: reads at most size - 1 characters, stopping after a line feed.
 // Returns false at end of file when nothing was read. The line feed, if read, is kept.

@@ -114,7 +114,9 @@ SetupSave SaveNetworkSetup(NetRecord& net, const std::string& path, SessionMessa
 std::vector<SessionMessage> CheckRecallFiles(NetRecord& net, const RecallEntry& entry) {
   DataFiles& files = net.RecallFiles;
   std::vector<SessionMessage> problems;
-  auto fail = [&problems](const char* text) { problems.push_back({text, kRecallDataError}); };
+  auto fail = [&problems](const std::string& text) {
+    problems.push_back({text, kRecallDataError});
+  };
   if (entry.patCol < 1)
     fail("Invalid start column specified for inputs");
   else
@@ -122,11 +124,11 @@ std::vector<SessionMessage> CheckRecallFiles(NetRecord& net, const RecallEntry& 
   if (entry.targCol >= 1) files.TargCol = entry.targCol;
   // A FIFO or a device as a data file would block or never end: it does not count as opening.
   auto opens = [](const std::string& p) { return !IsSpecialFile(p) && CanOpenForReading(p); };
-  if (!opens(files.PatName)) fail("Input node data file not found");
+  if (!opens(files.PatName)) fail("Input node data file not found: " + files.PatName);
   net.RecTargets = 0;
   if (!files.TargName.empty()) {
     if (!opens(files.TargName))
-      fail("Target node data file not found");
+      fail("Target node data file not found: " + files.TargName);
     else if (files.TargCol < 1)
       fail("Invalid start column specified for targets");
     else

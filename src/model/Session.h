@@ -78,7 +78,8 @@ struct RecallEntry {
 // The recall setup's checks on net.RecallFiles, every failing one in this order, each under the
 // caption "Recall Data Error": an input column below 1 ("Invalid start column specified for
 // inputs"; PatCol is stored otherwise), an input file that does not open ("Input node data file
-// not found"), a named target file that does not open ("Target node data file not found") or
+// not found: <PatName>"), a named target file that does not open ("Target node data file not
+// found: <TargName>") or
 // whose start column is below 1 ("Invalid start column specified for targets"). RecTargets
 // becomes 1 exactly when a target file is named and passes. Empty when the setup is accepted.
 std::vector<SessionMessage> CheckRecallFiles(NetRecord& net, const RecallEntry& entry);

@@ -21,9 +21,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVariant>
 
 namespace kova {
@@ -98,6 +100,7 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
 
 struct Dialog::Impl {
   std::map<int, QPointer<QWidget>> controls;  // by id, while the native dialog exists
+  QPointer<QTimer> timer;                     // StartTimer's, while the dialog is open
   // The controls of a resizable dialog that follow its size: their rectangles at the
   // template's size and their style flags.
   struct Placed {
@@ -129,7 +132,10 @@ Dialog::Dialog(Window* parent, const DialogTemplate& tmpl)
   impl_->lineH = LineHeight(impl_->font);
 }
 
-Dialog::~Dialog() { Destroy(); }
+Dialog::~Dialog() {
+  delete impl_->timer.data();  // no tick may reach a dialog that is gone
+  Destroy();
+}
 
 Rect Dialog::UnitsToPixels(int x, int y, int w, int h) const {
   // Rounded like MulDiv: base-unit pixels per 4 horizontal and 8 vertical units.
@@ -142,6 +148,9 @@ Rect Dialog::UnitsToPixels(int x, int y, int w, int h) const {
 // Controls from the template: one maker per control kind, found in a table by kind.
 
 namespace {
+
+// The template's text limit of an edit, kept on its widget for SetItemText.
+constexpr char kLimitProperty[] = "kovaTextLimit";
 
 Qt::Alignment TextAlign(unsigned style) {
   return (style & kCentred) ? Qt::AlignHCenter : (style & kRight) ? Qt::AlignRight : Qt::AlignLeft;
@@ -214,7 +223,10 @@ QWidget* MakeCheckBox(const ControlTemplate& c, Rect&, ControlBuild& build) {
 
 QWidget* MakeEdit(const ControlTemplate& c, Rect&, ControlBuild& build) {
   auto* e = new QLineEdit(ToQ(c.text), build.widget);
-  if (c.limit > 0) e->setMaxLength(c.limit);
+  if (c.limit > 0) {
+    e->setMaxLength(c.limit);
+    e->setProperty(kLimitProperty, c.limit);
+  }
   if (c.style & kNotify) ForwardChanges(e, c.id, build.dialog, build.widget);
   e->setReadOnly(c.style & kReadOnly);
   e->setAlignment(TextAlign(c.style) | Qt::AlignVCenter);
@@ -297,6 +309,14 @@ struct MakerEntry {
   ControlMaker make;
 };
 
+QWidget* MakeProgressBar(const ControlTemplate&, Rect&, ControlBuild& build) {
+  auto* bar = new QProgressBar(build.widget);
+  bar->setRange(0, 100);
+  bar->setValue(0);
+  bar->setTextVisible(false);  // the dialog says the percent in words
+  return bar;
+}
+
 constexpr MakerEntry kMakers[] = {
     {ControlKind::PushButton, MakePushButton},
     {ControlKind::DefPushButton, MakePushButton},
@@ -310,6 +330,7 @@ constexpr MakerEntry kMakers[] = {
     {ControlKind::Table, MakeTable},
     {ControlKind::ComboBox, MakeComboBox},
     {ControlKind::IconFrame, MakeIconFrame},
+    {ControlKind::ProgressBar, MakeProgressBar},
 };
 
 ControlMaker MakerFor(ControlKind kind) {
@@ -400,6 +421,7 @@ void Dialog::CreateModeless() {
 void Dialog::CloseDialog(int result) {
   result_ = result;
   closed_ = true;
+  if (impl_->timer) impl_->timer->stop();
   if (modal_) {
     if (auto* d = dynamic_cast<DialogWidget*>(Widget())) d->done(result);
   } else {
@@ -464,16 +486,38 @@ QString LabelText(const QLabel* l) {
 
 void Dialog::SetItemText(int id, const std::string& text) {
   QWidget* w = impl_->Get(id);
-  if (auto* e = qobject_cast<QLineEdit*>(w))
-    e->setText(ToQ(text));
-  else if (auto* l = qobject_cast<QLabel*>(w))
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    // Typing stops at the template's limit; a longer text set here is shown whole (never cut),
+    // and typing cannot lengthen it.
+    const QString q = ToQ(text);
+    if (const int limit = e->property(kLimitProperty).toInt(); limit > 0)
+      e->setMaxLength(std::max(limit, int(q.size())));
+    e->setText(q);
+  } else if (auto* l = qobject_cast<QLabel*>(w)) {
     SetLabelText(l, ToQ(text));
-  else if (auto* b = qobject_cast<QAbstractButton*>(w))
+  } else if (auto* b = qobject_cast<QAbstractButton*>(w))
     b->setText(ToQ(text));
   else if (auto* g = qobject_cast<QGroupBox*>(w))
     g->setTitle(ToQ(text));
   else if (auto* c = qobject_cast<QComboBox*>(w))
     c->setCurrentIndex(c->findText(ToQ(text)));
+}
+
+void Dialog::SetItemValue(int id, int value) {
+  if (auto* bar = impl_->As<QProgressBar>(id)) bar->setValue(value);
+}
+
+int Dialog::ItemValue(int id) const {
+  const auto* bar = impl_->As<QProgressBar>(id);
+  return bar ? bar->value() : -1;
+}
+
+void Dialog::StartTimer(int ms) {
+  if (!Widget()) return;
+  delete impl_->timer.data();
+  impl_->timer = new QTimer(Widget());  // goes with the dialog's widget at the latest
+  QObject::connect(impl_->timer, &QTimer::timeout, Widget(), [this] { TimerTick(); });
+  impl_->timer->start(ms);
 }
 
 std::string Dialog::GetItemText(int id) const {

@@ -22,9 +22,10 @@ enum class ControlKind {
   GroupBox,  // a framed, titled group ("shade" with a caption)
   Shade,     // a plain vertical or horizontal line
   ListBox,
-  ComboBox,   // drop-down list
-  IconFrame,  // a bordered picture: text names a registered bitmap
-  Table,      // a read-only grid of texts with headed, numbered columns (a data preview)
+  ComboBox,     // drop-down list
+  IconFrame,    // a bordered picture: text names a registered bitmap
+  ProgressBar,  // a bar from 0 to 100 percent (SetItemValue)
+  Table,        // a read-only grid of texts with headed, numbered columns (a data preview)
 };
 
 // Marks of a table column (bits): the colour its cells are shaded in.
@@ -116,6 +117,13 @@ class Dialog : public Window {
   void SelectItemText(int id);
   std::string SelectedItemText(int id) const;
   bool HasItem(int id) const;
+  // Progress bars: the value shown (0 .. 100); -1 for other controls.
+  void SetItemValue(int id, int value);
+  int ItemValue(int id) const;
+  // Calls TimerTick every ms milliseconds while the dialog is shown (start it in SetupWindow);
+  // the timer stops when the dialog closes and ends with it.
+  void StartTimer(int ms);
+  virtual void TimerTick() {}
   // List and combo boxes.
   void ClearList(int id);
   void AddString(int id, const std::string& text);

@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMargins>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -448,5 +449,12 @@ void DecoratedFrame::Highlight(int id) {
 }
 
 std::vector<int> DecoratedFrame::ToolBarGadgets() const { return gadgets_; }
+
+int DecoratedFrame::ToolBarWidth() const {
+  const QToolBar* bar = impl_ && impl_->frame ? impl_->toolBar : nullptr;
+  if (!bar) return 0;
+  const QMargins margins = impl_->frame->contentsMargins();
+  return bar->sizeHint().width() + margins.left() + margins.right();
+}
 
 }  // namespace kova

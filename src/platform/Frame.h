@@ -83,6 +83,9 @@ class DecoratedFrame : public FrameWindow {
   void Trigger(int id);
   void Highlight(int id);  // as if the pointer were over the item / button
   std::vector<int> ToolBarGadgets() const;
+  // The width in pixels the frame needs to show every tool-bar gadget (0 without a tool bar or
+  // before the frame is created).
+  int ToolBarWidth() const;
   const MenuTemplate& Menu() const { return menu_; }
 
   // All decorated frames alive (the application runs their enablers at idle time).

@@ -1,33 +1,42 @@
 // The platform's PictureWriter: an Image for PNG and BMP files, the printer's PDF output for PDF
-// files, both painted by PaintGraph.
+// files and Qt's SVG generator for SVG files, all painted by PaintGraph.
 #include "platform/GraphPictures.h"
 
+#include <algorithm>
 #include <cctype>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "graph/GraphDraw.h"
 #include "platform/GraphPrintout.h"
 #include "platform/Image.h"
+#include "platform/PainterDC.h"
 #include "platform/Printer.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageLogContext>
+#include <QPainter>
+#include <QRect>
+#include <QSize>
 #include <QString>
+#include <QSvgGenerator>
 #include <QtGlobal>
 
 namespace kova {
 
 namespace {
 
-bool EndsWithPdf(const std::string& path) {
+bool EndsWith(const std::string& path, const char* ending) {
   if (path.size() < 4) return false;
   std::string ext = path.substr(path.size() - 4);
   for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".pdf";
+  return ext == ending;
 }
 
 PictureResult FromPaint(PaintResult r) {
@@ -68,19 +77,62 @@ class QtPictureWriter : public PictureWriter {
   QtPictureWriter(const QtPictureWriter&) = delete;
   QtPictureWriter& operator=(const QtPictureWriter&) = delete;
 
-  PictureResult Write(GraphState& g, const std::string& path, Size size) override {
-    if (EndsWithPdf(path)) return WritePdf(g, path, size);
+  PictureResult Write(GraphState& g, const std::string& path, Size size, int dpi) override {
+    if (EndsWith(path, ".pdf")) return WritePdf(g, path, size, dpi);
+    if (EndsWith(path, ".svg")) return WriteSvg(g, path, size, dpi);
     Image image(size.w, size.h);
+    g.Picture = 1;
     const PictureResult drawn = FromPaint(PaintGraph(g, image.DC()));
+    g.Picture = 0;
     if (drawn != PictureResult::Written) return drawn;
     return image.Save(path) ? PictureResult::Written : PictureResult::WriteFailed;
   }
 
  private:
-  static PictureResult WritePdf(GraphState& g, const std::string& path, Size size) {
+  static PictureResult WriteSvg(GraphState& g, const std::string& path, Size size, int dpi) {
+    const Size pixels = PointsToPixels(size, dpi);
+    QSvgGenerator svg;
+    svg.setFileName(QString::fromLocal8Bit(path.c_str()));
+    svg.setSize(QSize(pixels.w, pixels.h));
+    svg.setViewBox(QRect(0, 0, pixels.w, pixels.h));
+    svg.setResolution(dpi);
+    svg.setTitle(QString::fromStdString(g.Curves.Title));
+    svg.setDescription(QStringLiteral("Kova NetGraph"));
+    QPainter painter;
+    if (!painter.begin(&svg)) return PictureResult::WriteFailed;
+    PaintResult painted = PaintResult::TooSmall;
+    {
+      PainterDC dc(&painter, pixels, false);
+      // The SVG generator writes a group with the full style at every change of colour: the
+      // contour polygons, which tile the grid without overlapping, are drawn band by band (a
+      // 40 x 40 grid in 256 colours takes a tenth of the bytes), then given back their order.
+      std::vector<ContourPolygon> polygons = g.Contour.Polygons;
+      std::stable_sort(
+          g.Contour.Polygons.begin(), g.Contour.Polygons.end(),
+          [](const ContourPolygon& a, const ContourPolygon& b) { return a.Band < b.Band; });
+      g.Picture = 1;
+      painted = PaintGraph(g, dc);
+      g.Picture = 0;
+      g.Contour.Polygons = std::move(polygons);
+    }
+    const bool ended = painter.end();
+    const PictureResult drawn = FromPaint(painted);
+    // The picture has been written by now; a graph that could not be drawn leaves no file.
+    if (drawn != PictureResult::Written) std::remove(path.c_str());
+    if (drawn == PictureResult::Written && !ended) return PictureResult::WriteFailed;
+    return drawn;
+  }
+
+  // A size in points (1/72 inch) in pixels of dpi dots per inch, at least 1 by 1.
+  static Size PointsToPixels(Size points, int dpi) {
+    return Size{std::max(1, int(std::lround(points.w * double(dpi) / 72.0))),
+                std::max(1, int(std::lround(points.h * double(dpi) / 72.0)))};
+  }
+
+  static PictureResult WritePdf(GraphState& g, const std::string& path, Size size, int dpi) {
     GraphPrintout printout(g);
     Printer printer;
-    if (!printer.PrintToPdf(printout, path, size)) return PictureResult::WriteFailed;
+    if (!printer.PrintToPdf(printout, path, size, dpi)) return PictureResult::WriteFailed;
     const PictureResult drawn = FromPaint(printout.Result());
     // The page has been written by now; a graph that could not be drawn leaves no file.
     if (drawn != PictureResult::Written) std::remove(path.c_str());

@@ -105,6 +105,21 @@ void PainterDC::SelectFont(Font font) {
     painter_->setFont(normalFont_);
 }
 
+void PainterDC::SelectScaledFont(int pixels, bool bold) {
+  // The normal font's size in the device's pixels: a point is 1/72 inch at the device's
+  // resolution.
+  const QPaintDevice* device = painter_->device();
+  const double dpi = device ? device->logicalDpiY() : 96.0;
+  const int normal = normalFont_.pixelSize() > 0 ? normalFont_.pixelSize()
+                                                 : int(normalFont_.pointSizeF() * dpi / 72.0 + 0.5);
+  QFont font = normalFont_;
+  font.setPixelSize(std::max({pixels, normal, 1}));
+  font.setBold(bold);
+  painter_->setFont(font);
+}
+
+void PainterDC::SetSmoothing(bool on) { painter_->setRenderHint(QPainter::Antialiasing, on); }
+
 void PainterDC::LineTo(int x, int y) {
   const QPoint to(x, y);
   painter_->drawLine(position_, to);
@@ -153,16 +168,31 @@ void PainterDC::FillRect(const Rect& r, Colour colour) {
   painter_->fillRect(r.x, r.y, r.w, r.h, ToQColor(colour));
 }
 
+QPoint PainterDC::TextOrigin(const QString& text, HAlign h, VAlign v) const {
+  const QFontMetrics fm(painter_->font(), painter_->device());
+  QPoint offset(0, 0);
+  if (h == HAlign::Centre) offset.rx() -= fm.horizontalAdvance(text) / 2;
+  if (h == HAlign::Right) offset.rx() -= fm.horizontalAdvance(text);
+  if (v == VAlign::Top) offset.ry() += fm.ascent();
+  if (v == VAlign::Bottom) offset.ry() -= fm.descent();
+  return offset;
+}
+
 void PainterDC::DrawText(int x, int y, const std::string& text, HAlign h, VAlign v) {
   const QString q = ToQ(text);
-  const QFontMetrics fm(painter_->font(), painter_->device());
-  if (h == HAlign::Centre) x -= fm.horizontalAdvance(q) / 2;
-  if (h == HAlign::Right) x -= fm.horizontalAdvance(q);
-  if (v == VAlign::Top) y += fm.ascent();
-  if (v == VAlign::Bottom) y -= fm.descent();
   painter_->setPen(ToQColor(textColour_));
-  painter_->drawText(x, y, q);
+  painter_->drawText(QPoint(x, y) + TextOrigin(q, h, v), q);
   painter_->setPen(pen_);
+}
+
+void PainterDC::DrawTextUp(int x, int y, const std::string& text, HAlign h, VAlign v) {
+  const QString q = ToQ(text);
+  painter_->save();
+  painter_->translate(x, y);
+  painter_->rotate(-90);
+  painter_->setPen(ToQColor(textColour_));
+  painter_->drawText(TextOrigin(q, h, v), q);
+  painter_->restore();
 }
 
 Size PainterDC::TextExtent(const std::string& text) const {

@@ -26,6 +26,8 @@ class PainterDC : public DeviceContext {
   void SelectPen(const Pen& pen) override;
   void SelectBrush(const Brush& brush) override;
   void SelectFont(Font font) override;
+  void SelectScaledFont(int pixels, bool bold) override;
+  void SetSmoothing(bool on) override;
   void SetTextColour(Colour colour) override { textColour_ = colour; }
 
   void MoveTo(int x, int y) override { position_ = QPoint(x, y); }
@@ -38,6 +40,7 @@ class PainterDC : public DeviceContext {
   void FillRect(const Rect& r, Colour colour) override;
 
   void DrawText(int x, int y, const std::string& text, HAlign h, VAlign v) override;
+  void DrawTextUp(int x, int y, const std::string& text, HAlign h, VAlign v) override;
   Size TextExtent(const std::string& text) const override;
   TextMetrics Metrics() const override;
 
@@ -55,6 +58,8 @@ class PainterDC : public DeviceContext {
   QPen pen_;  // the line pen; text is drawn with the text colour instead
   Colour textColour_ = 0;
   QPoint position_;
+  // The offset from (x, y) to the baseline's start of text aligned by h and v.
+  QPoint TextOrigin(const QString& text, HAlign h, VAlign v) const;
   bool clipped_ = false;
   Rect clip_;  // while clipped_
 };

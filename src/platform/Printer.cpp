@@ -20,19 +20,20 @@ namespace kova {
 Printer::Printer() : impl_(std::make_unique<Impl>()) {}
 Printer::~Printer() = default;
 
-// Pages first..last of printout on printer; false when the printer could not be opened.
+// Pages first..last of printout on printer (the count taken after SetPrintParams, which
+// measures the page); false when the printer could not be opened.
 static bool Render(QPrinter& printer, Printout& printout) {
   printer.setDocName(ToQ(printout.Title()));
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  PainterDC dc(&painter, Size{printer.width(), printer.height()}, true);
+  printout.SetPrintParams(dc);
   int count = std::max(1, printout.PageCount());
   int first = 1, last = count;
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
     first = std::clamp(printer.fromPage(), 1, count);
     last = std::clamp(printer.toPage() > 0 ? printer.toPage() : count, first, count);
   }
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  PainterDC dc(&painter, Size{printer.width(), printer.height()}, true);
-  printout.SetPrintParams(dc);
   for (int page = first; page <= last; ++page) {
     if (page > first && !printer.newPage()) {
       painter.end();
@@ -53,9 +54,10 @@ bool Printer::Print(Window* parent, Printout& printout, bool prompt) {
   return false;
 }
 
-bool Printer::PrintToPdf(Printout& printout, const std::string& path, Size pagePoints) {
+bool Printer::PrintToPdf(Printout& printout, const std::string& path, Size pagePoints, int dpi) {
   QPrinter pdf(QPrinter::HighResolution);
   pdf.setOutputFormat(QPrinter::PdfFormat);
+  if (dpi > 0) pdf.setResolution(dpi);
   if (pagePoints.w > 0 && pagePoints.h > 0) {
     const QSizeF points(pagePoints.w, pagePoints.h);
     pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));

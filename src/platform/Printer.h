@@ -34,8 +34,9 @@ class Printer {
   bool Print(Window* parent, Printout& printout, bool prompt = true);
   // Prints to a PDF file without a dialog (tests, "Print to File", kova-cli's graph pictures),
   // on the printer's default page, or on a page of pagePoints (1/72 inch) when that is not
-  // empty. False when the file could not be written.
-  bool PrintToPdf(Printout& printout, const std::string& path, Size pagePoints = {});
+  // empty, at dpi dots per inch (0: the printer's high resolution, 1200). False when the file
+  // could not be written.
+  bool PrintToPdf(Printout& printout, const std::string& path, Size pagePoints = {}, int dpi = 0);
 
   struct Impl;
   Impl* impl() const { return impl_.get(); }  // platform use

@@ -41,8 +41,9 @@ void DumDlg::ToggleLegend() {
   if (!CanToggleLegend()) return;
   g_.LegendOn = !g_.LegendOn;
   // Off: only the box's area is drawn again. On: the box is placed anew from its fractions of
-  // the frame, which may have changed size while it was off.
-  if (g_.LegendOn)
+  // the frame, which may have changed size while it was off. A contour graph's plotting area
+  // gives up or takes back the colour bar's room beside it: all is drawn again.
+  if (g_.LegendOn || g_.IsContour)
     Invalidate();
   else
     RepaintNow(g_.LegendRect.ToRect());
@@ -159,7 +160,6 @@ bool DumDlg::SaveSelectedSnapshot(const std::string& title, std::string* savedPa
   const int32_t iteration = m.Iterations[size_t(m.Selected)];
   std::string path;
   if (!SaveSnapshotAs(this, snapshots_.AutoSavePath, iteration, title, &path)) return false;
-  if (snapshots_.Saved) snapshots_.Saved();
   Status(CFormat("AutoSave snapshot of iteration %d saved as %s", int(iteration), path.c_str()));
   if (savedPath) *savedPath = path;
   return true;
@@ -211,10 +211,19 @@ void DumDlg::Zoom() {
   g_.Zoomed = 0;
 }
 
-void DumDlg::Copy() { Image::FromWindow(*this, ClientRect())->CopyToClipboard(); }
+std::unique_ptr<Image> DumDlg::Picture() const {
+  const Rect client = ClientRect();
+  auto image = std::make_unique<Image>(client.w, client.h);
+  GraphState picture = g_;
+  picture.Picture = 1;
+  PaintGraph(picture, image->DC());
+  return image;
+}
+
+void DumDlg::Copy() { Picture()->CopyToClipboard(); }
 
 void DumDlg::SaveAs() {
-  const std::unique_ptr<Image> picture = Image::FromWindow(*this, ClientRect());
+  const std::unique_ptr<Image> picture = Picture();
   const FileDialogSpec spec =
       SaveDialog("Save NetGraph Bitmap as...", "Bitmap Files (*.bmp)|*.bmp", true);
   std::string path;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,16 +17,16 @@
 #include "graph/SeriesBuilders.h"
 #include "model/NetRecord.h"
 #include "platform/GraphPrintout.h"
+#include "platform/Image.h"
 #include "platform/Printer.h"
 #include "platform/Window.h"
 
 namespace kova {
 
-// The AutoSave store a training window's history graph marks, and what a snapshot written from
-// the graph does to the session (the training window counts the network as saved).
+// The AutoSave store a training window's history graph marks. A snapshot written from the graph
+// is another iteration's network: it leaves the saved state of the network in memory alone.
 struct SnapshotLink {
   std::string AutoSavePath;  // empty: no marks
-  std::function<void()> Saved;
 };
 
 class DumDlg : public Window {
@@ -49,6 +50,7 @@ class DumDlg : public Window {
   void DoubleClick(MouseButton button, Point p) override;
   bool KeyDown(Key key) override;  // left and right move between marks, Enter saves the mark
 
+  // Save As and Copy take the graph as the window shows it, with its title as heading.
   void SaveAs();        // 136: the graph as a BMP file
   void Print();         // 137
   void Copy();          // 138: the graph's picture to the clipboard
@@ -81,6 +83,8 @@ class DumDlg : public Window {
 
  private:
   void MoveLegend(Point p);
+  // The graph painted at the client area's size with its title as heading.
+  std::unique_ptr<Image> Picture() const;
   void Zoom();
   std::optional<int> MarkNear(Point p) const;
   void Status(const std::string& text) {

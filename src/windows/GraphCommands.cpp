@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "dialogs/DataEntDlg.h"
+#include "dialogs/ProgressDlg.h"
 #include "engine/HistoryStore.h"
 #include "graph/Analyses.h"
+#include "model/Scan.h"
 #include "platform/Application.h"
 #include "platform/Frame.h"
 #include "platform/Interaction.h"
@@ -29,8 +31,7 @@ GraphCommands::GraphCommands(DecoratedFrame& window, NetRecord& net, RunState& r
     : window_(window), net_(net), run_(run), host_(host), halt_(std::move(halt)) {
   open_ = [this](GraphKind kind, int32_t node, const GraphSource& source) {
     if (Application* app = Application::Instance())
-      OpenGraph(*app, run_.GraphOpen, net_, kind, node, source,
-                SnapshotLink{run_.AutoSaveName, [this] { run_.NetSaved = 1; }});
+      OpenGraph(*app, run_.GraphOpen, net_, kind, node, source, SnapshotLink{run_.AutoSaveName});
   };
 }
 
@@ -39,17 +40,16 @@ bool GraphCommands::Ending() const {
   return app && app->QuitRequested();
 }
 
-void GraphCommands::Progress(const std::string& text) {
-  window_.Bar().SetText(text);
-  window_.UpdateNow();
-}
-
 std::optional<int32_t> GraphCommands::PromptNumber(const char* caption, const char* label,
-                                                   int32_t start) {
-  const std::optional<std::string> text =
-      PromptValue(&window_, caption, label, std::to_string(start));
-  if (!text) return std::nullopt;
-  return int32_t(std::atoi(text->c_str()));
+                                                   int32_t start, int32_t last) {
+  std::string proposed = std::to_string(start);
+  for (;;) {
+    const std::optional<std::string> text = PromptValue(&window_, caption, label, proposed);
+    if (!text) return std::nullopt;
+    if (const std::optional<int32_t> node = ReadWholeNumber(*text, 1, last)) return node;
+    ShowMessage(&window_, WholeNumberRefusal("", *text, 1, last), caption);
+    proposed = *text;
+  }
 }
 
 std::optional<GraphCommands::NodeRange> GraphCommands::ChooseNodes(int32_t count, bool inputs,
@@ -61,8 +61,8 @@ std::optional<GraphCommands::NodeRange> GraphCommands::ChooseNodes(int32_t count
   if (answer == IDYES) return NodeRange{1, count};
   if (answer != IDNO) return std::nullopt;
   const std::optional<int32_t> node =
-      inputs ? PromptNumber("Select Input Node", "Input node number to plot:", 1)
-             : PromptNumber(kSelectOutput, kOutputPrompt, 1);
+      inputs ? PromptNumber("Select Input Node", "Input node number to plot:", 1, count)
+             : PromptNumber(kSelectOutput, kOutputPrompt, 1, count);
   if (!node) return std::nullopt;
   return NodeRange{*node, *node};
 }
@@ -102,7 +102,12 @@ void GraphCommands::Sequence(GraphKind kind) {
 void GraphCommands::HiddenNodeAnalyzer() {
   halt_();
   std::vector<std::vector<float>> strengths;
-  if (!HiddenNodeStrengths(net_, strengths)) {
+  const int ok = RunWithProgress(&window_, "Hidden Node Analyzer", HiddenNodeProgressText,
+                                 [&](const ProgressFn& progress, const CancelFn& cancelled) {
+                                   return HiddenNodeStrengths(net_, strengths, progress, cancelled);
+                                 });
+  if (ok == kAnalysisCancelled) return;  // Cancel opens no graph
+  if (!ok) {
     host_.OutOfMemory(false);
     return;
   }
@@ -119,16 +124,17 @@ void GraphCommands::InputInterrogator() {
                                    Icon::Question, Buttons::YesNoCancel);
     if (answer == IDCANCEL) return;
     if (answer == IDNO) {
-      const std::optional<int32_t> typed = PromptNumber(kSelectOutput, kOutputPrompt, 1);
+      const std::optional<int32_t> typed = PromptNumber(kSelectOutput, kOutputPrompt, 1, outputs);
       if (!typed) return;
-      nodes.first = nodes.last = InterrogatorOutputNode(*typed, outputs);
+      nodes.first = nodes.last = *typed;
     }
   }
   InputContributionTable table;
-  SetWaitCursor(true);
-  const int ok = InterrogateInputs(
-      net_, table, [this](int percent) { Progress(InterrogatorProgressText(percent)); });
-  SetWaitCursor(false);
+  const int ok = RunWithProgress(&window_, "Input Node Interrogator", InterrogatorProgressText,
+                                 [&](const ProgressFn& progress, const CancelFn& cancelled) {
+                                   return InterrogateInputs(net_, table, progress, cancelled);
+                                 });
+  if (ok == kAnalysisCancelled) return;  // Cancel opens no graph
   if (!ok) {
     host_.OutOfMemory(false);
     return;
@@ -149,13 +155,13 @@ void GraphCommands::ColorContours() {
   int32_t a = 1, b = 2;
   if (inputs > 2) {
     const std::optional<int32_t> first =
-        PromptNumber("Select First Input Node", "First input node to investigate:", 1);
+        PromptNumber("Select First Input Node", "First input node to investigate:", 1, inputs);
     if (!first) return;
-    a = std::clamp(*first, 1, inputs);
-    const std::optional<int32_t> second =
-        PromptNumber("Select Second Input Node", "Second input node to investigate:", a + 1);
+    a = *first;
+    const std::optional<int32_t> second = PromptNumber(
+        "Select Second Input Node", "Second input node to investigate:", a % inputs + 1, inputs);
     if (!second) return;
-    b = std::clamp(*second, 1, inputs);
+    b = *second;
   }
   if (a == b) {
     ShowMessage(&window_, "Input node selection error - aborting!", "Kova Contour Plot");
@@ -163,15 +169,17 @@ void GraphCommands::ColorContours() {
   }
   int32_t output = 1;
   if (outputs > 1) {
-    const std::optional<int32_t> typed = PromptNumber(kSelectOutput, kOutputPrompt, 1);
+    const std::optional<int32_t> typed = PromptNumber(kSelectOutput, kOutputPrompt, 1, outputs);
     if (!typed) return;
-    output = std::clamp(*typed, 1, outputs);
+    output = *typed;
   }
   std::vector<float> block;
-  SetWaitCursor(true);
-  const int ok = SampleContourGrid(net_, a, b, output, block,
-                                   [this](int percent) { Progress(ContourProgressText(percent)); });
-  SetWaitCursor(false);
+  const int ok =
+      RunWithProgress(&window_, "Color Contours", ContourProgressText,
+                      [&](const ProgressFn& progress, const CancelFn& cancelled) {
+                        return SampleContourGrid(net_, a, b, output, block, progress, cancelled);
+                      });
+  if (ok == kAnalysisCancelled) return;  // Cancel opens no graph
   if (!ok) {
     host_.OutOfMemory(false);
     return;

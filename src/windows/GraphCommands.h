@@ -36,21 +36,26 @@ class GraphCommands {
   void Scatter();
   // Kinds 3 and 5 over output nodes, kind 6 over input nodes.
   void Sequence(GraphKind kind);
+  // The three analyses run on a thread of their own (with the engine's worker threads) while a
+  // progress dialog shows their percent and the windows stay responsive; Cancel or Escape
+  // there stops the analysis and opens no graph.
   void HiddenNodeAnalyzer();
   void InputInterrogator();
   void ColorContours();
 
  private:
   // The first and last node to plot of a layer of `count` nodes: every node below 3 nodes or
-  // after Yes to "Plot all ... nodes?"; after No the one number typed (as typed); nothing after
+  // after Yes to "Plot all ... nodes?"; after No the one number typed (1 to count); nothing after
   // Cancel of either question.
   struct NodeRange {
     int32_t first = 1, last = 1;
   };
   std::optional<NodeRange> ChooseNodes(int32_t count, bool inputs, const char* caption);
-  // The one-value prompt read with atoi; nothing when it was cancelled.
-  std::optional<int32_t> PromptNumber(const char* caption, const char* label, int32_t start);
-  void Progress(const std::string& text);
+  // The one-value prompt for a node number from 1 to last: a whole number in that range, or
+  // nothing when the prompt was cancelled. Any other answer is refused (the typed text and the
+  // range, under the prompt's caption) and the prompt asks again with the typed text.
+  std::optional<int32_t> PromptNumber(const char* caption, const char* label, int32_t start,
+                                      int32_t last);
   bool Ending() const;  // the program is ending: no more graphs
 
   DecoratedFrame& window_;

@@ -4,10 +4,13 @@
 #include "windows/InfoBrowser.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "analysis/ReportFile.h"
 #include "dialogs/FileDialogs.h"
 #include "graph/DeviceContext.h"
+#include "model/CFormat.h"
 #include "model/ProgramPaths.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
@@ -38,8 +41,9 @@ void TVirtText::SetupWindow() { UseFixedFont(); }
 
 // --- VirtualList ---
 
-VirtualList::VirtualList(Printer* printer, const std::string& fileName, int width)
-    : printer_(printer), fileName_(fileName), width_(width) {
+VirtualList::VirtualList(Printer* printer, const std::string& fileName, int width,
+                         const std::string& title)
+    : printer_(printer), fileName_(fileName), title_(title), width_(width) {
   stream_ = std::fopen(fileName_.c_str(), "rb");
   lineCount_ = ReportLineCount(stream_, width_);
   charsPerRow_ = std::min(width_, kMaxRowChars);
@@ -202,32 +206,47 @@ void VirtualList::SaveAsText() {
 
 void VirtualList::Print() {
   if (!printer_ || !stream_) return;
-  TPBPrint printout(stream_, width_, lineCount_);
+  TPBPrint printout(stream_, width_, lineCount_, title_);
   printer_->Print(this, printout, true);
 }
 
 // --- TPBPrint ---
 
-TPBPrint::TPBPrint(std::FILE* report, int width, long lineCount)
-    : Printout("Kova Print"), report_(report), width_(width), lineCount_(lineCount) {}
+TPBPrint::TPBPrint(std::FILE* report, int width, long lineCount, std::string title)
+    : Printout("Kova Print"),
+      report_(report),
+      width_(width),
+      lineCount_(lineCount),
+      reportTitle_(std::move(title)) {}
 
-// Reports line up in columns, so they are printed in the fixed-pitch font.
+// Reports line up in columns, so they are printed in the fixed-pitch font. The rows of a page:
+// its height in line heights, less the top margin row, the heading and the blank row.
 void TPBPrint::SetPrintParams(DeviceContext& dc) {
   dc.SelectFont(Font::Fixed);
   const TextMetrics m = dc.Metrics();
   lineHeight_ = std::max(1, m.height + m.externalLeading);
+  linesPerPage_ = std::max(1L, long(dc.DeviceSize().h / lineHeight_) - 3);
 }
 
-// One page: line i at y = (i + 1) * line height while it fits; the rest is not printed.
+int TPBPrint::PageCount() const {
+  const long pages = (lineCount_ + linesPerPage_ - 1) / linesPerPage_;
+  return int(std::clamp(pages, 1L, long(INT32_MAX)));
+}
+
+// Page `page` (from 1): the heading in row 1, the page's lines from row 3 (row r at
+// y = r * line height).
 void TPBPrint::PrintPage(DeviceContext& dc, int page) {
-  if (page != 1) return;
+  const int pages = PageCount();
+  if (page < 1 || page > pages) return;
   dc.SelectFont(Font::Fixed);
+  dc.TextOut(0, lineHeight_, reportTitle_);
+  dc.TextOut(dc.DeviceSize().w, lineHeight_, CFormat("Page %d of %d", page, pages), HAlign::Right);
+  const long first = long(page - 1) * linesPerPage_;
+  const long end = std::min(lineCount_, first + linesPerPage_);
   std::string text;
-  for (long i = 0; i < lineCount_; ++i) {
-    const long y = (i + 1) * lineHeight_;
-    if (y + lineHeight_ > dc.DeviceSize().h) break;
+  for (long i = first; i < end; ++i) {
     if (!ReadReportLine(report_, width_, i, width_ - 1, &text)) break;
-    dc.TextOut(0, static_cast<int>(y), text);
+    dc.TextOut(0, int((i - first + 3) * lineHeight_), text);
   }
 }
 
@@ -273,7 +292,7 @@ void InfoBrowser::Show(Application& app, int32_t& browserOpen, const std::string
                        const std::string& title, int width) {
   browserOpen = 1;
   auto printer = std::make_unique<Printer>();
-  auto list = std::make_unique<VirtualList>(printer.get(), fileName, width);
+  auto list = std::make_unique<VirtualList>(printer.get(), fileName, width, title);
   auto frame = std::make_unique<TEditFrame>(app.MainWindow(), title, std::move(list));
   frame->Create();
   frame->Show(ShowMode::Maximized);

@@ -1,7 +1,8 @@
 // The information browser: InfoBrowser::Show (the browser over a report file, until it
 // closes), TEditFrame (decorated frame with "INFO_MENU", tool bar and the message bar "Info
 // Browser"), VirtualList (its client, showing a report file with virtual scrolling through 85
-// TVirtText rows), and TPBPrint (the one-page printout).
+// TVirtText rows), and TPBPrint (the printout: every page, headed by the report's title and
+// "Page N of M").
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,9 @@ class TVirtText : public StaticText {
 
 class VirtualList : public Window {
  public:
-  VirtualList(Printer* printer, const std::string& fileName, int width);
+  // title heads every printed page.
+  VirtualList(Printer* printer, const std::string& fileName, int width,
+              const std::string& title = "");
   ~VirtualList() override;  // closes and deletes the report file
 
   void SetupWindow() override;
@@ -60,6 +63,7 @@ class VirtualList : public Window {
   int PageSize() const;  // the visible rows, at least 1
   Printer* printer_;
   std::string fileName_;
+  std::string title_;
   std::FILE* stream_ = nullptr;
   int width_;
   int charsPerRow_;
@@ -91,17 +95,25 @@ class TEditFrame : public DecoratedFrame, private CommandTarget {
   bool closed_ = false;
 };
 
+// The report printed whole, in the fixed-pitch font, one line height per row: row 1 of every
+// page holds the title at the left and "Page N of M" at the right, row 2 is blank, and the
+// report's lines follow from row 3 while a whole line fits on the page.
 class TPBPrint : public Printout {
  public:
-  TPBPrint(std::FILE* report, int width, long lineCount);
+  TPBPrint(std::FILE* report, int width, long lineCount, std::string title = "");
   void SetPrintParams(DeviceContext& dc) override;
+  // The pages the report fills; before SetPrintParams an estimate at 60 lines a page (what a
+  // page holds at 10 points), enough for the print dialog to offer a page range.
+  int PageCount() const override;
   void PrintPage(DeviceContext& dc, int page) override;
 
  private:
   std::FILE* report_;
   int width_;
   long lineCount_;
+  std::string reportTitle_;
   int lineHeight_ = 1;
+  long linesPerPage_ = 60;
 };
 
 }  // namespace kova

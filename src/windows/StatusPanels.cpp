@@ -102,13 +102,15 @@ void RecallRunDlg::SetupWindow() {
   if (net_) WriteFields(*this, kRecallControls, RecallFields(*net_));
 }
 
-void SizeMainFrame(FrameWindow& frame, const Dialog& panel, int widthUnits, int heightUnits,
+void SizeMainFrame(DecoratedFrame& frame, const Dialog& panel, int widthUnits, int heightUnits,
                    Rect screen) {
   frame.Resize(frame.AvgCharWidth() * widthUnits / 4, frame.CharHeight() * heightUnits / 8);
   // The panel's size in dialog units was made for smaller menu, tool and status bars and a smaller font
   // than a Linux desktop has: grow the frame until the whole panel shows.
   const DialogTemplate& t = panel.Template();
-  const Rect need = panel.UnitsToPixels(0, 0, t.width, t.height);
+  Rect need = panel.UnitsToPixels(0, 0, t.width, t.height);
+  // Nor may the tool bar hide its last buttons behind its extension arrow.
+  need.w = std::max(need.w, frame.ToolBarWidth());
   const Rect client = frame.ClientRect();
   Rect outer = frame.WindowRect();
   if (client.w < need.w || client.h < need.h) {

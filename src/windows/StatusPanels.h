@@ -36,7 +36,7 @@ int RecallPanelControl(PanelKey key);
 // Sizes a main window from the metrics of its font (widthUnits / 4 average character widths by
 // heightUnits / 8 character heights), grows it where the panel would be clipped, and centres
 // it on screen; the frame keeps that size. The frame must be shown (its bars laid out).
-void SizeMainFrame(FrameWindow& frame, const Dialog& panel, int widthUnits, int heightUnits,
+void SizeMainFrame(DecoratedFrame& frame, const Dialog& panel, int widthUnits, int heightUnits,
                    Rect screen);
 
 }  // namespace kova

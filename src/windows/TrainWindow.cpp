@@ -49,6 +49,7 @@ const std::vector<int> kTrainTools = {kCmdSaveNetwork,
                                       kToolSeparator,
                                       kCmdGraphErrorHistory,
                                       kCmdGraphTestErrorHistory,
+                                      kCmdGraphBothErrorHistories,
                                       kCmdGraphOutputsVsSequence,
                                       kCmdGraphTargetsVsOutputs,
                                       kToolSeparator,
@@ -131,6 +132,8 @@ void TrainWindow::Open() {
 void TrainWindow::AddCommands() {
   const auto it = [this] { return net_.Iteration; };
   const auto active = [this] { return run_.RunActive != 0; };
+  // A completed run keeps its Options: raising Max Iterations lets Start continue it.
+  const auto options = [this] { return run_.RunActive != 0 || run_.RunComplete != 0; };
   const auto views = [this] { return run_.GraphOpen != 0 || run_.BrowserOpen != 0; };
   CommandTable& t = commands_;
   // File
@@ -157,14 +160,14 @@ void TrainWindow::AddCommands() {
       kCmdExit, [this] { Leave(false); }, [views] { return !views(); });
   // Options
   t.Add(
-      kCmdLrcToggle, [this] { ToggleLrc(); }, active, [this] { return run_.LrcOn != 0; });
+      kCmdLrcToggle, [this] { ToggleLrc(); }, options, [this] { return run_.LrcOn != 0; });
   for (const auto& [id, param] : kParamCommands) {
     const int cmd = id;
     t.Add(
-        cmd, [this, cmd] { SetParameter(cmd); }, active);
+        cmd, [this, cmd] { SetParameter(cmd); }, options);
   }
   t.Add(
-      kCmdResetWeights, [this] { ResetWeights(); }, active);
+      kCmdResetWeights, [this] { ResetWeights(); }, options);
   AddGraphCommands();
   // Info: each report halts training first and shows its file in the information browser.
   for (const auto& [id, kind] : kTrainReports) {
@@ -183,8 +186,10 @@ void TrainWindow::AddCommands() {
       [this, it] { return it() > 1 && run_.BrowserOpen == 0; });
   // Training
   const auto halted = [this] { return run_.TrainingHalted != 0; };
+  const auto continues = [this] { return CanContinueRun(net_, run_); };
   t.Add(
-      kCmdStart, [this] { Start(); }, [=] { return halted() && active() && !views(); });
+      kCmdStart, [this] { Start(); },
+      [=] { return ((halted() && active()) || continues()) && !views(); });
   t.Add(
       kCmdStop, [this] { Halt(); }, [=] { return !halted() && active() && !views(); });
   // Help
@@ -222,6 +227,9 @@ void TrainWindow::AddGraphCommands() {
   };
   CommandTable& t = commands_;
   for (const auto& [id, kind] : kHistories) t.Add(id, history(kind), rule(kind));
+  // Both RMS error histories on one graph: with a test set and a history store to read.
+  t.Add(kCmdGraphBothErrorHistories, history(GraphKind::RmsBothHistory),
+        [rule, this] { return rule(GraphKind::RmsBothHistory)() && run_.History != nullptr; });
   t.Add(kCmdGraphOutputsVsSequence, sequence(GraphKind::OutputSequence),
         rule(GraphKind::OutputSequence));
   t.Add(
@@ -249,7 +257,7 @@ void TrainWindow::EnableCommand(CommandEnabler& ce) { commands_.Enable(ce); }
 void TrainWindow::Halt() {
   if (net_.RunMode != kTrainingMode) return;
   run_.TrainingHalted = 1;
-  SetStatusText("Network Training Halted");
+  SetStatusText(run_.RunComplete ? "Training Run Complete" : "Network Training Halted");
 }
 
 bool TrainWindow::OfferToSave() {
@@ -322,10 +330,9 @@ void TrainWindow::SaveAutoSaveNetwork() {
   int32_t result = 0;
   AutoSaveDlg dlg(this, run_.AutoSaveName, path, &result);
   dlg.Execute();
-  if (result == 0)
-    ShowMessage(this, "File Not Saved", "Network AutoSave Aborted");
-  else
-    run_.NetSaved = 1;
+  // A snapshot is another iteration's network: the one in memory stays as saved as it was, so
+  // Exit still asks "Save Network File?".
+  if (result == 0) ShowMessage(this, "File Not Saved", "Network AutoSave Aborted");
 }
 
 void TrainWindow::SetParameter(int id) {
@@ -372,7 +379,9 @@ void TrainWindow::CheckDivergence() {
               Buttons::Ok);
 }
 
+// Resumes a halted run, or continues a completed one from its iteration.
 void TrainWindow::Start() {
+  ContinueRun(net_, run_);
   run_.TrainingHalted = 0;
   host_.PassIdleTime();
   SetStatusText("Network Training");

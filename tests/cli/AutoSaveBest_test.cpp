@@ -22,26 +22,9 @@ constexpr const char* kNet =
     "40\n100 5\n7 0\ndata.dat\n1\n1 1\ndata.dat\n3\n2 3\n"
     "WEIGHTS:RANDOM\nCONNECTIONS:FULL\nTESTPATTERNS:COMPUTE\nNORMALIZE:NONE\n";
 
-std::string Data() {
-  std::string text;
-  for (int i = 0; i < 12; ++i) {
-    char line[80];
-    std::snprintf(line, sizeof line, "%.4f %.4f %.4f\n", i / 11.0, (i * 5 % 12) / 11.0,
-                  (i % 3) / 2.0);
-    text += line;
-  }
-  return text;
-}
-
-class AutoSaveBestTest : public testing::Test {
+class AutoSaveBestTest : public CliTest {
  protected:
-  void SetUp() override {
-    WriteFile(dir.File("data.dat"), Data());
-    std::filesystem::create_directories(dir.File("tmp"));
-  }
-  CliResult Run(const std::vector<std::string>& args) {
-    return RunKovaCli(args, dir.Path(), {"TMPDIR=" + dir.File("tmp")});
-  }
+  void SetUp() override { WriteFile(dir.File("data.dat"), SmallData()); }
   void Train(const std::string& net) {
     WriteFile(dir.File("net.net"), net);
     const CliResult r = Run({"train", "net.net", "--keep-autosave", "kept"});
@@ -59,7 +42,6 @@ class AutoSaveBestTest : public testing::Test {
     }
     return figures;
   }
-  ScratchDir dir;
 };
 
 TEST_F(AutoSaveBestTest, WritesTheSnapshotWithTheLowestTestErrorAndSaysWhich) {

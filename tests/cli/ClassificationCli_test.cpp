@@ -68,25 +68,20 @@ else:
 open("expected.txt", "w").write(text)
 )py";
 
-class ClassificationCliTest : public testing::Test {
+class ClassificationCliTest : public CliTest {
  protected:
   void SetUp() override {
     WriteFile(dir.File("iris.net"), ReadFile(DataPath("classify/iris.net")));
     WriteFile(dir.File("iris.dat"), ReadFile(DataPath("classify/iris.dat")));
     WriteFile(dir.File("check.py"), kPythonCheck);
   }
-  CliResult Run(const std::vector<std::string>& args) { return RunKovaCli(args, dir.Path()); }
   bool HasPython() { return Shell(std::string(KOVA_PYTHON) + " -c pass 2>/dev/null") == 0; }
-  int Shell(const std::string& command) {
-    return std::system(("cd " + dir.Path() + " && " + command).c_str());
-  }
   // The report's text after its heading (from the first section on).
   static std::string Sections(const std::string& report) {
     const size_t at = report.find(" \n ", report.find(" Rule:"));
     return at == std::string::npos ? report : report.substr(at + 2);
   }
 
-  ScratchDir dir;
   const std::vector<std::string> recallData = {"--input",  "iris.dat",     "--targets",
                                                "iris.dat", "--target-col", "5"};
 };
@@ -162,8 +157,7 @@ TEST_F(ClassificationCliTest, OneOutputTakesTheThresholdOption) {
   // The option belongs to this report alone; a classifier with three outputs says it is unused.
   r = Run({"report", "statistics", "one.net", "--threshold", "0.25"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("unknown option '--threshold' for report statistics"), std::string::npos)
-      << r.err;
+  EXPECT_EQ(r.err, "kova-cli: unknown option --threshold\nTry 'kova-cli report --help'.\n");
   std::vector<std::string> three = {"report", "classification", "iris.net", "--threshold", "1"};
   three.insert(three.end(), recallData.begin(), recallData.end());
   r = Run(three);

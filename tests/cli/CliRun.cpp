@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -84,6 +87,51 @@ std::vector<std::string> Fields(const std::string& line, char separator) {
   for (std::string field; std::getline(in, field, separator);)
     if (!field.empty()) fields.push_back(field);
   return fields;
+}
+
+std::string SmallData() {
+  std::string text;
+  for (int i = 0; i < 12; ++i) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%.4f %.4f %.4f\n", i / 11.0, (i * 5 % 12) / 11.0,
+                  (i % 3) / 2.0);
+    text += line;
+  }
+  return text;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
+  return n;
+}
+
+CliTest::CliTest() { std::filesystem::create_directories(Tmp()); }
+
+void CliTest::WriteFixture(const std::string& net, const std::string& data) {
+  WriteFile(dir.File("net.net"), net);
+  WriteFile(dir.File("data.dat"), data);
+}
+
+bool CliTest::TmpEmpty() const { return std::filesystem::is_empty(Tmp()); }
+
+CliResult CliTest::Run(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  std::vector<std::string> all = Env();
+  all.insert(all.end(), env.begin(), env.end());
+  return RunKovaCli(args, dir.Path(), all);
+}
+
+int CliTest::Shell(const std::string& line) {
+  std::string quoted;  // line inside single quotes, each of its own quotes as '\''
+  for (char c : line) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  const std::string command = "cd '" + dir.Path() + "' && TMPDIR='" + Tmp() + "' K='" +
+                              KOVA_CLI_PATH + "' bash -c '" + quoted + "'";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace kova::test

@@ -179,9 +179,8 @@ const std::vector<NetCase>& Cases() {
   return cases;
 }
 
-class CodeExportTest : public testing::Test {
+class CodeExportTest : public CliTest {
  protected:
-  CliResult Run(const std::vector<std::string>& args) { return RunKovaCli(args, dir.Path()); }
   // Writes the case's network and data and runs recall; the outputs are in recall.out.
   void Prepare(const NetCase& c) {
     WriteFile(dir.File("net.net"), NetText(c));
@@ -189,11 +188,6 @@ class CodeExportTest : public testing::Test {
     CliResult r = Run({"recall", "net.net", "--input", "data.dat", "--out", "recall.out"});
     ASSERT_EQ(r.status, 0) << r.err;
   }
-  int Shell(const std::string& command) {
-    return std::system(("cd " + dir.Path() + " && " + command).c_str());
-  }
-
-  ScratchDir dir;
 };
 
 // Reads the data file's records with strtof (as Kova reads numbers) and prints the outputs
@@ -328,7 +322,8 @@ TEST_F(CodeExportTest, NetworksThatDoNotLoadAreRefused) {
   WriteFile(dir.File("net.net"), trained);
   CliResult r = Run({"export", "net.net", "--lang", "c", "--out", "no/such/dir/net.c"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Export Aborted: Cannot write no/such/dir/net.c\n");
+  EXPECT_EQ(r.err, "kova-cli: cannot write no/such/dir/net.c (--out): the folder " +
+                       dir.File("no/such/dir") + " does not exist; nothing was done\n");
 }
 
 }  // namespace

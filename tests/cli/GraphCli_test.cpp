@@ -13,7 +13,10 @@
 #include "support/TestSupport.h"
 
 #if KOVA_CLI_PICTURES
+#include <QColor>
 #include <QImage>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
 #endif
 
 namespace kova::test {
@@ -27,25 +30,9 @@ constexpr const char* kNet =
     "20\n100 5\n10 0\ndata.dat\n1\n1 1\ndata.dat\n3\n2 3\n"
     "WEIGHTS:RANDOM\nCONNECTIONS:FULL\nTESTPATTERNS:COMPUTE\nNORMALIZE:NONE\n";
 
-std::string Data() {
-  std::string text;
-  for (int i = 0; i < 12; ++i) {
-    char line[80];
-    std::snprintf(line, sizeof line, "%.4f %.4f %.4f\n", i / 11.0, (i * 5 % 12) / 11.0,
-                  (i % 3) / 2.0);
-    text += line;
-  }
-  return text;
-}
-
-class GraphCliTest : public testing::Test {
+class GraphCliTest : public CliTest {
  protected:
-  void SetUp() override {
-    WriteFile(dir.File("net.net"), kNet);
-    WriteFile(dir.File("data.dat"), Data());
-  }
-  CliResult Run(const std::vector<std::string>& args) { return RunKovaCli(args, dir.Path()); }
-  ScratchDir dir;
+  void SetUp() override { WriteFixture(kNet, SmallData()); }
 };
 
 TEST_F(GraphCliTest, HistoryGraphAsTextOnePointPerScreenUpdate) {
@@ -68,10 +55,46 @@ TEST_F(GraphCliTest, HistoryGraphAsTextOnePointPerScreenUpdate) {
   }
 }
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
-  return n;
+// Kind 14: the training and the test RMS error of the same records as two curves, laid out as
+// the single histories are.
+TEST_F(GraphCliTest, BothRmsHistoriesAsTwoCurves) {
+  // The three runs start from the same random weights.
+  const CliResult r = Run({"graph", "rms-both", "net.net", "--seed", "5", "--out", "both.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Wrote both.txt: 1 graph of kind 14 (rms-both) of net.net\n");
+  ASSERT_EQ(Run({"graph", "rms", "net.net", "--seed", "5", "--out", "train.txt"}).status, 0);
+  ASSERT_EQ(Run({"graph", "test-rms", "net.net", "--seed", "5", "--out", "test.txt"}).status, 0);
+  const std::vector<std::string> both = Lines(ReadFile(dir.File("both.txt")));
+  const std::vector<std::string> train = Lines(ReadFile(dir.File("train.txt")));
+  const std::vector<std::string> test = Lines(ReadFile(dir.File("test.txt")));
+  ASSERT_GE(both.size(), 5u);
+  EXPECT_EQ(both[1], "kind: 14");
+  EXPECT_EQ(both[3], "title: Root Mean Square Error of Training and Test Sets");
+  EXPECT_EQ(both[4], "x_title: Iteration");
+  EXPECT_EQ(both[5], "y_title: RMS Error");
+  // Each curve's points are those of its single history.
+  const auto points = [](const std::vector<std::string>& lines, const std::string& head) {
+    const auto at = std::find(lines.begin(), lines.end(), head);
+    return at == lines.end() ? std::vector<std::string>{}
+                             : std::vector<std::string>(at + 1, std::min(at + 6, lines.end()));
+  };
+  const std::vector<std::string> train0 =
+      points(train, "curve 0: n=5, pen=0, width=1, marker=0, color=#0000ff, legend=");
+  const std::vector<std::string> test0 =
+      points(test, "curve 0: n=5, pen=0, width=1, marker=0, color=#0000ff, legend=");
+  ASSERT_EQ(train0.size(), 5u);
+  EXPECT_EQ(points(both, "curve 0: n=5, pen=0, width=1, marker=0, color=#0000ff, legend=Training"),
+            train0);
+  EXPECT_EQ(points(both, "curve 1: n=5, pen=1, width=1, marker=0, color=#ff0000, legend=Test"),
+            test0);
+  EXPECT_NE(std::find(both.begin(), both.end(), "n_curves: 2"), both.end());
+  // Without a test set it is not enabled.
+  WriteFile(dir.File("notest.net"),
+            std::string(kNet).replace(std::string(kNet).find("\n2 3\n"), 5, "\n0 0\n"));
+  const CliResult off = Run({"graph", "14", "notest.net", "--out", "off.txt"});
+  EXPECT_EQ(off.status, 1);
+  EXPECT_NE(off.err.find("graph rms-both is not enabled: it needs a test set"), std::string::npos)
+      << off.err;
 }
 
 // Every graph the menu command opens is one block; --node picks one node as the prompt does.
@@ -83,9 +106,9 @@ TEST_F(GraphCliTest, EachKindWritesOneBlockPerGraph) {
   };
   const Case cases[] = {
       {{"outputs"}, "kind: 3\nnode: 1\n", 1},
-      {{"errors", "--node", "0"}, "kind: 5\nnode: 0\n", 1},
+      {{"errors", "--node", "1"}, "kind: 5\nnode: 1\n", 1},
       {{"inputs"}, "kind: 6\nnode: 1\n", 2},
-      {{"inputs", "--node", "9"}, "kind: 6\nnode: 9\n", 1},
+      {{"inputs", "--node", "2"}, "kind: 6\nnode: 2\n", 1},
       {{"4"}, "kind: 4\nnode: 0\n", 1},
       {{"hidden"}, "kind: 7\nnode: 1\n", 1},
       {{"contributions"}, "kind: 8\nnode: 1\n", 1},
@@ -182,13 +205,15 @@ TEST_F(GraphCliTest, RefusedRequestsWriteNothing) {
     {{"graph", "rms", "net.net", "--out", "g.png"}, 2, "built with the desktop program"},
     {{"graph", "rms", "net.net", "--out", "g.PDF"}, 2, "built with the desktop program"},
 #endif
-    {{"graph", "rms", "net.net", "--out", "g.csv"}, 2, "ending in .png, .bmp, .pdf or .txt"},
+    {{"graph", "rms", "net.net", "--out", "g.csv"}, 2, "ending in .png, .bmp, .pdf, .svg or .txt"},
+    {{"graph", "rms", "net.net", "--dpi", "71", "--out", "g.png"}, 2, "--dpi needs a whole number"},
+    {{"graph", "rms", "net.net", "--dpi=2401", "--out", "g.png"}, 2, "72 to 2400, not '2401'"},
     {{"graph", "rms", "net.net", "--size", "640", "--out", "g.png"}, 2, "--size needs WIDTHx"},
     {{"graph", "rms", "net.net", "--size=0x480", "--out", "g.png"}, 2, "not '0x480'"},
     {{"graph", "rms", "net.net", "--size", "640x480x2", "--out", "g.png"}, 2, "--size needs"},
     {{"graph", "rms", "net.net", "--size", "8193x100", "--out", "g.png"}, 2, "1 to 8192"},
     {{"graph", "rms", "net.net", "--size", "-5x100", "--out", "g.png"}, 2, "--size needs"},
-    {{"graph", "14", "net.net", "--out", "g.txt"}, 2, "unknown graph kind '14'"},
+    {{"graph", "15", "net.net", "--out", "g.txt"}, 2, "unknown graph kind '15'"},
     {{"graph", "rms", "net.net"}, 2, "graph needs --out FILE"},
     {{"graph", "hidden", "net.net", "--node", "2", "--out", "g.txt"}, 2, "hidden layer, 1 to 1"},
     {{"graph", "contours", "net.net", "--inputs", "1", "--out", "g.txt"}, 2, "--inputs needs two"},
@@ -246,7 +271,7 @@ TEST_F(GraphCliTest, PicturesHaveTheirSizeAndShowTheGraph) {
        100},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args = {"graph", c.args[0], "net.net", "--out", c.file};
+    std::vector<std::string> args = {"graph", c.args[0], "net.net", "--out", c.file, "--seed", "1"};
     args.insert(args.end(), c.args.begin() + 1, c.args.end());
     const CliResult r = Run(args);
     ASSERT_EQ(r.status, 0) << c.file << ": " << r.err;
@@ -262,6 +287,68 @@ TEST_F(GraphCliTest, PicturesHaveTheirSizeAndShowTheGraph) {
     const PixelCount count = CountPixels(image);
     EXPECT_GT(count.notGrey, c.width * c.height / 4) << c.file;  // the plotting area at least
     EXPECT_GE(count.colours, c.leastColours) << c.file;
+  }
+}
+
+// The rows of the picture's heading: from the first row with dark pixels in the middle half of
+// the width (below the frame's outline) to the first row after it without any.
+int HeadingHeight(const QImage& image) {
+  const auto dark = [&](int y) {
+    for (int x = image.width() / 4; x < 3 * image.width() / 4; ++x)
+      if (qGray(image.pixel(x, y)) < 96) return true;
+    return false;
+  };
+  int y = 3;
+  while (y < image.height() && !dark(y)) ++y;
+  const int top = y;
+  while (y < image.height() && dark(y)) ++y;
+  return y - top;
+}
+
+// Text grows with the picture: 1600 x 1200 is 640 x 480 two and a half times larger.
+TEST_F(GraphCliTest, LargerPicturesHaveLargerText) {
+  ASSERT_EQ(Run({"graph", "rms", "net.net", "--out", "small.png"}).status, 0);
+  ASSERT_EQ(Run({"graph", "rms", "net.net", "--size", "1600x1200", "--out", "large.png"}).status,
+            0);
+  QImage small(QString::fromStdString(dir.File("small.png")));
+  QImage large(QString::fromStdString(dir.File("large.png")));
+  ASSERT_EQ(large.width(), 1600);
+  const int h = HeadingHeight(small), H = HeadingHeight(large);
+  EXPECT_GE(h, 8);  // the title's letters, not a stray line
+  EXPECT_GE(double(H), 2.5 * h) << h << " and " << H << " rows";
+}
+
+// SVG pictures are XML with the graph's title as their title and as text, W x H points large.
+TEST_F(GraphCliTest, SvgIsXmlWithTheTitle) {
+  for (const char* dpi : {"300", "96"}) {
+    const CliResult r =
+        Run({"graph", "scatter", "net.net", "--seed", "7", "--dpi", dpi, "--out", "g.svg"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string svg = ReadFile(dir.File("g.svg"));
+    QXmlStreamReader xml(QByteArray::fromStdString(svg));
+    std::vector<std::string> titles, texts;
+    std::string width, viewBox;
+    while (!xml.atEnd()) {
+      if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+      if (xml.name() == QStringLiteral("svg")) {
+        width = xml.attributes().value("width").toString().toStdString();
+        viewBox = xml.attributes().value("viewBox").toString().toStdString();
+      } else if (xml.name() == QStringLiteral("title")) {
+        titles.push_back(xml.readElementText().toStdString());
+      } else if (xml.name() == QStringLiteral("text")) {
+        texts.push_back(xml.readElementText().toStdString());
+      }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(QSvgRenderer(QByteArray::fromStdString(svg)).isValid());
+    const std::string title = "Scatter Comparison of Normalized Targets vs. Net Outputs";
+    EXPECT_EQ(titles, std::vector<std::string>{title});
+    EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Training Patterns"), texts.end());
+    EXPECT_NEAR(std::stod(width), 225.78, 0.2) << width;  // 640 points are 225.78 mm
+    EXPECT_EQ(width.substr(width.size() - 2), "mm");
+    EXPECT_EQ(viewBox, std::string(dpi) == "300" ? "0 0 2667 2000" : "0 0 853 640");
   }
 }
 
@@ -305,8 +392,10 @@ TEST_F(GraphCliTest, PicturesThatCannotBeMadeAreReported) {
     const char* message;
   };
   const Case cases[] = {
-      {{"--out", "missing/g.png"}, 1, "NetGraph Error: Cannot write missing/g.png"},
-      {{"--out", "missing/g.pdf"}, 1, "NetGraph Error: Cannot write missing/g.pdf"},
+      {{"--out", "missing/g.png"}, 1, "kova-cli: cannot write missing/g.png (--out): the folder "},
+      {{"--out", "missing/g.pdf"}, 1, "kova-cli: cannot write missing/g.pdf (--out): the folder "},
+      {{"--out", "missing/g.svg"}, 1, "kova-cli: cannot write missing/g.svg (--out): the folder "},
+      {{"--size", "4x4", "--out", "g.svg"}, 2, "g.svg was not written"},
       {{"--size", "20x20", "--out", "g.png"}, 2, "--size 20x20 leaves no room"},
       {{"--size", "4x4", "--out", "g.pdf"}, 2, "g.pdf was not written"},
   };

@@ -31,21 +31,6 @@ constexpr const char* kNet =
     "20\n100 5\n10 0\ndata.dat\n1\n1 1\ndata.dat\n3\n2 2\n"
     "WEIGHTS:RANDOM\nCONNECTIONS:FULL\nTESTPATTERNS:COMPUTE\nNORMALIZE:NONE\n";
 
-std::string Data() {
-  std::string text;
-  for (int i = 0; i < 12; ++i) {
-    char line[80];
-    std::snprintf(line, sizeof line, "%.4f %.4f %.4f\n", i / 11.0, (i * 5 % 12) / 11.0,
-                  (i % 3) / 2.0);
-    text += line;
-  }
-  return text;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The network text with line n (1-based) replaced.
 std::string WithLine(std::string text, int n, const std::string& line) {
   size_t start = 0;
@@ -53,33 +38,14 @@ std::string WithLine(std::string text, int n, const std::string& line) {
   return text.replace(start, text.find('\n', start) - start, line);
 }
 
-class KovaCliFaultsTest : public testing::Test {
+class KovaCliFaultsTest : public CliTest {
  protected:
-  void SetUp() override {
-    WriteFile(dir.File("net.net"), kNet);
-    WriteFile(dir.File("data.dat"), Data());
-    std::filesystem::create_directories(tmp());
-  }
-  std::string tmp() const { return dir.File("tmp"); }
-  std::vector<std::string> Env() const { return {"TMPDIR=" + tmp()}; }
-  CliResult Run(const std::vector<std::string>& args) {
-    return RunKovaCli(args, dir.Path(), Env());
-  }
+  void SetUp() override { WriteFixture(kNet, SmallData()); }
   // The trained fixture's text (WEIGHTS:READ).
   std::string Trained() {
     EXPECT_EQ(Run({"train", "net.net"}).status, 0);
     return ReadFile(dir.File("net.net"));
   }
-  bool TmpEmpty() const { return std::filesystem::is_empty(tmp()); }
-  // Runs a shell command line with kova-cli as $K in the scratch directory; its exit status.
-  int Shell(const std::string& line) {
-    const std::string command = "cd '" + dir.Path() + "' && TMPDIR='" + tmp() + "' K='" +
-                                KOVA_CLI_PATH + "' bash -c '" + line + "'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  ScratchDir dir;
 };
 
 // Stored weights that cannot be read are never silently replaced: train does not write the
@@ -135,12 +101,12 @@ TEST_F(KovaCliFaultsTest, SpecialFilesAsInputsAreRefusedAtOnce) {
       {{"train", "fifo"}, dir.File("fifo") + ": File Not Found!\n"},
       {{"train", "/dev/urandom"}, "/dev/urandom: File Not Found!\n"},
       {{"recall", "net.net", "--input", "/dev/urandom", "--out", "o"},
-       "Recall Data Error: Input node data file not found\n"},
+       "Recall Data Error: Input node data file not found: /dev/urandom\n"},
       {{"recall", "net.net", "--input", "fifo", "--out", "o"},
-       "Recall Data Error: Input node data file not found\n"},
+       "Recall Data Error: Input node data file not found: " + dir.File("fifo") + "\n"},
       {{"recall", "net.net", "--input", "data.dat", "--targets", "fifo", "--target-col", "3",
         "--out", "o"},
-       "Recall Data Error: Target node data file not found\n"},
+       "Recall Data Error: Target node data file not found: " + dir.File("fifo") + "\n"},
   };
   for (const auto& c : cases) {
     int elapsed = 0;
@@ -170,9 +136,14 @@ TEST_F(KovaCliFaultsTest, SpecialDestinationsAreWrittenInPlaceAndOwnFilesRefused
   CliResult r = Run(with(recall, "/dev/null"));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(IsCharDevice("/dev/null"));
-  r = Run(with(recall, "/dev/stdout"));
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(Contains(r.out, "Recall Patterns: 12\n1\t"));
+  // The outputs alone on standard output, the panel on standard error, so they can be piped.
+  for (const char* out : {"/dev/stdout", "-"}) {
+    r = Run(with(recall, out));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("1\t", 0), 0u) << r.out;
+    EXPECT_EQ(Lines(r.out).size(), 12u) << out;
+    EXPECT_TRUE(Contains(r.err, "Recall Patterns: 12\n")) << r.err;
+  }
   r = Run({"train", "net.net", "--save", "/dev/null"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(IsCharDevice("/dev/null"));
@@ -222,7 +193,7 @@ TEST_F(KovaCliFaultsTest, SpecialDestinationsAreWrittenInPlaceAndOwnFilesRefused
     EXPECT_TRUE(Contains(r.err, c.names)) << r.err;
   }
   EXPECT_EQ(ReadFile(dir.File("net.net")), netText);
-  EXPECT_EQ(ReadFile(dir.File("data.dat")), Data());
+  EXPECT_EQ(ReadFile(dir.File("data.dat")), SmallData());
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.dat")));
 }
 
@@ -260,13 +231,13 @@ TEST_F(KovaCliFaultsTest, SignalsEndLoadsAndRunsPromptly) {
 // A closed standard output does not end the run; a full one is reported after the save.
 TEST_F(KovaCliFaultsTest, ClosedOrFullStandardOutputStillSaves) {
   WriteFile(dir.File("net.net"), WithLine(WithLine(kNet, 6, "3000"), 7, "100 1"));
-  EXPECT_EQ(Shell("\"$K\" train net.net 2>err.txt | head -2 >/dev/null; "
+  EXPECT_EQ(Shell("\"$K\" train net.net --seed 1 2>err.txt | head -2 >/dev/null; "
                   "exit ${PIPESTATUS[0]}"),
             0);
   EXPECT_EQ(ReadFile(dir.File("err.txt")), "");
   EXPECT_TRUE(Contains(ReadFile(dir.File("net.net")), "WEIGHTS:READ"));
   WriteFile(dir.File("net.net"), kNet);
-  EXPECT_EQ(Shell("\"$K\" train net.net >/dev/full 2>err.txt"), 1);
+  EXPECT_EQ(Shell("\"$K\" train net.net --seed 1 >/dev/full 2>err.txt"), 1);
   EXPECT_EQ(ReadFile(dir.File("err.txt")),
             "kova-cli: error writing standard output: No space left on device\n");
   EXPECT_TRUE(Contains(ReadFile(dir.File("net.net")), "WEIGHTS:READ"));
@@ -326,7 +297,10 @@ TEST_F(KovaCliFaultsTest, KeptAutoSaveStoreListsAndRestoresSnapshots) {
   EXPECT_EQ(r.status, 0) << r.err;
   r = Run({"autosave", "restore", "kept", "15", "--out", "at15.net"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Network AutoSave Aborted: File Not Saved\n");
+  EXPECT_EQ(r.err,
+            "Network AutoSave Aborted: File Not Saved\n"
+            "kova-cli: kept holds no snapshot of iteration 15; its 2 snapshots are iterations 10 "
+            "to 20, every 10\n");
   EXPECT_FALSE(FileExists(dir.File("at15.net")));
   r = Run({"autosave", "list", "nowhere"});
   EXPECT_EQ(r.status, 1);
@@ -345,7 +319,7 @@ TEST_F(KovaCliFaultsTest, AFullDiskNeverCostsTheRun) {
     GTEST_SKIP() << "no tmpfs of its own (needs root)";
   std::filesystem::create_directories(disk + "/tmp");
   WriteFile(disk + "/net.net", WithLine(WithLine(kNet, 6, "2000"), 8, "1 0"));
-  WriteFile(disk + "/data.dat", Data());
+  WriteFile(disk + "/data.dat", SmallData());
   CliResult r = RunKovaCli({"train", "net.net"}, disk, {"TMPDIR=" + disk + "/tmp"});
   const std::string saved = ReadFile(disk + "/net.net");
   const bool tmpEmpty = std::filesystem::is_empty(disk + "/tmp");

@@ -32,39 +32,21 @@ std::string Data() {
   return text;
 }
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 bool IsNumber(const std::string& text) {
   char* end = nullptr;
   std::strtod(text.c_str(), &end);
   return !text.empty() && *end == '\0';
 }
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
-  return n;
-}
-
-class KovaCliTest : public testing::Test {
+class KovaCliTest : public CliTest {
  protected:
-  void SetUp() override {
-    WriteFile(dir.File("net.net"), kNet);
-    WriteFile(dir.File("data.dat"), Data());
-  }
-  CliResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-    return RunKovaCli(args, dir.Path(), env);
-  }
+  void SetUp() override { WriteFixture(kNet, Data()); }
   // Trains net.net in place; recall needs stored weights.
   void Train() { ASSERT_EQ(Run({"train", "net.net"}).status, 0); }
-
-  ScratchDir dir;
 };
 
 TEST_F(KovaCliTest, TrainPrintsEveryScreenUpdateThenThePanelAndSavesInPlace) {
-  CliResult r = Run({"train", "net.net"});
+  CliResult r = Run({"train", "net.net", "--seed", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   std::vector<std::string> lines = Lines(r.out);
@@ -159,11 +141,22 @@ TEST_F(KovaCliTest, SaveToAnotherPathReplacesItAndLeavesTheNetworkFileAlone) {
 }
 
 TEST_F(KovaCliTest, FailedSaveIsReportedWithStatus1) {
-  CliResult r = Run({"train", "net.net", "--save", "missing-dir/out.net"});
+  // A save that fails at the end (here a full device) leaves the network in a recovery file.
+  CliResult r =
+      Run({"train", "net.net", "--seed", "1", "--save", "/dev/full"}, {"TMPDIR=" + dir.Path()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "File Save Error - FILE NOT SAVED!: Cannot Write to Network File\n");
+  EXPECT_EQ(r.err,
+            "kova-cli: the disk was full; the AutoSave and history stores were removed to make "
+            "room for the save\n"
+            "File Save Error - FILE NOT SAVED!: Cannot Write to Network File\n"
+            "kova-cli: the trained network was written to " +
+                dir.File("full.recovered.net") + " instead\n");
   EXPECT_TRUE(Contains(r.out, "\nIteration: 20\n"));
   EXPECT_EQ(ReadFile(dir.File("net.net")), kNet);
+  EXPECT_TRUE(Contains(ReadFile(dir.File("full.recovered.net")), "\nWEIGHTS:READ\n"));
+  r = Run({"train", "net.net", "--seed", "1", "--save", "/dev/full"}, {"TMPDIR=" + dir.Path()});
+  EXPECT_TRUE(Contains(r.err, "written to " + dir.File("full.recovered-2.net") + " instead\n"))
+      << "the first recovery file is kept";
 }
 
 TEST_F(KovaCliTest, InterruptedTrainingSavesNothingAndCleansUp) {
@@ -211,18 +204,20 @@ TEST_F(KovaCliTest, MissingOrWrongFilesGiveTheDesktopMessages) {
       {{"recall", "untrained.net", "--input", "data.dat", "--out", "o"},
        "Selection Error: Untrained Networks Cannot be used for Recall!\n"},
       {{"recall", "net.net", "--input", "gone.dat", "--out", "o"},
-       "Recall Data Error: Input node data file not found\n"},
+       "Recall Data Error: Input node data file not found: " + d + "gone.dat\n"},
       {{"recall", "net.net", "--input", "data.dat", "--input-col", "0", "--out", "o"},
        "Recall Data Error: Invalid start column specified for inputs\n"},
       // Every problem is reported, in the recall setup's order.
       {{"recall", "net.net", "--input", "gone.dat", "--input-col", "0", "--targets", "data.dat",
         "--out", "o"},
        "Recall Data Error: Invalid start column specified for inputs\n"
-       "Recall Data Error: Input node data file not found\n"
-       "Recall Data Error: Invalid start column specified for targets\n"},
+       "Recall Data Error: Input node data file not found: " +
+           d +
+           "gone.dat\n"
+           "Recall Data Error: Invalid start column specified for targets\n"},
       {{"recall", "net.net", "--input", "data.dat", "--targets", "gone.dat", "--target-col", "3",
         "--out", "o"},
-       "Recall Data Error: Target node data file not found\n"},
+       "Recall Data Error: Target node data file not found: " + d + "gone.dat\n"},
       {{"recall", "net.net", "--input", "data.dat", "--targets", "data.dat", "--out", "o"},
        "Recall Data Error: Invalid start column specified for targets\n"},
       {{"recall", "net.net", "--input", "data.dat", "--out", "missing-dir/o"},
@@ -266,7 +261,9 @@ TEST_F(KovaCliTest, UsageErrorsExitWith2AndPointToHelp) {
     std::string shown = args.empty() ? "(none)" : args.back();
     EXPECT_EQ(r.status, 2) << shown;
     EXPECT_EQ(r.err.rfind("kova-cli: ", 0), 0u) << r.err;
-    EXPECT_TRUE(Contains(r.err, "kova-cli --help")) << shown;
+    const bool command = !args.empty() && args[0] != "fly";  // help of the command named
+    const std::string help = command ? "kova-cli " + args[0] + " --help" : "kova-cli --help";
+    EXPECT_TRUE(Contains(r.err, "Try '" + help + "'.\n")) << shown << r.err;
     EXPECT_EQ(r.out, "") << shown;
   }
   EXPECT_EQ(ReadFile(dir.File("net.net")), kNet);
@@ -294,7 +291,7 @@ void ExpectSavedText(const std::string& text) {
 }
 
 TEST_F(KovaCliTest, ReportInTrainingModeTrainsThenReportsAndSavesOnlyWhenAsked) {
-  CliResult r = Run({"report", "statistics", "net.net", "--iterations", "7"});
+  CliResult r = Run({"report", "statistics", "net.net", "--iterations", "7", "--seed", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out.rfind(" Network Statistics\n \n Network Name:  cli fixture\n"
@@ -360,22 +357,33 @@ TEST_F(KovaCliTest, ReportsTheWindowWouldNotOfferAreRefused) {
   }
 }
 
-TEST_F(KovaCliTest, ChecksWithoutAValueWriteNothing) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"report", "tolerance", "net.net", "--out", "t.txt"},
-      {"report", "tolerance", "net.net", "--tolerance", "", "--out", "t.txt"},
-      {"report", "tolerance", "net.net", "--tolerance", std::string(39, '1'), "--out", "t.txt"},
-      {"report", "threshold", "net.net", "--upper=", "--lower=", "--out", "t.txt"},
+TEST_F(KovaCliTest, ChecksWithoutANumberAreUsageErrors) {
+  const struct {
+    std::vector<std::string> args;
+    std::string reason;
+  } cases[] = {
+      {{"tolerance"}, "report tolerance needs --tolerance VALUE"},
+      {{"tolerance", "--tolerance", ""},
+       "--tolerance needs a number of at most 38 characters, not ''"},
+      {{"tolerance", "--tolerance", std::string(39, '1')},
+       "--tolerance needs a number of at most 38 characters, not '" + std::string(39, '1') + "'"},
+      {{"tolerance", "--tolerance", "abc"},
+       "--tolerance needs a number of at most 38 characters, not 'abc'"},
+      {{"threshold"}, "report threshold needs --upper U, --lower L or both"},
+      {{"threshold", "--upper=", "--lower=0.5"},
+       "--upper needs a number of at most 38 characters, not ''"},
+      {{"threshold", "--lower", "0.5x"},
+       "--lower needs a number of at most 38 characters, not '0.5x'"},
   };
-  for (const std::vector<std::string>& args : cases) {
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"report", c.args[0], "net.net", "--out", "t.txt"};
+    args.insert(args.end(), c.args.begin() + 1, c.args.end());
     CliResult r = Run(args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_EQ(r.status, 2) << c.reason;
+    EXPECT_EQ(r.err, "kova-cli: " + c.reason + "\nTry 'kova-cli report --help'.\n");
+    EXPECT_EQ(r.out, "");
     EXPECT_FALSE(FileExists(dir.File("t.txt")));
   }
-  // Text without a leading number is 0.
-  CliResult r = Run({"report", "tolerance", "net.net", "--tolerance", "abc"});
-  EXPECT_TRUE(Contains(r.out, "\n Tolerance:     0.000000\n")) << r.out;
 }
 
 // Each line: record number, then target and output for each output node, in data units.

@@ -2,6 +2,8 @@ set(KOVA_TESTS_CLI
   AutoSaveBest_test.cpp
   AutoSaveHistory_test.cpp
   ClassificationCli_test.cpp
+  CliImportNew_test.cpp
+  CliRepeatable_test.cpp
   CliRun.cpp
   CodeExport_test.cpp
   CodeExportShare_test.cpp

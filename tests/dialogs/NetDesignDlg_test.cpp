@@ -14,8 +14,10 @@
 #include "model/NetFile.h"
 #include "resources/Ids.h"
 #include "support/ScriptedInteraction.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVariant>
 #include <QWidget>
@@ -26,6 +28,10 @@ namespace {
 constexpr char kLayers[] = "Set number of network layers between 3 and 10";
 constexpr char kInput[] = "Invalid value for input node count";
 constexpr char kOutput[] = "Invalid value for output node count";
+constexpr char kHidden2[] = "Hidden layer 2 has an invalid node count";
+
+using test::Refused;
+std::string LayersRefused(const std::string& text) { return Refused(kLayers, text, 3, 10); }
 
 // The design fields of a record in one line: name, layer count, then per layer index the node
 // count, transfer function and pending-connection flag.
@@ -130,14 +136,14 @@ TEST_F(NetDesignDlgTest, OkChecksEveryFieldInOrderAndStoresWhatIsValid) {
          n.Layers[3].nUnits = 2;
          n.Layers[3].TransFunc = kSigmoid;
        }},
-      {"empty layer count reads as 0 and stores 3",
+      {"empty layer count is refused and stores 3",
        {{kCtlDesignLayers, ""}, {kCtlDesignOutputNodes, "4"}},
-       {kLayers},
+       {LayersRefused("")},
        false,
        [](NetRecord& n) { n.Layers[2].nUnits = 4; }},
       {"eleven layers",
        {{kCtlDesignLayers, "11"}, {kCtlDesignInputNodes, "0"}},
-       {kLayers, kInput},
+       {LayersRefused("11"), Refused(kInput, "0")},
        false,
        [](NetRecord&) {}},
       {"every node count wrong, in field order",
@@ -146,8 +152,8 @@ TEST_F(NetDesignDlgTest, OkChecksEveryFieldInOrderAndStoresWhatIsValid) {
         {kCtlDesignOutputNodes, "x"},
         {kCtlDesignHidden1Nodes, "3"},
         {kCtlDesignHidden1Nodes + 1, "0"}},
-       {kInput, kOutput, "Hidden layer 2 has an invalid node count",
-        "Hidden layer 3 has an invalid node count"},
+       {Refused(kInput, "-1"), Refused(kOutput, "x"), Refused(kHidden2, "0"),
+        Refused("Hidden layer 3 has an invalid node count", "")},
        false,
        [](NetRecord& n) {
          n.nLayers = 5;
@@ -164,10 +170,12 @@ TEST_F(NetDesignDlgTest, OkChecksEveryFieldInOrderAndStoresWhatIsValid) {
        [](NetRecord& n) { n.Layers[1].nUnits = 8; }},
       {"ten layers need every hidden row",
        {{kCtlDesignLayers, "10"}},
-       {"Hidden layer 2 has an invalid node count", "Hidden layer 3 has an invalid node count",
-        "Hidden layer 4 has an invalid node count", "Hidden layer 5 has an invalid node count",
-        "Hidden layer 6 has an invalid node count", "Hidden layer 7 has an invalid node count",
-        "Hidden layer 8 has an invalid node count"},
+       {Refused(kHidden2, ""), Refused("Hidden layer 3 has an invalid node count", ""),
+        Refused("Hidden layer 4 has an invalid node count", ""),
+        Refused("Hidden layer 5 has an invalid node count", ""),
+        Refused("Hidden layer 6 has an invalid node count", ""),
+        Refused("Hidden layer 7 has an invalid node count", ""),
+        Refused("Hidden layer 8 has an invalid node count", "")},
        false,
        [](NetRecord& n) {
          n.nLayers = 10;
@@ -178,7 +186,7 @@ TEST_F(NetDesignDlgTest, OkChecksEveryFieldInOrderAndStoresWhatIsValid) {
         {kCtlDesignInputNodes, longText},
         {kCtlDesignLayers, "  4" + std::string(75, ' ')},
         {kCtlDesignNetName, std::string(78, 'n')}},
-       {"Hidden layer 2 has an invalid node count"},
+       {Refused(kHidden2, "")},
        false,
        [](NetRecord& n) {
          n.nLayers = 4;
@@ -210,6 +218,25 @@ TEST_F(NetDesignDlgTest, OkChecksEveryFieldInOrderAndStoresWhatIsValid) {
     c.expect(expected);
     EXPECT_EQ(DesignOf(net), DesignOf(expected));
   }
+}
+
+// The edits take no more characters than OK reads (78), so nothing typed is dropped at OK.
+TEST_F(NetDesignDlgTest, TypingStopsAtTheFieldLength) {
+  std::string shown;
+  Run([&](Dialog& d) {
+    d.SetItemText(kCtlDesignNetName, "");
+    d.FocusItem(kCtlDesignNetName);
+    QWidget* edit = d.Widget()->focusWidget();
+    ASSERT_NE(edit, nullptr);
+    for (int i = 0; i < 100; ++i) {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+      QApplication::sendEvent(edit, &key);
+    }
+    shown = d.GetItemText(kCtlDesignNetName);
+    d.Press(IDOK);
+  });
+  EXPECT_EQ(shown, std::string(78, 'a'));
+  EXPECT_EQ(net.NetName, std::string(78, 'a'));
 }
 
 TEST_F(NetDesignDlgTest, CancelLeavesTheRecord) {
@@ -315,7 +342,7 @@ TEST_F(NetDesignDlgTest, OutputTransferNeedsAValidLayerCount) {
     d.SetItemText(kCtlDesignLayers, "2");
     d.Press(kCtlDesignOutputTrans);  // refused before the Transfer Functions dialog
   });
-  EXPECT_EQ(Texts(), std::vector<std::string>{kLayers});
+  EXPECT_EQ(Texts(), std::vector<std::string>{LayersRefused("2")});
   EXPECT_EQ(ui.Log().size(), 2u);  // the design dialog and the message only
 }
 
@@ -336,7 +363,7 @@ TEST_F(NetDesignDlgTest, ConnectionButtonsOpenTheEditorOfTheirLayerPair) {
       {"10", kCtlDesignOutputCnx, {}, "Connection Editor: From Layer 9 to Layer 10"},
       {"4", kCtlDesignOutputCnx, {}, "Connection Editor: From Layer 3 to Layer 4"},
       // The design is read first: its messages come instead.
-      {"12", kCtlDesignOutputCnx, {kLayers}, ""},
+      {"12", kCtlDesignOutputCnx, {LayersRefused("12")}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layers + CFormat(" layers, button %d", c.button));
@@ -421,7 +448,7 @@ TEST_F(NetDesignDlgTest, ViewNetworkShowsTheDesignAsTyped) {
   EXPECT_EQ(viewLayers, 3);
   EXPECT_EQ(viewUnits, 7);
   EXPECT_EQ(viewPending, 1);
-  EXPECT_EQ(Texts(), std::vector<std::string>{kLayers});
+  EXPECT_EQ(Texts(), std::vector<std::string>{LayersRefused("2")});
   EXPECT_EQ(visibleWindows(), before);  // the design dialog took its view along
   EXPECT_EQ(net.Layers[1].nUnits, 2);   // the view reads the working copy only
 }

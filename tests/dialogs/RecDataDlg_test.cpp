@@ -4,9 +4,6 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include "model/NetFile.h"
@@ -17,6 +14,8 @@
 
 namespace kova {
 namespace {
+
+using test::Refused;
 
 using test::DataPath;
 using test::FileExists;
@@ -122,6 +121,46 @@ TEST_F(RecDataDlgTest, FileButtonsWriteTheRecordAtOnce) {
   EXPECT_EQ(log.at(2).text, "Select Target Data");
 }
 
+// No Targets drops the target file; a new input file takes along a target file that was the old
+// input file, and keeps a separate one. OK then recalls with or without targets accordingly.
+TEST_F(RecDataDlgTest, TargetsAreDroppedOrFollowTheInputNeverSilentlyKept) {
+  const std::string other = dir.File("other.dat"), targets = dir.File("targets.dat");
+  WriteFile(other, "4 5 6\n");
+  WriteFile(targets, "7\n");
+  struct Case {
+    const char* name;
+    std::string storedTargets;
+    int button;  // kCtlRecallInputFile (answered with other.dat) or kCtlRecallNoTargets
+    std::string targName, targLine;
+    int32_t recTargets;
+  } cases[] = {
+      {"no targets", data, kCtlRecallNoTargets, "", "Target File Name:", 0},
+      {"no targets, separate file", targets, kCtlRecallNoTargets, "", "Target File Name:", 0},
+      {"input file's targets follow", data, kCtlRecallInputFile, other,
+       "Target Data File: " + other, 1},
+      {"separate target file kept", targets, kCtlRecallInputFile, targets,
+       "Target Data File: " + targets, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.ClearLog();
+    net.RecallFiles = {data, c.storedTargets, 1, 3};
+    net.RecTargets = 1;
+    if (c.button == kCtlRecallInputFile) ui.AnswerFile(other);
+    std::string line;
+    EXPECT_EQ(Run([&](Dialog& d) {
+                d.Press(c.button);
+                line = d.GetItemText(kCtlRecallTargetName);
+                d.Press(IDOK);
+              }),
+              IDOK);
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(net.RecallFiles.TargName, c.targName);
+    EXPECT_EQ(line, c.targLine);
+    EXPECT_EQ(net.RecTargets, c.recTargets);
+  }
+}
+
 struct OkCase {
   const char* name;
   DataFiles stored;            // RecallFiles before the dialog opens ("@" stands for the data file)
@@ -143,7 +182,12 @@ TEST_P(RecDataOkTest, ChecksInOrder) {
     d.SetItemText(kCtlRecallTargetColumn, c.targCol);
     d.Press(IDOK);
   });
-  EXPECT_EQ(MessageTexts(), c.messages);
+  // A file that is not found is named after the message.
+  std::vector<std::string> messages = c.messages;
+  for (std::string& m : messages)
+    if (m == kInFile || m == kTargFile)
+      m += ": " + real(m == kInFile ? c.stored.PatName : c.stored.TargName);
+  EXPECT_EQ(MessageTexts(), messages);
   for (const auto& m : ui.Messages()) EXPECT_EQ(m.caption, "Recall Data Error");
   if (c.messages.empty()) {
     EXPECT_EQ(result, IDOK);
@@ -166,14 +210,37 @@ INSTANTIATE_TEST_SUITE_P(
                {"none.dat", "gone.dat", 1, 1},
                "0",
                "2",
-               {kInCol, kInFile, kTargFile},
+               {Refused(kInCol, "0"), kInFile, kTargFile},
                0,
                0,
                0},
         OkCase{"MissingInputOnly", {"none.dat", "", 1, 1}, "1", "", {kInFile}, 0, 0, 0},
-        OkCase{"NoDigitsIsColumnZero", {"@", "", 1, 1}, "abc", "", {kInCol}, 0, 0, 0},
-        OkCase{"TargetColumnEmptyNoneStored", {"@", "@", 1, 0}, "1", "", {kTargCol}, 0, 0, 0},
-        OkCase{"TargetColumnZeroNoneStored", {"@", "@", 1, 0}, "1", "0", {kTargCol}, 0, 0, 0},
+        OkCase{"NoDigitsIsRefused", {"@", "", 1, 1}, "abc", "", {Refused(kInCol, "abc")}, 0, 0, 0},
+        OkCase{"ExponentIsRefused", {"@", "", 1, 1}, "1e6", "", {Refused(kInCol, "1e6")}, 0, 0, 0},
+        OkCase{"TargetColumnEmptyNoneStored",
+               {"@", "@", 1, 0},
+               "1",
+               "",
+               {Refused(kTargCol, "")},
+               0,
+               0,
+               0},
+        OkCase{"TargetColumnZeroNoneStored",
+               {"@", "@", 1, 0},
+               "1",
+               "0",
+               {Refused(kTargCol, "0")},
+               0,
+               0,
+               0},
+        OkCase{"TargetColumnNotWholeIsRefused",
+               {"@", "@", 1, 4},
+               " 2 ",
+               "4x",
+               {Refused(kTargCol, "4x")},
+               0,
+               0,
+               0},
         OkCase{"TargetColumnZeroKeepsStored", {"@", "@", 1, 4}, "2", "0", {}, 2, 4, 1},
         OkCase{"TargetsTaken", {"@", "@", 1, 1}, "2", "5", {}, 2, 5, 1},
         OkCase{"NoTargetFileIgnoresItsColumn", {"@", "", 1, 0}, "1", "0", {}, 1, 0, 0},
@@ -226,15 +293,15 @@ TEST_F(RecDataDlgTest, LoadVeltabInfo) {
 
 TEST_F(RecDataDlgTest, VeltabStartsTheCompanionProgramWhenExecutable) {
   const std::string marker = dir.File("started");
-  WriteFile(ThisProgram().CompanionPath, "#!/bin/sh\ntouch '" + marker + "'\n");
+  WriteFile(ThisProgram().CompanionPath, "#!/bin/sh\necho started >> '" + marker + "'\n");
   Run([](Dialog& d) { d.Press(kCtlRecallCompanion); });  // not executable yet: nothing happens
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(FileExists(marker));
   ::chmod(ThisProgram().CompanionPath.c_str(), 0755);
   Run([](Dialog& d) { d.Press(kCtlRecallCompanion); });
-  for (int i = 0; i < 200 && !FileExists(marker); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_TRUE(FileExists(marker));
+  // The program runs on its own, after Press returned: wait for its line. One line in all: the
+  // first Press started nothing.
+  EXPECT_TRUE(test::WaitUntil([&] { return test::ReadFile(marker).ends_with('\n'); }));
+  EXPECT_EQ(test::ReadFile(marker), "started\n");
   EXPECT_TRUE(ui.Messages().empty());
 }
 

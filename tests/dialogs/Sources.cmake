@@ -6,6 +6,7 @@ set(KOVA_TESTS_DIALOGS
   NetConnectDlg_test.cpp
   NetDesignDlg_test.cpp
   NetViewDlg_test.cpp
+  ProgressDlg_test.cpp
   RecDataDlg_test.cpp
   StatusDlg_test.cpp
   TrnDataDlg_test.cpp

@@ -19,6 +19,8 @@
 namespace kova {
 namespace {
 
+using test::Refused;
+
 using test::FileExists;
 using test::ScratchDir;
 using test::WriteFile;
@@ -158,7 +160,7 @@ TEST_F(TrnDataDlgTest, OkChecksInOrderAndStoresWhatIsValid) {
        {{kCtlDataTestCases, "-1"}, {kCtlDataInputColumn, "0"}, {kCtlDataTargetColumn, ""}},
        {kCtlDataInputFile, kCtlDataTargetFile, kCtlDataNone},
        {gone, dir.File("also-gone.dat")},
-       {kTestCases, kInCol, kTargCol, kInFile, kTargFile},
+       {kTestCases, Refused(kInCol, "0"), Refused(kTargCol, ""), kInFile, kTargFile},
        false,
        [](NetRecord& n) {
          n.testPats = 0;
@@ -200,7 +202,11 @@ TEST_F(TrnDataDlgTest, OkChecksInOrderAndStoresWhatIsValid) {
       closed = d.IsClosed();
     });
     for (const auto& m : ui.Messages()) EXPECT_EQ(m.caption, "Training Data Error");
-    EXPECT_EQ(Texts(), c.messages);
+    // A file that is not found is named after the message (input file first, then target).
+    std::vector<std::string> messages = c.messages;
+    for (std::string& m : messages)
+      if (m == kInFile || m == kTargFile) m += ": " + c.files[m == kInFile ? 0 : 1];
+    EXPECT_EQ(Texts(), messages);
     EXPECT_EQ(closed, c.closes);
     NetRecord expected = StartRecord();
     c.expect(expected);
@@ -262,7 +268,7 @@ TEST_F(TrnDataDlgTest, LoadVeltabInfoSetsBothFilesOnce) {
   EXPECT_EQ(shown[kCtlDataTargetColumn], "0");
   EXPECT_EQ(shown[kCtlDataInputName], "Input Node Data File: " + from);
   EXPECT_EQ(shown[kCtlDataTargetName], "Target Data File: " + from);
-  EXPECT_EQ(Texts(), std::vector<std::string>{kTargCol});
+  EXPECT_EQ(Texts(), std::vector<std::string>{Refused(kTargCol, "0")});
   EXPECT_EQ(net.TrainFiles.PatName, from);
   EXPECT_EQ(net.TrainFiles.TargName, from);
 

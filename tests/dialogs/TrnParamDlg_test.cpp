@@ -11,9 +11,12 @@
 #include "model/CFormat.h"
 #include "resources/Ids.h"
 #include "support/ScriptedInteraction.h"
+#include "support/TestSupport.h"
 
 namespace kova {
 namespace {
+
+using test::Refused;
 
 // The training controls of a record in one line.
 std::string ParamsOf(const NetRecord& n) {
@@ -104,11 +107,13 @@ TEST_F(TrnParamDlgTest, OkChecksEveryRowInOrder) {
         {kCtlParamLrcStart, "0"},
         {kCtlParamMaxIterations, ""},
         {kCtlParamTolerance, "-0.5"}},
-       {"Dora-Zodu coefficient range is 0. to 3.", "Momentum factor range is 0. to 1.",
-        "Learn rate maximum range is >0. to 1.", "Learn rate minimum range is >0. to 1.",
-        "Learn rate range is >0. to 1.", "Screen update rate out of range; set to 1",
-        "AutoSave rate out of range; feature disabled", "Learn rate control out of range (>0)",
-        "Maximum iterations out of range (>0)"},
+       {"Dora-Zodu coefficient range is 0. to 3.",
+        Refused("Invalid number of patterns per weight update", "-5", 0),
+        "Momentum factor range is 0. to 1.", "Learn rate maximum range is >0. to 1.",
+        "Learn rate minimum range is >0. to 1.", "Learn rate range is >0. to 1.",
+        "Screen update rate out of range; set to 1", "AutoSave rate out of range; feature disabled",
+        Refused("Learn rate control out of range (>0)", "0"),
+        Refused("Maximum iterations out of range (>0)", "")},
        false,
        [](NetRecord& n) {
          n.ScreenRate = 1;
@@ -126,7 +131,7 @@ TEST_F(TrnParamDlgTest, OkChecksEveryRowInOrder) {
        }},
       {"a valid row is stored before a later one fails",
        {{kCtlParamMomentum, "0.25"}, {kCtlParamMaxIterations, "0"}, {kCtlParamTolerance, "0.1"}},
-       {"Maximum iterations out of range (>0)"},
+       {Refused("Maximum iterations out of range (>0)", "0")},
        false,
        [](NetRecord& n) {
          n.Alpha = 0.25f;
@@ -139,18 +144,17 @@ TEST_F(TrnParamDlgTest, OkChecksEveryRowInOrder) {
        {},
        true,
        [](NetRecord& n) { n.Eta = 0.5f; }},
-      {"numbers read like atof and atoi",
+      {"floats read like atof, integers only whole",
        {{kCtlParamLearnRate, "0.2abc"},
         {kCtlParamEtaMax, "5e-1"},
         {kCtlParamSaveRate, "12.9"},
         {kCtlParamTolerance, "1e39"},
         {kCtlParamMomentum, "nan"}},
-       {"Momentum factor range is 0. to 1."},
+       {"Momentum factor range is 0. to 1.", Refused("Invalid AutoSave rate", "12.9", 0)},
        false,
        [](NetRecord& n) {
          n.Eta = 0.2f;
          n.EtaMax = 0.5f;
-         n.SaveRate = 12;
          n.Tolerance = 0;  // beyond float: the monitor off, never an infinite tolerance
        }},
   };
@@ -194,6 +198,35 @@ TEST_F(TrnParamDlgTest, CancelLeavesTheRecord) {
             IDCANCEL);
   EXPECT_EQ(ParamsOf(net), before);
   EXPECT_TRUE(ui.Messages().empty());
+}
+
+// Max Iterations as typed: a whole number from 1, or refused with the text and the range (the
+// run never ends after one iteration because "1e6" read as 1).
+TEST_F(TrnParamDlgTest, MaxIterationsTakesOnlyAWholeNumber) {
+  const struct {
+    const char* text;
+    int32_t stored;  // 0: refused, the dialog stays open
+  } cases[] = {{"1e6", 0}, {"99999999999", 0}, {"-0", 0}, {" 12 ", 12}, {"12abc", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    net = NetRecord();
+    const int32_t before = net.MaxIterations;
+    ui.ClearLog();
+    bool closed = false;
+    Run([&](Dialog& d) {
+      d.SetItemText(kCtlParamMaxIterations, c.text);
+      d.Press(IDOK);
+      closed = d.IsClosed();
+    });
+    EXPECT_EQ(closed, c.stored != 0);
+    EXPECT_EQ(net.MaxIterations, c.stored ? c.stored : before);
+    if (c.stored) {
+      EXPECT_TRUE(ui.Messages().empty());
+    } else {
+      ASSERT_EQ(ui.Messages().size(), 1u);
+      EXPECT_EQ(ui.Messages()[0].text, Refused("Maximum iterations out of range (>0)", c.text));
+    }
+  }
 }
 
 }  // namespace

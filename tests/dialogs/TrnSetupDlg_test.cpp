@@ -174,14 +174,77 @@ TEST_F(TrnSetupDlgTest, ButtonsOpenTheDesignDataAndParameterDialogsOnTheRecord) 
     d.Press(kCtlSetupNetworkDesign);
     d.Press(kCtlSetupTrainingData);
     d.Press(kCtlSetupTrainingParams);
+    ui.AnswerMessage(IDYES);
     d.Press(IDCANCEL);
   });
   std::vector<std::string> shown;
   for (const auto& s : ui.Log()) shown.push_back(s.kind + " " + s.caption);
-  EXPECT_EQ(shown, (std::vector<std::string>{"dialog TSETUP_DLG", "dialog NDESIGN_DLG",
-                                             "dialog TDATA_DLG", "dialog TPARAM_DLG"}));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"dialog TSETUP_DLG", "dialog NDESIGN_DLG", "dialog TDATA_DLG",
+                                      "dialog TPARAM_DLG", "message Training Setup"}));
   EXPECT_EQ(net.Layers[0].nUnits, 6);
   EXPECT_EQ(net.MaxIterations, 321);
+}
+
+// Cancel after changes made in a sub-dialog asks first: No keeps the dialog open, Yes closes it
+// cancelled. Sub-dialogs closed without a change, or a setup just saved, close at once.
+TEST_F(TrnSetupDlgTest, CancelAfterChangesAsksToDiscardThem) {
+  net.FileName = dir.File("untitled.ne_");
+  const auto params = [this](const char* maxIterations) {
+    ui.AnswerDialog([maxIterations](Dialog& p) {
+      p.SetItemText(kCtlParamMaxIterations, maxIterations);
+      p.Press(IDOK);
+    });
+  };
+  EXPECT_EQ(Run(nullptr,
+                [&](Dialog& d) {
+                  params("321");
+                  d.Press(kCtlSetupTrainingParams);
+                  ui.AnswerMessage(IDNO);
+                  d.Press(IDCANCEL);  // No: the dialog stays open
+                  ui.AnswerMessage(IDYES);
+                  d.Press(IDCANCEL);
+                }),
+            IDCANCEL);
+  ASSERT_EQ(ui.Messages().size(), 2u);
+  for (const auto& m : ui.Messages()) {
+    EXPECT_EQ(m.text, "Discard the changes to the network setup?");
+    EXPECT_EQ(m.caption, "Training Setup");
+    EXPECT_EQ(m.icon, Icon::Question);
+    EXPECT_EQ(m.buttons, Buttons::YesNo);
+  }
+  EXPECT_EQ(runFlag, 0);
+
+  // No keeps every change: OK then runs the changed setup.
+  ui.ClearLog();
+  EXPECT_EQ(Run(nullptr,
+                [&](Dialog& d) {
+                  params("555");
+                  d.Press(kCtlSetupTrainingParams);
+                  ui.AnswerMessage(IDNO);
+                  d.Press(IDCANCEL);
+                  d.Press(IDOK);
+                }),
+            IDOK);
+  EXPECT_EQ(net.MaxIterations, 555);
+  EXPECT_EQ(runFlag, 1);
+
+  // Unchanged values, or changes just saved: no question.
+  for (bool save : {false, true}) {
+    ui.ClearLog();
+    EXPECT_EQ(Run(nullptr,
+                  [&](Dialog& d) {
+                    params(save ? "777" : "10000");
+                    d.Press(kCtlSetupTrainingParams);
+                    if (save) {
+                      ui.AnswerFile(dir.File("saved.net"));
+                      d.Press(kCtlSetupSaveSetup);
+                    }
+                    d.Press(IDCANCEL);
+                  }),
+              IDCANCEL);
+    EXPECT_TRUE(ui.Messages().empty()) << save;
+  }
 }
 
 }  // namespace

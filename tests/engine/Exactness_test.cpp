@@ -23,6 +23,7 @@
 #include "engine/Transfer.h"
 #include "engine/Workers.h"
 #include "model/Paths.h"
+#include "support/TestNet.h"
 
 namespace kova {
 namespace {
@@ -42,18 +43,12 @@ struct NetSpec {
 // Builds a loaded network in memory: inputs and targets in the scaling band, weights uniform
 // in [-range, range], every fifth record left out of the training order.
 void MakeNet(NetRecord& net, const NetSpec& s, uint32_t seed, float range = 1.0f) {
-  net.nLayers = int32_t(s.Units.size());
-  for (int i = 0; i < net.nLayers; ++i) {
-    net.Layers[i].nUnits = s.Units[i];
-    net.Layers[i].TransFunc = i == 0 ? kSigmoid : s.Codes[size_t(i - 1) % s.Codes.size()];
-  }
-  net.nPats = s.nPats;
   std::vector<int32_t> order;
   for (int32_t r = 0; r < s.nPats; ++r)
     if (r % 5 != 4 || s.nPats < 5) order.push_back(r);
-  net.trainPats = int32_t(order.size());
-  net.testPats = net.nPats - net.trainPats;
-  ASSERT_EQ(AllocateStorage(net), 1);
+  test::SizeNet(net, s.Units, s.nPats, s.nPats - int32_t(order.size()));
+  for (int i = 1; i < net.nLayers; ++i)
+    net.Layers[i].TransFunc = s.Codes[size_t(i - 1) % s.Codes.size()];
   net.TrainIdx = order;
   net.WeightRate = s.WeightRate;
   net.Eta = s.Eta;

@@ -171,10 +171,29 @@ TEST_F(LoadSequenceTest, FatalFailuresLeaveNoStorage) {
     net_.Layers[0].nUnits = c.inputs;
     std::string message = c.message;
     if (c.data.empty()) message += net_.TrainFiles.PatName;
+    if (c.steps == 6)
+      message +=
+          " (" + net_.TrainFiles.PatName + ": the record has 1 fields, columns 1 to 3 are read)";
     EXPECT_EQ(Load(net_, host_), 0) << c.message;
     EXPECT_EQ(host_.events, Steps(c.steps, {message, "close"}));
     EXPECT_TRUE(NoStorage()) << c.message;
   }
+}
+
+// The data files' warnings are messages of the load, which goes on: the measuring pass's after
+// the first step, the reading pass's after the last.
+TEST_F(LoadSequenceTest, DataWarningsAreShownAndTheLoadGoesOn) {
+  Prepare(kTemplateSections, 0, "x y z\n1 2 3\n4 5 6 7\n8 9 10");
+  const std::string file = net_.TrainFiles.PatName;
+  ASSERT_EQ(Load(net_, host_), 1);
+  EXPECT_EQ(net_.nPats, 2);
+  std::vector<std::string> expected = {
+      "status: Determining Storage Requirements",
+      "[Kova Data] " + file + ": the last line has no line feed and is not read"};
+  for (size_t i = 1; i < kAllSteps.size(); ++i) expected.push_back(kAllSteps[i]);
+  expected.push_back("[Kova Data] " + file + ": record 2 has 4 fields where record 1 has 3");
+  expected.push_back("close");
+  EXPECT_EQ(host_.events, expected);
 }
 
 TEST_F(LoadSequenceTest, SavedNetworkLoadsEverySectionFromItsFile) {

@@ -8,20 +8,14 @@
 #include <cmath>
 #include <vector>
 
+#include "support/TestNet.h"
+
 namespace kova {
 namespace {
 
 // A 1-1-2 sigmoid network on nPats records; the outputs are set by hand or by ForwardEval.
 void BuildNet(NetRecord& net, int32_t nPats, int32_t testPats) {
-  net.nLayers = 3;
-  const int32_t units[] = {1, 1, 2};
-  for (int i = 0; i < 3; ++i) net.Layers[i].nUnits = units[i];
-  net.nPats = nPats;
-  net.testPats = testPats;
-  net.trainPats = nPats - testPats;
-  ASSERT_EQ(AllocateStorage(net), 1);
-  for (int32_t p = 0; p < net.trainPats; ++p) net.TrainIdx[p] = p;
-  for (int32_t p = 0; p < testPats; ++p) net.TestIdx[p] = net.trainPats + p;
+  test::SizeNet(net, {1, 1, 2}, nPats, testPats);
   net.OutMin[0] = 0;
   net.OutMax[0] = 1;
   net.targ_norm = 0;

@@ -63,7 +63,7 @@ class ParamCommandsTest : public ::testing::Test {
   RunState run_;
 };
 
-// A text without a number ("") reads as 0.
+// A float text without a number ("") reads as 0; an integer field takes only a whole number.
 TEST_F(ParamCommandsTest, Ranges) {
   const Entry cases[] = {
       {ParamId::LearnRate, "1.5", false, 0.25},
@@ -91,12 +91,17 @@ TEST_F(ParamCommandsTest, Ranges) {
       {ParamId::Tolerance, "3e38", true, 3e38f},
       {ParamId::Tolerance, "1e-400", true, 0.0},
       {ParamId::DoraZodu, "inf", false, 1.5},
-      {ParamId::WeightRate, "", true, 0.0},
+      // Integer fields take a whole number in range, nothing else.
+      {ParamId::WeightRate, "", false, 4},
       {ParamId::WeightRate, "-1", false, 4},
-      {ParamId::MaxIterations, "", true, 0.0},
+      {ParamId::MaxIterations, "", false, 1000},
       {ParamId::MaxIterations, " +250", true, 250},
-      {ParamId::MaxIterations, "12abc", true, 12},
-      {ParamId::MaxIterations, "99999999999", true, INT_MAX},
+      {ParamId::MaxIterations, "12abc", false, 1000},
+      {ParamId::MaxIterations, "1e6", false, 1000},
+      {ParamId::MaxIterations, "99999999999", false, 1000},
+      {ParamId::MaxIterations, "-0", true, 0},
+      {ParamId::MaxIterations, " 12 ", true, 12},
+      {ParamId::MaxIterations, "2147483647", true, INT_MAX},
       {ParamId::SaveRate, "0", true, 0.0},
       {ParamId::SaveRate, "-5", false, 50},
       {ParamId::ScreenRate, "0", false, 5},

@@ -21,6 +21,7 @@
 #include "model/AutoSave.h"
 #include "model/NetFile.h"
 #include "model/Paths.h"
+#include "support/TestNet.h"
 #include "support/TestSupport.h"
 
 namespace kova {
@@ -69,21 +70,13 @@ class ScriptHost : public TrainingHost {
 // A 2-3-1 sigmoid network on nPats records, the last testPats of them held out, with fixed
 // varied inputs, targets and weights.
 void BuildNet(NetRecord& net, int32_t nPats, int32_t testPats) {
-  net.nLayers = 3;
   const int32_t units[] = {2, 3, 1};
-  for (int i = 0; i < 3; ++i) {
-    net.Layers[i].nUnits = units[i];
+  for (int i = 0; i < 3; ++i)
     net.Layers[i].LayerType = i == 0 ? kInputLayer : i == 2 ? kOutputLayer : kHiddenLayer;
-    net.Layers[i].TransFunc = kSigmoid;
-  }
-  net.nPats = nPats;
-  net.testPats = testPats;
-  net.trainPats = nPats - testPats;
   net.RunMode = kTrainingMode;
   net.RecTargets = 1;
-  ASSERT_EQ(AllocateStorage(net), 1);
-  for (int32_t p = 0; p < net.trainPats; ++p) net.TrainIdx[p] = p;
-  for (int32_t p = 0; p < testPats; ++p) net.TestIdx[p] = net.trainPats + p;
+  test::SizeNet(net, {2, 3, 1}, nPats, testPats);
+  test::ConnectAll(net);
   for (int32_t r = 0; r < nPats; ++r) {
     net.Layers[0].Out[r][0] = 0.15f + 0.07f * float(r % 10);
     net.Layers[0].Out[r][1] = 0.85f - 0.05f * float((r * 3) % 11);
@@ -91,10 +84,8 @@ void BuildNet(NetRecord& net, int32_t nPats, int32_t testPats) {
   }
   for (int i = 1; i < 3; ++i)
     for (int32_t j = 0; j < units[i]; ++j)
-      for (int32_t k = 0; k <= units[i - 1]; ++k) {
+      for (int32_t k = 0; k <= units[i - 1]; ++k)
         net.Layers[i].W[j][k] = 0.1f * float((j * 5 + k * 3 + i) % 7) - 0.3f;
-        net.Layers[i].Mask[j][k] = 1.0f;
-      }
   net.OutMin[0] = 0;
   net.OutMax[0] = 1;
   net.Eta = 0.2f;

@@ -16,6 +16,7 @@
 #include "model/CFormat.h"
 #include "model/KovaRandom.h"
 #include "model/Paths.h"
+#include "support/TestNet.h"
 #include "support/TestSupport.h"
 
 namespace kova {
@@ -35,12 +36,8 @@ std::string Header(const std::string& units) {
 
 // A record of the given node counts with its storage allocated (nPats records).
 void MakeNet(NetRecord& net, std::vector<int32_t> units, int32_t nPats = 1) {
-  net.nLayers = int32_t(units.size());
-  for (size_t i = 0; i < units.size(); ++i) net.Layers[i].nUnits = units[i];
   net.RunMode = kTrainingMode;
-  net.nPats = net.trainPats = nPats;
-  net.testPats = 0;
-  ASSERT_EQ(AllocateStorage(net), 1);
+  test::SizeNet(net, units, nPats);
 }
 
 // The weights the generator gives after seeding with seed, layer by layer, node by node, bias

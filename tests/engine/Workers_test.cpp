@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/TestSupport.h"
 
 namespace kova {
 namespace {
@@ -88,7 +89,12 @@ TEST(Workers, IdleWorkersSleep) {
   auto piece = [&](int32_t k, int32_t) { sum += k; };
   workers::RunPieces(4, piece);
   ASSERT_EQ(sum.load(), 6);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Workers spin a little before they sleep: wait until none is running (a worker that spins
+  // on never lets this happen, and the checks below then fail).
+  test::WaitUntil([] {
+    const std::vector<char> states = OtherThreadStates();
+    return std::count(states.begin(), states.end(), 'R') == 0;
+  });
   const std::vector<char> states = OtherThreadStates();
   EXPECT_GE(states.size(), 3u);
   for (char s : states) EXPECT_NE(s, 'R') << "a worker spins while there is no work";

@@ -15,7 +15,7 @@
 #include "engine/ForwardPass.h"
 #include "engine/Kernels.h"
 #include "engine/Workers.h"
-#include "graph/NetFixture.h"
+#include "support/TestNet.h"
 
 namespace kova {
 namespace {
@@ -69,6 +69,34 @@ TEST(HiddenNodeStrengths, ShareOfEachLayersVarianceLeavingStoredOutputs) {
   EXPECT_EQ(strengths[1], (std::vector<float>{100}));   // a one-node layer: one figure
   EXPECT_EQ(strengths[2], (std::vector<float>{0, 0}));  // no node varies
   EXPECT_EQ(StoredOutputs(net), before);
+}
+
+// The hidden node analyzer's progress over its two passes, and the same figures with it; each
+// analysis asked to stop returns kAnalysisCancelled.
+TEST(HiddenNodeStrengths, ProgressOverBothPassesAndCancel) {
+  NetRecord net;
+  SizeNet(net, {2, 3, 1}, 100);
+  std::vector<std::vector<float>> plain, shown;
+  ASSERT_EQ(HiddenNodeStrengths(net, plain), 1);
+  std::vector<int> progress;
+  ASSERT_EQ(HiddenNodeStrengths(net, shown, [&](int k) { progress.push_back(k); }), 1);
+  EXPECT_EQ(shown, plain);
+  std::vector<int> expected;
+  for (int k = 0; k <= 100; k += 5) expected.push_back(k);
+  EXPECT_EQ(progress, expected);
+  EXPECT_EQ(HiddenNodeProgressText(50), "Hidden Nodes Processed 50%");
+
+  int asked = 0;
+  const CancelFn stopAtThird = [&] { return ++asked >= 3; };
+  std::vector<std::vector<float>> untouched{{1.0f}};
+  EXPECT_EQ(HiddenNodeStrengths(net, untouched, {}, stopAtThird), kAnalysisCancelled);
+  EXPECT_EQ(untouched, (std::vector<std::vector<float>>{{1.0f}}));
+  InputContributionTable table;  // one round of records: asked once, before it
+  EXPECT_EQ(InterrogateInputs(net, table, {}, [] { return true; }), kAnalysisCancelled);
+  EXPECT_TRUE(table.Share.empty());
+  asked = 0;
+  std::vector<float> block;
+  EXPECT_EQ(SampleContourGrid(net, 1, 2, 1, block, {}, stopAtThird), kAnalysisCancelled);
 }
 
 // h1 = [x1 > 0.1], h2 = [x2 > 0.5], h3 = [x3 > 0.5]; output 1 = h1, output 2 = h2 or h3.

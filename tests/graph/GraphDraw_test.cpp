@@ -61,15 +61,25 @@ TEST(PaintGraph, FrameAndPlotAreaFollowTheFontAndTheLabelWidth) {
   EXPECT_EQ(g.CharHeight, 16);
   EXPECT_EQ(g.CharWidth, 8);
   EXPECT_EQ(g.FrameRect, (GraphRect{0, 0, 640, 480}));
-  // y labels "%5.2f": 5 characters + 3 to the left; 4 characters right, 2 lines above, 4 below
+  // y labels "%5.2f": 5 characters + 3 to the left, and a line and a character for the turned
+  // y title; 4 characters right, 2 lines above, 4 below
   EXPECT_EQ(g.YFormat, "%5.2f");
-  EXPECT_EQ(g.PlotRect, (GraphRect{64, 32, 608, 416}));
+  EXPECT_EQ(g.PlotRect, (GraphRect{64 + 24, 32, 608, 416}));
+  EXPECT_EQ(g.LineUnit, 1);
   const auto& calls = dc.Calls();
-  ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(calls[2], "SelectBrush c0c0c0");  // light grey frame on screen
-  EXPECT_EQ(calls[3], "DrawRectangle 0 0 640 480");
-  EXPECT_NE(IndexOf(calls, "SelectPen 000000 3 Solid"), calls.size());
-  EXPECT_NE(IndexOf(calls, "DrawRectangle 64 32 544 384"), calls.size());
+  ASSERT_GE(calls.size(), 5u);
+  EXPECT_EQ(calls[0], "SelectFont 12px");     // 480 / 38
+  EXPECT_EQ(calls[3], "SelectBrush c0c0c0");  // light grey frame on screen
+  EXPECT_EQ(calls[4], "DrawRectangle 0 0 640 480");
+  // a white plotting area in a black outline of one pixel
+  EXPECT_NE(IndexOf(calls, "FillRect 88 32 520 384 ffffff"), calls.size());
+  const size_t frame = IndexOf(calls, "DrawRectangle 88 32 520 384");
+  ASSERT_LT(frame, calls.size());
+  EXPECT_EQ(calls[frame - 2], "SelectPen 000000 1 Solid");
+  EXPECT_EQ(calls[frame - 1], "SelectBrush hollow");
+  // the screen shows no heading: the title is the window's caption
+  EXPECT_EQ(IndexOf(dc.Named("TextOut"), "TextOut 320 8 Centre Top Scatter"),
+            dc.Named("TextOut").size());
 }
 
 TEST(PaintGraph, GridTicksLabelsAndTitles) {
@@ -82,13 +92,15 @@ TEST(PaintGraph, GridTicksLabelsAndTitles) {
   ASSERT_EQ(g.XSubdiv, 4);
   const GraphRect r = g.PlotRect;
   const auto& calls = dc.Calls();
-  // Labelled ticks get a dotted grid line; every minor tick a tick mark at x - 1.
+  // Labelled ticks get a thin light grey grid line; every minor tick a tick mark.
   const int x4 = r.left + (r.Width() * 4) / 20;
   EXPECT_EQ(calls[IndexOf(calls, Line("MoveTo %d %d", x4, r.top, 0, 0)) - 1],
-            "SelectPen 000000 1 Dot");
+            "SelectPen dadada 1 Solid");
+  EXPECT_NE(IndexOf(calls, Line("LineTo %d %d", x4, r.bottom, 0, 0)), calls.size());
   const int x1 = r.left + r.Width() / 20;
-  EXPECT_NE(IndexOf(calls, Line("MoveTo %d %d", x1 - 1, r.bottom, 0, 0)), calls.size());
-  EXPECT_EQ(IndexOf(calls, Line("MoveTo %d %d", x1, r.top, 0, 0)), calls.size());
+  EXPECT_NE(IndexOf(calls, Line("MoveTo %d %d", x1, r.bottom, 0, 0)), calls.size());
+  EXPECT_NE(IndexOf(calls, Line("LineTo %d %d", x1, r.bottom - 8, 0, 0)), calls.size());
+  EXPECT_EQ(IndexOf(calls, Line("LineTo %d %d", x1, r.bottom, 0, 0)), calls.size());
   const auto text = dc.Named("TextOut");
   EXPECT_NE(IndexOf(text, Line("TextOut %d %d Centre Top 0.00", r.left, r.bottom + 8, 0, 0)),
             text.size());
@@ -101,10 +113,68 @@ TEST(PaintGraph, GridTicksLabelsAndTitles) {
   EXPECT_NE(IndexOf(text, Line("TextOut %d %d Centre Top Training Targets", (r.left + r.right) / 2,
                                r.bottom + 40, 0, 0)),
             text.size());
-  // "Outputs" stands vertically in a column one character in, centred on the plot's middle
+  // "Outputs" is one line turned to read upwards, its top a character in from the left edge,
+  // centred on the plot's middle
   const int mid = (r.top + r.bottom) / 2;
-  EXPECT_NE(IndexOf(text, Line("TextOut 12 %d Centre Top O", mid - 3 * 16, 0, 0, 0)), text.size());
-  EXPECT_NE(IndexOf(text, Line("TextOut 12 %d Centre Top s", mid + 3 * 16, 0, 0, 0)), text.size());
+  EXPECT_EQ(dc.Named("TextUp"),
+            (std::vector<std::string>{Line("TextUp 8 %d Centre Top Outputs", mid, 0, 0, 0)}));
+}
+
+// Names in place of the x labels: centred under their ticks while they fit side by side, turned
+// to read upwards (their ends at the axis) when they would overlap, the x title below them.
+TEST(PaintGraph, NamedXTicksTurnWhenTheyWouldOverlap) {
+  for (const bool longNames : {false, true}) {
+    GraphState g;
+    CURVE_DEF& c = g.Curves;
+    c.nCurves = 1;
+    SetCurve(c, 0, {1, 2, 3}, {10, 30, 20});
+    c.Marker[0] = kSquare;
+    c.XTitle = "Input Node";
+    c.FixedXMin = 0, c.FixedXMax = 4;
+    c.XNames = longNames ? std::vector<std::string>{"a rather long input name", "b", "c"}
+                         : std::vector<std::string>{"x", "y", "z"};
+    RecordingDC dc({640, 480});
+    ASSERT_EQ(PaintGraph(g, dc), PaintResult::Drawn);
+    const GraphRect r = g.PlotRect;
+    const auto text = dc.Named("TextOut");
+    const auto up = dc.Named("TextUp");
+    for (int k = 1; k <= 3; ++k) {
+      const int x = ValueToX(g, float(k));
+      const std::string& name = c.XNames[size_t(k - 1)];
+      if (longNames)
+        EXPECT_NE(IndexOf(up, Line("TextUp %d %d Right Top ", x - 8, r.bottom + 8, 0, 0) + name),
+                  up.size())
+            << name;
+      else
+        EXPECT_NE(IndexOf(text, Line("TextOut %d %d Centre Top ", x, r.bottom + 8, 0, 0) + name),
+                  text.size())
+            << name;
+    }
+    // No numeric x labels; the turned names push the plotting area up and the title down.
+    EXPECT_EQ(IndexOf(text, Line("TextOut %d %d Centre Top 0", r.left, r.bottom + 8, 0, 0)),
+              text.size());
+    const int depth = longNames ? 24 * 8 - 16 : 0;
+    EXPECT_EQ(r.bottom, 480 - 64 - depth);
+    EXPECT_NE(IndexOf(text, Line("TextOut %d %d Centre Top Input Node", (r.left + r.right) / 2,
+                                 r.bottom + 40 + depth, 0, 0)),
+              text.size());
+  }
+}
+
+// A picture on screen is headed by the title as the printed page is; the plotting area moves
+// down by the heading's line and half a line.
+TEST(PaintGraph, PicturesAreHeadedByTheTitle) {
+  GraphState g = Scatter();
+  g.Picture = 1;
+  RecordingDC dc({640, 480});
+  PaintGraph(g, dc);
+  const auto& calls = dc.Calls();
+  const size_t heading = IndexOf(calls, "TextOut 320 8 Centre Top Scatter");
+  ASSERT_LT(heading, calls.size());
+  EXPECT_EQ(calls[heading - 1], "SelectFont 14px Bold");
+  EXPECT_LT(IndexOf(calls, "DrawRectangle 0 0 640 480"), heading);  // on the frame's panel
+  EXPECT_EQ(g.FrameRect, (GraphRect{0, 0, 640, 480}));
+  EXPECT_EQ(g.PlotRect.top, 32 + 18 + 8);  // 14 px lines are 18 pixels on this device
 }
 
 TEST(PaintGraph, YLabelColumnOnlyMovesLeft) {
@@ -139,7 +209,7 @@ TEST(DrawCurves, LastCurveFirstInsideAClipThatIsRestored) {
   RecordingDC dc({640, 480});
   PaintGraph(g, dc);
   const auto& calls = dc.Calls();
-  const size_t clip = IndexOf(calls, "IntersectClip 64 32 544 384");
+  const size_t clip = IndexOf(calls, "IntersectClip 88 32 520 384");
   ASSERT_LT(clip, calls.size());
   const size_t diagonal = IndexOf(calls, "SelectPen ff0000 2 Solid");
   const size_t markers = IndexOf(calls, "SelectPen 0000ff 1 Solid");
@@ -205,35 +275,44 @@ TEST(DrawCurves, OnThePrinterCurvesAreBlackOnWhite) {
   RecordingDC dc({2000, 1500}, true);
   PaintGraph(g, dc);
   const auto& calls = dc.Calls();
-  EXPECT_EQ(g.FrameRect, (GraphRect{24, 80, 2000 - 24, 1500 - 48}));
-  EXPECT_EQ(dc.Named("TextOut")[0],
-            Line("TextOut %d 32 Left Top Scatter", (1976 - 24 - 56) / 2, 0, 0, 0));
+  // Text of 1500 / 38 = 39 pixels: lines 52 high, characters 26 wide, pens 3 pixels a unit.
+  EXPECT_EQ(g.CharHeight, 52);
+  EXPECT_EQ(g.LineUnit, 3);
+  EXPECT_EQ(g.FrameRect, (GraphRect{78, 260, 2000 - 78, 1500 - 156}));
+  // The heading: bold, a fifth larger, centred above the frame two lines down.
+  const size_t heading = IndexOf(calls, "TextOut 1000 104 Centre Top Scatter");
+  ASSERT_LT(heading, calls.size());
+  EXPECT_EQ(calls[heading - 1], "SelectFont 46px Bold");
+  EXPECT_EQ(calls[heading + 1], "SelectFont 39px");
   EXPECT_NE(IndexOf(calls, "SelectBrush ffffff"), calls.size());
   EXPECT_EQ(IndexOf(calls, "SelectBrush c0c0c0"), calls.size());
   const size_t fill = IndexOf(calls, "SelectBrush 0000ff");  // filled with the curve colour
-  EXPECT_NE(IndexOf(calls, "SelectPen 000000 2 Dot"), calls.size());
+  EXPECT_NE(IndexOf(calls, "SelectPen 000000 6 Dot"), calls.size());
   ASSERT_LT(fill, calls.size());
-  EXPECT_EQ(calls[fill - 1], "SelectPen 000000 1 Solid");
+  EXPECT_EQ(calls[fill - 1], "SelectPen 000000 3 Solid");
   EXPECT_NE(IndexOf(calls, "SetTextColour 000000"), calls.size());
   EXPECT_EQ(IndexOf(calls, "SetTextColour 0000ff"), calls.size());
 
   GraphState solid = Scatter();
   RecordingDC dc2({2000, 1500}, true);
   PaintGraph(solid, dc2);
-  EXPECT_NE(IndexOf(dc2.Calls(), "SelectPen 000000 2 Solid"), dc2.Calls().size());
+  EXPECT_NE(IndexOf(dc2.Calls(), "SelectPen 000000 6 Solid"), dc2.Calls().size());
 }
 
 TEST(DrawCurveLegend, BoxRowsSampleLinesAndMarkers) {
   GraphState g = Scatter();
   RecordingDC dc({640, 480});
   PaintGraph(g, dc);
-  // 17 characters + 13; two rows: (3 x 2 + 1) x 16 / 2 high; at right - width x 10 / 7
+  // 17 characters + 13; two rows: (3 x 2 + 1) x 16 / 2 high; in the top right corner, which
+  // hides no point, a character in from both edges.
   const GraphRect r = g.LegendRect;
-  EXPECT_EQ(r, (GraphRect{608 - 342, 32 + 64, 608 - 342 + 240, 96 + 56}));
+  EXPECT_EQ(r, (GraphRect{608 - 8 - 240, 32 + 8, 608 - 8, 40 + 56}));
   const auto& calls = dc.Calls();
-  const size_t box = IndexOf(calls, Line("DrawRectangle %d %d %d %d", r.left, r.top, 240, 56));
+  size_t box = IndexOf(calls, Line("DrawRectangle %d %d %d %d", r.left, r.top, 240, 56));
   ASSERT_LT(box, calls.size());
   EXPECT_EQ(calls[box - 1], "SelectBrush c0c0c0");
+  EXPECT_EQ(calls[box + 1], "SetSmoothing on");  // the rows' lines and markers are smoothed
+  ++box;
   EXPECT_EQ(calls[box + 1], "SetTextColour 0000ff");
   EXPECT_EQ(calls[box + 2],
             Line("TextOut %d %d Left Top Training Patterns", r.left + 16, r.top + 8, 0, 0));
@@ -303,7 +382,10 @@ TEST(DrawContourFill, PolygonsWithNoCornerInsideAreSkipped) {
   EXPECT_NE(IndexOf(calls, Line("DrawRectangle %d %d %d %d", g.PlotRect.left, g.PlotRect.top,
                                 g.PlotRect.Width(), g.PlotRect.Height())),
             calls.size());
-  EXPECT_EQ(calls[IndexOf(calls, "SelectPen 000000 3 Solid") + 1], "SelectBrush 000000");
+  // Where the grid does not reach, the plotting area shows the frame's light grey.
+  EXPECT_NE(IndexOf(calls, Line("FillRect %d %d %d %d c0c0c0", g.PlotRect.left, g.PlotRect.top,
+                                g.PlotRect.Width(), g.PlotRect.Height())),
+            calls.size());
   EXPECT_LT(
       IndexOf(calls, "IntersectClip " + std::to_string(g.PlotRect.left) + " " +
                          std::to_string(g.PlotRect.top) + " " + std::to_string(g.PlotRect.Width()) +
@@ -344,20 +426,25 @@ TEST(DrawContourFill, FailedContoursAreReportedAndNotDrawn) {
   RecordingDC dc({640, 480});
   EXPECT_EQ(PaintGraph(g, dc), PaintResult::ContourFailed);
   EXPECT_TRUE(dc.Named("DrawPolygon").empty());
-  EXPECT_TRUE(dc.Named("FillRect").empty());
+  EXPECT_EQ(dc.Named("FillRect").size(), 1u);  // the plotting area's background, no stripes
 }
 
 TEST(DrawColourBar, TenStripesOf25PixelsTopColourFirst) {
   GraphState g = Contour();
   RecordingDC dc({640, 480});
   PaintGraph(g, dc);
-  const auto fills = dc.Named("FillRect");
-  ASSERT_EQ(fills.size(), 10u);
+  auto fills = dc.Named("FillRect");
+  ASSERT_EQ(fills.size(), 11u);
+  fills.erase(fills.begin());  // the plotting area's background
   const GraphRect r = g.LegendRect;
   EXPECT_EQ(r.Height(), 304);
-  EXPECT_EQ(fills[0], Line("FillRect %d %d 40 25 800000", r.right - 48, r.top + 32, 0, 0));
+  // each reaching a pixel into the next, which covers it again
+  EXPECT_EQ(fills[0], Line("FillRect %d %d 40 26 800000", r.right - 48, r.top + 32, 0, 0));
+  EXPECT_EQ(fills[1], Line("FillRect %d %d 40 26 ", r.right - 48, r.top + 32 + 25, 0, 0) +
+                          fills[1].substr(fills[1].size() - 6));
   EXPECT_EQ(fills[9], Line("FillRect %d %d 40 25 ff00ff", r.right - 48, r.top + 32 + 225, 0, 0));
-  // labels 0.00 .. 1.00, each centred on its value's place on the bar, the largest first
+  // labels 0.00 .. 1.00, each centred on its value's place on the ten stripes as drawn (250
+  // pixels), the largest first
   const ColourBarTicks t = ComputeColourBarTicks(g.Contour, 16);
   int w = 0;
   for (const std::string& label : t.labels) w = std::max(w, int(label.size()) * 8);
@@ -365,13 +452,29 @@ TEST(DrawColourBar, TenStripesOf25PixelsTopColourFirst) {
   const size_t top =
       IndexOf(calls, Line("TextOut %d %d Left Top 1.00", r.right - 56 - w, r.top + 24, 0, 0));
   const size_t bottom =
-      IndexOf(calls, Line("TextOut %d %d Left Top 0.00", r.right - 56 - w, r.top + 24 + 256, 0, 0));
+      IndexOf(calls, Line("TextOut %d %d Left Top 0.00", r.right - 56 - w, r.top + 24 + 250, 0, 0));
   EXPECT_LT(top, bottom);
   EXPECT_LT(bottom, calls.size());
-  EXPECT_EQ(r.left, g.PlotRect.right - r.Width());
+  // beside the plotting area, which leaves it room
+  EXPECT_EQ(r.left, g.PlotRect.right + 16);
+  EXPECT_EQ(r.top, g.PlotRect.top);
+  EXPECT_LE(r.right, 640 - 16);
   EXPECT_NE(IndexOf(calls, Line("TextOut %d %d Centre Top Output 1", (r.left + r.right) / 2,
                                 r.top + 5, 0, 0)),
             calls.size());
+}
+
+// Until the user moves it the colour bar follows the plotting area at any size; the curve
+// legend likewise takes its corner anew.
+TEST(DrawColourBar, UnmovedItStaysBesideThePlotWhenResized) {
+  GraphState g = Contour();
+  for (const Size size : {Size{640, 480}, Size{1600, 480}, Size{640, 1200}}) {
+    RecordingDC dc(size);
+    PaintGraph(g, dc);
+    EXPECT_EQ(g.LegendRect.left, g.PlotRect.right + 2 * g.CharWidth) << size.w << "x" << size.h;
+    EXPECT_EQ(g.LegendRect.top, g.PlotRect.top);
+    EXPECT_EQ(g.LegendPos[0], kLegendUnplaced);
+  }
 }
 
 TEST(DrawColourBar, FlatGridHasNoLabels) {
@@ -379,7 +482,7 @@ TEST(DrawColourBar, FlatGridHasNoLabels) {
   g.Contour.ZMax = 0;
   RecordingDC dc({640, 480});
   PaintGraph(g, dc);
-  EXPECT_EQ(dc.Named("FillRect").size(), 10u);
+  EXPECT_EQ(dc.Named("FillRect").size(), 11u);  // the background and ten stripes
   const auto text = dc.Named("TextOut");
   EXPECT_EQ(std::count_if(text.begin(), text.end(),
                           [](const std::string& s) { return s.find("Output 1") != s.npos; }),

@@ -13,7 +13,10 @@ TEST(GraphKind, NamesAndNumbers) {
   ASSERT_TRUE(GraphKindFromText("13", k));
   EXPECT_EQ(k, GraphKind::TolTestHistory);
   EXPECT_STREQ(GraphKindName(GraphKind::Scatter), "scatter");
-  EXPECT_FALSE(GraphKindFromText("14", k));
+  ASSERT_TRUE(GraphKindFromText("rms-both", k));
+  EXPECT_EQ(k, GraphKind::RmsBothHistory);
+  EXPECT_EQ(HistoryColumn(k), 1);  // its AutoSave marks sit on the test curve
+  EXPECT_FALSE(GraphKindFromText("15", k));
   EXPECT_FALSE(GraphKindFromText("", k));
   EXPECT_FALSE(GraphKindFromText("03", k));
   EXPECT_EQ(HistoryColumn(GraphKind::TolTestHistory), 6);

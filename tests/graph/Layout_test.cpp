@@ -115,24 +115,62 @@ TEST(TickLabels, TextsAsDrawnAndTheIntervalCount) {
   EXPECT_EQ(LabelIntervals(0, 1, 0), 0);
 }
 
-TEST(PlaceLegend, DefaultCornerKeptAsFractionsOfTheFrame) {
+TEST(PlaceLegend, TheDefaultCornerUntilMovedThenFractionsOfTheFrame) {
   GraphState g;
   g.FrameRect = GraphRect{0, 0, 640, 480};
   g.PlotRect = GraphRect{64, 32, 608, 416};
   g.CharHeight = 16;
-  PlaceLegend(g, 240, 56, 608 - 240 * 10 / 7);
+  PlaceLegend(g, 240, 56, Point{266, 96});
   EXPECT_EQ(g.LegendRect, (GraphRect{266, 96, 506, 152}));
-  EXPECT_FLOAT_EQ(g.LegendPos[0], 266.0f / 640);
-  EXPECT_FLOAT_EQ(g.LegendPos[1], 96.0f / 480);
-  g.FrameRect = GraphRect{0, 0, 1280, 960};  // resized: same relative place
-  PlaceLegend(g, 240, 56, 0);
+  EXPECT_EQ(g.LegendPos[0], kLegendUnplaced);  // laid out anew at the next paint
+  PlaceLegend(g, 240, 56, Point{300, 40});
+  EXPECT_EQ(g.LegendRect, (GraphRect{300, 40, 540, 96}));
+  g.LegendPos[0] = 266.0f / 640, g.LegendPos[1] = 96.0f / 480;  // moved by the user
+  g.FrameRect = GraphRect{0, 0, 1280, 960};                     // resized: same relative place
+  PlaceLegend(g, 240, 56, Point{});
   EXPECT_EQ(g.LegendRect.left, int(1280 * (266.0f / 640)));
   EXPECT_EQ(g.LegendRect.top, int(960 * (96.0f / 480)));
   EXPECT_EQ(g.LegendRect.right, g.LegendRect.left + 240);
-  PlaceLegend(g, 0, 56, 0);  // no legend text: switched off
+  PlaceLegend(g, 0, 56, Point{});  // no legend text: switched off
   EXPECT_EQ(g.LegendOn, 0);
   EXPECT_EQ(g.LegendRect, GraphRect{});
   EXPECT_EQ(g.LegendPos[0], kLegendUnplaced);
+}
+
+// The legend's first place is the inner corner that hides the fewest points: clouds of points
+// in all corners but one pick that one; an empty or even spread picks the top right.
+TEST(LegendCorner, TheCornerWithTheFewestPointsTopRightOnATie) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<float, float>> clouds;  // centres of 3 x 3 clouds in 0 .. 1
+    Point corner;
+  };
+  // Plot area 100 .. 500 x 100 .. 400 over 0 .. 1; box 120 x 60, a CharWidth (8) in.
+  const Point tr{372, 108}, tl{108, 108}, br{372, 332}, bl{108, 332};
+  const Case cases[] = {
+      {"empty", {}, tr},
+      {"all corners", {{0.05f, 0.05f}, {0.95f, 0.05f}, {0.05f, 0.95f}, {0.95f, 0.95f}}, tr},
+      {"free top right", {{0.05f, 0.05f}, {0.95f, 0.05f}, {0.05f, 0.95f}}, tr},
+      {"free top left", {{0.05f, 0.05f}, {0.95f, 0.05f}, {0.95f, 0.95f}}, tl},
+      {"free bottom right", {{0.05f, 0.05f}, {0.05f, 0.95f}, {0.95f, 0.95f}}, br},
+      {"free bottom left", {{0.95f, 0.05f}, {0.05f, 0.95f}, {0.95f, 0.95f}}, bl},
+  };
+  for (const Case& c : cases) {
+    GraphState g;
+    g.PlotRect = GraphRect{100, 100, 500, 400};
+    g.CharWidth = 8;
+    g.XLow = g.YLow = 0, g.XHigh = g.YHigh = 1;
+    g.Curves.nCurves = 2;  // the clouds are spread over two curves: every curve counts
+    for (size_t k = 0; k < c.clouds.size(); ++k)
+      for (int i = -1; i <= 1; ++i)
+        for (int j = -1; j <= 1; ++j) {
+          g.Curves.X[k % 2].push_back(c.clouds[k].first + 0.01f * float(i));
+          g.Curves.Y[k % 2].push_back(c.clouds[k].second + 0.01f * float(j));
+        }
+    g.Curves.nPoints[0] = int(g.Curves.X[0].size());
+    g.Curves.nPoints[1] = int(g.Curves.X[1].size());
+    EXPECT_EQ(LegendCorner(g, 120, 60), c.corner) << c.name;
+  }
 }
 
 TEST(ColourBarTicks, LabelsAndTheFlatGrid) {

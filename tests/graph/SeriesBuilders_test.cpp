@@ -14,8 +14,8 @@
 
 #include "engine/HistoryStore.h"
 #include "graph/Analyses.h"
-#include "graph/NetFixture.h"
 #include "model/Normalise.h"
+#include "support/TestNet.h"
 #include "support/TestSupport.h"
 
 namespace kova {
@@ -398,6 +398,16 @@ TEST(AnalysisGraphs, StrengthsAndContributionsWithTheirFixedXRange) {
     EXPECT_EQ(g.YTitle, "Percent Contribution");
     EXPECT_EQ(g.FixedXMax, 3.0f);
   }
+  // The input labels name the x ticks when the data file gives them.
+  for (const int32_t labels : {0, 1}) {
+    f.net.InLabelsOK = labels;
+    f.net.InLabels = {"Left", "Right"};
+    CURVE_DEF g;
+    BuildContributionsGraph(g, f.net, 1, shares);
+    const std::vector<std::string> names =
+        labels ? std::vector<std::string>{"Left", "Right"} : std::vector<std::string>{};
+    EXPECT_EQ(g.XNames, names);
+  }
 }
 
 // A 2-3-2 network with random weights and its contour grid of inputs 2 and 1 on output 2.
@@ -502,20 +512,20 @@ TEST(BuildContourGraph, GridLevelsAndPolygons) {
 }
 
 // The windows' and kova-cli's rule over the states a session goes through: one digit per kind
-// 0 .. 13.
+// 0 .. 14.
 TEST(GraphEnabled, FollowsTheIterationTargetsAndTestSet) {
   struct State {
     const char* name;
     int32_t mode, iteration, testPats, recTargets;
     const char* enabled;
   } states[] = {
-      {"training, iteration 0", kTrainingMode, 0, 2, 1, "00000010000000"},
-      {"training, iteration 1", kTrainingMode, 1, 2, 1, "00000010000000"},
-      {"training, iteration 2", kTrainingMode, 2, 2, 1, "00011111100100"},
-      {"training, iteration 3, no test set", kTrainingMode, 3, 0, 1, "10111111110110"},
-      {"training, iteration 3, test set", kTrainingMode, 3, 2, 1, "11111111111111"},
-      {"recall without targets", kRecallMode, 5, 0, 0, "10110011110110"},
-      {"recall with targets", kRecallMode, 5, 0, 1, "10111111110110"},
+      {"training, iteration 0", kTrainingMode, 0, 2, 1, "000000100000000"},
+      {"training, iteration 1", kTrainingMode, 1, 2, 1, "000000100000000"},
+      {"training, iteration 2", kTrainingMode, 2, 2, 1, "000111111001000"},
+      {"training, iteration 3, no test set", kTrainingMode, 3, 0, 1, "101111111101100"},
+      {"training, iteration 3, test set", kTrainingMode, 3, 2, 1, "111111111111111"},
+      {"recall without targets", kRecallMode, 5, 0, 0, "101100111101100"},
+      {"recall with targets", kRecallMode, 5, 0, 1, "101111111101100"},
   };
   for (const State& s : states) {
     NetRecord net;

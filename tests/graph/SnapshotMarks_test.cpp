@@ -112,9 +112,10 @@ TEST_F(SnapshotMarksTest, MarksAreDiamondsOnTheCurveWithALegendRow) {
   ASSERT_EQ(ellipses.size(), 1u);
   EXPECT_EQ(ellipses[0],
             "DrawEllipse " + std::to_string(x - 8) + " " + std::to_string(y - 8) + " 17 17");
-  // The legend, otherwise off in a history graph, holds an empty curve row and the marks' row.
+  // The legend, otherwise off in a history graph, holds the marks' row alone: the curve's
+  // empty legend text has no row.
   EXPECT_EQ(g.LegendOn, 1);
-  EXPECT_EQ(g.LegendRect.Height(), (7 * 16) / 2);
+  EXPECT_EQ(g.LegendRect.Height(), (4 * 16) / 2);
   bool legendText = false;
   for (const std::string& t : dc.Named("TextOut"))
     legendText = legendText || t.ends_with(" Left Top AutoSave snapshots");
@@ -142,7 +143,8 @@ TEST_F(SnapshotMarksTest, OnThePrinterMarksHaveABlackOutline) {
                           [](const std::string& c) { return c.starts_with("DrawPolygon"); }) -
              calls.begin());
   ASSERT_GE(first, 2u);
-  EXPECT_EQ(calls[first - 2], "SelectPen 000000 1 Solid");
+  // Text of 52-pixel lines on this page: outlines 3 pixels wide.
+  EXPECT_EQ(calls[first - 2], "SelectPen 000000 3 Solid");
   EXPECT_EQ(calls[first - 1], "SelectBrush ff8000");
 }
 

@@ -66,7 +66,8 @@ TEST_F(DataFileTest, CountsOnlyRecordLinesEndedByALineFeed) {
       {"# c\n\n  \t\n1 2\n  # c\n3 4\n", 2},  // comments and blank lines
       {"1 2\r\n\r\n3 4\r\n", 2},              // CRLF: the blank CRLF line is blank
       {"\v\f\n1 2\n", 1},                     // vertical tab and form feed are white space
-      {"x\n", 1},                             // any non-comment text is a record
+      {"x 1\n", 1},                           // a line with a number is a record
+      {"x y\n1 2\n", 1},                      // a first line without one is a header
   };
   for (const Case& c : cases) {
     WriteFile(dir_.File("d.dat"), c.text);
@@ -96,7 +97,9 @@ TEST_F(DataFileTest, MeasuringMessages) {
        "Invalid Input Node Training File - " + dir_.File("missing.dat")},
       {dir_.Path(), in, "Invalid Input Node Training File - " + dir_.Path()},  // unreadable
       {in, dir_.File("missing.dat"), "Invalid Target/Output Node Training File"},
-      {in, DataPath("data/TargetsOneMore.dat"), "Number Inputs and Targets are Not Equal"},
+      {in, DataPath("data/TargetsOneMore.dat"),
+       "Number Inputs and Targets are Not Equal (" + in + ": 3 records, " +
+           DataPath("data/TargetsOneMore.dat") + ": 4)"},
       {DataPath("data/OnlyComments.dat"), DataPath("data/OnlyComments.dat"),
        "No data points found in training data files!"},
   };
@@ -213,16 +216,25 @@ TEST_F(DataFileTest, ShortOrUnreadableRecordsNameTheirRecord) {
     std::string msg;
   };
   const std::string in = DataPath("data/Inputs.dat");
+  const std::string short7 = DataPath("data/ShortRecord7.dat");
+  const std::string targ2 = DataPath("data/TargetShortRecord2.dat");
+  const std::string nul = DataPath("data/NulBytes.dat");
   const Case cases[] = {
-      {DataPath("data/ShortRecord7.dat"), DataPath("data/ShortRecord7.dat"), 2, 3, 2,
-       "Insufficient input node data - Data record 7"},
-      {DataPath("data/ShortRecord7.dat"), DataPath("data/ShortRecord7.dat"), 1, 3, 2,
-       "Insufficient target node data - Data record 7"},
-      {in, DataPath("data/TargetShortRecord2.dat"), 1, 2, 2,
-       "Insufficient target node data - Data record 2"},
-      {DataPath("data/NulBytes.dat"), in, 1, 1, 1,  // a NUL byte is not white space
-       "Insufficient input node data - Data record 3"},
-      {DataPath("data/NulBytes.dat"), in, 1, 1, 2, "Insufficient input node data - Data record 2"},
+      {short7, short7, 2, 3, 2,
+       "Insufficient input node data - Data record 7 (" + short7 +
+           ": the record has 2 fields, columns 2 to 3 are read)"},
+      {short7, short7, 1, 3, 2,
+       "Insufficient target node data - Data record 7 (" + short7 +
+           ": the record has 2 fields, columns 1 to 3 are read)"},
+      {in, targ2, 1, 2, 2,
+       "Insufficient target node data - Data record 2 (" + targ2 +
+           ": the record has 1 fields, columns 2 to 2 are read)"},
+      {nul, in, 1, 1, 1,  // a NUL byte is not white space; the message shows it as "?"
+       "Insufficient input node data - Data record 3 (" + nul +
+           ", column 1: \"??\" is not a number)"},
+      {nul, in, 1, 1, 2,
+       "Insufficient input node data - Data record 2 (" + nul +
+           ": the record has 1 fields, columns 1 to 2 are read)"},
   };
   for (const Case& c : cases) {
     net_.Layers[0].nUnits = c.inputs;
@@ -254,7 +266,9 @@ TEST_F(DataFileTest, OnlyDecimalNumbersAreValues) {
     if (c.ok) {
       EXPECT_EQ(In(1, 0), c.value) << c.field;
     } else {
-      EXPECT_EQ(msg_, "Insufficient input node data - Data record 2") << c.field;
+      EXPECT_EQ(msg_, "Insufficient input node data - Data record 2 (" + dir_.File("d.dat") +
+                          ", column 1: \"" + c.field + "\" is not a number)")
+          << c.field;
     }
     ReleaseStorage(net_);
   }

@@ -16,6 +16,7 @@
 #include "model/Normalise.h"
 #include "model/Paths.h"
 #include "model/Scan.h"
+#include "support/TestNet.h"
 #include "support/TestSupport.h"
 
 namespace kova {
@@ -316,18 +317,15 @@ TEST(NetFileHeader, PendingConnectionFilesOfTheNetworkAreDeleted) {
   std::remove(TempFilePath("~kova3.cnx").c_str());
 }
 
-// A network with storage, every connection present.
+// A network with storage for the records and test records already set, every connection
+// present.
 void MakeNet(NetRecord& net, std::initializer_list<int32_t> units) {
-  net.nLayers = int32_t(units.size());
-  int i = 0;
-  for (int32_t n : units) net.Layers[i++].nUnits = n;
-  ASSERT_EQ(AllocateStorage(net), 1);
+  test::SizeNet(net, units, net.nPats, net.testPats);
+  test::ConnectAll(net);
   for (int l = 1; l < net.nLayers; ++l)
     for (int32_t j = 0; j < net.Layers[l].nUnits; ++j)
-      for (int32_t k = 0; k <= net.Layers[l - 1].nUnits; ++k) {
-        net.Layers[l].Mask[j][k] = 1.0f;
+      for (int32_t k = 0; k <= net.Layers[l - 1].nUnits; ++k)
         net.Layers[l].W[j][k] = 0.01f * float(l * 100 + j * 10 + k);
-      }
 }
 
 // The network of tests/data/net/WriterSmall.net.

@@ -2,6 +2,7 @@
 #include "model/Scan.h"
 
 #include <cmath>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -47,31 +48,62 @@ TEST(Scan, IntegersStopAtTheFirstOtherCharacterAndRefuseOverflow) {
   EXPECT_EQ(v, INT32_MIN);
 }
 
-// Typed values read as atof / atoi read them: a leading number or 0.
+// Typed floats read as atof reads them: a leading number or 0.
 TEST(Scan, TypedValuesReadTheirLeadingNumberOrZero) {
   const struct {
     const char* text;
     double real;
-    int32_t integer;
   } cases[] = {
-      {"", 0, 0},
-      {"abc", 0, 0},
-      {" \t+250", 250, 250},
-      {"12abc", 12, 12},
-      {"-0.75e1x", -7.5, 0},
-      {"+-3", 0, 0},
-      {"0x1A", 0, 0},
-      {"1e400", HUGE_VAL, 1},
-      {"-1e400", -HUGE_VAL, -1},
-      {"1e-400", 0, 1},
-      {"99999999999", 99999999999.0, INT32_MAX},
-      {"-99999999999999999999", -99999999999999999999.0, INT32_MIN},
+      {"", 0},
+      {"abc", 0},
+      {" \t+250", 250},
+      {"12abc", 12},
+      {"-0.75e1x", -7.5},
+      {"+-3", 0},
+      {"0x1A", 0},
+      {"1e400", HUGE_VAL},
+      {"-1e400", -HUGE_VAL},
+      {"1e-400", 0},
+      {"99999999999", 99999999999.0},
+      {"-99999999999999999999", -99999999999999999999.0},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ReadParamFloat(c.text), c.real) << c.text;
-    EXPECT_EQ(ReadParamInt(c.text), c.integer) << c.text;
-  }
+  for (const auto& c : cases) EXPECT_EQ(ReadParamFloat(c.text), c.real) << c.text;
   EXPECT_TRUE(std::isnan(ReadParamFloat("1e99999")));  // beyond long double
+}
+
+// Fields and prompts take a whole number as typed, or nothing.
+TEST(Scan, WholeNumbersAreTakenAsTypedOrRefused) {
+  const struct {
+    const char* text;
+    std::optional<int32_t> value;  // in [-5, INT32_MAX]
+  } cases[] = {
+      {"1e6", std::nullopt},
+      {"99999999999", std::nullopt},
+      {"-0", 0},
+      {" 12 ", 12},
+      {"12abc", std::nullopt},
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {"+7", 7},
+      {"-5", -5},
+      {"-6", std::nullopt},
+      {"1.0", std::nullopt},
+      {"2147483647", INT32_MAX},
+      {"2147483648", std::nullopt},
+      {"\t3\r\n", 3},
+      {"+-3", std::nullopt},
+      {"1 2", std::nullopt},
+      {"00000000000000000042", 42},
+      {"99999999999999999999999", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadWholeNumber(c.text, -5, INT32_MAX), c.value) << c.text;
+  EXPECT_EQ(WholeNumberRefusal("Invalid value for input node count", "1e6", 1, INT32_MAX),
+            "Invalid value for input node count: \"1e6\" is not a whole number from 1 to "
+            "2147483647");
+  EXPECT_EQ(WholeNumberRefusal("", "x", 0, 9), "\"x\" is not a whole number from 0 to 9");
+  for (const char* text : {"0.5", " -1e3 ", "+.5"}) EXPECT_TRUE(IsNumberText(text)) << text;
+  for (const char* text : {"", " ", "abc", "0.5x", "1e", "inf", "1 2"})
+    EXPECT_FALSE(IsNumberText(text)) << text;
 }
 
 TEST(Scan, StreamScanningReadsAcrossLinesLikeFscanf) {

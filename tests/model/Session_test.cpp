@@ -160,16 +160,16 @@ TEST_F(SessionTest, SavesFollowTheNewNameAndReportFailures) {
 TEST_F(SessionTest, RecallChecksReportEveryProblemInOrder) {
   const std::string data = dir_.File("data.dat"), gone = dir_.File("gone.dat");
   WriteFile(data, "1 2 3\n");
-  const char* kInCol = "Invalid start column specified for inputs";
-  const char* kInFile = "Input node data file not found";
-  const char* kTargFile = "Target node data file not found";
-  const char* kTargCol = "Invalid start column specified for targets";
+  const std::string kInCol = "Invalid start column specified for inputs";
+  const std::string kInFile = "Input node data file not found: " + gone;
+  const std::string kTargFile = "Target node data file not found: " + gone;
+  const std::string kTargCol = "Invalid start column specified for targets";
   struct Case {
     const char* label;
     std::string input, targets;
     RecallEntry entry;
     int32_t storedTargCol;
-    std::vector<const char*> texts;
+    std::vector<std::string> texts;
     int32_t recTargets, patCol, targCol;
   };
   const Case cases[] = {
@@ -189,7 +189,7 @@ TEST_F(SessionTest, RecallChecksReportEveryProblemInOrder) {
     net.RecallFiles.PatCol = 7;
     net.RecallFiles.TargCol = c.storedTargCol;
     std::vector<SessionMessage> expected;
-    for (const char* text : c.texts) expected.push_back({text, "Recall Data Error"});
+    for (const std::string& text : c.texts) expected.push_back({text, "Recall Data Error"});
     EXPECT_EQ(CheckRecallFiles(net, c.entry), expected) << c.label;
     EXPECT_EQ(net.RecTargets, c.recTargets) << c.label;
     EXPECT_EQ(net.RecallFiles.PatCol, c.patCol) << c.label;

@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -123,8 +124,23 @@ TEST(Dialog, ControlsByIdHoldTextsStatesAndLists) {
   dlg.Create();
   EXPECT_EQ(dlg.GetItemText(ID_LABEL), "set up");  // SetupWindow ran with the controls made
   EXPECT_EQ(dlg.GetItemText(ID_EDIT), "start");
+  // The text limit stops typing; a longer text set by the program is shown whole.
+  auto* edit = dlg.Widget()->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  const auto type = [&](const char* keys) {
+    edit->setFocus();
+    edit->end(false);
+    for (const char* k = keys; *k; ++k) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*k)));
+      QApplication::sendEvent(edit, &press);
+    }
+  };
+  dlg.SetItemText(ID_EDIT, "12");
+  type("abcdef");
+  EXPECT_EQ(dlg.GetItemText(ID_EDIT), "12abc");
   dlg.SetItemText(ID_EDIT, "1234567");
-  EXPECT_EQ(dlg.GetItemText(ID_EDIT), "12345");  // the text limit
+  type("8");
+  EXPECT_EQ(dlg.GetItemText(ID_EDIT), "1234567");
   EXPECT_FALSE(dlg.IsItemEnabled(ID_OFF));
   dlg.EnableItem(ID_OFF, true);
   EXPECT_TRUE(dlg.IsItemEnabled(ID_OFF));

@@ -142,6 +142,37 @@ TEST(PainterDC, TextSitsWhereItsAlignmentSaysInTheTextColour) {
   }
 }
 
+// Turned text reads upwards: its start at the point, its top (the glyphs' tops) to the left.
+TEST(PainterDC, TurnedTextRunsUpFromItsStartWithItsTopLeft) {
+  Image image(100, 200);
+  DeviceContext& dc = image.DC();
+  dc.SetTextColour(kRed);
+  const Size extent = dc.TextExtent("HHHH");
+  dc.DrawTextUp(40, 150, "HHHH", HAlign::Left, VAlign::Top);
+  bool redOnly = false;
+  const Rect box = InkBox(image, &redOnly);
+  EXPECT_GT(box.h, box.w);
+  EXPECT_GE(box.x, 40);
+  EXPECT_LE(box.Right(), 40 + extent.h);
+  EXPECT_NEAR(box.Bottom(), 150, 3);
+  EXPECT_NEAR(box.y, 150 - extent.w, 3);
+  EXPECT_TRUE(redOnly);
+}
+
+// A scaled font has the pixels asked for, but never less than the normal font; Normal returns.
+TEST(PainterDC, ScaledFontsGrowButNeverShrinkBelowTheNormalFont) {
+  Image image(10, 10);
+  DeviceContext& dc = image.DC();
+  const TextMetrics normal = dc.Metrics();
+  dc.SelectScaledFont(1, false);
+  EXPECT_EQ(dc.Metrics().height, normal.height);
+  dc.SelectScaledFont(60, true);
+  EXPECT_GE(dc.Metrics().height, 60);
+  EXPECT_GT(dc.Metrics().avgCharWidth, 2 * normal.avgCharWidth);
+  dc.SelectFont(Font::Normal);
+  EXPECT_EQ(dc.Metrics().height, normal.height);
+}
+
 TEST(PainterDC, PicturesAreCopiedUnscaledAtTheirPosition) {
   static const char* const xpm[] = {"2 1 2 1", "a c #FF0000", "b c #0000FF", "ab"};
   Image image(10, 10);

@@ -2,6 +2,7 @@ set(KOVA_TESTS_PLATFORM
   Application_test.cpp
   Dialog_test.cpp
   Frame_test.cpp
+  GraphPicture_test.cpp
   HelpFile_test.cpp
   HelpViewer_test.cpp
   Interaction_test.cpp

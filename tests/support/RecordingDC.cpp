@@ -1,6 +1,7 @@
 // RecordingDC: every drawing call as a line of text.
 #include "support/RecordingDC.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kova::test {
@@ -70,6 +71,8 @@ void RecordingDC::SelectBrush(const Brush& brush) {
 
 void RecordingDC::SelectFont(Font font) {
   Record(std::string("SelectFont ") + (font == Font::Fixed ? "Fixed" : "Normal"));
+  if (scaled_) metrics = normal_;
+  scaled_ = false;
 }
 
 void RecordingDC::SetTextColour(Colour colour) { Record("SetTextColour " + Hex(colour)); }
@@ -101,11 +104,30 @@ void RecordingDC::FillRect(const Rect& r, Colour colour) {
   Record("FillRect " + Box(r) + " " + Hex(colour));
 }
 
-void RecordingDC::DrawText(int x, int y, const std::string& text, HAlign h, VAlign v) {
+void RecordingDC::SelectScaledFont(int pixels, bool bold) {
+  Record("SelectFont " + std::to_string(pixels) + "px" + (bold ? " Bold" : ""));
+  if (!scaled_) normal_ = metrics;
+  scaled_ = true;
+  const int p = std::max(pixels, 12);
+  metrics =
+      TextMetrics{normal_.height * p / 12, normal_.ascent * p / 12,
+                  normal_.externalLeading * p / 12, std::max(1, normal_.avgCharWidth * p / 12)};
+}
+
+static std::string TextCall(const char* name, int x, int y, const std::string& text, HAlign h,
+                            VAlign v) {
   const char* hName = h == HAlign::Left ? "Left" : h == HAlign::Centre ? "Centre" : "Right";
   const char* vName = v == VAlign::Top ? "Top" : v == VAlign::Baseline ? "Baseline" : "Bottom";
-  Record("TextOut " + std::to_string(x) + " " + std::to_string(y) + " " + hName + " " + vName +
-         " " + text);
+  return std::string(name) + " " + std::to_string(x) + " " + std::to_string(y) + " " + hName + " " +
+         vName + " " + text;
+}
+
+void RecordingDC::DrawText(int x, int y, const std::string& text, HAlign h, VAlign v) {
+  Record(TextCall("TextOut", x, y, text, h, v));
+}
+
+void RecordingDC::DrawTextUp(int x, int y, const std::string& text, HAlign h, VAlign v) {
+  Record(TextCall("TextUp", x, y, text, h, v));
 }
 
 Size RecordingDC::TextExtent(const std::string& text) const {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -136,6 +138,20 @@ FileSizeLimit::~FileSizeLimit() {
   std::signal(SIGXFSZ, handler_);
 }
 
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 std::string DataPath(const std::string& name) { return std::string(KOVA_TEST_DATA) + "/" + name; }
+
+std::string Refused(const std::string& message, const std::string& text, long lo, long hi) {
+  return (message.empty() ? "" : message + ": ") + "\"" + text + "\" is not a whole number from " +
+         std::to_string(lo) + " to " + std::to_string(hi);
+}
 
 }  // namespace kova::test

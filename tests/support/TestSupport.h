@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace kova::test {
@@ -50,7 +51,16 @@ class FileSizeLimit {
   void (*handler_)(int) = nullptr;
 };
 
+// Waits until condition holds, asking every millisecond; false when it still does not after
+// timeoutMs (a generous bound, reached only when the test is about to fail).
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+
 // Path of a fixture under tests/data.
 std::string DataPath(const std::string& name);
+
+// The refusal of a whole-number field or prompt, written out:
+// `message: "text" is not a whole number from lo to hi` (no "message: " when it is empty).
+std::string Refused(const std::string& message, const std::string& text, long lo = 1,
+                    long hi = 2147483647);
 
 }  // namespace kova::test

@@ -3,18 +3,27 @@
 // the real windows opened one after the other.
 #include "windows/GraphCommands.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "dialogs/ProgressDlg.h"
 #include "engine/HistoryStore.h"
 #include "engine/TrainingRun.h"
 #include "platform/Dialog.h"
 #include "resources/Ids.h"
 #include "support/ScriptedInteraction.h"
+#include "support/SteppedHost.h"
 #include "support/TestSupport.h"
 #include "windows/GraphTestSupport.h"
 #include "windows/MainWindowTestSupport.h"
@@ -114,14 +123,16 @@ const PromptCase kPromptCases[] = {
      {{3, 1}, {3, 2}, {3, 3}},
      {kAllOut + "Output/Target Comparison Plots"},
      {}},
-    {"NoPlotsTheNodeAsTyped",
+    // A node number out of range is refused and asked again.
+    {"NoPlotsTheNodeTypedInRange",
      {2, 3, 3},
      kCmdGraphErrorVsSequence,
      {N},
-     {"9"},
-     {{5, 9}},
-     {kAllOut + "Output/Target Error Plots"},
-     {kOutPrompt}},
+     {"9", "2"},
+     {{5, 2}},
+     {kAllOut + "Output/Target Error Plots",
+      "\"9\" is not a whole number from 1 to 3|Select Output Node"},
+     {kOutPrompt, "Select Output Node|9"}},
     {"CancelPlotsNothing",
      {2, 3, 3},
      kCmdGraphOutputsVsSequence,
@@ -189,22 +200,24 @@ const PromptCase kPromptCases[] = {
      {{11, 1, 0, 1, 2}},
      {},
      {}},
-    {"ContourPromptsClampAndStartAfterTheFirst",
+    {"ContourPromptsRefuseOutOfRangeAndStartAfterTheFirst",
      {3, 2, 2},
      kCmdColorContours,
      {},
-     {"1", "5", "7"},
+     {"1", "5", "3", "7", "2"},
      {{11, 2, 0, 1, 3}},
-     {},
-     {"Select First Input Node|1", "Select Second Input Node|2", kOutPrompt}},
-    {"SecondPromptStartsAfterTheClampedFirst",
+     {"\"5\" is not a whole number from 1 to 3|Select Second Input Node",
+      "\"7\" is not a whole number from 1 to 2|Select Output Node"},
+     {"Select First Input Node|1", "Select Second Input Node|2", "Select Second Input Node|5",
+      kOutPrompt, "Select Output Node|7"}},
+    {"SecondPromptAfterTheLastInputStartsAtTheFirst",
      {3, 2, 1},
      kCmdColorContours,
      {},
-     {"8", "1"},
+     {"8", "3", "1"},
      {{11, 1, 0, 3, 1}},
-     {},
-     {"Select First Input Node|1", "Select Second Input Node|4"}},
+     {"\"8\" is not a whole number from 1 to 3|Select First Input Node"},
+     {"Select First Input Node|1", "Select First Input Node|8", "Select Second Input Node|1"}},
     {"EqualContourInputs",
      {3, 2, 1},
      kCmdColorContours,
@@ -229,14 +242,15 @@ const PromptCase kPromptCases[] = {
      {{8, 1, 3}, {8, 2, 3}},
      {},
      {}},
-    {"InterrogatorZeroMeansTheLastOutput",
+    {"InterrogatorRefusesZero",
      {3, 2, 3},
      kCmdInputInterrogator,
      {N},
-     {"0"},
+     {"0", "3"},
      {{8, 3, 3}},
-     {kAllOut + "Output/Target Error Plots"},
-     {kOutPrompt}},
+     {kAllOut + "Output/Target Error Plots",
+      "\"0\" is not a whole number from 1 to 3|Select Output Node"},
+     {kOutPrompt, "Select Output Node|0"}},
     {"InterrogatorCancel",
      {3, 2, 3},
      kCmdInputInterrogator,
@@ -275,16 +289,58 @@ TEST_P(GraphPromptTest, OpensTheGraphsTheAnswersAskFor) {
 INSTANTIATE_TEST_SUITE_P(Commands, GraphPromptTest, ::testing::ValuesIn(kPromptCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The long analyses show their progress in the message bar, ending at 100 %.
-TEST_F(GraphCommandsTest, AnalysesShowTheirProgress) {
+// The three analyses run with the progress dialog, which ends at 100 % and closes by itself
+// before their graphs open; Cancel or Escape in it opens no graph and shows no message.
+TEST_F(GraphCommandsTest, AnalysesShowTheirProgressAndCancelOpensNoGraph) {
+  SetProgressDialogDelay(0);
   NetShape shape;
   shape.units = {2, 3, 1};
   Open(shape);
-  frame_->Trigger(kCmdInputInterrogator);
-  EXPECT_EQ(frame_->Bar().Text(), "Inputs/Patterns Processed 100%");
-  frame_->Trigger(kCmdColorContours);
-  EXPECT_EQ(frame_->Bar().Text(), "Contours Processed 100%");
-  EXPECT_EQ(opened_.size(), 2u);
+  struct Case {
+    int command;
+    const char* caption;
+    const char* done;  // the progress line at the end
+  } cases[] = {
+      {kCmdInputInterrogator, "Input Node Interrogator", "Inputs/Patterns Processed 100%"},
+      {kCmdColorContours, "Color Contours", "Contours Processed 100%"},
+      {kCmdHiddenNodeAnalyzer, "Hidden Node Analyzer", "Hidden Nodes Processed 100%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    for (const int how : {int(IDOK), int(IDCANCEL), 0}) {  // finished, Cancel, Escape
+      opened_.clear();
+      script_.ClearLog();
+      std::string caption, line;
+      int value = -1;
+      script_.AnswerDialog([&](Dialog& d) {
+        caption = d.Caption();
+        if (how == IDCANCEL) d.Press(IDCANCEL);
+        if (how == 0) {
+          QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+          QApplication::sendEvent(d.Widget(), &escape);
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!d.IsClosed() && std::chrono::steady_clock::now() < end) {
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        line = d.GetItemText(kCtlProgressText);
+        value = d.ItemValue(kCtlProgressBar);
+      });
+      frame_->Trigger(c.command);
+      EXPECT_TRUE(script_.AllAnswersUsed());
+      EXPECT_EQ(caption, c.caption);
+      EXPECT_TRUE(script_.Messages().empty());
+      if (how == IDOK) {
+        EXPECT_EQ(line, c.done);
+        EXPECT_EQ(value, 100);
+        EXPECT_EQ(opened_.size(), 1u);
+      } else {
+        EXPECT_TRUE(opened_.empty()) << "a cancelled analysis opens no graph";
+      }
+    }
+  }
+  SetProgressDialogDelay(250);
 }
 
 // The builder reads the whole store by name while the graph is open; afterwards the run's stream
@@ -314,33 +370,7 @@ TEST_F(GraphCommandsTest, HistoryGraphsCloseAndReopenTheStore) {
   EXPECT_EQ(records[3].Iteration, 4);
 }
 
-// The training run's host on a fake clock: steps run at the first dispatch at or after their time.
-class SteppedHost : public TrainingHost {
- public:
-  explicit SteppedHost(TrainWindow& window) : window_(window) {}
-  void At(uint32_t ms, std::function<void()> step) { steps_.emplace(ms, std::move(step)); }
-  uint32_t NowMs() override { return now_; }
-  void DispatchPending() override {
-    ++now_;
-    while (!steps_.empty() && steps_.begin()->first <= now_) {
-      auto step = std::move(steps_.begin()->second);
-      steps_.erase(steps_.begin());
-      step();
-    }
-  }
-  void WaitForEvents(int maxMs) override { now_ += uint32_t(std::max(maxMs, 0)); }
-  void SetStatusText(const std::string& text) override { window_.SetStatusText(text); }
-  void RefreshResults() override { window_.RefreshResults(); }
-  void ShowMessage(const std::string& text, const std::string& caption) override {
-    ADD_FAILURE() << caption << ": " << text;
-  }
-  bool DispatchEveryYield() const override { return true; }
-
- private:
-  TrainWindow& window_;
-  uint32_t now_ = 0;
-  std::multimap<uint32_t, std::function<void()>> steps_;
-};
+using test::SteppedHost;
 
 // A history graph opened in the middle of a run shows the records so far; Start resumes the run,
 // which keeps appending, so the next history graph shows more of them.

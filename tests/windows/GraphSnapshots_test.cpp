@@ -150,7 +150,51 @@ TEST_F(GraphSnapshotsTest, ClickKeysAndSaveBestWriteTheStoresSnapshots) {
             "Save Best Snapshot (Iteration " + std::to_string(best->Iteration) + ") As...");
   EXPECT_EQ(ReadFile(dir_.File("best.net")), SnapshotText(store, best->Iteration));
   EXPECT_TRUE(offUnchecked);
-  EXPECT_EQ(app_->Run.NetSaved, 1);
+  // Snapshots written from the graph leave the network in memory unsaved: Exit still asks.
+  EXPECT_EQ(app_->Run.NetSaved, 0);
+  script_.ClearLog();
+  script_.AnswerMessage(IDCANCEL);
+  app_->TrainFrame()->Trigger(kCmdExit);
+  ASSERT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(script_.Last().text, "Save Network File?");
+}
+
+// The NetGraph command with both RMS error histories: the training curve and the test curve
+// from the same store, the AutoSave marks on the test curve, and a legend naming both.
+TEST_F(GraphSnapshotsTest, BothErrorHistoriesMarkTheTestCurve) {
+  GraphState shown;
+  test::GraphWatcher watcher([&](NetGraphDlg& f) {
+    ProcessEvents();
+    shown = f.Graph()->State();
+    f.CloseRequested();
+  });
+  app_->TrainFrame()->UpdateCommands();
+  ASSERT_TRUE(app_->TrainFrame()->IsCommandEnabled(kCmdGraphBothErrorHistories));
+  app_->TrainFrame()->Trigger(kCmdGraphBothErrorHistories);
+  ASSERT_EQ(watcher.Seen().size(), 1u);
+  EXPECT_EQ(shown.Kind, GraphKind::RmsBothHistory);
+  const CURVE_DEF& c = shown.Curves;
+  ASSERT_EQ(c.nCurves, 2);
+  EXPECT_EQ(c.Legend[0], "Training");
+  EXPECT_EQ(c.Legend[1], "Test");
+  EXPECT_EQ(c.Color[0], kBlue);
+  EXPECT_EQ(c.Color[1], kRed);
+  EXPECT_EQ(c.PenStyle[1], int32_t(PenStyle::Dash));
+  std::FILE* f = std::fopen(app_->Run.HistoryName.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  const std::vector<HistoryRecord> history = ReadHistory(f);
+  std::fclose(f);
+  ASSERT_EQ(size_t(c.nPoints[0]), history.size());
+  ASSERT_EQ(size_t(c.nPoints[1]), history.size());
+  for (size_t k = 0; k < history.size(); ++k) {
+    EXPECT_EQ(c.Y[0][k], history[k].RmsTrain);
+    EXPECT_EQ(c.Y[1][k], history[k].RmsTest);
+  }
+  ASSERT_EQ(shown.Snapshots.Iterations, (std::vector<int32_t>{7, 14, 21, 28, 35}));
+  for (size_t k = 0; k < shown.Snapshots.Y.size(); ++k)
+    EXPECT_EQ(shown.Snapshots.Y[k], shown.Snapshots.Records[k].RmsTest);
+  EXPECT_EQ(shown.LegendOn, 1);
+  EXPECT_GT(shown.LegendRect.Width(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The information browser: paging and row shifting over a report file, resizing, save as text,
-// printing one page, closing, InfoBrowser::Show's flag and local loop, and a very long report.
+// printing every page, closing, InfoBrowser::Show's flag and local loop, and a very long report.
 #include "windows/InfoBrowser.h"
 
 #include <QApplication>
@@ -245,20 +245,6 @@ TEST_F(BrowserTest, SaveAsWritesPlainText) {
   EXPECT_EQ(script.Last().dir, reports);
 }
 
-// The numbers of the report lines " line N" found in a PDF, read back with Ghostscript's text
-// device (which turns runs of spaces into tabs); false when Ghostscript is not installed (or
-// does not finish within a minute).
-bool PrintedLines(const std::string& pdf, const std::string& txt, std::vector<long>* lines) {
-  const std::string cmd = "timeout 60 gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile='" +
-                          txt + "' '" + pdf + "' >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0) return false;
-  std::istringstream in(ReadFile(txt));
-  std::string word;
-  while (in >> word)
-    if (word == "line" && in >> word) lines->push_back(std::stol(word));
-  return true;
-}
-
 // Pages of a PDF by Ghostscript, or -1.
 int PdfPageCount(const std::string& pdf, const std::string& out) {
   const std::string cmd = "timeout 60 gs -q -dNODISPLAY -dNOSAFER -c '(" + pdf +
@@ -267,47 +253,89 @@ int PdfPageCount(const std::string& pdf, const std::string& out) {
   return std::atoi(ReadFile(out).c_str());
 }
 
-TEST(BrowserPrintTest, PrintsOnlyTheLinesOfTheFirstPage) {
-  ScratchDir dir;
-  const std::string path = MakeReport(1000);
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  TPBPrint printout(f, kWidth, 1000);
-  EXPECT_EQ(printout.Title(), "Kova Print");
-  EXPECT_EQ(printout.PageCount(), 1);
-  Printer printer;
-  ASSERT_TRUE(printer.PrintToPdf(printout, dir.File("out.pdf")));
-  std::fclose(f);
-  std::remove(path.c_str());
-
-  std::vector<long> lines;
-  if (!PrintedLines(dir.File("out.pdf"), dir.File("out.txt"), &lines))
-    GTEST_SKIP() << "Ghostscript is needed to read the PDF back";
-  // Lines 0, 1, 2, ... in order, as many as fit on one page, and nothing after them.
-  ASSERT_GT(lines.size(), 30u);
-  ASSERT_LT(lines.size(), 200u);
-  for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], static_cast<long>(i));
-  EXPECT_EQ(PdfPageCount(dir.File("out.pdf"), dir.File("pages.txt")), 1);
+// The words of each page of a PDF, one space apart, read back with Ghostscript's text device
+// (one file per page); false when Ghostscript is not installed (or does not finish within a minute).
+bool PageTexts(const std::string& pdf, const ScratchDir& dir, std::vector<std::string>* pages) {
+  const std::string cmd = "timeout 60 gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile='" +
+                          dir.File("page-%d.txt") + "' '" + pdf + "' >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) return false;
+  for (int n = 1; FileExists(dir.File("page-" + std::to_string(n) + ".txt")); ++n) {
+    // The text device turns runs of spaces into tabs: words one space apart.
+    std::istringstream in(ReadFile(dir.File("page-" + std::to_string(n) + ".txt")));
+    std::string word, text;
+    while (in >> word) text += (text.empty() ? "" : " ") + word;
+    pages->push_back(text);
+  }
+  return true;
 }
 
-// On a page 480 pixels high with lines of 16 + 2 pixels of leading, lines go at y = 18, 36, ...
-// while a whole line fits: 25 lines in the fixed-pitch font; a short report prints all it has.
-TEST(BrowserPrintTest, PageHoldsTheLinesThatFitInTheFixedPitchFont) {
+// A 450-line report printed from the browser's Print command: every line once, in order, over
+// as many pages as it needs, each headed by the report's title and "Page N of M".
+TEST_F(BrowserTest, PrintsEveryPageWithTheTitleAndPageNumbers) {
+  ScratchDir dir;
+  path_ = MakeReport(450);
+  Printer printer;
+  frame_ = std::make_unique<TEditFrame>(
+      nullptr, "Network Statistics",
+      std::make_unique<VirtualList>(&printer, path_, kWidth, "Network Statistics"));
+  frame_->Create();
+  ScriptedInteraction script;
+  script.AnswerPrintToPdf(dir.File("out.pdf"));
+  frame_->Trigger(kCmdBrowserPrint);
+  ASSERT_TRUE(FileExists(dir.File("out.pdf")));
+  EXPECT_TRUE(script.Messages().empty());
+
+  std::vector<std::string> pages;
+  if (!PageTexts(dir.File("out.pdf"), dir, &pages))
+    GTEST_SKIP() << "Ghostscript is needed to read the PDF back";
+  ASSERT_GE(pages.size(), 5u);  // some 60 lines a page
+  ASSERT_LE(pages.size(), 12u);
+  std::vector<long> lines;
+  for (size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    EXPECT_NE(pages[p].find("Network Statistics"), std::string::npos);
+    EXPECT_NE(
+        pages[p].find("Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size())),
+        std::string::npos);
+    std::istringstream in(pages[p]);
+    std::string word;
+    while (in >> word)
+      if (word == "line" && in >> word) lines.push_back(std::stol(word));
+  }
+  ASSERT_EQ(lines.size(), 450u);
+  for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], static_cast<long>(i));
+  EXPECT_EQ(PdfPageCount(dir.File("out.pdf"), dir.File("pages.txt")), int(pages.size()));
+}
+
+// On a page 480 pixels high with lines of 16 + 2 pixels of leading: the heading at y = 18,
+// a blank row, and 23 lines from y = 54 while a whole line fits; 100 lines fill 5 pages, and a
+// short report prints all it has on its one page.
+TEST(BrowserPrintTest, PagesHoldTheLinesThatFitInTheFixedPitchFont) {
   for (const long reportLines : {100L, 3L}) {
     const std::string path = MakeReport(reportLines);
     std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
-    TPBPrint printout(f, kWidth, reportLines);
+    TPBPrint printout(f, kWidth, reportLines, "Report");
+    EXPECT_EQ(printout.Title(), "Kova Print");
     test::RecordingDC dc({600, 480}, true);
     printout.SetPrintParams(dc);
+    const int pages = reportLines == 100 ? 5 : 1;
+    EXPECT_EQ(printout.PageCount(), pages);
     printout.PrintPage(dc, 1);
-    printout.PrintPage(dc, 2);  // the report's one page is all it prints
+    printout.PrintPage(dc, 2);
     std::fclose(f);
     std::remove(path.c_str());
 
-    std::vector<std::string> expected{"SelectFont Fixed", "SelectFont Fixed"};
-    for (long i = 0; i < std::min(25L, reportLines); ++i)
-      expected.push_back("TextOut 0 " + std::to_string((i + 1) * 18) + " Left Top " + Shown(i));
+    std::vector<std::string> expected{"SelectFont Fixed"};
+    for (int page = 1; page <= std::min(2, pages); ++page) {
+      const std::string count = " of " + std::to_string(pages);
+      expected.push_back("SelectFont Fixed");
+      expected.push_back("TextOut 0 18 Left Top Report");
+      expected.push_back("TextOut 600 18 Right Top Page " + std::to_string(page) + count);
+      for (long i = (page - 1) * 23; i < std::min(page * 23L, reportLines); ++i)
+        expected.push_back("TextOut 0 " + std::to_string((i - (page - 1) * 23 + 3) * 18) +
+                           " Left Top " + Shown(i));
+    }
     EXPECT_EQ(dc.Calls(), expected) << reportLines << " lines";
   }
 }

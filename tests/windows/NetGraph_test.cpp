@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColor>
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -290,8 +291,12 @@ TEST_F(NetGraphTest, CopyPutsTheWindowsPictureOnTheClipboard) {
   ASSERT_EQ(copied.width(), client.w);
   ASSERT_EQ(copied.height(), client.h);
   EXPECT_EQ(copied.pixel(5, 5) & 0xffffffu, kLightGrey);
-  const int x = (G().PlotRect.left + G().PlotRect.right) / 2;
-  EXPECT_EQ(copied.pixel(x, G().PlotRect.top + 1) & 0xffffffu, 0u);  // the black plot frame
+  // The copy is headed by the title in black, in the first line, where the window shows
+  // nothing but its light grey frame.
+  int dark = 0;
+  for (int y = 0; y < G().CharHeight; ++y)
+    for (int x = client.w / 4; x < 3 * client.w / 4; ++x) dark += qGray(copied.pixel(x, y)) < 64;
+  EXPECT_GT(dark, 10);
 }
 
 TEST_F(NetGraphTest, PrintWritesOnePageAndLeavesTheWindowsLayout) {
@@ -312,12 +317,11 @@ TEST_F(NetGraphTest, PrintWritesOnePageAndLeavesTheWindowsLayout) {
   EXPECT_EQ(printout.PageCount(), 1);
   test::RecordingDC dc({1000, 800}, true);
   printout.PrintPage(dc, 1);
+  // Text of 800 / 38 = 21 pixels (lines of 28); the heading bold at 25, centred, two lines down.
   const std::string& title = G().Curves.Title;
-  const int titleWidth = 8 * int(title.size());
-  const int left = 3 * 8, right = 1000 - 3 * 8;
   ASSERT_FALSE(dc.Named("TextOut").empty());
-  EXPECT_EQ(dc.Named("TextOut")[0],
-            "TextOut " + std::to_string((right - left - titleWidth) / 2) + " 32 Left Top " + title);
+  EXPECT_EQ(dc.Named("TextOut")[0], "TextOut 500 56 Centre Top " + title);
+  EXPECT_EQ(dc.Named("SelectFont")[1], "SelectFont 25px Bold");
   EXPECT_EQ(dc.Named("SelectBrush")[0], "SelectBrush ffffff");
 }
 

@@ -179,6 +179,39 @@ TEST_F(ReportCommandTest, PromptsAskInOrderAndNoValueMeansNoReport) {
   EXPECT_EQ(app_->Run.TrainingHalted, 1);
 }
 
+// A tolerance or threshold answer that is not a number is refused and asked again, never taken
+// as 0; an empty answer to the asked-again upper threshold is no upper threshold.
+TEST_F(ReportCommandTest, PromptsRefuseTextThatIsNotANumber) {
+  TrainWindow* frame = OpenTraining();
+  std::vector<std::string> asked;
+  const auto answer = [&](const std::string& text) {
+    script_.AnswerDialog([&asked, text](Dialog& d) {
+      asked.push_back(d.Caption() + " | " + d.GetItemText(kCtlEntryEdit));
+      d.SetItemText(kCtlEntryEdit, text);
+      d.Press(IDOK);
+    });
+  };
+  for (const char* text : {"abc", "0.1x", " 0.1 "}) answer(text);
+  EXPECT_TRUE(Trigger(frame, kCmdToleranceCheck).shown);
+  for (const char* text : {"1..5", "", "0.5"}) answer(text);
+  EXPECT_TRUE(Trigger(frame, kCmdThresholdCheck).shown);
+  EXPECT_EQ(asked, (std::vector<std::string>{
+                       "Select Tolerance | ",
+                       "Select Tolerance | ",
+                       "Select Tolerance | ",
+                       "Select Upper Threshold Value | ",
+                       "Select Upper Threshold Value | ",
+                       "Select Lower Threshold Value | ",
+                   }));
+  std::vector<std::string> refused;
+  for (const auto& m : script_.Messages()) refused.push_back(m.text + " | " + m.caption);
+  EXPECT_EQ(refused, (std::vector<std::string>{
+                         "\"abc\" is not a number | Select Tolerance",
+                         "\"0.1x\" is not a number | Select Tolerance",
+                         "\"1..5\" is not a number | Select Upper Threshold Value",
+                     }));
+}
+
 // The test network has one output node: its classification report asks for the threshold,
 // proposing the midpoint of the training targets (0.22 .. 0.78). Cancel makes no report; the
 // proposal taken as it stands, or another value typed, is the report's rule.
@@ -215,6 +248,15 @@ TEST_F(ReportCommandTest, ClassificationOfOneOutputAsksForTheThreshold) {
   // with its head), the second after an empty line.
   EXPECT_EQ(seen.lines, 6 + 11 + 1 + 11);
   EXPECT_TRUE(script_.Messages().empty());
+
+  // Text that is not a number is refused and asked again, never taken as 0.
+  answer("high", true);
+  answer("0.75", true);
+  seen = Trigger(frame, kCmdClassification);
+  EXPECT_EQ(seen.rows[4], Row(" Rule:          output above 0.750000", 80));
+  ASSERT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(script_.Messages()[0].text, "\"high\" is not a number");
+  EXPECT_EQ(script_.Messages()[0].caption, "Select Classification Threshold");
 }
 
 TEST_F(ReportCommandTest, ReportFileThatCannotBeCreatedIsSaidAndShowsNothing) {

@@ -12,16 +12,19 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/TKovaApp.h"
+#include "engine/HistoryStore.h"
 #include "engine/Hosts.h"
 #include "engine/TrainingRun.h"
 #include "model/ProgramPaths.h"
 #include "platform/Frame.h"
 #include "resources/Ids.h"
 #include "support/ScriptedInteraction.h"
+#include "support/SteppedHost.h"
 #include "support/TestSupport.h"
 #include "windows/MainWindowTestSupport.h"
 #include "windows/StatusPanels.h"
@@ -103,6 +106,7 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
                                                         kToolSeparator,
                                                         kCmdGraphErrorHistory,
                                                         kCmdGraphTestErrorHistory,
+                                                        kCmdGraphBothErrorHistories,
                                                         kCmdGraphOutputsVsSequence,
                                                         kCmdGraphTargetsVsOutputs,
                                                         kToolSeparator,
@@ -115,6 +119,9 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
                                                         kCmdStop,
                                                         kToolSeparator,
                                                         kCmdHelp}));
+  // Wide enough for every tool-bar button (none behind the extension arrow).
+  EXPECT_GT(frame_->ToolBarWidth(), 0);
+  EXPECT_GE(frame_->ClientRect().w, frame_->ToolBarWidth());
   EXPECT_EQ(app_->Run.RunActive, 1);
   EXPECT_EQ(app_->Run.TrainingHalted, 0);
   EXPECT_EQ(app_->Run.NetSaved, 0);
@@ -176,6 +183,7 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
                                 kCmdResetWeights,
                                 kCmdGraphErrorHistory,
                                 kCmdGraphTestErrorHistory,
+                                kCmdGraphBothErrorHistories,
                                 kCmdGraphOutputsVsSequence,
                                 kCmdGraphTargetsVsOutputs,
                                 kCmdGraphInputsVsSequence,
@@ -190,15 +198,20 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
     int32_t iteration, active, halted, graph, browser, snapshot, testPats;
     bool history;
     const char* enabled;  // one digit per id above
+    int32_t complete = 0;
   } states[] = {
-      {"just opened", 0, 1, 0, 0, 0, 0, 0, false, "000001111100001000110"},
-      {"running, iteration 1", 1, 1, 0, 0, 0, 0, 0, true, "110001111100001000110"},
-      {"running, iteration 2", 2, 1, 0, 0, 0, 0, 0, true, "111001111100111110111"},
-      {"halted with test set and snapshot", 3, 1, 1, 0, 0, 1, 2, true, "111111111111111111011"},
-      {"halted, no history store", 3, 1, 1, 0, 0, 0, 0, false, "111001111110111111011"},
-      {"run complete", 5, 0, 0, 0, 0, 0, 0, true, "111101100010111110011"},
-      {"browser open", 5, 1, 1, 0, 1, 0, 0, true, "111100011110111000010"},
-      {"graph open", 5, 1, 1, 1, 0, 0, 0, true, "111100011100000110011"},
+      {"just opened", 0, 1, 0, 0, 0, 0, 0, false, "0000011111000001000110"},
+      {"running, iteration 1", 1, 1, 0, 0, 0, 0, 0, true, "1100011111000001000110"},
+      {"running, iteration 2", 2, 1, 0, 0, 0, 0, 0, true, "1110011111000111110111"},
+      {"halted with test set and snapshot", 3, 1, 1, 0, 0, 1, 2, true, "1111111111111111111011"},
+      {"halted, no history store", 3, 1, 1, 0, 0, 0, 0, false, "1110011111100111111011"},
+      {"halted with test set, no history store", 3, 1, 1, 0, 0, 0, 2, false,
+       "1110011111110111111011"},
+      // A completed run keeps its Options; Start continues it below Max Iterations (5).
+      {"run complete", 5, 0, 0, 0, 0, 0, 0, true, "1111011111100111110011", 1},
+      {"run complete, limit raised", 4, 0, 1, 0, 0, 0, 0, true, "1111011111100111111011", 1},
+      {"browser open", 5, 1, 1, 0, 1, 0, 0, true, "1111000111100111000010"},
+      {"graph open", 5, 1, 1, 1, 0, 0, 0, true, "1111000111000000110011"},
   };
   RunState& run = app_->Run;
   std::FILE* history = run.History;
@@ -210,6 +223,7 @@ TEST_F(TrainWindowTest, EnablingRulesOverTheWindowStates) {
     run.GraphOpen = s.graph;
     run.BrowserOpen = s.browser;
     run.SnapshotTaken = s.snapshot;
+    run.RunComplete = s.complete;
     run.History = s.history ? history : nullptr;
     frame_->UpdateCommands();
     std::string got;
@@ -465,6 +479,60 @@ TEST_F(TrainWindowTest, SavingOverWeightsThatCouldNotBeReadAsksFirst) {
   EXPECT_EQ(app_->Run.NetSaved, 1);
 }
 
+// After "Training Run Complete!" the Options stay; raising Max Iterations enables Start, which
+// goes on from the iteration reached: the history and the AutoSave snapshots grow, and the
+// weights are those of one uninterrupted run to the new limit.
+TEST_F(TrainWindowTest, StartContinuesACompletedRun) {
+  NetShape shape;
+  shape.maxIterations = 4;
+  shape.saveRate = 2;
+  shape.weightRate = 3;  // batches that do not divide the 8 patterns
+  Open(shape);
+  const std::vector<float> initial = Weights();
+  TrainToCompletion();
+  EXPECT_EQ(frame_->Bar().Text(), "Training Run Complete!");
+  frame_->UpdateCommands();
+  EXPECT_TRUE(frame_->IsCommandEnabled(kCmdMaxIterations));
+  EXPECT_TRUE(frame_->IsCommandEnabled(kCmdLearnRate));
+  EXPECT_FALSE(frame_->IsCommandEnabled(kCmdStart));  // nothing left to train
+  EXPECT_FALSE(frame_->IsCommandEnabled(kCmdStop));
+
+  AnswerPrompt("8");
+  frame_->Trigger(kCmdMaxIterations);
+  EXPECT_TRUE(script_.Messages().empty());
+  EXPECT_EQ(frame_->Bar().Text(), "Training Run Complete");  // not "Network Training Halted"
+  frame_->UpdateCommands();
+  ASSERT_TRUE(frame_->IsCommandEnabled(kCmdStart));
+  frame_->Trigger(kCmdStart);
+  EXPECT_EQ(frame_->Bar().Text(), "Network Training");
+  TrainToCompletion();
+  EXPECT_EQ(frame_->Bar().Text(), "Training Run Complete!");
+  EXPECT_EQ(app_->Run.NetSaved, 0);
+  std::vector<int32_t> snapshots, records;
+  for (const SnapshotFigures& f : app_->Run.Snapshots) snapshots.push_back(f.Iteration);
+  EXPECT_EQ(snapshots, (std::vector<int32_t>{2, 4, 6, 8}));
+  std::FILE* f = std::fopen(app_->Run.HistoryName.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  for (const HistoryRecord& r : ReadHistory(f)) records.push_back(r.Iteration);
+  std::fclose(f);
+  EXPECT_EQ(records, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(Field(kCtlTrainIteration), "8") << "the panel goes on";
+  const std::vector<float> continued = Weights();
+
+  // The same network trained to 8 in one run.
+  TearDown();
+  SetUp();
+  shape.maxIterations = 8;
+  Open(shape);
+  int k = 0;
+  NetRecord& net = app_->Net;
+  for (int l = 1; l < net.nLayers; ++l)
+    for (int j = 0; j < net.Layers[l].nUnits; ++j)
+      for (int i = 0; i <= net.Layers[l - 1].nUnits; ++i) net.Layers[l].W[j][i] = initial[k++];
+  TrainToCompletion();
+  EXPECT_EQ(Weights(), continued);
+}
+
 TEST_F(TrainWindowTest, ExportsWriteTheirFilesOrSayWhy) {
   NetShape shape;
   shape.maxIterations = 4;
@@ -510,10 +578,10 @@ TEST_F(TrainWindowTest, SaveAutoSaveNetworkWritesTheChosenSnapshot) {
   EXPECT_EQ(script_.Log().front().text, "Save Kova Network As...");
   EXPECT_TRUE(script_.Messages().empty());
   EXPECT_EQ(ReadFile(out).rfind("KOVAV2.1\n", 0), 0u);
-  EXPECT_EQ(app_->Run.NetSaved, 1);
+  // The snapshot is not the network in memory: it stays unsaved.
+  EXPECT_EQ(app_->Run.NetSaved, 0);
 
   script_.ClearLog();
-  app_->Run.NetSaved = 0;
   script_.AnswerFile(dir_.File("other.net"));
   script_.AnswerDialog([](Dialog& d) { d.Press(IDCANCEL); });
   frame_->Trigger(kCmdSaveAutoSave);
@@ -521,6 +589,44 @@ TEST_F(TrainWindowTest, SaveAutoSaveNetworkWritesTheChosenSnapshot) {
   EXPECT_EQ(script_.Last().text, "File Not Saved");
   EXPECT_EQ(script_.Last().caption, "Network AutoSave Aborted");
   EXPECT_EQ(app_->Run.NetSaved, 0);
+
+  // Exit still asks to save the trained network.
+  script_.ClearLog();
+  script_.AnswerMessage(IDCANCEL);
+  frame_->Trigger(kCmdExit);
+  ASSERT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(script_.Last().text, "Save Network File?");
+  EXPECT_EQ(app_->TrainFrame(), frame_);
+}
+
+// The integer Options prompts take a whole number in range, as typed, or refuse the text
+// naming it and the range (Max Iterations "1e6" once ended the run after one iteration).
+TEST_F(TrainWindowTest, IntegerPromptsTakeOnlyAWholeNumber) {
+  Open();
+  const int32_t before = app_->Net.MaxIterations;
+  const struct {
+    const char* text;
+    std::optional<int32_t> stored;
+  } cases[] = {{"1e6", std::nullopt},
+               {"99999999999", std::nullopt},
+               {"-0", 0},
+               {" 12 ", 12},
+               {"12abc", std::nullopt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    app_->Net.MaxIterations = before;
+    script_.ClearLog();
+    AnswerPrompt(c.text);
+    frame_->Trigger(kCmdMaxIterations);
+    EXPECT_EQ(app_->Net.MaxIterations, c.stored.value_or(before));
+    if (c.stored) {
+      EXPECT_TRUE(script_.Messages().empty());
+      continue;
+    }
+    ASSERT_EQ(script_.Messages().size(), 1u);
+    EXPECT_EQ(script_.Last().text, test::Refused("", c.text, 0));
+    EXPECT_EQ(script_.Last().caption, "Iteration Value Invalid");
+  }
 }
 
 TEST_F(TrainWindowTest, ParameterPromptsCheckStoreAndRefresh) {
@@ -699,37 +805,7 @@ TEST_F(TrainWindowTest, MinimisedWindowShowsIterationAndError) {
   EXPECT_FALSE(app_->TrainFrame()->ShowsIconCaption());
 }
 
-// The training run's host for window tests: a fake clock that moves 1 ms per dispatch and by
-// the whole wait when the halted run waits, steps that run at a dispatch once the clock has
-// reached their time (as user commands would), and the window's message bar and results.
-class SteppedHost : public TrainingHost {
- public:
-  explicit SteppedHost(TrainWindow& window) : window_(window) {}
-  // Runs step at the first dispatch at or after ms on the fake clock.
-  void At(uint32_t ms, std::function<void()> step) { steps_.emplace(ms, std::move(step)); }
-  uint32_t NowMs() override { return now_; }
-  void DispatchPending() override {
-    ++now_;
-    while (!steps_.empty() && steps_.begin()->first <= now_) {
-      auto step = std::move(steps_.begin()->second);
-      steps_.erase(steps_.begin());
-      step();
-    }
-  }
-  void WaitForEvents(int maxMs) override { now_ += uint32_t(std::max(maxMs, 0)); }
-  void SetStatusText(const std::string& text) override { window_.SetStatusText(text); }
-  void RefreshResults() override { window_.RefreshResults(); }
-  void ShowMessage(const std::string& text, const std::string& caption) override {
-    ADD_FAILURE() << caption << ": " << text;
-  }
-  bool DispatchEveryYield() const override { return true; }
-  uint32_t Now() const { return now_; }
-
- private:
-  TrainWindow& window_;
-  uint32_t now_ = 0;
-  std::multimap<uint32_t, std::function<void()>> steps_;
-};
+using test::SteppedHost;
 
 // Stop halts the run between two patterns (weights still while halted), the message bar
 // alternates every 1.5 s, Start resumes, and the run then completes.
