@@ -280,15 +280,16 @@ const DialogTemplate& AUTOSAVE_DLG() {
   static const DialogTemplate t{
       "AUTOSAVE_DLG",
       "AutoSave Iteration Selection",
-      197,
+      292,
       81,
       {
-          {-1, K::Static, "Select Stored Iteration", 21, 12, 109, 10},
-          {kCtlAutoSaveList, K::ComboBox, "", 21, 28, 109, 80, kVScroll, 20},
-          OkButton(152, 6),
-          CancelButton(152, 30),
-          HelpButton(152, 54),
-          {-1, K::Shade, "", 145, 0, 1, 82},
+          {-1, K::Static, "Select Stored Iteration", 21, 12, 204, 10},
+          // 204 units wide (109 in the old layout): each entry carries the snapshot's figures.
+          {kCtlAutoSaveList, K::ComboBox, "", 21, 28, 204, 80, kVScroll, 20},
+          OkButton(247, 6),
+          CancelButton(247, 30),
+          HelpButton(247, 54),
+          {-1, K::Shade, "", 240, 0, 1, 82},
       }};
   return t;
 }

@@ -82,7 +82,16 @@ void DumDlg::MouseDown(MouseButton button, Point p) {
   }
   if (button != MouseButton::Left) return;
   if (!g_.ZoomArmed) {
-    if (const std::optional<int> k = MarkNear(p)) SelectSnapshot(*k);
+    if (const std::optional<int> k = MarkNear(p)) {
+      SelectSnapshot(*k);
+      return;
+    }
+    // Pressed on the legend box: dragging moves it.
+    const GraphRect& r = g_.LegendRect;
+    if (g_.LegendOn && r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom) {
+      legendDrag_ = true;
+      legendGrab_ = Point{p.x - r.left, p.y - r.top};
+    }
     return;
   }
   g_.Dragging = 1;
@@ -92,6 +101,10 @@ void DumDlg::MouseDown(MouseButton button, Point p) {
 
 // The first move ends the armed state: after this drag a new Zoom command is needed.
 void DumDlg::MouseMove(Point p) {
+  if (legendDrag_) {
+    MoveLegend(Point{p.x - legendGrab_.x, p.y - legendGrab_.y});
+    return;
+  }
   if (!g_.Dragging) return;
   g_.ZoomArmed = 0;
   g_.ZoomRect[2] = p.x;
@@ -100,6 +113,7 @@ void DumDlg::MouseMove(Point p) {
 }
 
 void DumDlg::MouseUp(MouseButton button, Point p) {
+  if (button == MouseButton::Left) legendDrag_ = false;
   if (button != MouseButton::Left || !g_.Dragging) return;
   HideFocusRect();
   g_.Dragging = 0;
@@ -154,12 +168,23 @@ void DumDlg::SelectSnapshot(int k) {
   Invalidate();
 }
 
-bool DumDlg::SaveSelectedSnapshot(const std::string& title, std::string* savedPath) {
+std::string BestSnapshotName(const std::string& networkFile, int32_t iteration) {
+  const size_t slash = networkFile.rfind('/');
+  std::string name = networkFile.substr(slash == std::string::npos ? 0 : slash + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  if (name.empty()) name = "untitled";
+  return CFormat("%s-best-%d.net", name.c_str(), int(iteration));
+}
+
+bool DumDlg::SaveSelectedSnapshot(const std::string& title, std::string* savedPath,
+                                  const std::string& initialName) {
   const SnapshotMarkSet& m = g_.Snapshots;
   if (m.Selected < 0 || size_t(m.Selected) >= m.Iterations.size()) return false;
   const int32_t iteration = m.Iterations[size_t(m.Selected)];
   std::string path;
-  if (!SaveSnapshotAs(this, snapshots_.AutoSavePath, iteration, title, &path)) return false;
+  if (!SaveSnapshotAs(this, snapshots_.AutoSavePath, iteration, title, &path, initialName))
+    return false;
   Status(CFormat("AutoSave snapshot of iteration %d saved as %s", int(iteration), path.c_str()));
   if (savedPath) *savedPath = path;
   return true;
@@ -192,7 +217,7 @@ void DumDlg::SaveBestSnapshot() {
   Status(chosen);
   std::string path;
   if (SaveSelectedSnapshot(CFormat("Save Best Snapshot (Iteration %d) As...", int(iteration)),
-                           &path))
+                           &path, BestSnapshotName(snapshots_.NetworkFile, iteration)))
     Status(chosen + " - saved as " + path);
 }
 

@@ -27,7 +27,12 @@ namespace kova {
 // is another iteration's network: it leaves the saved state of the network in memory alone.
 struct SnapshotLink {
   std::string AutoSavePath;  // empty: no marks
+  std::string NetworkFile;   // the network in memory's file, which names a saved snapshot
 };
+
+// The name Save Best Snapshot proposes: "NAME-best-ITERATION.net", NAME the network file's name
+// without its folder and extension ("untitled" for none).
+std::string BestSnapshotName(const std::string& networkFile, int32_t iteration);
 
 class DumDlg : public Window {
  public:
@@ -73,7 +78,8 @@ class DumDlg : public Window {
   void SelectSnapshot(int k);
   // Writes the selected mark's snapshot through the save dialog titled `title`; false when
   // nothing was written. savedPath (when given) receives the file's path.
-  bool SaveSelectedSnapshot(const std::string& title, std::string* savedPath = nullptr);
+  bool SaveSelectedSnapshot(const std::string& title, std::string* savedPath = nullptr,
+                            const std::string& initialName = "");
 
   // Marks the snapshots of link's store on a history graph (any other graph, or an empty path,
   // marks nothing), with the figures of the history store at historyPath.
@@ -96,6 +102,9 @@ class DumDlg : public Window {
   std::function<void(const std::string&)> status_;
   Printer* printer_;
   int built_ = 0;
+  // A drag of the legend box with the left button: where in the box it was taken.
+  bool legendDrag_ = false;
+  Point legendGrab_{};
 };
 
 }  // namespace kova

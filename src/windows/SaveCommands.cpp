@@ -9,9 +9,11 @@
 namespace kova {
 
 bool SaveSnapshotAs(Window* owner, const std::string& storePath, int32_t iteration,
-                    const std::string& title, std::string* savedPath) {
+                    const std::string& title, std::string* savedPath,
+                    const std::string& initialName) {
   std::string path;
-  const FileDialogSpec dialog = SaveDialog(title.c_str(), kNetFilter, true);
+  FileDialogSpec dialog = SaveDialog(title.c_str(), kNetFilter, true);
+  dialog.initialName = initialName;
   if (!AskSaveFile(owner, dialog, FileKind::Network, &path)) return false;
   std::string msg;
   SetWaitCursor(true);

@@ -23,8 +23,10 @@ void SaveOutputs(Window* owner, const NetRecord& net);
 // with its test set and ranges. A failed copy shows its message ("AutoSave Error"), then "File
 // Not Saved" ("Network AutoSave Aborted"). True when the file was written; savedPath (when given)
 // is then its path. False as well when the dialog was cancelled.
+// initialName (when not empty) is the name the dialog proposes.
 bool SaveSnapshotAs(Window* owner, const std::string& storePath, int32_t iteration,
-                    const std::string& title, std::string* savedPath = nullptr);
+                    const std::string& title, std::string* savedPath = nullptr,
+                    const std::string& initialName = "");
 
 // A training network past its first iteration that has not been saved since it last changed.
 bool HasUnsavedTraining(const NetRecord& net, const RunState& run);

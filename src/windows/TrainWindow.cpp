@@ -329,6 +329,8 @@ void TrainWindow::SaveAutoSaveNetwork() {
   if (!AskSaveFile(this, dialog, FileKind::Network, &path)) return;
   int32_t result = 0;
   AutoSaveDlg dlg(this, run_.AutoSaveName, path, &result);
+  if (run_.History) std::fflush(run_.History);  // the records so far, for the listed figures
+  dlg.ShowFigures(run_.HistoryName, net_.testPats > 0);
   dlg.Execute();
   // A snapshot is another iteration's network: the one in memory stays as saved as it was, so
   // Exit still asks "Save Network File?".

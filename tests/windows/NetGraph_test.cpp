@@ -169,6 +169,26 @@ TEST_F(NetGraphTest, DoubleClickMovesTheLegendWhichKeepsItsPlaceOnResize) {
   EXPECT_EQ(G().LegendRect.top, int(float(G().FrameRect.Height()) * fy));
 }
 
+// The legend box follows a drag with the left button, from where it was taken.
+TEST_F(NetGraphTest, DraggingTheLegendMovesIt) {
+  Show(GraphKind::Scatter);
+  const GraphRect before = G().LegendRect;
+  ASSERT_GT(before.Width(), 0);
+  const Point grab{before.left + 5, before.top + 4};
+  SendMouse(Client(), QEvent::MouseButtonPress, Qt::LeftButton, grab);
+  SendMouse(Client(), QEvent::MouseMove, Qt::LeftButton, Point{grab.x - 60, grab.y + 40});
+  SendMouse(Client(), QEvent::MouseMove, Qt::LeftButton, Point{grab.x - 100, grab.y + 70});
+  SendMouse(Client(), QEvent::MouseButtonRelease, Qt::LeftButton, Point{grab.x - 100, grab.y + 70});
+  ProcessEvents();
+  EXPECT_NEAR(G().LegendRect.left, before.left - 100, 1);
+  EXPECT_NEAR(G().LegendRect.top, before.top + 70, 1);
+  EXPECT_EQ(G().LegendRect.Width(), before.Width());
+  // A later move without the button pressed on the box leaves it.
+  SendMouse(Client(), QEvent::MouseMove, Qt::LeftButton, Point{10, 10});
+  ProcessEvents();
+  EXPECT_NEAR(G().LegendRect.left, before.left - 100, 1);
+}
+
 // Dragging after Zoom: top left to bottom right zooms into the rectangle; any other rectangle,
 // or a click, says so and shows the graph unzoomed.
 TEST_F(NetGraphTest, ZoomIntoADraggedRectangle) {
