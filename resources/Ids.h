@@ -69,6 +69,7 @@ enum CommandId : int {
   kCmdGraphExit = 143,
   kCmdGraphSnapshots = 150,         // View: the AutoSave snapshots marked on a history curve
   kCmdGraphSaveBestSnapshot = 151,  // File: the snapshot with the lowest test error
+  kCmdGraphSaveData = 154,          // File: the graph's numbers as text or CSV tables
   // Recall window
   kCmdRecallSaveOutputs = 202,
   kCmdRecallGraphTargetsVsOutputs = 218,

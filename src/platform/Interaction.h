@@ -20,8 +20,10 @@ struct FileDialogSpec {
   std::string title;
   std::string filter;
   std::string initialName;
-  std::string initialDir;        // empty: the current directory
-  std::string defaultSuffix;     // save: added to a name typed without one ("net", no dot)
+  std::string initialDir;  // empty: the current directory
+  // save: added to a name typed without one ("net", no dot); choosing a filter of one
+  // extension in the dialog makes that extension the suffix
+  std::string defaultSuffix;
   bool overwritePrompt = false;  // save: ask before replacing an existing file
   bool hideReadOnly = true;
   bool noChangeDir = false;  // leave the current directory as it was

@@ -2,12 +2,18 @@
 #include "windows/DumDlg.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <vector>
 
 #include "dialogs/FileDialogs.h"
 #include "graph/GraphDraw.h"
+#include "graph/GraphText.h"
 #include "graph/Layout.h"
 #include "graph/SnapshotMarks.h"
 #include "model/CFormat.h"
+#include "model/Paths.h"
+#include "platform/GraphPictures.h"
 #include "platform/Image.h"
 #include "platform/Interaction.h"
 #include "windows/SaveCommands.h"
@@ -247,13 +253,88 @@ std::unique_ptr<Image> DumDlg::Picture() const {
 
 void DumDlg::Copy() { Picture()->CopyToClipboard(); }
 
+namespace {
+
+// The ending of path in lower case (".png"), or "".
+std::string LowerExtension(const std::string& path) {
+  const size_t slash = path.rfind('/'), dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+bool WriteWhole(const std::string& path, const std::string& text) {
+  SafeFileWriter writer(path);
+  std::FILE* f = writer.Open();
+  if (!f) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return written && writer.Commit();
+}
+
+// path with "-N" before its extension: "a/b.csv", 2 -> "a/b-2.csv".
+std::string Numbered(const std::string& path, size_t n) {
+  const std::string ext = LowerExtension(path);
+  return path.substr(0, path.size() - ext.size()) + CFormat("-%d", int(n)) +
+         path.substr(path.size() - ext.size());
+}
+
+}  // namespace
+
+const char* const kGraphPictureFilter =
+    "PNG Pictures (*.png)|*.png|Bitmap Files (*.bmp)|*.bmp|SVG Pictures (*.svg)|*.svg|"
+    "PDF Documents (*.pdf)|*.pdf|";
+const char* const kGraphDataFilter =
+    "Text Files (*.txt)|*.txt|CSV Tables (*.csv)|*.csv|All Files (*.*)|*.*|";
+
 void DumDlg::SaveAs() {
   const std::unique_ptr<Image> picture = Picture();
-  const FileDialogSpec spec =
-      SaveDialog("Save NetGraph Bitmap as...", "Bitmap Files (*.bmp)|*.bmp", true);
+  const FileDialogSpec spec = SaveDialog("Save NetGraph Picture as...", kGraphPictureFilter, true);
   std::string path;
   if (!AskSaveFile(this, spec, FileKind::Picture, &path)) return;
-  if (!picture->Save(path)) ShowMessage(this, "Cannot write the file " + path, "Bitmap Save Error");
+  const std::string ext = LowerExtension(path);
+  bool written;
+  if (ext == ".svg" || ext == ".pdf") {
+    GraphState copy = g_;
+    const Rect client = ClientRect();
+    written =
+        MakePictureWriter()->Write(copy, path, Size{client.w, client.h}) == PictureResult::Written;
+  } else {
+    written = picture->Save(path);  // PNG, else a BMP file
+  }
+  if (!written) ShowMessage(this, "Cannot write the file " + path, "Bitmap Save Error");
+}
+
+void DumDlg::SaveData() {
+  const FileDialogSpec spec = SaveDialog("Save NetGraph Data as...", kGraphDataFilter, true);
+  std::string path;
+  if (!AskSaveFile(this, spec, FileKind::Report, &path)) return;
+  std::vector<std::string> files;
+  if (LowerExtension(path) == ".csv") {
+    const std::vector<std::string> tables = GraphCsvTables(g_);
+    if (tables.empty()) {
+      ShowMessage(this, "This graph has no curves to write as CSV tables: save it as .txt",
+                  "NetGraph Error");
+      return;
+    }
+    for (size_t k = 0; k < tables.size(); ++k) {
+      const std::string name = k == 0 ? path : Numbered(path, k + 1);
+      if (!WriteWhole(name, tables[k])) {
+        ShowMessage(this, "Cannot write the file " + name, "NetGraph Error");
+        return;
+      }
+      files.push_back(name);
+    }
+  } else {
+    if (!WriteWhole(path, GraphText(g_, 1, 1))) {
+      ShowMessage(this, "Cannot write the file " + path, "NetGraph Error");
+      return;
+    }
+    files.push_back(path);
+  }
+  Status(files.size() == 1 ? "Graph data saved as " + path
+                           : CFormat("Graph data saved as %d CSV tables: ", int(files.size())) +
+                                 path + " to " + files.back());
 }
 
 void DumDlg::Print() {

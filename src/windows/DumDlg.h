@@ -25,6 +25,10 @@ namespace kova {
 
 // The AutoSave store a training window's history graph marks. A snapshot written from the graph
 // is another iteration's network: it leaves the saved state of the network in memory alone.
+// The Save As filter (PNG first: the default) and the Save Data As filter.
+extern const char* const kGraphPictureFilter;
+extern const char* const kGraphDataFilter;
+
 struct SnapshotLink {
   std::string AutoSavePath;  // empty: no marks
   std::string NetworkFile;   // the network in memory's file, which names a saved snapshot
@@ -56,7 +60,13 @@ class DumDlg : public Window {
   bool KeyDown(Key key) override;  // left and right move between marks, Enter saves the mark
 
   // Save As and Copy take the graph as the window shows it, with its title as heading.
-  void SaveAs();        // 136: the graph as a BMP file
+  // 136: the graph as a picture, by the file's type: PNG (the default), BMP (as the window
+  // shows it, the title as heading), SVG or PDF (drawn by the same code, the PDF as printed).
+  void SaveAs();
+  // "Save Data As...": the graph's numbers, as kova-cli graph writes them (.txt layout), or for a
+  // ".csv" name one CSV table per curve (GraphCsvTables): the first at the name chosen, the
+  // others beside it as NAME-2.csv, NAME-3.csv ...; the status bar says what was written.
+  void SaveData();
   void Print();         // 137
   void Copy();          // 138: the graph's picture to the clipboard
   void ToggleLegend();  // 139, and the right button

@@ -45,6 +45,8 @@ void NetGraphDlg::AddCommands() {
   t.Add(
       kCmdGraphSaveAs, [this] { Graph()->SaveAs(); }, always);
   t.Add(
+      kCmdGraphSaveData, [this] { Graph()->SaveData(); }, always);
+  t.Add(
       kCmdGraphSaveBestSnapshot, [this] { Graph()->SaveBestSnapshot(); }, snapshots);
   t.Add(
       kCmdGraphPrint, [this] { Graph()->Print(); }, always);
