@@ -86,15 +86,6 @@ void DrawSnapshotMarks(const GraphState& g, DeviceContext& dc, bool printing) {
     if (int(k) == m.Selected) selected = Point{x, y};
     if (bestMark && int(k) == *bestMark) best = Point{x, y};
   }
-  // The snapshot Save Best Snapshot would write is named above its mark ("best"), or below it
-  // when the mark is near the top edge.
-  if (best) {
-    dc.SetTextColour(dc.NearestColour(Rgb(0, 0, 0)));
-    const int gap = g.CharWidth / 2 + 1 + 2 * g.LineUnit;
-    const bool below = best->y - gap - g.CharHeight < plot.y;
-    dc.DrawText(best->x, below ? best->y + gap : best->y - gap, kBestSnapshotLabel, HAlign::Centre,
-                below ? VAlign::Top : VAlign::Bottom);
-  }
   if (selected) {
     const int r = g.CharWidth / 2 + 4 * g.LineUnit;
     dc.SelectPen(Pen{dc.NearestColour(Rgb(0, 0, 0)), 2 * g.LineUnit});
@@ -103,6 +94,19 @@ void DrawSnapshotMarks(const GraphState& g, DeviceContext& dc, bool printing) {
   }
   dc.SetSmoothing(false);
   dc.SetClip(saved);
+  // The snapshot Save Best Snapshot would write is named above its mark ("best"), or below it
+  // when the mark is near the top edge; near a side edge the word keeps inside the plot.
+  if (best) {
+    dc.SetTextColour(dc.NearestColour(Rgb(0, 0, 0)));
+    const int gap = g.CharWidth / 2 + 1 + 2 * g.LineUnit;
+    const bool below = best->y - gap - g.CharHeight < plot.y;
+    const int half = dc.TextExtent(kBestSnapshotLabel).w / 2;
+    const HAlign h = best->x + half > plot.Right() ? HAlign::Right
+                     : best->x - half < plot.x     ? HAlign::Left
+                                                   : HAlign::Centre;
+    dc.DrawText(best->x, below ? best->y + gap : best->y - gap, kBestSnapshotLabel, h,
+                below ? VAlign::Top : VAlign::Bottom);
+  }
 }
 
 std::optional<int> NearestSnapshotMark(const GraphState& g, Point p, int radius) {

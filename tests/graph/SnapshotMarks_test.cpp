@@ -144,7 +144,7 @@ TEST_F(SnapshotMarksTest, MarksOnTheEdgeAreDrawnAndTheBestIsLabelled) {
     if (t.ends_with(" best")) labels.push_back(t);
   ASSERT_EQ(labels.size(), 1u);
   EXPECT_EQ(labels[0].rfind("TextOut " + std::to_string(x) + " ", 0), 0u) << labels[0];
-  EXPECT_NE(labels[0].find(" Centre "), std::string::npos) << labels[0];
+  EXPECT_NE(labels[0].find(" Right "), std::string::npos) << labels[0];  // at the right edge
 }
 
 TEST_F(SnapshotMarksTest, MarksOffDrawTheGraphAsWithoutAStore) {
