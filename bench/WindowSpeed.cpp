@@ -2,12 +2,13 @@
 // second on the same network file: the training run with kova-cli's host (one line of figures
 // per screen update, written to /dev/null), then the same file loaded into a training window of
 // the real application object (panel refreshes, history writes, event dispatch) and trained by
-// the message loop's background work. Each case runs nine times per side, in turn, and the best
-// run counts, since other work on the machine only ever slows a run down.
+// the message loop's background work, and once more with the Live Curves window open beside it.
+// Each case runs nine times per side, in turn, and the best run counts, since other work on the
+// machine only ever slows a run down.
 //
 //   kova_window_bench [SECONDS [CASE [cli|window]]]
-//       every case (or the one numbered CASE, from 0), about SECONDS per run (default 1), both
-//       sides (or one, for profiling)
+//       every case (or the one numbered CASE, from 0), about SECONDS per run (default 1), every
+//       side (or one, for profiling: cli, window or live)
 //
 // Under a real display (xvfb-run) the window paints as it does for a user; with
 // QT_QPA_PLATFORM=offscreen it paints into memory.
@@ -32,6 +33,8 @@
 #include "model/NetFile.h"
 #include "model/Paths.h"
 #include "model/ProgramPaths.h"
+#include "resources/Ids.h"
+#include "windows/LiveCurvesWindow.h"
 #include "windows/TrainWindow.h"
 
 namespace {
@@ -180,11 +183,12 @@ Cost CliRun(const std::string& path) {
 }
 
 // The training window of the application object, trained by the message loop's background
-// work until the run completes.
-Cost WindowRun(kova::TKovaApp& app, const std::string& path) {
+// work until the run completes; with live, the Live Curves window open beside it.
+Cost WindowRun(kova::TKovaApp& app, const std::string& path, bool live = false) {
   if (!LoadForTraining(app.Net, path)) std::exit(1);
   app.BuildTrainingWindow();
-  app.DispatchWaiting();  // the window is on screen before the clock starts
+  if (live) app.TrainFrame()->Trigger(kova::kCmdLiveCurves);
+  app.DispatchWaiting();  // the windows are on screen before the clock starts
   const double start = Now();
   const long long startCount = Instructions().Read();
   while (app.WantsBackgroundWork()) app.BackgroundWork();
@@ -224,22 +228,23 @@ int main(int argc, char** argv) {
   app.StartUp();
   std::printf(
       "| network                 | Screen Update | iterations | kova-cli it/s | window it/s "
-      "| window / cli | by instructions |\n");
+      "| window / cli | by instructions | live it/s | live / window |\n");
   std::printf(
       "|-------------------------|--------------:|-----------:|--------------:|------------:"
-      "|-------------:|----------------:|\n");
+      "|-------------:|----------------:|----------:|--------------:|\n");
   int index = -1;
   for (const Case& c : kCases) {
     if (++index != only && only >= 0) continue;
     const int iterations = Calibrate(dir, c, seconds);
     const std::string path = WriteCase(dir, c, iterations);
-    Cost cli, window;
+    Cost cli, window, live;
     for (int round = 0; round < kRounds; ++round) {
-      if (side != "window") cli.KeepBest(CliRun(path));
-      if (side != "cli") window.KeepBest(WindowRun(app, path));
+      if (side.empty() || side == "cli") cli.KeepBest(CliRun(path));
+      if (side.empty() || side == "window") window.KeepBest(WindowRun(app, path));
+      if (side.empty() || side == "live") live.KeepBest(WindowRun(app, path, true));
     }
     if (!side.empty()) {
-      const Cost& one = side == "cli" ? cli : window;
+      const Cost& one = side == "cli" ? cli : side == "window" ? window : live;
       std::printf("| %-23s | %13d | %10d | %s %.0f it/s |\n", c.name, c.screenRate, iterations,
                   side.c_str(), iterations / one.seconds);
       continue;
@@ -248,9 +253,10 @@ int main(int argc, char** argv) {
         cli.instructions > 0 && window.instructions > 0
             ? kova::CFormat("%.3f", double(cli.instructions) / double(window.instructions))
             : "n/a";
-    std::printf("| %-23s | %13d | %10d | %13.0f | %11.0f | %12.3f | %15s |\n", c.name, c.screenRate,
-                iterations, iterations / cli.seconds, iterations / window.seconds,
-                cli.seconds / window.seconds, byInstructions.c_str());
+    std::printf("| %-23s | %13d | %10d | %13.0f | %11.0f | %12.3f | %15s | %9.0f | %13.3f |\n",
+                c.name, c.screenRate, iterations, iterations / cli.seconds,
+                iterations / window.seconds, cli.seconds / window.seconds, byInstructions.c_str(),
+                iterations / live.seconds, window.seconds / live.seconds);
     std::fflush(stdout);
   }
   return 0;

@@ -63,7 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::remove(grid.c_str());
     }
   }
-  if (!kova::MergeNetworkAs(net, gNewPath, msg)) std::abort();
+  // The writer refuses a header its reader would not read back; the merge then writes nothing.
+  if (!kova::MergeNetworkAs(net, gNewPath, msg)) {
+    if (!kova::ReadableHeader(net)) return 0;
+    std::abort();
+  }
   for (const kova::LayerRec& layer : net.Layers)
     if (layer.CnxFile) std::abort();
   CheckMergedFile(net);

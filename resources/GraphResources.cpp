@@ -64,6 +64,27 @@ const MenuTemplate& GRAPH_MENU() {
   return menu;
 }
 
+const MenuTemplate& LIVE_MENU() {
+  static const MenuTemplate menu = {
+      {"&File",
+       {{kCmdGraphSaveAs, "&Save As..."},
+        {kCmdGraphPrint, "&Print..."},
+        {0, "", true},
+        {kCmdGraphExit, "E&xit"}},
+       false},
+      {"&Edit", {{kCmdGraphCopy, "&Copy"}}, false},
+      {"&Curves",
+       {{kCmdLiveRms, "&RMS Error"},
+        {kCmdLiveCorrelation, "&Correlation"},
+        {kCmdLiveTolerance, "&Tolerance"},
+        {0, "", true},
+        {kCmdGraphSnapshots, "&AutoSave Snapshots"}},
+       false},
+      {"&Help", {{kCmdHelp, "&Help"}}, true},
+  };
+  return menu;
+}
+
 void RegisterGraphResources() {
   RegisterBrowserResources();
   RegisterString(kCmdGraphSaveAs, "Save to File");
@@ -71,6 +92,9 @@ void RegisterGraphResources() {
   RegisterString(kCmdGraphPrint, "Send to Printer");
   RegisterString(kCmdGraphExit, "Exit");
   RegisterString(kCmdGraphCopy, "Copy Graph to Clipboard");
+  RegisterString(kCmdLiveRms, "Show the Training and Test RMS Errors");
+  RegisterString(kCmdLiveCorrelation, "Show the Training and Test Correlation Coefficients");
+  RegisterString(kCmdLiveTolerance, "Show the Training and Test Predictions Within Tolerance");
   RegisterString(kCmdGraphLegendToggle, "Toggle Legend On/Off");
   RegisterString(kCmdGraphSnapshots, "Show or Hide the AutoSave Snapshots on the Curve");
   RegisterString(kCmdGraphSaveBestSnapshot,

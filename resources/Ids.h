@@ -12,6 +12,7 @@ enum CommandId : int {
   kCmdSaveErrorHistory = 103,
   kCmdSaveAutoSave = 104,
   kCmdSaveNetworkAs = 112,
+  kCmdExportNetwork = 170,  // Export Network: C, Python or ONNX
   kCmdRestart = 129,
   kCmdExit = 130,
   // Training window: Options
@@ -42,6 +43,7 @@ enum CommandId : int {
   kCmdColorContours = 146,
   kCmdGraphToleranceHistory = 148,
   kCmdGraphTestToleranceHistory = 149,
+  kCmdLiveCurves = 171,  // Live Error Curves: a window that follows the run as it trains
   kCmdGraphBothErrorHistories = 153,  // the training and test RMS error histories together
   // Training window: Info
   kCmdOutputsReport = 123,
@@ -70,8 +72,13 @@ enum CommandId : int {
   kCmdGraphSnapshots = 150,         // View: the AutoSave snapshots marked on a history curve
   kCmdGraphSaveBestSnapshot = 151,  // File: the snapshot with the lowest test error
   kCmdGraphSaveData = 154,          // File: the graph's numbers as text or CSV tables
+  // Live Curves window (Save As, Print, Copy and Exit are the NetGraph window's): Curves
+  kCmdLiveRms = 172,
+  kCmdLiveCorrelation = 173,
+  kCmdLiveTolerance = 174,
   // Recall window
   kCmdRecallSaveOutputs = 202,
+  kCmdRecallExportNetwork = 270,  // Export Network: C, Python or ONNX
   kCmdRecallGraphTargetsVsOutputs = 218,
   kCmdRecallGraphOutputsVsSequence = 219,
   kCmdRecallGraphErrorVsSequence = 220,

@@ -74,6 +74,15 @@ const char* const kTestHistXpm[] = {
     " k    b         ", " k              ", " k       bb     ", " k           bb ",
     " k              ", " kkkkkkkkkkkkkk ", "                ", "                "};
 
+// Live Error Curves: a falling curve that reaches a green dot, the point being drawn now.
+const char* const kLiveXpm[] = {"16 16 4 1",        "  c None",         "k c #000000",
+                                "r c #d00000",      "g c #00b000",      "                ",
+                                " k              ", " kr             ", " kr             ",
+                                " k r            ", " k r            ", " k  r           ",
+                                " k   r          ", " k    rr   gg   ", " k      rrrgg   ",
+                                " k              ", " k              ", " kkkkkkkkkkkkkk ",
+                                "                ", "                ", "                "};
+
 // The training error (red, solid) above the test error (blue, dashed) on one pair of axes.
 const char* const kBothHistXpm[] = {"16 16 4 1",        "  c None",         "k c #000000",
                                     "r c #d00000",      "b c #0040e0",      "                ",
@@ -271,6 +280,7 @@ const std::pair<int, const char*> kHints[] = {
     {kCmdSaveNetwork, "Save Kova Network File"},
     {kCmdSaveErrorHistory, "Save the Training Run's Error Histories to an ASCII File"},
     {kCmdSaveAutoSave, "Save an AutoSave Stored Snapshot to a Kova Network File"},
+    {kCmdExportNetwork, "Export the Trained Network as C or Python Code or an ONNX Model"},
     {kCmdLrcToggle, "Toggle Learn Rate Control On/Off"},
     {kCmdLearnRate, "Set the Learn Rate for Training (between 0. and 1.)"},
     {kCmdEtaMin, "Set the Minimum Learn Rate for Learn Rate Control (between 0. and 1.)"},
@@ -314,7 +324,9 @@ const std::pair<int, const char*> kHints[] = {
     {kCmdTolerance, "Set Tolerance Monitoring Value"},
     {kCmdGraphToleranceHistory, "Graph the Train Set Tolerance History"},
     {kCmdGraphTestToleranceHistory, "Graph the Test Set Tolerance History"},
+    {kCmdLiveCurves, "Watch the Error Curves While the Network Trains"},
     {kCmdRecallSaveOutputs, "Save Networks and Targets to an ASCII File"},
+    {kCmdRecallExportNetwork, "Export the Trained Network as C or Python Code or an ONNX Model"},
     {kCmdRecallGraphTargetsVsOutputs,
      "Graph the Training Targets against the Network Outputs (scatter format)"},
     {kCmdRecallGraphOutputsVsSequence,
@@ -345,6 +357,7 @@ const std::pair<int, const char* const*> kPictures[] = {
     {kCmdEtaMin, kEtaMinXpm},
     {kCmdEtaMax, kEtaMaxXpm},
     {kCmdGraphErrorHistory, kErrHistXpm},
+    {kCmdLiveCurves, kLiveXpm},
     {kCmdGraphTestErrorHistory, kTestHistXpm},
     {kCmdGraphBothErrorHistories, kBothHistXpm},
     {kCmdGraphOutputsVsSequence, kSequenceXpm},
@@ -386,7 +399,8 @@ const MenuTemplate& TRAIN_MENU() {
        {Item(kCmdSaveNetwork, "&Save Network"), Item(kCmdSaveNetworkAs, "Save &Network As..."),
         Item(kCmdSaveOutputs, "Save &Outputs/Targets...", true),
         Item(kCmdSaveErrorHistory, "Save &Error History...", true),
-        Item(kCmdSaveAutoSave, "Save &AutoSave Network...", true), Separator(),
+        Item(kCmdSaveAutoSave, "Save &AutoSave Network...", true),
+        Item(kCmdExportNetwork, "E&xport Network...", true), Separator(),
         Item(kCmdRestart, "&Restart Kova"), Item(kCmdExit, "E&xit")},
        false},
       {"&Options",
@@ -413,7 +427,8 @@ const MenuTemplate& TRAIN_MENU() {
         Item(kCmdGraphInputsVsSequence, "&Input Nodes vs Pattern Sequence...", true), Separator(),
         Item(kCmdInputInterrogator, "I&nput Node Interrogator...", true),
         Item(kCmdColorContours, "Color Conto&urs...", true),
-        Item(kCmdHiddenNodeAnalyzer, "Hidden No&de Analyzer...", true)},
+        Item(kCmdHiddenNodeAnalyzer, "Hidden No&de Analyzer...", true), Separator(),
+        Item(kCmdLiveCurves, "&Live Error Curves")},
        false},
       {"&Info",
        {Item(kCmdNetworkInfo, "Network &Information..."),
@@ -434,7 +449,8 @@ const MenuTemplate& TRAIN_MENU() {
 const MenuTemplate& RECALL_MENU() {
   static const MenuTemplate menu = {
       {"&File",
-       {Item(kCmdRecallSaveOutputs, "Save &Outputs/Targets..."), Separator(),
+       {Item(kCmdRecallSaveOutputs, "Save &Outputs/Targets..."),
+        Item(kCmdRecallExportNetwork, "E&xport Network..."), Separator(),
         Item(kCmdRecallRestart, "&Restart Kova"), Item(kCmdRecallExit, "E&xit")},
        false},
       {"&NetGraph",

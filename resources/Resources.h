@@ -22,6 +22,9 @@ const MenuTemplate& RECALL_MENU();
 const MenuTemplate& INFO_MENU();
 // NetGraph window (GraphResources.cpp)
 const MenuTemplate& GRAPH_MENU();
+// The Live Curves window's menu: File (Save As, Print, Exit), Edit (Copy), Curves (RMS Error,
+// Correlation, Tolerance), Help.
+const MenuTemplate& LIVE_MENU();
 // Setup and small dialogs (SetupResources.cpp)
 const DialogTemplate& TSETUP_DLG();
 const DialogTemplate& NDESIGN_DLG();

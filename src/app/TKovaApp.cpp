@@ -298,10 +298,7 @@ void TKovaApp::OutOfMemory(bool fatal) {
   Quit(1);
 }
 
-void TKovaApp::Terminated(int signal) {
-  terminatedBy_ = signal;
-  std::fprintf(stderr, "kova: ending on signal %d (%s)\n", signal, strsignal(signal));
-  if (Net.RunMode == kTrainingMode) Run.TrainingHalted = 1;
+void TKovaApp::WriteRecoveryFile() {
   if (HasUnsavedTraining(Net, Run) && Net.StorageReady == 1) {
     const std::string path = RecoveryFileName(AbsolutePath(Net.FileName));
     if (WriteNetwork(path, Net))
@@ -311,9 +308,27 @@ void TKovaApp::Terminated(int signal) {
                    path.c_str());
   }
   std::fflush(stderr);
+}
+
+void TKovaApp::Terminated(int signal) {
+  terminatedBy_ = signal;
+  std::fprintf(stderr, "kova: ending on signal %d (%s)\n", signal, strsignal(signal));
+  if (Net.RunMode == kTrainingMode) Run.TrainingHalted = 1;
+  WriteRecoveryFile();
   // The run returns at its next step; the loop ends and the destructor closes the network.
   Quit(128 + signal);
 }
+
+void TKovaApp::DisplayLost() {
+  std::fputs("kova: the connection to the display was lost\n", stderr);
+  if (Net.RunMode == kTrainingMode) Run.TrainingHalted = 1;
+  WriteRecoveryFile();
+  // The process ends at once (exit status 1): the temporary files go now.
+  CloseNetworkOp();
+  RemovePrivateTempDir();
+}
+
+void TKovaApp::SessionSaving() { WriteRecoveryFile(); }
 
 bool TKovaApp::SessionEnding() {
   if (!trainFrame_) return true;

@@ -48,6 +48,12 @@ class TKovaApp : public Application, private MainWindowHost, private StartupHost
   void Terminated(int signal) override;
   // Logout: the training window's save question, as Exit asks it; false when cancelled.
   bool SessionEnding() override;
+  // A session manager's save request (no questions allowed): the recovery file, as on a signal;
+  // the training goes on.
+  void SessionSaving() override;
+  // The display is gone: the training halts, the recovery file is written as on a signal, the
+  // network is closed and the temporary directory removed before Qt ends the process.
+  void DisplayLost() override;
   void CloseNetworkOp();  // close network (both modes)
   // The training run's host: the loop primitives and the training window.
   TrainingHost& DesktopHost();
@@ -84,6 +90,8 @@ class TKovaApp : public Application, private MainWindowHost, private StartupHost
 
   std::unique_ptr<TrainingHost> host_;
   int terminatedBy_ = 0;  // the signal that ends the program, or 0
+  // An unsaved trained network to its recovery file (RecoveryFileName); says so on stderr.
+  void WriteRecoveryFile();
   bool splashShowing_ = false;
   uint32_t splashStart_ = 0;
   bool splashDismissed_ = false;  // clicked or a key pressed: the splash ends at once

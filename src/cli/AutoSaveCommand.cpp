@@ -5,10 +5,13 @@
 // with the best recorded figures, as the graph window's Save Best Snapshot does; autosave
 // history DIR [--out FILE] writes the kept history store as CSV.
 #include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,6 +34,15 @@ using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 std::string StorePath(const std::string& dir) { return dir + "/" + kKeptStoreName; }
 std::string FiguresPath(const std::string& dir) { return dir + "/" + kKeptFiguresName; }
 std::string HistoryPath(const std::string& dir) { return dir + "/" + kKeptHistoryName; }
+std::string StampPath(const std::string& dir) { return dir + "/" + kKeptStampName; }
+
+// The files of the kept folder dir, which --out must not name.
+std::vector<std::pair<std::string, std::string>> KeptFiles(const std::string& dir) {
+  return {{"AutoSave store", StorePath(dir)},
+          {"figures file", FiguresPath(dir)},
+          {"history store", HistoryPath(dir)},
+          {"stamp file", StampPath(dir)}};
+}
 
 bool CopyFileTo(const std::string& from, const std::string& to) {
   FilePtr in(std::fopen(from.c_str(), "rb"), std::fclose);
@@ -71,9 +83,100 @@ std::vector<std::pair<std::string, std::string>> ReadFigures(const std::string& 
 
 }  // namespace
 
+namespace {
+
+// The kept folder's stamp, written after the other files: its first line, the run's stamp, then
+// one line "NAME SIZE DIGEST" (FNV-1a, 64 bits, in hex) for each file the run kept.
+constexpr const char* kStampHeader = "KOVA AUTOSAVE STAMP 1";
+constexpr int kMaxStampLines = 8;
+
+// The size and FNV-1a digest of a regular file's bytes.
+bool Digest(const std::string& path, long long& size, unsigned long long& digest) {
+  FilePtr f(OpenUnlessSpecial(path, "rb"), std::fclose);
+  if (!f) return false;
+  size = 0;
+  digest = 14695981039346656037ull;  // the FNV-1a offset basis
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
+    for (size_t i = 0; i < n; ++i) digest = (digest ^ (unsigned char)buf[i]) * 1099511628211ull;
+    size += (long long)n;
+  }
+  return !std::ferror(f.get());
+}
+
+std::string DigestLine(const std::string& dir, const char* name) {
+  long long size = 0;
+  unsigned long long digest = 0;
+  if (!Digest(dir + "/" + name, size, digest)) return "";
+  return CFormat("%s %lld %016llx", name, size, digest);
+}
+
+bool WriteStamp(const std::string& dir, bool history) {
+  struct timespec now = {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::string text =
+      std::string(kStampHeader) + "\n" +
+      CFormat("run %lld.%09ld-%d\n", (long long)now.tv_sec, now.tv_nsec, int(::getpid()));
+  std::vector<const char*> names = {kKeptStoreName, kKeptFiguresName};
+  if (history) names.push_back(kKeptHistoryName);
+  for (const char* name : names) {
+    const std::string line = DigestLine(dir, name);
+    if (line.empty()) return false;
+    text += line + "\n";
+  }
+  return WriteFileSafely(StampPath(dir), text.data(), text.size());
+}
+
+// The first kept file of dir that exists and is not a regular file (after links), or "".
+std::string SpecialKeptFile(const std::string& dir) {
+  for (const auto& [what, path] : KeptFiles(dir))
+    if (IsSpecialFile(path)) return path;
+  return "";
+}
+
+// What the stamp of dir says does not hold: the name of the first file that differs from the
+// one the run kept; nothing when every file present is (or the folder has no stamp, as folders
+// kept before runs were stamped).
+std::optional<std::string> StampMismatch(const std::string& dir) {
+  FilePtr f(OpenUnlessSpecial(StampPath(dir), "r"), std::fclose);
+  if (!f) {
+    if (errno == ENOENT) return std::nullopt;
+    return std::string(kKeptStampName);
+  }
+  std::string line;
+  std::vector<std::string> lines;
+  while (int(lines.size()) <= kMaxStampLines && GetLine(f.get(), &line, 512)) {
+    StripLineEnd(&line);
+    lines.push_back(line);
+  }
+  if (lines.size() < 4 || lines[0] != kStampHeader || lines[1].compare(0, 4, "run ") != 0)
+    return std::string(kKeptStampName);
+  bool history = false;
+  for (size_t i = 2; i < lines.size(); ++i) {
+    const std::string name = lines[i].substr(0, lines[i].find(' '));
+    history = history || name == kKeptHistoryName;
+    // A file gone since is no other run's: the command that needs it says it is missing.
+    if (::access((dir + "/" + name).c_str(), F_OK) != 0 && errno == ENOENT) continue;
+    if (DigestLine(dir, name.c_str()) != lines[i]) return name;
+  }
+  // A history store beside a stamp that lists none is another run's.
+  if (!history && ::access(HistoryPath(dir).c_str(), F_OK) == 0)
+    return std::string(kKeptHistoryName);
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool KeepAutoSave(const RunState& run, const std::string& dir, std::FILE* err) {
   if (run.AutoSaveName.empty()) {
     std::fputs("kova-cli: there is no AutoSave store to keep\n", err);
+    return false;
+  }
+  // A run interrupted before its first snapshot leaves a kept folder as it was.
+  if (run.Snapshots.empty() && InterruptGuard::Interrupted()) {
+    std::fprintf(err, "kova-cli: the run made no AutoSave snapshot; %s was left as it was\n",
+                 dir.c_str());
     return false;
   }
   if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
@@ -81,10 +184,23 @@ bool KeepAutoSave(const RunState& run, const std::string& dir, std::FILE* err) {
                  std::strerror(errno));
     return false;
   }
+  if (const std::string special = SpecialKeptFile(dir); !special.empty()) {
+    std::fprintf(err,
+                 "kova-cli: %s is not a regular file; a kept AutoSave folder holds only the "
+                 "files Kova wrote\n",
+                 special.c_str());
+    return false;
+  }
   // The run's stream of the history store may still hold records not yet written.
   if (run.History) std::fflush(run.History);
+  const bool history = !run.HistoryName.empty();
+  // The stamp comes last: until it is written, the folder's old stamp tells that the files are
+  // no longer those of one run.
+  errno = 0;
   if (CopyFileTo(run.AutoSaveName, StorePath(dir)) && WriteFigures(run, FiguresPath(dir)) &&
-      (run.HistoryName.empty() || CopyFileTo(run.HistoryName, HistoryPath(dir))))
+      (history ? CopyFileTo(run.HistoryName, HistoryPath(dir))
+               : ::unlink(HistoryPath(dir).c_str()) == 0 || errno == ENOENT) &&
+      WriteStamp(dir, history))
     return true;
   std::fprintf(err, "kova-cli: cannot keep the AutoSave store in %s: %s\n", dir.c_str(),
                std::strerror(errno != 0 ? errno : EIO));
@@ -100,6 +216,25 @@ bool HasTestFigures(const std::vector<HistoryRecord>& history) {
   return false;
 }
 
+// The history store kept in dir, read whole. A store that is missing or not a regular file (a
+// folder, a FIFO) gives false and "kova-cli: DIR holds no history store (history.store): keep
+// one with train --keep-autosave" on err.
+bool ReadKeptHistory(const std::string& dir, std::vector<HistoryRecord>& history, std::FILE* err) {
+  std::error_code ec;
+  const std::string path = HistoryPath(dir);
+  FilePtr f(std::filesystem::is_regular_file(path, ec) ? std::fopen(path.c_str(), "rb") : nullptr,
+            std::fclose);
+  if (!f) {
+    std::fprintf(err,
+                 "kova-cli: %s holds no history store (%s): keep one with train "
+                 "--keep-autosave\n",
+                 dir.c_str(), kKeptHistoryName);
+    return false;
+  }
+  history = ReadHistory(f.get());
+  return true;
+}
+
 // autosave best: the snapshot whose record (at or before its iteration) has the lowest test
 // RMS error (--by test-rms, the default; train-rms when the run had no test set), the lowest
 // training RMS error (train-rms) or the highest test correlation (test-correlation).
@@ -111,15 +246,8 @@ int RunBest(const CliOptions& options, const std::string& dir, const std::string
     ShowOnStream(io.err, msg, "AutoSave Error");
     return kExitFailed;
   }
-  FilePtr f(std::fopen(HistoryPath(dir).c_str(), "rb"), std::fclose);
-  if (!f) {
-    std::fprintf(io.err,
-                 "kova-cli: %s holds no history store (%s): keep one with train "
-                 "--keep-autosave\n",
-                 dir.c_str(), kKeptHistoryName);
-    return kExitFailed;
-  }
-  const std::vector<HistoryRecord> history = ReadHistory(f.get());
+  std::vector<HistoryRecord> history;
+  if (!ReadKeptHistory(dir, history, io.err)) return kExitFailed;
   const bool testSet = HasTestFigures(history);
   SnapshotCriterion by = DefaultCriterion(testSet);
   if (!options.autosaveBy.empty()) CriterionFromText(options.autosaveBy, by);
@@ -190,15 +318,8 @@ int RunHistory(const CliOptions& options, const std::string& dir, const CliStrea
     std::fputs("kova-cli: --out names the history store itself; choose another file\n", io.err);
     return kExitUsage;
   }
-  FilePtr f(std::fopen(HistoryPath(dir).c_str(), "rb"), std::fclose);
-  if (!f) {
-    std::fprintf(io.err,
-                 "kova-cli: %s holds no history store (%s): keep one with train "
-                 "--keep-autosave\n",
-                 dir.c_str(), kKeptHistoryName);
-    return kExitFailed;
-  }
-  const std::vector<HistoryRecord> history = ReadHistory(f.get());
+  std::vector<HistoryRecord> history;
+  if (!ReadKeptHistory(dir, history, io.err)) return kExitFailed;
   if (out.empty()) {
     OutputWatch watch(io.out);
     WriteHistoryCsv(io.out, history);
@@ -214,8 +335,34 @@ int RunHistory(const CliOptions& options, const std::string& dir, const CliStrea
 
 }  // namespace
 
+namespace {
+
+// A kept folder holds only what one run of Kova wrote: no device, FIFO or socket (nor a link
+// to one), and files that match its stamp. The message on err when it does not.
+bool KeptFolderSound(const std::string& dir, std::FILE* err) {
+  if (const std::string special = SpecialKeptFile(dir); !special.empty()) {
+    std::fprintf(err,
+                 "kova-cli: %s is not a regular file; a kept AutoSave folder holds only the "
+                 "files Kova wrote\n",
+                 special.c_str());
+    return false;
+  }
+  if (const auto mismatch = StampMismatch(dir)) {
+    std::fprintf(err,
+                 "kova-cli: the files in %s are not those of one run (%s differs from what the "
+                 "run that kept the folder wrote); keep the folder again with train "
+                 "--keep-autosave\n",
+                 dir.c_str(), mismatch->c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int RunAutoSave(const CliOptions& options, const CliStreams& io) {
   const std::string dir = AbsolutePath(options.autosaveDir);
+  if (!KeptFolderSound(dir, io.err)) return kExitFailed;
   if (options.autosaveAction == "list") {
     std::vector<std::string> iterations;
     std::string msg;
@@ -236,10 +383,7 @@ int RunAutoSave(const CliOptions& options, const CliStreams& io) {
   }
   if (options.autosaveAction == "history") return RunHistory(options, dir, io);
   const std::string out = AbsolutePath(options.out);
-  if (SameFile(out, StorePath(dir))) {
-    std::fputs("kova-cli: --out names the AutoSave store itself; choose another file\n", io.err);
-    return kExitUsage;
-  }
+  if (RefusedDestination(out, "--out", KeptFiles(dir), io.err)) return kExitUsage;
   if (options.autosaveAction == "best") return RunBest(options, dir, out, io);
   std::string msg;
   if (CopySnapshot(StorePath(dir), options.autosaveIteration, out, msg)) return kExitOk;

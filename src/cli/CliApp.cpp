@@ -35,6 +35,27 @@ int UsageError(const std::string& reason, const std::vector<std::string>& args, 
   return kExitUsage;
 }
 
+int RunCommand(const CliOptions& options, const CliStreams& io) {
+  switch (options.command) {
+    case Command::kTrain:
+      return RunTrain(options, io);
+    case Command::kRecall:
+      return RunRecall(options, io);
+    case Command::kExport:
+      return RunExport(options, io);
+    case Command::kGraph:
+      return RunGraph(options, io);
+    case Command::kAutoSave:
+      return RunAutoSave(options, io);
+    case Command::kImport:
+      return RunImport(options, io);
+    case Command::kNew:
+      return RunNew(options, io);
+    default:
+      return RunReport(options, io);
+  }
+}
+
 }  // namespace
 
 int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
@@ -62,24 +83,11 @@ int RunCli(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     if (options.out == "-") options.out = options.command == Command::kReport ? "" : "/dev/stdout";
     if (options.command != Command::kReport && IsStandardOutput(options.out)) io.out = err;
   }
-  switch (options.command) {
-    case Command::kTrain:
-      return RunTrain(options, io);
-    case Command::kRecall:
-      return RunRecall(options, io);
-    case Command::kExport:
-      return RunExport(options, io);
-    case Command::kGraph:
-      return RunGraph(options, io);
-    case Command::kAutoSave:
-      return RunAutoSave(options, io);
-    case Command::kImport:
-      return RunImport(options, io);
-    case Command::kNew:
-      return RunNew(options, io);
-    default:
-      return RunReport(options, io);
-  }
+  const int status = RunCommand(options, io);
+  // An interrupt that ended a blocked write (a FIFO without a reader) is what ended the command.
+  if (status != kExitFailed || !InterruptGuard::Interrupted()) return status;
+  std::fputs("kova-cli: interrupted\n", err);
+  return kExitInterrupted;
 }
 
 }  // namespace kova::cli

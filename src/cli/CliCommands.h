@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/TrainPanel.h"
@@ -114,16 +115,29 @@ constexpr const char* kKeptFiguresName = "autosave.figures";
 // The run's history store (32-byte records, one per screen update), from which autosave best
 // judges the snapshots.
 constexpr const char* kKeptHistoryName = "history.store";
+// The kept folder's stamp, written last: the run stamp that the store, figures and history of
+// one run share (see KeepAutoSave).
+constexpr const char* kKeptStampName = "autosave.stamp";
 // Copies the run's AutoSave store and figures into dir (made when missing). False with a
 // message on err.
 bool KeepAutoSave(const RunState& run, const std::string& dir, std::FILE* err);
 
+// The kept AutoSave folder that path (through any link) is a file of: one of the kept names in
+// a folder holding a kept store or stamp. Empty when it is none.
+std::string KeptAutoSaveFolderOf(const std::string& path);
+
 // A destination that would overwrite one of the run's own input files (the same file through
 // any path or link): "kova-cli: OPTION names the WHAT FILE; choose another file" on err, and
-// true. inputs: (what, path) pairs such as ("network file", path).
+// true. inputs: (what, path) pairs such as ("network file", path). A file of a kept AutoSave
+// folder is refused too: "kova-cli: OPTION names a file of the kept AutoSave folder DIR; choose
+// another file".
 bool RefusedDestination(const std::string& destination, const char* option,
                         const std::vector<std::pair<std::string, std::string>>& inputs,
                         std::FILE* err);
+// The training data files of a loaded network as RefusedDestination's inputs: ("data file",
+// name) for its input and target files, named relative to its folder (current once it is
+// loaded).
+std::vector<std::pair<std::string, std::string>> TrainingDataFiles(const NetRecord& net);
 
 // The start-up dialog's check of a network file (ProbeNetworkFile), its message on err. On
 // success net.FileName is the path and trained tells whether the network has stored weights.
@@ -150,6 +164,8 @@ class TrainingSession {
   RunState& run_;
 };
 
+// "Cannot write SHOWN (REASON)", REASON the system's text for errno (EIO when errno is 0).
+std::string CannotWrite(const std::string& shown);
 // Makes every seeding of the random generator (weights drawn, a random test set) start from
 // seed; without one, from the calendar time of the first seeding, which is then printed on err
 // once as "kova-cli: random seed N (repeat with --seed N)" and used for every later seeding.

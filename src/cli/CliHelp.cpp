@@ -11,7 +11,8 @@ constexpr const char* kIntro =
     "Usage: kova-cli COMMAND ...\n"
     "Kova's core without windows: turn a CSV file into a data file, make a network, train it,\n"
     "recall it over new data, report on it, write its graphs as text or pictures, or export it\n"
-    "as C or Python code. kova-cli COMMAND --help shows the help of one command.\n";
+    "as C or Python code or an ONNX model. kova-cli COMMAND --help shows the help of one\n"
+    "command.\n";
 
 struct Section {
   Command command;
@@ -34,8 +35,9 @@ const Section kSections[] = {
      "      N+1-N+M)\" and, with a class column, \"classes: A B C\". An empty field, a value that\n"
      "      is not a number in a numeric column, a row of another field count than the header\n"
      "      or an unknown column name is refused with its row (the header is row 1), column\n"
-     "      and text, exit status 1, and nothing is written. --out - writes standard output\n"
-     "      (the summary then goes to standard error).\n"},
+     "      and text, exit status 1, and nothing is written; so is a row or a comment line of\n"
+     "      labels that would be longer than a data file's line may be (999999 characters).\n"
+     "      --out - writes standard output (the summary then goes to standard error).\n"},
     {Command::kNew,
      "  kova-cli new NET --layers N,N,... --data FILE [--functions F,F,...] [--input-col N]\n"
      "                   [--targets FILE] [--target-col N] [--test none|begin:N|end:N|random:N]\n"
@@ -59,9 +61,10 @@ const Section kSections[] = {
      "      network figures of the training panel.\n"},
     {Command::kTrain,
      "  kova-cli train NET [--iterations N] [--save OUT] [--threads N] [--seed N]\n"
-     "                     [--keep-autosave DIR]\n"
+     "                     [--keep-autosave DIR] [--quiet]\n"
      "      Loads NET in training mode with the data files it names and trains it until its\n"
-     "      Max Iterations (or N iterations for this run; the saved file keeps its own limit).\n"
+     "      Max Iterations (or N iterations for this run, N at least 1; the saved file keeps\n"
+     "      its own limit).\n"
      "      Prints these column names, then one line of figures at every screen update:\n"
      "        iteration rms_train rms_test corr_train corr_test tol_train tol_test eta\n"
      "      and, for a classifier (two or more output nodes, every target 0 or 1), the\n"
@@ -74,7 +77,8 @@ const Section kSections[] = {
      "      Stored weights that cannot be read are never replaced by random ones in NET (name\n"
      "      another OUT), and a network whose weights stop being finite numbers is not saved.\n"
      "      With --keep-autosave the run's AutoSave store and its history store are copied\n"
-     "      into the folder DIR at the end.\n"
+     "      into the folder DIR at the end, with autosave.stamp (written last) naming the\n"
+     "      run's files; a run interrupted before its first snapshot leaves DIR as it was.\n"
      "\n"
      "      --seed N starts the random generator at N whenever weights are drawn or a random\n"
      "      test set is chosen: the same file, data and seed give the same network at any\n"
@@ -96,7 +100,7 @@ const Section kSections[] = {
      "      --out - (or /dev/stdout) writes the outputs to standard output; the panel then goes\n"
      "      to standard error, so the outputs can be piped.\n"},
     {Command::kExport,
-     "  kova-cli export NET --lang c|python --out FILE|FOLDER [--name NAME]\n"
+     "  kova-cli export NET --lang c|python|onnx --out FILE|FOLDER [--name NAME]\n"
      "      Writes the trained NET as code that needs nothing of Kova, every name it defines\n"
      "      beginning with NAME (default: NET's file name without its ending, made into an\n"
      "      identifier: iris-net.net gives iris_net), so one program can hold several\n"
@@ -112,7 +116,13 @@ const Section kSections[] = {
      "      scaling and output unscaling are built in. Compiled with -ffp-contract=off, the C\n"
      "      file gives outputs bit-identical to recall on x86-64; the Python module agrees\n"
      "      with recall to float precision. With --out a folder the file is NAME.c or NAME.py\n"
-     "      there; a FILE.py that Python cannot import (iris-net.py) is refused.\n"},
+     "      there; a FILE.py that Python cannot import (iris-net.py) is refused.\n"
+     "      With --lang onnx one ONNX model (opset 13): input \"input\" and output \"output\",\n"
+     "      float32 [N, inputs] and [N, outputs] for any batch size N, the scaling built in as\n"
+     "      above; the graph is named after the network, and the labels and ranges are in its\n"
+     "      doc string and in the metadata properties \"inputs\" and \"outputs\" (JSON). Its\n"
+     "      outputs agree with recall within 1e-5 relative. With --out a folder the file is\n"
+     "      NAME.onnx there.\n"},
     {Command::kAutoSave,
      "  kova-cli autosave list DIR\n"
      "  kova-cli autosave restore DIR ITERATION --out FILE\n"
@@ -123,14 +133,15 @@ const Section kSections[] = {
      "      the lowest test RMS error (train-rms: training RMS error; test-correlation: the\n"
      "      highest test correlation) and prints the iteration it chose. Without --by a run\n"
      "      without a test set is judged by its training RMS error. On a tie the earliest\n"
-     "      snapshot wins.\n"
+     "      snapshot wins. A folder holding a device, FIFO or socket, or files of two runs\n"
+     "      (not those its stamp names), and a snapshot cut short are refused (exit 1).\n"
      "  kova-cli autosave history DIR [--out FILE]\n"
      "      Writes the history store kept in DIR as CSV to standard output (or FILE): the\n"
      "      header iteration,rms_train,rms_test,corr_train,corr_test,tol_train,tol_test,eta,\n"
      "      then one row per screen update of the run with the figures train printed.\n"},
     {Command::kGraph,
      "  kova-cli graph KIND NET [--iterations N] [--seed N] [--node N] [--inputs A B]\n"
-     "                [--size WxH] [--dpi N] --out FILE\n"
+     "                [--size WxH] [--dpi N] [--format txt] --out FILE\n"
      "      Trains NET as train does (N iterations for this run; nothing is saved, nothing\n"
      "      is printed while it trains), then opens the graphs of the training window's\n"
      "      NetGraph command for KIND and writes them by the ending of FILE:\n"
@@ -147,6 +158,7 @@ const Section kSections[] = {
      "      (72 to 2400, default 300) is the resolution .pdf and .svg are drawn at.\n"
      "      A picture holds one graph: the first goes to FILE, the others to FILE with\n"
      "      -2, -3 ... before its ending (g.png, g-2.png). --size takes WxH or W\xc3\x97H.\n"
+     "      --format txt writes text whatever the ending (--out - takes it).\n"
      "      KIND is a number or name:\n"
      "        0 rms, 1 test-rms, 2 eta, 9 corr, 10 test-corr, 12 tol, 13 test-tol,\n"
      "          14 rms-both (the training and test RMS errors on one graph)\n"
@@ -209,11 +221,17 @@ const Section kSections[] = {
 constexpr const char* kNotes =
     "Options take their value as the next argument or after \"=\" (--save=OUT); --out - is\n"
     "standard output.\n"
+    "While train, report and graph train, a status line on standard error (when it is a\n"
+    "terminal) shows the iteration and limit, percent done, time left and the last\n"
+    "training and test RMS errors, rewritten in place at most ten times a second and erased\n"
+    "when the run ends. --quiet (train, report, graph; no value) drops it, and train's\n"
+    "lines of figures and their column names too.\n"
     "Data file names inside a network file are relative to the network file's directory;\n"
     "paths on the command line are relative to the current directory.\n"
     "Data and network files must be regular files. --save, --out onto a device, FIFO or\n"
     "socket (/dev/stdout, /dev/null) write into it; onto a regular file they replace it safely.\n"
-    "A destination that is the network file or a data file of the same run is refused.\n"
+    "A destination that is the network file or a data file of the same run, or a file of a\n"
+    "kept AutoSave folder, is refused (through any path or link).\n"
     "Messages the desktop program would show go to standard error as \"caption: text\";\n"
     "the warnings about a data file (a last line without a line feed, records of another\n"
     "field count) as they stand, each naming its file.\n"
@@ -223,7 +241,8 @@ constexpr const char* kNotes =
     "file that could not be written, or a write error on standard output (after the network\n"
     "was saved); 2 a usage error (also pictures asked of a kova-cli without them, a --size\n"
     "too small for the graph, or a destination that is an input of the run); 130 interrupted\n"
-    "(SIGINT, SIGTERM or SIGHUP; nothing is saved). A closed standard output\n"
+    "(SIGINT, SIGTERM or SIGHUP, also while a write waits for a FIFO's reader; nothing is\n"
+    "saved). A closed standard output\n"
     "(kova-cli train ... | head) does not stop the run.\n";
 
 }  // namespace

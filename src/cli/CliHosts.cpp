@@ -6,8 +6,11 @@
 #include <csignal>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "analysis/Classification.h"
 #include "cli/CliCommands.h"
+#include "cli/ProgressLine.h"
 #include "model/CFormat.h"
 #include "model/DataFile.h"
 
@@ -44,6 +47,7 @@ void CliLoadHost::ShowMessage(const std::string& text, const std::string& captio
 bool CliLoadHost::Cancelled() { return InterruptGuard::Interrupted(); }
 
 void CliTrainingHost::ShowMessage(const std::string& text, const std::string& caption) {
+  if (progress_) progress_->Clear();
   ShowOnStream(err_, text, caption);
 }
 
@@ -56,6 +60,7 @@ uint32_t CliTrainingHost::NowMs() {
 void CliTrainingHost::DispatchPending() {
   // An interrupt halts the run; the halted loop then asks QuitRequested and ends it.
   if (InterruptGuard::Interrupted()) run_.TrainingHalted = 1;
+  if (progress_) progress_->Update(net_, NowMs());
 }
 
 bool CliTrainingHost::QuitRequested() {
@@ -63,7 +68,15 @@ bool CliTrainingHost::QuitRequested() {
 }
 
 void CliTrainingHost::RefreshResults() {
-  if (!out_) return;
+  if (out_) {
+    // On a terminal the figures go above the progress line, never into it.
+    if (progress_ && progress_->Shown() && isatty(fileno(out_)) == 1) progress_->Clear();
+    PrintFigures();
+  }
+  if (progress_) progress_->Update(net_, NowMs());
+}
+
+void CliTrainingHost::PrintFigures() {
   CPrintf(out_, "%d %g %g %g %g %g %g %g", net_.Iteration, double(net_.RmsTrain),
           double(net_.RmsTest), double(net_.CorrTrain), double(net_.CorrTest),
           double(net_.TolTrain), double(net_.TolTest), double(net_.Eta));

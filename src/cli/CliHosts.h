@@ -14,6 +14,7 @@
 namespace kova::cli {
 
 class OutputWatch;
+class ProgressLine;
 
 // Writes "caption: text" and a line feed to err.
 void ShowOnStream(std::FILE* err, const std::string& text, const std::string& caption);
@@ -36,6 +37,8 @@ class CliLoadHost : public LoadHost {
 // of training and test records classed right by the largest output (0 without a test set).
 // An interrupt (SIGINT, SIGTERM or SIGHUP while an InterruptGuard lives) halts the run and then
 // ends it; so does the halt at weights that are not finite (nobody is there to resume it).
+// With a progress line (SetProgress) the line is redrawn as the run goes, and erased before a
+// message and before a line of figures on a terminal.
 class CliTrainingHost : public TrainingHost {
  public:
   CliTrainingHost(const NetRecord& net, RunState& run, std::FILE* out, std::FILE* err,
@@ -46,14 +49,18 @@ class CliTrainingHost : public TrainingHost {
   void DispatchPending() override;
   bool QuitRequested() override;
   void RefreshResults() override;
+  void SetProgress(ProgressLine* progress) { progress_ = progress; }
 
  private:
+  void PrintFigures();
+
   const NetRecord& net_;
   RunState& run_;
   std::FILE* out_;
   std::FILE* err_;
   OutputWatch* watch_;
   bool accuracy_;
+  ProgressLine* progress_ = nullptr;
 };
 
 // Standard output's health: the first write error on it is kept (errno), and reported once at

@@ -24,7 +24,8 @@ bool ParseWholeInt(const std::string& text, int32_t& value) {
 bool SetExportOption(const std::string& name, const std::string& value, CliOptions& o,
                      std::string& error) {
   if (name == "--out") return o.out = value, true;
-  if (name == "--lang" && (value == "c" || value == "python")) return o.lang = value, true;
+  if (name == "--lang" && (value == "c" || value == "python" || value == "onnx"))
+    return o.lang = value, true;
   if (name == "--name" && IsCodeIdentifier(value)) return o.exportName = value, true;
   if (name == "--name")
     error =
@@ -32,7 +33,7 @@ bool SetExportOption(const std::string& name, const std::string& value, CliOptio
         "digit), not '" +
         value + "'";
   else if (name == "--lang")
-    error = "--lang needs c or python, not '" + value + "'";
+    error = "--lang needs c, python or onnx, not '" + value + "'";
   else
     error = "unknown option " + name;
   return false;
@@ -50,6 +51,11 @@ bool ParsePictureSize(const std::string& text, int32_t& width, int32_t& height) 
   if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide) return false;
   width = w, height = h;
   return true;
+}
+
+bool TakesFileName(const std::string& name) {
+  return name == "--input" || name == "--targets" || name == "--out" || name == "--save" ||
+         name == "--keep-autosave";
 }
 
 // Which commands take an option.
@@ -117,6 +123,12 @@ bool SetGraphOption(const std::string& name, const std::string& value, CliOption
     o.hasNode = true;
     if (ParseWholeInt(value, o.node)) return true;
     error = "--node needs a whole number, not '" + value + "'";
+    return false;
+  }
+  if (name == "--format") {
+    // Pictures take their format from the file's ending; text can go anywhere.
+    if (value == "txt") return o.graphFormat = value, true;
+    error = "--format takes txt (pictures follow --out's ending), not '" + value + "'";
     return false;
   }
   if (name == "--size") {
@@ -239,8 +251,8 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
   return true;
 }
 
-// A check value of report tolerance or threshold: a whole number the prompt would take (at
-// most 38 characters).
+// A check value of report tolerance, threshold or classification: a number the prompt would
+// take, the whole text (at most 38 characters).
 bool CheckValue(const char* name, const std::optional<std::string>& value, std::string& error) {
   if (!value) return true;
   const char* end = nullptr;
@@ -258,7 +270,7 @@ bool CheckReportValues(const CliOptions& o, std::string& error) {
   if (o.report == "threshold" && !o.upper && !o.lower)
     return error = "report threshold needs --upper U, --lower L or both", false;
   return CheckValue("--tolerance", o.tolerance, error) && CheckValue("--upper", o.upper, error) &&
-         CheckValue("--lower", o.lower, error);
+         CheckValue("--lower", o.lower, error) && CheckValue("--threshold", o.threshold, error);
 }
 
 // Required parts of each command.
@@ -289,8 +301,12 @@ bool CheckComplete(const CliOptions& o, std::string& error) {
     error = "recall needs --input FILE";
   else if (o.command == Command::kRecall && o.out.empty())
     error = "recall needs --out OUT";
+  else if (o.command == Command::kTrain && o.hasIterations && o.iterations == 0)
+    error =
+        "train needs --iterations of at least 1 (--iterations 0, the network as saved, is "
+        "for report and graph)";
   else if (o.command == Command::kExport && o.lang.empty())
-    error = "export needs --lang c or --lang python";
+    error = "export needs --lang c, --lang python or --lang onnx";
   else if (o.command == Command::kExport && o.out.empty())
     error = "export needs --out FILE";
   else if (o.command == Command::kReport && o.RecallReport() &&
@@ -359,6 +375,14 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
   for (size_t i = first; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") return o.helpFor = o.command, o.command = Command::kHelp, true;
+    if (a == "--quiet") {
+      // a flag, without a value
+      if (o.command != Command::kTrain && o.command != Command::kReport &&
+          o.command != Command::kGraph)
+        return error = "--quiet is for train, report and graph", false;
+      o.quiet = true;
+      continue;
+    }
     if (o.command == Command::kNew && a == "--force") {
       o.force = true;
       continue;
@@ -380,6 +404,8 @@ bool ParseArguments(const std::vector<std::string>& args, CliOptions& o, std::st
         value = args[++i];
       else
         return error = "option " + name + " needs a value", false;
+      // An empty name would silently mean "not given" (graph --input '' would train).
+      if (value.empty() && TakesFileName(name)) return error = name + " needs a file name", false;
       if (!SetOption(name, value, o, error)) return false;
     } else if (o.command == Command::kAutoSave) {
       if (!SetAutoSaveWord(a, o, error)) return false;

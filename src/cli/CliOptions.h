@@ -26,6 +26,7 @@ struct CliOptions {
   bool hasIterations = false;        // train, graph: --iterations given
   int32_t iterations = 0;      // train, graph: replaces MaxIterations for this run, at least 0
   std::string save;            // train: where to save; empty = the network file itself
+  bool quiet = false;          // train, report, graph: --quiet, no progress line, no figures lines
   int32_t threads = 0;         // train, report: --threads, 1 .. 256; 0 = KOVA_THREADS or every core
   std::string input;           // recall, graph: input data file (graph: recall mode)
   int32_t inputCol = 1;        // recall, graph: one-based column of the first input value
@@ -33,14 +34,16 @@ struct CliOptions {
   bool hasTargetCol = false;   // recall: --target-col given
   int32_t targetCol = 0;       // recall: one-based column of the first target value
   std::string out;             // recall: the outputs file; export: the code file; graph: the
-                               // graph file; report: the text file (empty: standard output)
-  std::string lang;            // export: "c" or "python"
+                               // graph file ("-": standard output); report: the text file
+                               // (empty: standard output)
+  std::string lang;            // export: "c", "python" or "onnx"
   std::string exportName;      // export: --name, the prefix of the code's names (empty: from NET)
   int32_t graphKind = -1;      // graph: the kind, 0 .. 14
   bool hasNode = false;        // graph: --node given
   int32_t node = 0;            // graph: the node argument of the kind, as typed
   bool hasInputs = false;      // graph: --inputs given
   int32_t inputs[2] = {1, 2};  // graph: the two input nodes of a contour graph, as typed
+  std::string graphFormat;     // graph: --format txt, or empty: by --out's ending
   int32_t width = 640;         // graph: --size of a picture, pixels (.png, .bmp) or points
   int32_t height = 480;        //   (.pdf, .svg); unused for .txt
   int32_t dpi = kDefaultPictureDpi;  // graph: --dpi, the resolution .pdf and .svg are drawn at

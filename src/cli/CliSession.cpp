@@ -1,7 +1,10 @@
 // Steps kova-cli's commands share: the start-up check of a network file, messages, panel output.
 #include "cli/CliCommands.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include "cli/CliHosts.h"
 #include "engine/TrainingRun.h"
@@ -55,14 +58,40 @@ void UseRandomSeed(std::optional<uint32_t> seed, std::FILE* err) {
 
 TrainingSession::~TrainingSession() { CloseNetwork(net_, run_); }
 
+std::string CannotWrite(const std::string& shown) {
+  return "Cannot write " + shown + " (" + std::strerror(errno != 0 ? errno : EIO) + ")";
+}
+
 bool ShowAll(const std::vector<SessionMessage>& messages, std::FILE* err) {
   for (const SessionMessage& m : messages) ShowOnStream(err, m.text, m.caption);
   return messages.empty();
 }
 
+std::string KeptAutoSaveFolderOf(const std::string& path) {
+  if (path.empty()) return "";
+  std::error_code ec;
+  // Links are followed (the file itself when it exists, else its folder).
+  const std::filesystem::path real = std::filesystem::weakly_canonical(path, ec);
+  if (ec) return "";
+  const std::string name = real.filename().string();
+  if (name != kKeptStoreName && name != kKeptFiguresName && name != kKeptHistoryName &&
+      name != kKeptStampName)
+    return "";
+  const std::filesystem::path dir = real.parent_path();
+  const bool kept = std::filesystem::is_regular_file(dir / kKeptStoreName, ec) ||
+                    std::filesystem::is_regular_file(dir / kKeptStampName, ec);
+  return kept ? dir.string() : "";
+}
+
 bool RefusedDestination(const std::string& destination, const char* option,
                         const std::vector<std::pair<std::string, std::string>>& inputs,
                         std::FILE* err) {
+  if (const std::string dir = KeptAutoSaveFolderOf(destination); !dir.empty()) {
+    std::fprintf(err,
+                 "kova-cli: %s names a file of the kept AutoSave folder %s; choose another file\n",
+                 option, dir.c_str());
+    return true;
+  }
   for (const auto& [what, path] : inputs) {
     if (!SameFile(destination, path)) continue;
     std::fprintf(err, "kova-cli: %s names the %s %s; choose another file\n", option, what.c_str(),
@@ -70,6 +99,10 @@ bool RefusedDestination(const std::string& destination, const char* option,
     return true;
   }
   return false;
+}
+
+std::vector<std::pair<std::string, std::string>> TrainingDataFiles(const NetRecord& net) {
+  return {{"data file", net.TrainFiles.PatName}, {"data file", net.TrainFiles.TargName}};
 }
 
 void PrintFields(std::FILE* out, const std::vector<PanelField>& fields) {

@@ -6,6 +6,7 @@
 #include "cli/CliCommands.h"
 
 #include "analysis/CodeExport.h"
+#include "analysis/OnnxExport.h"
 #include "cli/CliHosts.h"
 #include "engine/Storage.h"
 #include "model/Paths.h"
@@ -58,44 +59,66 @@ bool UnimportableModule(const std::string& file) {
   return !IsCodeIdentifier(stem) || IsPythonKeyword(stem);
 }
 
-// A Python file that cannot be imported by its name is refused, with the name it could have.
-bool RefusedModuleName(const std::string& out, const std::string& name, std::FILE* err) {
+// A Python file that cannot be imported by its name is refused, with the name it could have:
+// another file name, or (when --out is a folder, where the file is NAME.py) another --name.
+bool RefusedModuleName(const std::string& out, const std::string& name, bool inFolder,
+                       std::FILE* err) {
   if (IsSpecialFile(out) || !UnimportableModule(out)) return false;
   std::string stem = CodeIdentifierFrom(WithoutEnding(BaseName(out)));
   if (IsPythonKeyword(stem)) stem += "_";
+  std::string way = "name it " + stem + ".py";
+  if (inFolder)
+    way = "give --name another name, such as " + stem;
+  else if (!IsPythonKeyword(name))
+    way += ", or give --out a folder to write " + name + ".py there";
   std::fprintf(err,
                "kova-cli: Python cannot import %s (a module's name is letters, digits and _, not "
-               "beginning with a digit, and no keyword); name it %s.py, or give --out a folder "
-               "to write %s.py there\n",
-               BaseName(out).c_str(), stem.c_str(), name.c_str());
+               "beginning with a digit, and no keyword); %s\n",
+               BaseName(out).c_str(), way.c_str());
   return true;
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
-  SafeFileWriter writer(path);
-  std::FILE* f = writer.Open();
-  return f && std::fwrite(text.data(), 1, text.size(), f) == text.size() && writer.Commit();
+  return WriteFileSafely(path, text.data(), text.size());
+}
+
+// "c" -> ".c", "python" -> ".py", "onnx" -> ".onnx": the ending of NAME in a folder.
+const char* Ending(const std::string& lang) {
+  return lang == "c" ? ".c" : lang == "python" ? ".py" : ".onnx";
+}
+
+const char* LanguageName(const std::string& lang) {
+  return lang == "c" ? "C" : lang == "python" ? "Python" : "ONNX";
 }
 
 }  // namespace
 
 int RunExport(const CliOptions& options, const CliStreams& io) {
-  const bool c = options.lang == "c";
+  const bool c = options.lang == "c", onnx = options.lang == "onnx";
+  if (onnx && !OnnxExportAvailable()) {
+    std::string why, unused;
+    ExportOnnx(NetRecord(), CodeNames(), unused, why);
+    std::fprintf(io.err, "kova-cli: %s\n", why.c_str());
+    return kExitFailed;
+  }
   CodeNames names;
   names.name = options.exportName.empty() ? CodeIdentifierFrom(WithoutEnding(BaseName(options.net)))
                                           : options.exportName;
   // --out a folder: NAME.c or NAME.py in it.
-  const std::string out =
-      IsFolder(options.out)
-          ? options.out + (options.out.back() == '/' ? "" : "/") + names.name + (c ? ".c" : ".py")
-          : options.out;
-  if (!c && RefusedModuleName(out, names.name, io.err)) return kExitUsage;
+  const bool inFolder = IsFolder(options.out);
+  const std::string out = inFolder ? options.out + (options.out.back() == '/' ? "" : "/") +
+                                         names.name + Ending(options.lang)
+                                   : options.out;
+  if (options.lang == "python" && RefusedModuleName(out, names.name, inFolder, io.err))
+    return kExitUsage;
   // The header reader makes the network's directory current: the output path is fixed first.
   const std::string outPath = AbsolutePath(out);
   const std::string netPath = AbsolutePath(options.net);
   if (RefusedDestination(outPath, "--out", {{"network file", netPath}}, io.err)) return kExitUsage;
   NetRecord net;
   if (!ReadNetworkForExport(netPath, net, io.err)) return kExitFailed;
+  // The labels come from the training data files, which the code must not replace.
+  if (RefusedDestination(outPath, "--out", TrainingDataFiles(net), io.err)) return kExitUsage;
   std::string msg, caption;
   if (!LoadForExport(net, msg, caption)) {
     ReleaseStorage(net);
@@ -103,14 +126,24 @@ int RunExport(const CliOptions& options, const CliStreams& io) {
     return kExitFailed;
   }
   ReadCodeLabels(net, names);
-  const std::string code = c ? ExportC(net, names) : ExportPython(net, names);
+  std::string code, why;
+  const bool made = !onnx ? (code = c ? ExportC(net, names) : ExportPython(net, names), true)
+                          : ExportOnnx(net, names, code, why);
   ReleaseStorage(net);
-  if (!WriteText(outPath, code)) {
-    ShowOnStream(io.err, "Cannot write " + out, "Export Aborted");
+  if (!made) {
+    std::fprintf(io.err, "kova-cli: %s\n", why.c_str());
     return kExitFailed;
   }
-  std::fprintf(io.out, "Wrote %s: %s as %s (%s_predict)\n", out.c_str(), options.net.c_str(),
-               c ? "C" : "Python", names.name.c_str());
+  if (!WriteText(outPath, code)) {
+    ShowOnStream(io.err, CannotWrite(out), "Export Aborted");
+    return kExitFailed;
+  }
+  if (onnx)
+    std::fprintf(io.out, "Wrote %s: %s as ONNX (input \"input\", output \"output\")\n", out.c_str(),
+                 options.net.c_str());
+  else
+    std::fprintf(io.out, "Wrote %s: %s as %s (%s_predict)\n", out.c_str(), options.net.c_str(),
+                 LanguageName(options.lang), names.name.c_str());
   return kExitOk;
 }
 

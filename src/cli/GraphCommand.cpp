@@ -12,9 +12,12 @@
 #include <cctype>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "analysis/Recall.h"
 #include "cli/CliHosts.h"
+#include "cli/ProgressLine.h"
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
 #include "graph/Analyses.h"
@@ -42,14 +45,21 @@ bool IsPicture(const std::string& ext) {
   return ext == ".png" || ext == ".bmp" || ext == ".pdf" || ext == ".svg";
 }
 
+// The kind of file the graphs become: --format, else --out's ending (".txt", ".png" ...).
+std::string Format(const CliOptions& o) {
+  return o.graphFormat.empty() ? LowerExtension(o.out) : "." + o.graphFormat;
+}
+
 // Why --out cannot be written; empty when it can.
 std::string Unsupported(const CliOptions& o) {
-  const std::string ext = LowerExtension(o.out);
+  const std::string ext = Format(o);
   if (IsPicture(ext) && !gPictureWriters)
     return "graph pictures (" + ext + ") need kova-cli built with the desktop program " +
            "(KOVA_BUILD_GUI=ON); this kova-cli writes .txt only";
   if (!IsPicture(ext) && ext != ".txt" && !IsStandardOutput(o.out))
-    return "graph --out needs a file ending in .png, .bmp, .pdf, .svg or .txt, not '" + o.out + "'";
+    return "graph --out needs a file ending in .png, .bmp, .pdf, .svg or .txt (or --format txt), "
+           "not '" +
+           o.out + "'";
   return "";
 }
 
@@ -220,16 +230,16 @@ class GraphPlanner {
 };
 
 bool WriteText(const std::string& path, const std::string& text) {
-  SafeFileWriter writer(path);
-  std::FILE* f = writer.Open();
-  return f && std::fwrite(text.data(), 1, text.size(), f) == text.size() && writer.Commit();
+  return WriteFileSafely(path, text.data(), text.size());
 }
 
 // The file of graph index (counted from 1): path itself for the first graph, the name with
 // "-index" before its extension for the others (g.png, g-2.png, g-3.png ...).
 std::string NumberedPath(const std::string& path, int index) {
   if (index == 1) return path;
-  const size_t dot = path.find_last_of('.');
+  const size_t slash = path.find_last_of('/');
+  size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
   return path.substr(0, dot) + "-" + std::to_string(index) + path.substr(dot);
 }
 
@@ -269,11 +279,21 @@ int WritePictures(const CliOptions& o, const CliStreams& io, std::vector<GraphSt
         ShowOnStream(io.err, "Memory Error generating Contours", "NetGraph Error");
         return kExitFailed;
       case PictureResult::WriteFailed:
-        ShowOnStream(io.err, "Cannot write " + shown, "NetGraph Error");
+        ShowOnStream(io.err, CannotWrite(shown), "NetGraph Error");
         return kExitFailed;
     }
   }
   return kExitOk;
+}
+
+// The run's own files, which no graph file may name: the network file and the data files of
+// the training (relative to the network's directory, current once it was read) or the recall.
+std::vector<std::pair<std::string, std::string>> RunFiles(const CliOptions& o,
+                                                          const NetRecord& net) {
+  const bool recall = !o.input.empty();
+  return {{"network file", AbsolutePath(o.net)},
+          {"data file", AbsolutePath(recall ? o.input : net.TrainFiles.PatName)},
+          {"data file", AbsolutePath(recall ? o.targets : net.TrainFiles.TargName)}};
 }
 
 // Builds the graphs of an enabled command and writes them to outPath.
@@ -289,12 +309,16 @@ int WriteGraphs(const CliOptions& options, const CliStreams& io, const NetRecord
   }
   std::vector<GraphState> graphs;
   if (const auto status = GraphPlanner(options, net, run, io).Build(graphs)) return *status;
-  if (IsPicture(LowerExtension(options.out))) return WritePictures(options, io, graphs, outPath);
+  const bool pictures = IsPicture(Format(options));
+  for (int i = 1; i <= (pictures ? int(graphs.size()) : 1); ++i)
+    if (RefusedDestination(NumberedPath(outPath, i), "--out", RunFiles(options, net), io.err))
+      return kExitUsage;
+  if (pictures) return WritePictures(options, io, graphs, outPath);
   std::string text;
   for (size_t i = 0; i < graphs.size(); ++i)
     text += GraphText(graphs[i], int(i) + 1, int(graphs.size()));
   if (!WriteText(outPath, text)) {
-    ShowOnStream(io.err, "Cannot write " + options.out, "NetGraph Error");
+    ShowOnStream(io.err, CannotWrite(options.out), "NetGraph Error");
     return kExitFailed;
   }
   SayWritten(options, io, options.out, GraphCount(graphs.size()));
@@ -326,15 +350,25 @@ int TrainAndGraph(const CliOptions& options, const CliStreams& io, const std::st
   if (EvaluatesStoredNetwork(options)) return GraphStoredNetwork(options, io, outPath);
   NetRecord net;
   if (!ReadNetworkForTraining(AbsolutePath(options.net), net, io.err)) return kExitFailed;
+  if (RefusedDestination(outPath, "--out", RunFiles(options, net), io.err)) return kExitUsage;
   if (RefusedNodes(options, net, io.err)) return kExitUsage;
   if (options.hasIterations) net.MaxIterations = options.iterations;
   CliLoadHost loadHost(io.err);
-  if (!Load(net, loadHost)) return kExitFailed;
+  const bool loaded = Load(net, loadHost) != 0;
+  if (InterruptGuard::Interrupted()) {
+    std::fputs("kova-cli: interrupted while loading; no graph was written\n", io.err);
+    return kExitInterrupted;
+  }
+  if (!loaded) return kExitFailed;
   RunState run;
   TrainingSession session(net, run);
   CliTrainingHost host(net, run, nullptr, io.err);
+  ProgressLine progress(io.err, ProgressLine::Wanted(io.err, options.quiet));
+  host.SetProgress(&progress);
   OpenTrainingSession(net, run, host);
   RunTraining(net, run, host);
+  progress.Clear();
+  host.SetProgress(nullptr);
   if (InterruptGuard::Interrupted()) {
     std::fputs("kova-cli: training interrupted; no graph was written\n", io.err);
     return kExitInterrupted;
@@ -356,7 +390,9 @@ int RecallAndGraph(const CliOptions& options, const CliStreams& io, const std::s
   }
   NetRecord net;
   RunState run;
-  if (!LoadForRecall(options, net, io.err)) return kExitFailed;
+  if (RefusedDestination(outPath, "--out", RunFiles(options, net), io.err)) return kExitUsage;
+  if (!LoadForRecall(options, net, io.err))
+    return InterruptGuard::Interrupted() ? kExitInterrupted : kExitFailed;
   TrainingSession session(net, run);
   if (RefusedNodes(options, net, io.err)) return kExitUsage;
   RecallPass(net);

@@ -1,11 +1,16 @@
 // kova-cli report: a report of the training or recall window without a window. Trains (or
 // recalls) as train (or recall) does, then writes the report into a report file and from it
 // the text that the browser's Save As writes, to standard output or --out.
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "analysis/Recall.h"
 #include "analysis/ReportFile.h"
 #include "analysis/Reports.h"
 #include "cli/CliCommands.h"
 #include "cli/CliHosts.h"
+#include "cli/ProgressLine.h"
 #include "engine/TrainingRun.h"
 #include "model/Paths.h"
 
@@ -62,26 +67,66 @@ int WriteReportText(const NetRecord& net, ReportKind kind, const CheckValues& va
   return kExitFailed;
 }
 
-// Training mode: trains until MaxIterations (or --iterations), saves only with --save.
-// With --iterations 0 nothing is trained: the network as saved.
-bool TrainForReport(const CliOptions& o, NetRecord& net, RunState& run, const CliStreams& io) {
+// The run's own files that --out (and, but for the network file, --save) must not name:
+// the network file and the data files of the training or the recall.
+std::vector<std::pair<std::string, std::string>> RunFiles(const CliOptions& o,
+                                                          const NetRecord& net) {
+  if (o.RecallReport())
+    return {{"network file", AbsolutePath(o.net)},
+            {"data file", AbsolutePath(o.input)},
+            {"data file", AbsolutePath(o.targets)}};
+  // The training files are relative to the network's directory, current once it was read.
+  return {{"network file", AbsolutePath(o.net)},
+          {"data file", AbsolutePath(net.TrainFiles.PatName)},
+          {"data file", AbsolutePath(net.TrainFiles.TargName)}};
+}
+
+bool RefusedDestinations(const CliOptions& o, const std::string& outPath,
+                         const std::string& savePath, const NetRecord& net, std::FILE* err) {
+  const auto files = RunFiles(o, net);
+  if (RefusedDestination(outPath, "--out", files, err)) return true;
+  if (!savePath.empty() && RefusedDestination(savePath, "--save", {files[1], files[2]}, err))
+    return true;
+  if (savePath.empty() || outPath.empty() || (outPath != savePath && !SameFile(outPath, savePath)))
+    return false;
+  std::fputs("kova-cli: --out and --save name the same file; choose another file\n", err);
+  return true;
+}
+
+// Training mode: trains until MaxIterations (or --iterations), saves only with --save; with
+// --iterations 0 nothing is trained: the network as saved. An exit status when the report
+// cannot follow.
+std::optional<int> TrainForReport(const CliOptions& o, const std::string& outPath, NetRecord& net,
+                                  RunState& run, const CliStreams& io) {
+  const std::string savePath = o.save.empty() ? "" : AbsolutePath(o.save);
+  const auto failed = [] { return InterruptGuard::Interrupted() ? kExitInterrupted : kExitFailed; };
   int32_t fileMaxIterations = 0;
   if (EvaluatesStoredNetwork(o)) {
-    if (!LoadStoredNetwork(o, net, run, io.err)) return false;
+    if (!LoadStoredNetwork(o, net, run, io.err)) return failed();
     fileMaxIterations = net.MaxIterations;
+    if (RefusedDestinations(o, outPath, savePath, net, io.err)) return kExitUsage;
   } else {
-    if (!LoadForTraining(o, net, fileMaxIterations, io.err)) return false;
+    if (!LoadForTraining(o, net, fileMaxIterations, io.err)) return failed();
+    if (RefusedDestinations(o, outPath, savePath, net, io.err)) return kExitUsage;
     CliTrainingHost host(net, run, nullptr, io.err);
+    ProgressLine progress(io.err, ProgressLine::Wanted(io.err, o.quiet));
+    host.SetProgress(&progress);
     OpenTrainingSession(net, run, host);
     RunTraining(net, run, host);
+    progress.Clear();
+    host.SetProgress(nullptr);
   }
-  if (InterruptGuard::Interrupted()) return false;
-  if (o.save.empty()) return true;
+  if (InterruptGuard::Interrupted()) {
+    std::fputs("kova-cli: training interrupted; no report was written\n", io.err);
+    return kExitInterrupted;
+  }
+  if (savePath.empty()) return std::nullopt;
   const int32_t runMaxIterations = net.MaxIterations;
   net.MaxIterations = fileMaxIterations;
-  const bool saved = SaveNetwork(net, AbsolutePath(o.save), io.err);
+  const bool saved = SaveNetwork(net, run, savePath, io.err);
   net.MaxIterations = runMaxIterations;
-  return saved;
+  if (!saved) return kExitFailed;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -93,12 +138,12 @@ int RunReport(const CliOptions& options, const CliStreams& io) {
   RunState run;
   TrainingSession session(net, run);
   if (options.RecallReport()) {
-    if (!LoadForRecall(options, net, io.err)) return kExitFailed;
+    if (RefusedDestinations(options, outPath, "", net, io.err)) return kExitUsage;
+    if (!LoadForRecall(options, net, io.err))
+      return InterruptGuard::Interrupted() ? kExitInterrupted : kExitFailed;
     RecallPass(net);
-  } else if (!TrainForReport(options, net, run, io)) {
-    if (!InterruptGuard::Interrupted()) return kExitFailed;
-    std::fputs("kova-cli: training interrupted; no report was written\n", io.err);
-    return kExitInterrupted;
+  } else if (const auto status = TrainForReport(options, outPath, net, run, io)) {
+    return *status;
   }
   if (InterruptGuard::Interrupted()) return kExitInterrupted;
   if (EvaluatesStoredNetwork(options) && kind == ReportKind::kWeights) {

@@ -7,6 +7,7 @@
 #include "analysis/Classification.h"
 #include "analysis/TrainPanel.h"
 #include "cli/CliHosts.h"
+#include "cli/ProgressLine.h"
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
 #include "engine/Workers.h"
@@ -39,9 +40,7 @@ void PrintPanel(NetRecord& net, RunState& run, std::FILE* out) {
 bool RefusedSave(const CliOptions& options, const std::string& destination, const NetRecord& net,
                  std::FILE* err) {
   if (options.save.empty()) return false;
-  const DataFiles& files = net.TrainFiles;  // relative to the network's directory, now current
-  return RefusedDestination(destination, "--save",
-                            {{"data file", files.PatName}, {"data file", files.TargName}}, err);
+  return RefusedDestination(destination, "--save", TrainingDataFiles(net), err);
 }
 
 }  // namespace
@@ -96,11 +95,17 @@ int RunTrain(const CliOptions& options, const CliStreams& io) {
   }
   OutputWatch watch(io.out);
   const bool classifier = IsClassifier(net);
-  CliTrainingHost host(net, run, io.out, io.err, &watch, classifier);
+  // --quiet: no line of figures per screen update, and not their column names either.
+  CliTrainingHost host(net, run, options.quiet ? nullptr : io.out, io.err, &watch, classifier);
+  ProgressLine progress(io.err, ProgressLine::Wanted(io.err, options.quiet));
+  host.SetProgress(&progress);
   OpenTrainingSession(net, run, host);
-  std::fprintf(io.out, "%s%s\n", kResultColumns, classifier ? kAccuracyColumns : "");
+  if (!options.quiet)
+    std::fprintf(io.out, "%s%s\n", kResultColumns, classifier ? kAccuracyColumns : "");
   watch.Check();
   RunTraining(net, run, host);
+  progress.Clear();
+  host.SetProgress(nullptr);
   // The snapshots are kept whatever became of the run: they are what is left to choose from.
   const bool kept = keepDir.empty() || KeepAutoSave(run, keepDir, io.err);
   if (InterruptGuard::Interrupted()) {

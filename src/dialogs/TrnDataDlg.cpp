@@ -6,6 +6,7 @@
 #include "dialogs/FieldText.h"
 #include "model/CFormat.h"
 #include "model/FileCloser.h"
+#include "model/NetFile.h"
 #include "model/ProgramPaths.h"
 #include "model/Scan.h"
 #include "platform/Application.h"
@@ -156,11 +157,12 @@ void TrnDataDlg::Ok() {
     net.overMeth = m.code;
     break;
   }
-  if (!CanOpenForReading(inputName_))
+  // A name longer than a network file's header line holds could not be read back.
+  if (!ReadableDataName(inputName_) || !CanOpenForReading(inputName_))
     fail("Input node data file not found: " + inputName_);
   else
     net.TrainFiles.PatName = inputName_;
-  if (!CanOpenForReading(targetName_)) {
+  if (!ReadableDataName(targetName_) || !CanOpenForReading(targetName_)) {
     // A missing file named for both inputs and targets is reported once.
     if (targetName_ != inputName_)
       ShowMessage(this, "Target node data file not found: " + targetName_, kDataError);

@@ -69,6 +69,16 @@ bool AppendHistory(std::FILE* f, const HistoryRecord& rec) {
   return std::fflush(f) == 0;
 }
 
+long ReadHistoryFrom(std::FILE* f, long offset, std::vector<HistoryRecord>& records) {
+  if (!f || std::fseek(f, offset, SEEK_SET) != 0) return offset;
+  RecordBytes bytes;
+  while (std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size()) {
+    records.push_back(Decode(bytes));
+    offset += long(kRecordBytes);
+  }
+  return offset;
+}
+
 std::vector<HistoryRecord> ReadHistory(std::FILE* f) {
   std::vector<HistoryRecord> records;
   if (!f || std::fseek(f, 0, SEEK_SET) != 0) return records;

@@ -19,6 +19,10 @@ struct HistoryRecord {
 bool AppendHistory(std::FILE* f, const HistoryRecord& rec);
 // Reads whole records from the start of the stream; a partly written last record is ignored.
 std::vector<HistoryRecord> ReadHistory(std::FILE* f);
+// Appends to records the whole records from byte offset on (a multiple of 32) and returns the
+// offset after the last whole record read: a reader that follows a growing store passes it
+// back next time and reads only what was added. A stream that cannot seek there gives offset.
+long ReadHistoryFrom(std::FILE* f, long offset, std::vector<HistoryRecord>& records);
 
 // Closes the run's open stream of the store (History becomes null), so that a reader by name
 // sees every record; then reopens it for appending, so that a run continued afterwards adds its

@@ -2,9 +2,12 @@
 // node. Training and test sums alike: squared errors in float, the five correlation sums in
 // double (each product formed in double from the floats). The correlation of N outputs is
 //   (N Sxy - Sx Sy) / (sqrt(B) sqrt(A)),  A = N Sxx - Sx^2,  B = N Syy - Sy^2,
-// formed in double, and 0 when A or B is not positive (constant outputs or targets).
+// formed in double, and 0 when A or B is not above the rounding error of the sums (constant
+// outputs or targets); never outside -1 ... 1.
 #include "engine/Metrics.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "engine/ForwardPass.h"
@@ -15,11 +18,17 @@ namespace kova {
 
 namespace {
 
+// Each of the five double sums of n terms is off by up to about n DBL_EPSILON of itself, so A
+// and B carry an error of up to 2 n DBL_EPSILON (n Sxx) and 2 n DBL_EPSILON (n Syy): a value
+// within it is a section whose outputs or targets are all equal (a constant target column),
+// whose spread the sums cannot tell from none, and gives 0, as a spread of exactly 0 does. What
+// rounding leaves of the quotient is held to the range of a correlation, -1 ... 1.
 float Correlation(double n, double sxy, double sx, double sy, double sxx, double syy) {
   const double a = n * sxx - sx * sx;
   const double b = n * syy - sy * sy;
-  if (a <= 0 || b <= 0) return 0.0f;
-  return float((n * sxy - sx * sy) / (std::sqrt(b) * std::sqrt(a)));
+  const double slack = 2 * n * DBL_EPSILON;
+  if (a <= slack * n * sxx || b <= slack * n * syy) return 0.0f;
+  return float(std::clamp((n * sxy - sx * sy) / (std::sqrt(b) * std::sqrt(a)), -1.0, 1.0));
 }
 
 // Hits as a percentage of n outputs: hits / n * 100 in double, rounded once to float.

@@ -88,13 +88,30 @@ void ShareOfTotal(float* values, int32_t count, int32_t stride) {
   for (int32_t i = 0; i < count; ++i) values[i * stride] = values[i * stride] / total;
 }
 
+// The AVX2 clone is chosen by an ifunc resolver that runs while the program is being loaded,
+// before ThreadSanitizer's run time is ready (a TSan build crashed there before main): that
+// build has the portable code only.
+#if defined(__SANITIZE_THREAD__)
+#define KOVA_NO_TARGET_CLONES 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KOVA_NO_TARGET_CLONES 1
+#endif
+#endif
+#ifdef KOVA_NO_TARGET_CLONES
+#define KOVA_TARGET_CLONES
+#else
+#define KOVA_TARGET_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 // Terms from..to - 1 of every first-layer sum: s[j] = start[j] - w[from][j] * first, then
 // s[j] -= w[k][j] * x[k] for k = from + 1 .. to - 1, where w[k] is the row of input k (nodes
 // floats). Vectorised across the nodes, in blocks that stay in registers; each node's sum
 // still takes its terms one at a time, in input order.
-__attribute__((target_clones("avx2", "default"))) void SubtractTerms(
-    const float* __restrict w, int32_t nodes, const float* __restrict start, float first,
-    const float* __restrict x, int32_t from, int32_t to, float* __restrict s) {
+KOVA_TARGET_CLONES void SubtractTerms(const float* __restrict w, int32_t nodes,
+                                      const float* __restrict start, float first,
+                                      const float* __restrict x, int32_t from, int32_t to,
+                                      float* __restrict s) {
   constexpr int32_t kBlock = 32;
   for (int32_t j0 = 0; j0 < nodes; j0 += kBlock) {
     const int32_t width = nodes - j0 < kBlock ? nodes - j0 : kBlock;

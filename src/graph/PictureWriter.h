@@ -14,7 +14,7 @@ enum class PictureResult {
   Written,
   TooSmall,       // the size leaves no plotting area inside the margins: nothing written
   ContourFailed,  // ContourOK 0 ("Memory Error generating Contours"): nothing written
-  WriteFailed,    // the file could not be written
+  WriteFailed,    // the file could not be written (errno holds the reason): the old file stays
 };
 
 // The resolution vector pictures (PDF, SVG) are drawn at unless told otherwise.
@@ -29,7 +29,8 @@ class PictureWriter {
   // page, the title as heading, black curves, contour fills in colour); ".svg" an SVG picture
   // of size points drawn as the PNG is, with the title as its <title> and as text. PDF and SVG
   // are drawn at dpi dots per inch (text, lines and margins scale with the picture at any
-  // resolution). Only the layout members of g change.
+  // resolution). Only the layout members of g change. The file is written beside path and
+  // renamed over it (a device or FIFO in place), so a failure leaves the old file whole.
   virtual PictureResult Write(GraphState& g, const std::string& path, Size size,
                               int dpi = kDefaultPictureDpi) = 0;
 };

@@ -19,6 +19,9 @@ namespace {
 
 constexpr const char kStoreNotFound[] = "AutoSave File Not Found";
 constexpr const char kWriteError[] = "Error Writing Network File";
+constexpr const char kIncomplete[] =
+    "The AutoSave snapshot of iteration %ld is not complete (the store was cut short) - "
+    "nothing was written";
 constexpr const char kMarker[] = "ITERATION";  // begins the line that starts a snapshot
 constexpr size_t kMarkerChars = sizeof kMarker - 1;
 constexpr int kNetworkHeaderLines = 14;
@@ -66,13 +69,30 @@ bool FindSnapshot(StoreReader& reader, const std::string& key) {
   return false;
 }
 
-// Copies the snapshot's lines up to the next snapshot or the end of the store.
-bool CopyLines(StoreReader& reader, std::FILE* out) {
-  std::string line;
+// The snapshot's lines up to the next snapshot or the end of the store.
+std::string SnapshotText(StoreReader& reader) {
+  std::string text, line;
   bool marker;
-  while (reader.Next(&line, &marker) && !marker)
-    if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) return false;
-  return true;
+  while (reader.Next(&line, &marker) && !marker) text += line;
+  return text;
+}
+
+// The writer ends every network file with its normalisation section, so a snapshot whose last
+// line is not "NORMALIZE:NONE" or "NORMALIZE:STOP" was cut short. The start of a next
+// "ITERATION" line cut off at the end of the store is not part of the snapshot.
+bool CompleteSnapshot(std::string& text) {
+  const size_t lastLine = text.rfind('\n', text.size() > 1 ? text.size() - 2 : 0);
+  const size_t start = lastLine == std::string::npos ? 0 : lastLine + 1;
+  if (!text.empty() && text.back() != '\n') {
+    const std::string partial = text.substr(start);
+    if (std::string(kMarker).compare(0, partial.size(), partial) != 0 &&
+        partial.compare(0, kMarkerChars, kMarker) != 0)
+      return false;
+    text.erase(start);
+    return CompleteSnapshot(text);
+  }
+  const std::string last = text.substr(start);
+  return last == "NORMALIZE:NONE\n" || last == "NORMALIZE:STOP\n";
 }
 
 }  // namespace
@@ -123,15 +143,14 @@ bool CopySnapshot(const std::string& storePath, int32_t n, const std::string& ou
     msg = kStoreNotFound;
     return false;
   }
-  SafeFileWriter writer(outPath);
-  std::FILE* out = writer.Open();
-  if (!out) {
-    msg = kWriteError;
-    return false;
-  }
   StoreReader reader(store);
   if (!FindSnapshot(reader, key)) return false;
-  if (!CopyLines(reader, out) || !writer.Commit()) {
+  std::string text = SnapshotText(reader);
+  if (std::ferror(store) || !CompleteSnapshot(text)) {
+    msg = CFormat(kIncomplete, long(n));
+    return false;
+  }
+  if (!WriteFileSafely(outPath, text.data(), text.size())) {
     msg = kWriteError;
     return false;
   }

@@ -21,9 +21,11 @@ bool ListSnapshots(const std::string& storePath, std::vector<std::string>& itera
 
 // Copies the snapshot of iteration n (the lines after "ITERATION n" up to the next line that
 // begins with "ITERATION" or the end) to outPath, written safely. Returns true when a snapshot
-// was copied. On failure msg holds "AutoSave File Not Found" or "Error Writing Network File"
-// (caption "AutoSave Error"), or is empty when the store has no such iteration or n <= 0; outPath
-// is then left as it was. The 14 header lines after an "ITERATION" line always belong to that
+// was copied. On failure msg holds "AutoSave File Not Found", "Error Writing Network File" or,
+// for a snapshot cut short (its last line is not the normalisation section's last), "The
+// AutoSave snapshot of iteration N is not complete (the store was cut short) - nothing was
+// written" (caption "AutoSave Error"), or is empty when the store has no such iteration or
+// n <= 0; outPath is then left as it was. The 14 header lines after an "ITERATION" line always belong to that
 // snapshot (a network or data-file name may begin with "ITERATION").
 bool CopySnapshot(const std::string& storePath, int32_t n, const std::string& outPath,
                   std::string& msg);

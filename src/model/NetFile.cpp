@@ -41,6 +41,17 @@ void NextLine(std::FILE* f, std::string* line) {
   StripLineEnd(line);
 }
 
+// A data-file name line: false when it is longer than the line buffer takes (the rest would be
+// read as the next record).
+bool NextNameLine(std::FILE* f, std::string* line) {
+  GetLine(f, line, kHeaderLineSize);
+  const bool whole = line->size() < size_t(kHeaderLineSize - 1) || line->back() == '\n';
+  const size_t nul = line->find('\0');
+  if (nul != std::string::npos) line->resize(nul);
+  StripLineEnd(line);
+  return whole;
+}
+
 // Parses up to n white-space-separated numbers from the start of text, as sscanf would;
 // returns how many were read.
 int ParseInts(const std::string& text, int32_t* out, int n) {
@@ -164,8 +175,8 @@ int ReadRunRates(NetRecord& net, std::FILE* f, std::string& msg) {
 int ReadDataFiles(NetRecord& net, std::FILE* f, std::string& msg) {
   DataFiles& files = net.TrainFiles;
   std::string line;
-  NextLine(f, &line);
-  if (line.empty()) return Fail(msg, "Input error reading NET file - PatName!");
+  if (!NextNameLine(f, &line) || line.empty())
+    return Fail(msg, "Input error reading NET file - PatName!");
   files.PatName = line;
   NextLine(f, &line);
   // Columns are numbered from 1: a column below 1 would read before the start of a record.
@@ -178,8 +189,8 @@ int ReadDataFiles(NetRecord& net, std::FILE* f, std::string& msg) {
   // Any value other than 0 switches scaling on, so that the data is scaled and unscaled alike.
   net.pat_norm = norm[0] != 0 ? 1 : 0;
   net.targ_norm = norm[1] != 0 ? 1 : 0;
-  NextLine(f, &line);
-  if (line.empty()) return Fail(msg, "Input error reading NET file - TargName!");
+  if (!NextNameLine(f, &line) || line.empty())
+    return Fail(msg, "Input error reading NET file - TargName!");
   files.TargName = line;
   NextLine(f, &line);
   if (ParseInts(line, &files.TargCol, 1) != 1 || files.TargCol < 1)
@@ -275,6 +286,7 @@ bool HasStorage(const NetRecord& net) {
 // The 14 header lines, with lrc on line 7.
 bool WriteHeader(std::FILE* f, const NetRecord& net, int32_t lrc) {
   const DataFiles& files = net.TrainFiles;
+  if (!ReadableHeader(net)) return false;
   bool ok = CPrintf(f, "KOVAV2.1\n%s\n%d\n", CutNetName(net.NetName).c_str(), net.nLayers) >= 0;
   for (int i = 0; ok && i < net.nLayers; ++i) ok = CPrintf(f, "%d ", net.Layers[i].nUnits) >= 0;
   for (int i = 1; ok && i < net.nLayers; ++i) ok = CPrintf(f, "%d ", net.Layers[i].TransFunc) >= 0;
@@ -602,10 +614,21 @@ std::string HeaderText(const NetRecord& net) {
 }
 
 int WriteNetwork(const std::string& path, const NetRecord& net) {
-  if (!HasStorage(net)) return 0;
-  SafeFileWriter writer(path);
-  std::FILE* f = writer.Open();
-  return f && WriteNetwork(f, net) && writer.Commit() ? 1 : 0;
+  if (!HasStorage(net)) {
+    errno = EINVAL;  // nothing to write
+    return 0;
+  }
+  bool ok = false;
+  int reason = 0;
+  {
+    SafeFileWriter writer(path);
+    errno = 0;
+    std::FILE* f = writer.Open();
+    ok = f && WriteNetwork(f, net) && writer.Commit();
+    reason = errno != 0 ? errno : EIO;
+  }  // the writer's clean-up must not change the reason
+  if (!ok) errno = reason;
+  return ok ? 1 : 0;
 }
 
 int MergeNetworkAs(NetRecord& net, const std::string& newPath, std::string& msg) {
@@ -622,6 +645,26 @@ int MergeNetworkAs(NetRecord& net, const std::string& newPath, std::string& msg)
   if (!ok) return Fail(msg, "Error writing network file - save aborted");
   for (LayerRec& layer : net.Layers) layer.CnxFile = 0;
   return 1;
+}
+
+bool ReadableDataName(const std::string& name) {
+  return !name.empty() && name.size() <= kMaxDataNameChars &&
+         name.find_first_of(std::string("\n\0", 2)) == std::string::npos && name.back() != '\r';
+}
+
+bool ReadableHeader(const NetRecord& net) {
+  const DataFiles& files = net.TrainFiles;
+  if (!ReadableDataName(files.PatName) || !ReadableDataName(files.TargName)) {
+    errno = ENAMETOOLONG;
+    if (files.PatName.size() <= kMaxDataNameChars && files.TargName.size() <= kMaxDataNameChars)
+      errno = EINVAL;
+    return false;
+  }
+  bool ok = net.nLayers >= kMinLayers && net.nLayers <= kMaxLayers && files.PatCol >= 1 &&
+            files.TargCol >= 1;
+  for (int i = 0; ok && i < net.nLayers; ++i) ok = net.Layers[i].nUnits >= 1;
+  if (!ok) errno = EINVAL;
+  return ok;
 }
 
 }  // namespace kova

@@ -24,6 +24,16 @@ std::string CutNetName(const std::string& name);
 // Sets net.NetName to CutNetName(name).
 void SetNetName(NetRecord& net, const std::string& name);
 
+// A data-file name is one header line too: at most 253 characters (kMaxDataNameChars), not
+// empty, without a line feed or NUL and not ending in a carriage return.
+constexpr size_t kMaxDataNameChars = kHeaderLineSize - 2;
+bool ReadableDataName(const std::string& name);
+// True when the header reader would read every header record of net back as it stands: the
+// training data-file names (ReadableDataName), their start columns (at least 1), the layer
+// count (3 .. 10) and the node counts (at least 1). False with errno ENAMETOOLONG for a name
+// too long, else EINVAL. The writers refuse (write nothing of) a network that fails it.
+bool ReadableHeader(const NetRecord& net);
+
 // Writes the 18-line new-network template (a 2-2-1 network with random weights) to path.
 bool WriteNewNetworkTemplate(const std::string& path);
 
@@ -63,13 +73,14 @@ struct RemovedConnection {
 bool ReadConnectionList(std::FILE* f, std::vector<RemovedConnection>* out);
 
 // Writes the whole network (header and the four sections) to an open stream. Returns false
-// when a write fails.
+// when a write fails, or at once when the header is not ReadableHeader.
 bool WriteNetwork(std::FILE* f, const NetRecord& net);
 // The 14 header lines as WriteNetwork writes them (the setup of the network: name, layers,
 // transfer functions, rates, files, columns and test set), for comparing two setups.
 std::string HeaderText(const NetRecord& net);
 // Writes the network to path, replacing the file safely (a new file renamed over the old one,
-// so a failed save leaves the old file whole). Returns 1 on success, 0 on failure.
+// so a failed save leaves the old file whole). Returns 1 on success, 0 on failure (errno then
+// holds the reason; a file the user may not write is not replaced, EACCES).
 int WriteNetwork(const std::string& path, const NetRecord& net);
 
 // The save-as merger: writes newPath from the header fields in net and the sections of the old

@@ -69,6 +69,23 @@ bool IsDescriptorPath(const std::string& path) {
   return false;
 }
 
+// The descriptor a descriptor path names (/dev/stdout 1, /dev/fd/5 5), or -1.
+int DescriptorOf(const std::string& path) {
+  if (path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    const size_t n = std::strlen(prefix);
+    if (path.compare(0, n, prefix) != 0 || path.size() == n) continue;
+    int fd = 0;
+    for (size_t i = n; i < path.size(); ++i) {
+      if (path[i] < '0' || path[i] > '9' || fd > 1000000) return -1;
+      fd = fd * 10 + (path[i] - '0');
+    }
+    return fd;
+  }
+  return -1;
+}
+
 // Permission bits a freshly created file gets from open(2): 0666 less the umask.
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
@@ -187,10 +204,47 @@ bool IsSpecialFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
+FileStamp StampOf(const std::string& path) {
+  struct stat st;
+  FileStamp stamp;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return stamp;
+  stamp.exists = true;
+  stamp.size = static_cast<long long>(st.st_size);
+  stamp.mtimeSec = static_cast<long long>(st.st_mtim.tv_sec);
+  stamp.mtimeNsec = st.st_mtim.tv_nsec;
+  return stamp;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
          sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+namespace {
+
+// A file the user could not write is not replaced behind their back (the rename would not ask
+// the file): its write permission decides, as in any editor. Root, whom the permission does not
+// stop, is still held back by a file without any write bit.
+bool MayReplace(const std::string& target, const struct stat& st) {
+  if (::access(target.c_str(), W_OK) != 0) return false;
+  return ::geteuid() != 0 || (st.st_mode & 0222) != 0;
+}
+
+}  // namespace
+
+bool WriteFileSafely(const std::string& path, const void* data, size_t size) {
+  bool ok = false;
+  int reason = 0;
+  {
+    SafeFileWriter writer(path);
+    errno = 0;
+    std::FILE* f = writer.Open();
+    ok = f && (size == 0 || std::fwrite(data, 1, size, f) == size) && writer.Commit();
+    reason = errno != 0 ? errno : EIO;
+  }  // the writer's clean-up must not change the reason
+  if (!ok) errno = reason;
+  return ok;
 }
 
 SafeFileWriter::SafeFileWriter(std::string path) : path_(std::move(path)) {}
@@ -209,12 +263,26 @@ std::FILE* SafeFileWriter::Open() {
     // descriptor (/dev/stdout onto a file the shell opened) is written where it stands: what
     // went to it before stays, so it is appended to, not truncated.
     direct_ = true;
+    // The process's own descriptor is written through a copy of it, so the write goes on from
+    // where the process is (a new open of /proc/self/fd/1 would have an offset of its own, and
+    // what the process wrote next would overwrite it); what waits in its streams goes first.
+    if (const int fd = DescriptorOf(path_); fd >= 0 && ::fcntl(fd, F_GETFD) != -1) {
+      std::fflush(nullptr);
+      const int copy = ::dup(fd);
+      f_ = copy >= 0 ? ::fdopen(copy, "w") : nullptr;
+      if (!f_ && copy >= 0) ::close(copy);
+      return f_;
+    }
     f_ = std::fopen(path_.c_str(), "a");
     return f_;
   }
   const std::string target = ResolveLinks(path_);
   struct stat st;
   const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && !MayReplace(target, st)) {
+    errno = EACCES;
+    return nullptr;
+  }
   std::string tmpl = DirectoryOf(target) + "/.kova-save-XXXXXX";
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return nullptr;
@@ -233,18 +301,20 @@ std::FILE* SafeFileWriter::Open() {
 
 bool SafeFileWriter::Commit() {
   if (!f_) return false;
-  if (direct_) {
-    bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
-    ok = std::fclose(f_) == 0 && ok;
-    f_ = nullptr;
-    committed_ = ok;
+  // The first failure's reason is what errno says afterwards (EIO when the stream kept none).
+  int failure = 0;
+  const auto note = [&failure](bool ok) {
+    if (!ok && failure == 0) failure = errno != 0 ? errno : EIO;
     return ok;
-  }
-  bool ok = std::fflush(f_) == 0 && !std::ferror(f_);
-  ok = ::fsync(::fileno(f_)) == 0 && ok;
-  ok = std::fclose(f_) == 0 && ok;
+  };
+  errno = 0;
+  bool ok = note(std::fflush(f_) == 0) && note(!std::ferror(f_));
+  if (!direct_) ok = note(::fsync(::fileno(f_)) == 0) && ok;
+  ok = note(std::fclose(f_) == 0) && ok;
   f_ = nullptr;
-  if (!ok) return false;
+  if (direct_) committed_ = ok;
+  if (!ok) errno = failure;
+  if (direct_ || !ok) return ok;
   const std::string target = ResolveLinks(path_);
   if (::rename(tmp_.c_str(), target.c_str()) != 0) return false;
   committed_ = true;

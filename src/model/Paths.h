@@ -56,6 +56,18 @@ bool IsSpecialFile(const std::string& path);
 // or link.
 bool SameFile(const std::string& a, const std::string& b);
 
+// What a file was when last read or written, to tell whether another program changed it since:
+// its size and modification time (nanoseconds); exists is false when it could not be inspected.
+struct FileStamp {
+  bool exists = false;
+  long long size = 0;
+  long long mtimeSec = 0;
+  long mtimeNsec = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of path now (after following links).
+FileStamp StampOf(const std::string& path);
+
 // Writes a file safely: the writer fills a new file beside `path` (same directory, unique
 // name), which is flushed, synced and renamed over `path` only when the writer succeeded and
 // every write and the close succeeded. On failure the new file is removed and `path` is left
@@ -65,7 +77,11 @@ bool SameFile(const std::string& a, const std::string& b);
 // An existing device, FIFO or socket is never replaced: it is opened and written directly
 // (so /dev/stdout and /dev/null work), and a failed write then cannot be undone. So is an open
 // descriptor named as /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N, whatever it
-// leads to, and it is appended to (what the process wrote to it before stays).
+// leads to: it is written through a copy of the process's descriptor, on from where that stands
+// (what the process wrote to it before stays; its streams are flushed first).
+// An existing regular file that the user may not write (no write permission for them; for
+// root, no write bit at all) is not replaced: Open fails with errno EACCES.
+// On a failure of Open or Commit errno holds the system's reason.
 class SafeFileWriter {
  public:
   explicit SafeFileWriter(std::string path);
@@ -81,5 +97,10 @@ class SafeFileWriter {
   bool committed_ = false;
   bool direct_ = false;  // path_ is a device, FIFO or socket, written in place
 };
+
+// Writes size bytes at data as the whole new content of path through a SafeFileWriter (so a
+// failure leaves the old file whole; devices and FIFOs are written in place). False on any
+// failure, errno then holding the system's reason.
+bool WriteFileSafely(const std::string& path, const void* data, size_t size);
 
 }  // namespace kova

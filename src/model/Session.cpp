@@ -79,16 +79,28 @@ std::optional<SessionMessage> ReadNetworkForRecall(NetRecord& net) {
   return SessionMessage{msg, "Network Error"};
 }
 
+namespace {
+
+// "Cannot Write to Network File (REASON)", REASON the system's text for errno.
+SessionMessage CannotWriteNetwork() {
+  const int reason = errno != 0 ? errno : EIO;
+  return SessionMessage{"Cannot Write to Network File (" + std::string(std::strerror(reason)) + ")",
+                        "File Save Error - FILE NOT SAVED!"};
+}
+
+}  // namespace
+
 std::optional<SessionMessage> SaveNetworkFile(const NetRecord& net) {
+  errno = 0;
   if (WriteNetwork(net.FileName, net)) return std::nullopt;
-  return SessionMessage{"Cannot Write to Network File", "File Save Error - FILE NOT SAVED!"};
+  return CannotWriteNetwork();
 }
 
 std::optional<SessionMessage> SaveNetworkFileAs(NetRecord& net, const std::string& path) {
   // The file is written first: a save that fails leaves the record naming the file it came
   // from, so the next Save does not go to a file that was never written.
-  if (!WriteNetwork(path, net))
-    return SessionMessage{"Cannot Write to Network File", "File Save Error - FILE NOT SAVED!"};
+  errno = 0;
+  if (!WriteNetwork(path, net)) return CannotWriteNetwork();
   net.FileName = path;
   SetDirectoryFromPath(path);
   return std::nullopt;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <utility>
 
@@ -22,9 +23,11 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMessageLogContext>
 #include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QString>
 #include <QTimer>
 
 namespace kova {
@@ -44,6 +47,23 @@ void OnTerminationSignal(int signal) {
   const int saved = errno;
   if (signalPipe[1] >= 0) (void)!::write(signalPipe[1], &byte, 1);
   errno = saved;
+}
+
+// Qt's X11 platform ends the process with exit(1) right after this warning when the display
+// connection is lost (the server died or the session ended); the application hears of it first.
+QtMessageHandler previousMessageHandler = nullptr;
+bool displayLost = false;
+
+void WatchForLostDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg && !displayLost && instance &&
+      text.startsWith(QStringLiteral("The X11 connection broke"))) {
+    displayLost = true;
+    instance->DisplayLost();
+  }
+  if (previousMessageHandler)
+    previousMessageHandler(type, context, text);
+  else
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
 // Every modal dialog and message box is rejected, so that the loops they run return.
@@ -101,9 +121,14 @@ Application::Application(int& argc, char** argv, const std::string& name)
                      if (manager.allowsInteraction()) {
                        if (!SessionEnding()) manager.cancel();
                        manager.release();
+                     } else {
+                       SessionSaving();
                      }
                    });
+  QObject::connect(qApp, &QGuiApplication::saveStateRequest, &impl_->nudgeTarget,
+                   [this](QSessionManager&) { SessionSaving(); });
 #endif
+  previousMessageHandler = qInstallMessageHandler(WatchForLostDisplay);
 }
 
 void Application::CatchTerminationSignals() {
@@ -130,6 +155,8 @@ void Application::Terminated(int signal) { Quit(128 + signal); }
 int TerminationSignal() { return caughtSignal; }
 
 Application::~Application() {
+  qInstallMessageHandler(previousMessageHandler);
+  previousMessageHandler = nullptr;
   impl_->signalNotifier.reset();
   if (QCoreApplication::instance())
     QCoreApplication::instance()->removeEventFilter(&impl_->counter);

@@ -54,6 +54,12 @@ class Application {
   // The desktop session is ending (logout): return false to ask the session manager to cancel
   // it. Only called when the session manager lets the program ask the user.
   virtual bool SessionEnding() { return true; }
+  // The session manager asks the program to save its state without asking the user (a
+  // checkpoint, or a shutdown that allows no questions). Default: nothing.
+  virtual void SessionSaving() {}
+  // The connection to the display is lost (the X server went away): Qt ends the process with
+  // exit status 1 as soon as this returns, so nothing may be asked. Default: nothing.
+  virtual void DisplayLost() {}
 
   void Quit(int result = 0);
   bool QuitRequested() const { return quit_; }

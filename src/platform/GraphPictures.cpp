@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "graph/GraphDraw.h"
+#include "model/Paths.h"
 #include "platform/GraphPrintout.h"
 #include "platform/Image.h"
 #include "platform/PainterDC.h"
 #include "platform/Printer.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -65,6 +67,10 @@ class QtPictureWriter : public PictureWriter {
     if (QCoreApplication::instance()) return;
     previousHandler_ = qInstallMessageHandler(QuietQtMessages);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a runtime directory Qt would make "runtime-USER" in $TMPDIR and leave it there;
+    // the private temporary directory (mode 0700, removed at exit) serves instead.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+      qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(TempDir()));
     // Qt sets the process locale from the environment when the application is made.
     const std::string locale = std::setlocale(LC_ALL, nullptr);
     app_ = std::make_unique<QGuiApplication>(argc_, argv_);
@@ -91,8 +97,13 @@ class QtPictureWriter : public PictureWriter {
  private:
   static PictureResult WriteSvg(GraphState& g, const std::string& path, Size size, int dpi) {
     const Size pixels = PointsToPixels(size, dpi);
+    // Made whole in memory, then written as every file Kova writes (beside the destination and
+    // renamed over it).
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) return PictureResult::WriteFailed;
     QSvgGenerator svg;
-    svg.setFileName(QString::fromLocal8Bit(path.c_str()));
+    svg.setOutputDevice(&buffer);
     svg.setSize(QSize(pixels.w, pixels.h));
     svg.setViewBox(QRect(0, 0, pixels.w, pixels.h));
     svg.setResolution(dpi);
@@ -117,10 +128,12 @@ class QtPictureWriter : public PictureWriter {
     }
     const bool ended = painter.end();
     const PictureResult drawn = FromPaint(painted);
-    // The picture has been written by now; a graph that could not be drawn leaves no file.
-    if (drawn != PictureResult::Written) std::remove(path.c_str());
-    if (drawn == PictureResult::Written && !ended) return PictureResult::WriteFailed;
-    return drawn;
+    // A graph that could not be drawn writes nothing.
+    if (drawn != PictureResult::Written) return drawn;
+    if (!ended) return PictureResult::WriteFailed;
+    return WriteFileSafely(path, bytes.constData(), size_t(bytes.size()))
+               ? PictureResult::Written
+               : PictureResult::WriteFailed;
   }
 
   // A size in points (1/72 inch) in pixels of dpi dots per inch, at least 1 by 1.
@@ -132,11 +145,13 @@ class QtPictureWriter : public PictureWriter {
   static PictureResult WritePdf(GraphState& g, const std::string& path, Size size, int dpi) {
     GraphPrintout printout(g);
     Printer printer;
-    if (!printer.PrintToPdf(printout, path, size, dpi)) return PictureResult::WriteFailed;
+    std::string bytes;
+    if (!printer.PrintToPdfBytes(printout, bytes, size, dpi)) return PictureResult::WriteFailed;
+    // A graph that could not be drawn writes nothing.
     const PictureResult drawn = FromPaint(printout.Result());
-    // The page has been written by now; a graph that could not be drawn leaves no file.
-    if (drawn != PictureResult::Written) std::remove(path.c_str());
-    return drawn;
+    if (drawn != PictureResult::Written) return drawn;
+    return WriteFileSafely(path, bytes.data(), bytes.size()) ? PictureResult::Written
+                                                             : PictureResult::WriteFailed;
   }
 
   int argc_ = 1;

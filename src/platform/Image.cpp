@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+
+#include "model/Paths.h"
 
 #include "platform/PainterDC.h"
 #include "platform/Window.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QClipboard>
 #include <QColor>
 #include <QGuiApplication>
@@ -61,7 +66,15 @@ bool Image::Save(const std::string& path) const {
   std::string lower(path);
   for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
   const bool png = lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".png") == 0;
-  return impl_->image.save(QString::fromLocal8Bit(path.c_str()), png ? "PNG" : "BMP");
+  // Encoded whole in memory first, then written as every file Kova writes (beside the
+  // destination and renamed over it), so a failed or interrupted write leaves the old file.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !impl_->image.save(&buffer, png ? "PNG" : "BMP")) {
+    errno = ENOMEM;
+    return false;
+  }
+  return WriteFileSafely(path, bytes.constData(), size_t(bytes.size()));
 }
 
 void Image::CopyToClipboard() const {

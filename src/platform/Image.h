@@ -30,7 +30,9 @@ class Image {
   Size ImageSize() const;
   Colour Pixel(int x, int y) const;  // 0 outside the image
   // Writes the image as a Windows BMP file, or as PNG when path ends in ".png" (any case).
-  // False when the file could not be written.
+  // The file is written beside path and renamed over it (a device or FIFO in place), so a
+  // failure leaves the old file whole. False when it could not be written, errno holding the
+  // reason.
   bool Save(const std::string& path) const;
   void CopyToClipboard() const;
 

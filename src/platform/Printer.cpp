@@ -2,7 +2,13 @@
 // pages in order; or straight into a PDF file.
 #include "platform/Printer.h"
 
+#include <sys/statvfs.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "model/Paths.h"
 
 #include "platform/Interaction.h"
 #include "platform/PainterDC.h"
@@ -54,7 +60,38 @@ bool Printer::Print(Window* parent, Printout& printout, bool prompt) {
   return false;
 }
 
-bool Printer::PrintToPdf(Printout& printout, const std::string& path, Size pagePoints, int dpi) {
+namespace {
+
+// A PDF file ends with its end-of-file marker (and a line end); a page cut short by a full disk
+// does not.
+bool CompletePdf(const std::string& bytes) {
+  const size_t end = bytes.rfind("%%EOF");
+  return end != std::string::npos && bytes.size() - end <= 7;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+// The reason a page printed into dir came out short: a full disk when dir has no room left.
+int ShortPageReason(const std::string& dir) {
+  struct statvfs fs;
+  return ::statvfs(dir.c_str(), &fs) == 0 && fs.f_bavail == 0 ? ENOSPC : EIO;
+}
+
+}  // namespace
+
+bool Printer::PrintToPdfBytes(Printout& printout, std::string& bytes, Size pagePoints, int dpi) {
+  bytes.clear();
+  const std::string tmp = MakeUniqueTempFile("Kova");
+  if (tmp.empty()) return false;
   QPrinter pdf(QPrinter::HighResolution);
   pdf.setOutputFormat(QPrinter::PdfFormat);
   if (dpi > 0) pdf.setResolution(dpi);
@@ -63,8 +100,23 @@ bool Printer::PrintToPdf(Printout& printout, const std::string& path, Size pageP
     pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
     pdf.setPageOrientation(QPageLayout::Portrait);
   }
-  pdf.setOutputFileName(QString::fromLocal8Bit(path.c_str()));
-  return Render(pdf, printout);
+  pdf.setOutputFileName(QString::fromLocal8Bit(tmp.c_str()));
+  errno = 0;
+  bool ok = Render(pdf, printout) && ReadWholeFile(tmp, bytes);
+  if (ok && !CompletePdf(bytes)) {
+    errno = ShortPageReason(TempDir());
+    ok = false;
+  }
+  const int reason = errno != 0 ? errno : EIO;
+  std::remove(tmp.c_str());
+  if (!ok) errno = reason;
+  return ok;
+}
+
+bool Printer::PrintToPdf(Printout& printout, const std::string& path, Size pagePoints, int dpi) {
+  std::string bytes;
+  return PrintToPdfBytes(printout, bytes, pagePoints, dpi) &&
+         WriteFileSafely(path, bytes.data(), bytes.size());
 }
 
 }  // namespace kova

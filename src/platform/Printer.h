@@ -35,8 +35,13 @@ class Printer {
   // Prints to a PDF file without a dialog (tests, "Print to File", kova-cli's graph pictures),
   // on the printer's default page, or on a page of pagePoints (1/72 inch) when that is not
   // empty, at dpi dots per inch (0: the printer's high resolution, 1200). False when the file
-  // could not be written.
+  // could not be written. The file is written as every file Kova writes: beside path and
+  // renamed over it (a device or FIFO in place), so a failure leaves the old file whole; errno
+  // then holds the reason.
   bool PrintToPdf(Printout& printout, const std::string& path, Size pagePoints = {}, int dpi = 0);
+  // The same PDF file into bytes (printed into the private temporary directory and checked
+  // whole). False, with errno holding the reason, when it could not be made.
+  bool PrintToPdfBytes(Printout& printout, std::string& bytes, Size pagePoints = {}, int dpi = 0);
 
   struct Impl;
   Impl* impl() const { return impl_.get(); }  // platform use

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "dialogs/FileDialogs.h"
@@ -302,7 +304,9 @@ void DumDlg::SaveAs() {
   } else {
     written = picture->Save(path);  // PNG, else a BMP file
   }
-  if (!written) ShowMessage(this, "Cannot write the file " + path, "Bitmap Save Error");
+  if (!written)
+    ShowMessage(this, "Cannot write the file " + path + " (" + std::strerror(errno) + ")",
+                "Bitmap Save Error");
 }
 
 void DumDlg::SaveData() {

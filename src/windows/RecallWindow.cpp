@@ -11,6 +11,7 @@
 #include "graph/SeriesBuilders.h"
 #include "resources/Ids.h"
 #include "resources/Resources.h"
+#include "windows/ExportCommands.h"
 #include "windows/MainWindowHost.h"
 #include "windows/ReportCommands.h"
 #include "windows/SaveCommands.h"
@@ -90,6 +91,8 @@ void RecallWindow::AddCommands() {
   CommandTable& t = commands_;
   t.Add(
       kCmdRecallSaveOutputs, [this] { SaveOutputs(this, net_); }, always);
+  t.Add(
+      kCmdRecallExportNetwork, [this] { ExportNetwork(this, net_); }, always);
   t.Add(
       kCmdRecallRestart, [this] { host_.Restart(); }, [views] { return !views(); });
   t.Add(

@@ -2,7 +2,9 @@
 // help) with every command's enabling rule, the save commands and the refreshes of the panel.
 #include "windows/TrainWindow.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -25,6 +27,8 @@
 #include "platform/Interaction.h"
 #include "resources/Ids.h"
 #include "resources/Resources.h"
+#include "windows/ExportCommands.h"
+#include "windows/LiveCurvesWindow.h"
 #include "windows/MainWindowHost.h"
 #include "windows/ReportCommands.h"
 #include "windows/SaveCommands.h"
@@ -34,6 +38,9 @@ namespace kova {
 namespace {
 
 constexpr int kTrainingHelp = 67;  // help context of the Help command
+
+constexpr const char* kFileChangedQuestion =
+    "The network file was changed by another program since it was opened. Replace it?";
 
 // The frame in the font's character units (the panel TRAIN_DLG is 270 x 208 dialog units).
 constexpr int kFrameWidthUnits = 278, kFrameHeightUnits = 206;
@@ -52,6 +59,7 @@ const std::vector<int> kTrainTools = {kCmdSaveNetwork,
                                       kCmdGraphBothErrorHistories,
                                       kCmdGraphOutputsVsSequence,
                                       kCmdGraphTargetsVsOutputs,
+                                      kCmdLiveCurves,
                                       kToolSeparator,
                                       kCmdNetworkInfo,
                                       kCmdStatistics,
@@ -62,6 +70,17 @@ const std::vector<int> kTrainTools = {kCmdSaveNetwork,
                                       kCmdStop,
                                       kToolSeparator,
                                       kCmdHelp};
+
+// The NetGraph menu's commands that open a graph window (every one but Live Error Curves).
+constexpr int kGraphWindowCommands[] = {
+    kCmdGraphErrorHistory,           kCmdGraphCorrelationHistory,
+    kCmdGraphToleranceHistory,       kCmdGraphTestErrorHistory,
+    kCmdGraphTestCorrelationHistory, kCmdGraphTestToleranceHistory,
+    kCmdGraphBothErrorHistories,     kCmdGraphLearnRate,
+    kCmdGraphTargetsVsOutputs,       kCmdGraphOutputsVsSequence,
+    kCmdGraphErrorVsSequence,        kCmdGraphInputsVsSequence,
+    kCmdInputInterrogator,           kCmdColorContours,
+    kCmdHiddenNodeAnalyzer};
 
 // The Options menu's value commands and the parameter each sets.
 constexpr std::pair<int, ParamId> kParamCommands[] = {
@@ -121,6 +140,7 @@ void TrainWindow::Open() {
   SizeMainFrame(*this, Panel(), kFrameWidthUnits, kFrameHeightUnits, host_.Screen());
   ShowCaption();
 
+  fileStamp_ = StampOf(net_.FileName);
   WindowMessages messages(this);
   OpenTrainingSession(net_, run_, messages);
   iconCaption_ = false;
@@ -154,6 +174,14 @@ void TrainWindow::AddCommands() {
   t.Add(
       kCmdSaveAutoSave, [this] { SaveAutoSaveNetwork(); },
       [this] { return run_.SnapshotTaken != 0; });
+  // Export Network: the weights of the run so far, training halted first.
+  t.Add(
+      kCmdExportNetwork,
+      [this] {
+        Halt();
+        ExportNetwork(this, net_);
+      },
+      [it] { return it() > 0; });
   t.Add(
       kCmdRestart, [this] { Leave(true); }, [views] { return !views(); });
   t.Add(
@@ -246,11 +274,36 @@ void TrainWindow::AddGraphCommands() {
         rule(GraphKind::ErrorSequence));
   t.Add(kCmdGraphInputsVsSequence, sequence(GraphKind::InputSequence),
         rule(GraphKind::InputSequence));
+  // Live Error Curves: a window of its own beside this one; training goes on.
+  t.Add(
+      kCmdLiveCurves, [this] { OpenLiveCurves(); }, [] { return true; });
 }
 
 void TrainWindow::CloseRequested() { Trigger(kCmdExit); }
 
-void TrainWindow::Command(int id) { commands_.Run(id); }
+TrainWindow::~TrainWindow() {
+  if (live_) live_->Destroy();
+  live_.reset();
+  SetCommandTarget(nullptr);
+}
+
+// Every NetGraph command but Live Error Curves opens a graph that halts the run: the Live
+// Curves window closes first.
+void TrainWindow::Command(int id) {
+  if (std::find(std::begin(kGraphWindowCommands), std::end(kGraphWindowCommands), id) !=
+      std::end(kGraphWindowCommands))
+    CloseLiveCurves();
+  commands_.Run(id);
+}
+
+void TrainWindow::OpenLiveCurves() {
+  if (!live_) live_ = std::make_unique<LiveCurvesWindow>(this, net_, run_);
+  live_->Open();
+}
+
+void TrainWindow::CloseLiveCurves() {
+  if (live_) live_->Close();
+}
 
 void TrainWindow::EnableCommand(CommandEnabler& ce) { commands_.Enable(ce); }
 
@@ -289,12 +342,19 @@ bool TrainWindow::SaveWithWaitCursor(const std::string& target,
   }
   run_.NetSaved = 1;
   net_.StoredWeightsLost = 0;
+  fileStamp_ = StampOf(net_.FileName);
   return true;
 }
 
 bool TrainWindow::SaveNetwork() {
   Halt();
   if (IsUntitledNetwork(net_.FileName)) return SaveNetworkAs();
+  // Another program (another Kova, say) wrote the file since: its work is not replaced unasked.
+  const FileStamp now = StampOf(net_.FileName);
+  if (fileStamp_.exists && now.exists && now != fileStamp_ &&
+      ShowMessage(this, kFileChangedQuestion, "Network File Not Saved!", Icon::Question,
+                  Buttons::YesNo) != IDYES)
+    return false;
   return SaveWithWaitCursor(net_.FileName, [this] { return SaveNetworkFile(net_); });
 }
 
@@ -392,6 +452,7 @@ void TrainWindow::Start() {
 void TrainWindow::Leave(bool restart) {
   Halt();
   if (!OfferToSave()) return;
+  CloseLiveCurves();
   if (restart)
     host_.Restart();
   else

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/RunState.h"
 #include "model/NetRecord.h"
+#include "model/Paths.h"
 #include "model/Session.h"
 #include "platform/Frame.h"
 #include "windows/CommandTable.h"
@@ -19,14 +21,16 @@
 
 namespace kova {
 
+class LiveCurvesWindow;
 class MainWindowHost;
 
 class TrainWindow : public DecoratedFrame, private CommandTarget {
  public:
   TrainWindow(MainWindowHost& host, NetRecord& net, RunState& run);
 
-  // The frame stops asking for commands before the table goes.
-  ~TrainWindow() override { SetCommandTarget(nullptr); }
+  // The frame stops asking for commands before the table goes; the Live Curves window goes
+  // before the frame it belongs to.
+  ~TrainWindow() override;
 
   // Shows the window centred on the host's screen and opens the training session (stores,
   // figures, the panel's three groups). The window is the application's main window by now.
@@ -39,7 +43,9 @@ class TrainWindow : public DecoratedFrame, private CommandTarget {
   void Halt();
   // The save prompt; false when the user cancelled.
   bool OfferToSave();
-  // Save (Save As for the untitled network) and Save As; false when not saved.
+  // Save (Save As for the untitled network) and Save As; false when not saved. Save first asks
+  // whether to replace a file that another program changed since this window read or wrote it
+  // (size or modification time differ).
   bool SaveNetwork();
   bool SaveNetworkAs();
 
@@ -50,6 +56,8 @@ class TrainWindow : public DecoratedFrame, private CommandTarget {
   void SetStatusText(const std::string& text);  // the message bar
   bool ShowsIconCaption() const { return iconCaption_; }
   GraphCommands& Graphs() { return graphs_; }
+  // The Live Curves window once Live Error Curves has opened it (it may be closed again).
+  LiveCurvesWindow* LiveCurves() const { return live_.get(); }
   // Every menu item and button: its handler and enabling rule.
   const CommandTable& Commands() const { return commands_; }
 
@@ -69,13 +77,17 @@ class TrainWindow : public DecoratedFrame, private CommandTarget {
   void Start();
   void Leave(bool restart);  // Exit and Restart
   void ShowCaption();
+  void OpenLiveCurves();
+  void CloseLiveCurves();
 
   MainWindowHost& host_;
   NetRecord& net_;
   RunState& run_;
   CommandTable commands_;
   GraphCommands graphs_;
+  std::unique_ptr<LiveCurvesWindow> live_;
   bool iconCaption_ = false;
+  FileStamp fileStamp_;  // the network file as the load read it or the last save wrote it
 };
 
 }  // namespace kova

@@ -307,6 +307,15 @@ TEST_F(CodeExportShareTest, NamesAndModuleFiles) {
        2,
        "class.py",
        "name it class_.py, or give --out a folder to write clf.py there"},
+      {{"iris-net.net", "--lang", "python", "--out", "sub", "--name", "class"},
+       2,
+       "sub/class.py",
+       "Python cannot import class.py (a module's name is letters, digits and _, not beginning "
+       "with a digit, and no keyword); give --name another name, such as class_\n"},
+      {{"iris-net.net", "--lang", "python", "--out", "x-y.py", "--name", "def"},
+       2,
+       "x-y.py",
+       "keyword); name it x_y.py\n"},
       {{"iris-net.net", "--lang", "c", "--out", "x.c", "--name", "9lives"},
        2,
        "x.c",
@@ -339,6 +348,45 @@ TEST_F(CodeExportShareTest, NamesAndModuleFiles) {
       EXPECT_FALSE(FileExists(dir.File(c.file)));
     }
   }
+}
+
+// The ONNX model of the classifier: the data file's labels (UTF-8 kept whole) and the scaling
+// ranges in the metadata and the doc string, and the README's way of running it.
+constexpr const char* kOnnxLabels = R"(import json, sys
+import onnx
+model = onnx.load("iris_net.onnx")
+meta = {p.key: p.value for p in model.metadata_props}
+assert model.graph.name == meta["network"] == "Iris-like classifier", meta
+inputs, outputs = json.loads(meta["inputs"]), json.loads(meta["outputs"])
+assert [n["label"] for n in inputs] == ["sepal length", "sepal width", "petal length",
+                                        "petal width"], inputs
+assert [n["label"] for n in outputs] == ["setosa", "versicolor", "virginica \u00b5m\u00b2"]
+assert all(n["min"] < n["max"] for n in inputs) and outputs[0]["max"] == 1, (inputs, outputs)
+assert "  1 sepal length: %s .. %s\n" % (inputs[0]["min"], inputs[0]["max"]) in model.doc_string
+assert "  3 virginica \u00b5m\u00b2: 0 .. 1\n" in model.doc_string, model.doc_string
+import cv2, numpy as np
+net = cv2.dnn.readNetFromONNX("iris_net.onnx")
+net.setInput(np.array([[5.0, 3.0, 4.0, 1.0]], dtype=np.float32))
+print(" ".join("%f" % v for v in net.forward()[0]))
+)";
+
+TEST_F(CodeExportShareTest, TheOnnxModelNamesItsNodes) {
+  if (Shell(std::string(KOVA_PYTHON) + " -c 'import onnx, cv2' 2>/dev/null") != 0)
+    GTEST_SKIP() << "python3-onnx and python3-opencv are not installed";
+  CliResult r = Run({"export", "iris-net.net", "--lang", "onnx", "--out", "."});
+  if (r.err.find("without ONNX") != std::string::npos) GTEST_SKIP() << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Wrote ./iris_net.onnx: iris-net.net as ONNX (input \"input\", output "
+            "\"output\")\n");
+  WriteFile(dir.File("labels.py"), kOnnxLabels);
+  WriteFile(dir.File("one.dat"), "5 3 4 1\n");
+  Recall("iris-net.net", "one.dat", "one.out");
+  ASSERT_EQ(Shell(std::string(KOVA_PYTHON) + " labels.py > labels.out"), 0);
+  std::vector<std::string> want = Fields(Lines(ReadFile(dir.File("one.out")))[0], '\t');
+  std::vector<std::string> got = Fields(ReadFile(dir.File("labels.out")), ' ');
+  ASSERT_EQ(got.size(), 3u);
+  for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(std::stod(got[k]), std::stod(want[k + 1]), 2e-6) << k;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "KovaVersion.h"
 #include "cli/CliRun.h"
 #include "support/TestSupport.h"
 
@@ -304,8 +305,10 @@ TEST_F(CodeExportTest, NetworksThatDoNotLoadAreRefused) {
       {noRanges, {"--lang", "c"}, 1, "Bad or missing pattern normalization data"},
       {shortWeights, {"--lang", "c"}, 1, "Error reading weights - network not exported"},
       {badConnection, {"--lang", "c"}, 1, "Error Reading Connections - network not exported"},
-      {trained, {"--lang", "java"}, 2, "--lang needs c or python, not 'java'"},
-      {trained, {}, 2, "export needs --lang c or --lang python"},
+      {untrained, {"--lang", "onnx"}, 1, "Untrained Networks Cannot be Exported!"},
+      {shortWeights, {"--lang", "onnx"}, 1, "Error reading weights - network not exported"},
+      {trained, {"--lang", "java"}, 2, "--lang needs c, python or onnx, not 'java'"},
+      {trained, {}, 2, "export needs --lang c, --lang python or --lang onnx"},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.message);
@@ -324,6 +327,74 @@ TEST_F(CodeExportTest, NetworksThatDoNotLoadAreRefused) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kova-cli: cannot write no/such/dir/net.c (--out): the folder " +
                        dir.File("no/such/dir") + " does not exist; nothing was done\n");
+  r = Run({"export", "net.net", "--lang", "onnx", "--out", "no/such/dir/net.onnx"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kova-cli: cannot write no/such/dir/net.onnx (--out): the folder " +
+                       dir.File("no/such/dir") + " does not exist; nothing was done\n");
+}
+
+// Checks the model with the ONNX checker, runs it in OpenCV's DNN module over the data file's
+// records as one batch and compares every output with the outputs file: NaN where recall wrote
+// NaN, otherwise within 1e-5 relative plus 1e-6 absolute. Then the model's description.
+constexpr const char* kOnnxCheck = R"(import json, math, sys
+import numpy as np, onnx, cv2
+model = onnx.load("net.onnx")
+onnx.checker.check_model(model, full_check=True)
+g = model.graph
+assert [i.name for i in g.input] == ["input"] and [o.name for o in g.output] == ["output"]
+dims = g.input[0].type.tensor_type.shape.dim
+assert dims[0].dim_param and not dims[0].HasField("dim_value"), dims
+n_in, n_out = dims[1].dim_value, g.output[0].type.tensor_type.shape.dim[1].dim_value
+assert (model.producer_name, model.producer_version) == ("kova", sys.argv[1]), model.producer_version
+meta = {p.key: p.value for p in model.metadata_props}
+assert g.name == meta["network"] == sys.argv[2], (g.name, meta)
+inputs, outputs = json.loads(meta["inputs"]), json.loads(meta["outputs"])
+assert len(inputs) == n_in and len(outputs) == n_out
+for side, nodes in (("input", inputs), ("output", outputs)):
+    for k, node in enumerate(nodes):
+        assert node["label"] == "%s %d" % (side, k + 1), node
+        assert ("%s %d" % (side, k + 1)) in model.doc_string
+print(json.dumps([inputs, outputs]))
+rows = [l.split() for l in open("data.dat") if l.strip() and not l.lstrip().startswith("#")]
+x = np.array([[float(v) for v in r[:n_in]] for r in rows], dtype=np.float32)
+net = cv2.dnn.readNetFromONNX("net.onnx")
+net.setInput(x)
+got = net.forward()
+assert got.shape == (len(rows), n_out), got.shape
+bad, worst = 0, 0.0
+for i, line in enumerate(open("recall.out")):
+    for j, text in enumerate(line.split("\t")[1:]):
+        want, have = float(text), float(got[i, j])
+        same = math.isnan(have) if math.isnan(want) else abs(have - want) <= 1e-5 * abs(want) + 1e-6
+        if not math.isnan(want):
+            worst = max(worst, abs(have - want) / (1e-5 * abs(want) + 1e-6))
+        if not same:
+            bad += 1
+            print("record %d output %d: %r, recall %s" % (i + 1, j + 1, have, text.strip()))
+print("largest difference: %.3g of the tolerance" % worst)
+sys.exit(1 if bad else 0)
+)";
+
+TEST_F(CodeExportTest, OnnxModelPassesTheCheckerAndAgreesWithRecallInOpenCv) {
+  if (Shell(std::string(KOVA_PYTHON) + " -c 'import onnx, cv2' 2>/dev/null") != 0)
+    GTEST_SKIP() << "python3-onnx and python3-opencv are not installed (scripts/setup installs "
+                    "them)";
+  if (Run({"export", "x.net", "--lang", "onnx", "--out", "x.onnx"}).err.find("without ONNX") !=
+      std::string::npos)
+    GTEST_SKIP() << "this kova-cli was built without ONNX";
+  for (const NetCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    Prepare(c);
+    CliResult r = Run({"export", "net.net", "--lang", "onnx", "--out", "net.onnx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Wrote net.onnx: net.net as ONNX (input \"input\", output \"output\")\n");
+    WriteFile(dir.File("check.py"), kOnnxCheck);
+    WriteFile(dir.File("name.txt"), c.name);
+    EXPECT_EQ(Shell(std::string(KOVA_PYTHON) + " check.py " + KOVA_VERSION +
+                    " \"$(cat name.txt)\" > check.out 2>&1"),
+              0)
+        << ReadFile(dir.File("check.out"));
+  }
 }
 
 }  // namespace

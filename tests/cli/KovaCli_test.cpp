@@ -148,7 +148,8 @@ TEST_F(KovaCliTest, FailedSaveIsReportedWithStatus1) {
   EXPECT_EQ(r.err,
             "kova-cli: the disk was full; the AutoSave and history stores were removed to make "
             "room for the save\n"
-            "File Save Error - FILE NOT SAVED!: Cannot Write to Network File\n"
+            "File Save Error - FILE NOT SAVED!: Cannot Write to Network File (No space left on "
+            "device)\n"
             "kova-cli: the trained network was written to " +
                 dir.File("full.recovered.net") + " instead\n");
   EXPECT_TRUE(Contains(r.out, "\nIteration: 20\n"));
@@ -241,6 +242,7 @@ TEST_F(KovaCliTest, UsageErrorsExitWith2AndPointToHelp) {
       {"train", "net.net", "--iterations"},
       {"train", "net.net", "--iterations", "-3"},
       {"train", "net.net", "--iterations", "12x"},
+      {"train", "net.net", "--iterations", "0"},  // would train one iteration and save it
       {"train", "net.net", "--threads", "0"},
       {"train", "net.net", "--threads", "257"},
       {"train", "net.net", "other.net"},
@@ -275,7 +277,7 @@ TEST_F(KovaCliTest, HelpDescribesEveryCommand) {
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(Contains(r.out, "kova-cli train NET [--iterations N] [--save OUT] [--threads N]"));
     EXPECT_TRUE(Contains(r.out, "kova-cli recall NET --input FILE"));
-    EXPECT_TRUE(Contains(r.out, "kova-cli export NET --lang c|python --out FILE"));
+    EXPECT_TRUE(Contains(r.out, "kova-cli export NET --lang c|python|onnx --out FILE"));
     EXPECT_TRUE(Contains(r.out, "kova-cli report KIND NET [--iterations N]"));
   }
 }
@@ -374,6 +376,8 @@ TEST_F(KovaCliTest, ChecksWithoutANumberAreUsageErrors) {
        "--upper needs a number of at most 38 characters, not ''"},
       {{"threshold", "--lower", "0.5x"},
        "--lower needs a number of at most 38 characters, not '0.5x'"},
+      {{"classification", "--threshold", "abc"},
+       "--threshold needs a number of at most 38 characters, not 'abc'"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"report", c.args[0], "net.net", "--out", "t.txt"};

@@ -10,4 +10,6 @@ set(KOVA_TESTS_CLI
   GraphCli_test.cpp
   KovaCli_test.cpp
   KovaCliFaults_test.cpp
+  ProgressLine_test.cpp
+  RunFilesFaults_test.cpp
 )

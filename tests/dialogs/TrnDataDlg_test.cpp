@@ -122,6 +122,9 @@ TEST_F(TrnDataDlgTest, OpeningShowsTheChoices) {
 
 TEST_F(TrnDataDlgTest, OkChecksInOrderAndStoresWhatIsValid) {
   const std::string gone = dir.File("gone.dat");
+  // An existing file whose path (254 characters) a network file's header line cannot hold.
+  const std::string tooLong = dir.File(std::string(254 - dir.Path().size() - 1, 'l'));
+  WriteFile(tooLong, "1 2 3\n");
   struct Case {
     const char* what;
     std::map<int, std::string> fields;
@@ -180,6 +183,13 @@ TEST_F(TrnDataDlgTest, OkChecksInOrderAndStoresWhatIsValid) {
        {kTargFile},
        false,
        [&](NetRecord& n) { n.TrainFiles.PatName = targ; }},
+      {"a name longer than the network file holds is the field's error",
+       {},
+       {kCtlDataInputFile, kCtlDataTargetFile},
+       {tooLong, targ},
+       {kInFile},
+       false,
+       [&](NetRecord& n) { n.TrainFiles.TargName = targ; }},
       {"texts over 38 characters are not taken",
        {{kCtlDataTestCases, std::string(39, '1')},
         {kCtlDataInputColumn, "0" + std::string(38, ' ')}},

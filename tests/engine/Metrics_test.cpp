@@ -113,6 +113,32 @@ TEST_F(MetricsTest, CorrelationEdgeCases) {
   EXPECT_FLOAT_EQ(net.CorrTrain, 1.0f);
 }
 
+// A section whose targets (or outputs) are all equal has correlation 0, however the rounding of
+// its sums falls; every correlation lies within -1 ... 1.
+TEST(CorrelationOfConstantSections, IsZero) {
+  for (const float constant : {0.1f, 0.3f, 0.7f, 0.123f, 0.85f, 1e-40f}) {
+    for (const int32_t n : {7, 33, 160, 1001}) {
+      NetRecord net;
+      BuildNet(net, n, 0);
+      RunState run;
+      for (const bool constantTargets : {true, false}) {
+        ResetRunFigures(net, run);
+        for (int32_t r = 0; r < n; ++r) {
+          const float a = 0.15f + 0.7f * float((r * 37) % n) / float(n);
+          const float b = 0.85f - 0.5f * float((r * 11) % n) / float(n);
+          if (constantTargets)
+            SetRecord(net, r, a, b, constant, constant);
+          else
+            SetRecord(net, r, constant, constant, a, b);
+          AccumulateTrainingFigures(net, run, r, r);
+        }
+        CloseTrainingFigures(net, run);
+        EXPECT_EQ(net.CorrTrain, 0.0f) << constant << " over " << n << " " << constantTargets;
+      }
+    }
+  }
+}
+
 TEST(ToleranceFigures, ScaledByTheFirstOutputsRange) {
   const struct {
     int32_t targNorm;
@@ -256,6 +282,25 @@ TEST_F(TestFiguresTest, EqualTheTrainingFiguresOfTheSameRecords) {
     EXPECT_EQ(rms, test.RmsTrain);
     EXPECT_EQ(tol, test.TolTrain);
     EXPECT_LE(std::fabs(corr), 1.0f);
+  }
+}
+
+// Constant targets over the test set: correlation 0 whatever the float sums round to.
+TEST_F(TestFiguresTest, ConstantTargetsHaveCorrelationZero) {
+  for (const float constant : {0.1f, 0.3f, 0.7f, 0.123f, 0.85f}) {
+    for (const int32_t n : {7, 40, 400, 3001}) {
+      NetRecord big;
+      BuildNet(big, n + 1, n);
+      big.Layers[1].W[0][0] = 1.5f;
+      big.Layers[2].W[0][0] = 2.0f;
+      big.Layers[2].W[1][0] = -1.0f;
+      for (int32_t r = 0; r <= n; ++r) {
+        big.Layers[0].Out[r][0] = 0.15f + 0.7f * float((r * 37) % n) / float(n);
+        big.Targets[r][0] = big.Targets[r][1] = constant;
+      }
+      ASSERT_TRUE(ComputeTestFigures(big, run, host));
+      EXPECT_EQ(big.CorrTest, 0.0f) << constant << " over " << n;
+    }
   }
 }
 

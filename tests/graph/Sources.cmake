@@ -6,6 +6,7 @@ set(KOVA_TESTS_GRAPH
   GraphModel_test.cpp
   GraphText_test.cpp
   Layout_test.cpp
+  LiveCurves_test.cpp
   NetView_test.cpp
   Palette_test.cpp
   SeriesBuilders_test.cpp

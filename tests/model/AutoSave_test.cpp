@@ -124,6 +124,37 @@ TEST_F(AutoSaveTest, NothingIsWrittenUnlessASnapshotIsCopied) {
   EXPECT_EQ(ReadFile(out), "keep");
 }
 
+// A store cut short at any byte: each snapshot is written whole or refused with a message naming
+// its iteration, and a refused one writes nothing.
+TEST_F(AutoSaveTest, ASnapshotCutShortIsRefused) {
+  const std::string at5 = Snapshot(5, 1.0f);
+  const std::string at50 = Snapshot(50, 2.0f);
+  const std::string whole = ReadFile(store_);
+  const std::string out = dir_.File("out.net");
+  for (size_t cut = 0; cut <= whole.size(); ++cut) {
+    WriteFile(store_, whole.substr(0, cut));
+    for (const auto& [n, text] : {std::pair<int32_t, std::string>{5, at5}, {50, at50}}) {
+      WriteFile(out, "old\n");
+      std::string msg;
+      if (CopySnapshot(store_, n, out, msg)) {
+        EXPECT_EQ(ReadFile(out), text) << "cut at " << cut << ", iteration " << n;
+        continue;
+      }
+      EXPECT_EQ(ReadFile(out), "old\n") << cut;
+      // Cut before its "ITERATION" line ends, the store holds no such snapshot.
+      if (!msg.empty()) {
+        EXPECT_EQ(msg, "The AutoSave snapshot of iteration " + std::to_string(n) +
+                           " is not complete (the store was cut short) - nothing was written");
+      }
+    }
+    std::string msg;
+    // The first snapshot is whole once its last line is, whatever of the second follows.
+    const bool firstWhole = cut >= 12 + at5.size();  // "ITERATION 5\n" and the snapshot
+    EXPECT_EQ(CopySnapshot(store_, 5, out, msg), firstWhole) << cut << " " << msg;
+    EXPECT_EQ(CopySnapshot(store_, 50, out, msg), cut == whole.size()) << cut;
+  }
+}
+
 TEST_F(AutoSaveTest, FailedAppendLeavesTheStoreAsItWas) {
   Snapshot(5, 1.0f);
   const std::string before = ReadFile(store_);

@@ -3,8 +3,10 @@
 #include "model/NetFile.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -504,6 +506,62 @@ TEST(NetFileWriter, ALongNameIsCutSoTheFileReadsBack) {
     EXPECT_EQ(back.nLayers, net.nLayers);
     SetNetName(net, name);
     EXPECT_EQ(net.NetName, name.substr(0, std::min(name.find('\n'), size_t(253))));
+  }
+}
+
+// A data-file name the reader cannot take back is refused by the writer, and the reader
+// refuses one too long for its line buffer (254 characters and more) with the field's message:
+// no save can produce a file that does not load.
+TEST(NetFileWriter, DataFileNamesTheReaderWouldRefuseAreNotWritten) {
+  const std::string name253(253, 'd'), name254(254, 'd');
+  const struct {
+    std::string pat, targ;
+    bool written;
+  } cases[] = {
+      {name253, name253, true},       {name254, "t.dat", false},
+      {"p.dat", name254, false},      {std::string(1000, 'd'), "t.dat", false},
+      {"two\nlines", "t.dat", false}, {"cr\r", "t.dat", false},
+      {"", "t.dat", false},
+  };
+  for (const auto& c : cases) {
+    NetRecord net;
+    MakeSmallNet(net);
+    net.TrainFiles.PatName = c.pat;
+    net.TrainFiles.TargName = c.targ;
+    std::string sink;
+    std::FILE* f = test::FailingStream(SIZE_MAX, &sink);
+    errno = 0;
+    EXPECT_EQ(WriteNetwork(f, net), c.written) << c.pat.size();
+    std::fclose(f);
+    if (!c.written) {
+      EXPECT_EQ(sink, "") << c.pat.size();
+      EXPECT_EQ(errno, c.pat.size() > 253 || c.targ.size() > 253 ? ENAMETOOLONG : EINVAL);
+      continue;
+    }
+    NetRecord back;
+    std::string msg;
+    f = test::StringStream(sink);
+    EXPECT_EQ(ReadHeader(back, f, msg), 1) << msg;
+    std::fclose(f);
+    EXPECT_EQ(back.TrainFiles.PatName, c.pat);
+    EXPECT_EQ(back.TrainFiles.TargName, c.targ);
+  }
+  // 254 characters read by the reader (the line feed left for the next line): refused.
+  NetRecord net;
+  MakeSmallNet(net);
+  net.TrainFiles.PatName = name253;
+  net.TrainFiles.TargName = name253;
+  const std::string text = WrittenText(net);
+  for (const char* field : {"PatName", "TargName"}) {
+    std::string spoilt = text;
+    const size_t at = field[0] == 'P' ? spoilt.find(name253) : spoilt.rfind(name253);
+    spoilt[at + 253] = 'd';  // 254 characters and the column's line: "ddd...dd1\n"
+    std::FILE* in = test::StringStream(spoilt);
+    NetRecord back;
+    std::string msg;
+    EXPECT_EQ(ReadHeader(back, in, msg), 0);
+    std::fclose(in);
+    EXPECT_EQ(msg, std::string("Input error reading NET file - ") + field + "!");
   }
 }
 

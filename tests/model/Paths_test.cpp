@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -139,6 +140,28 @@ TEST(SafeFileWriter, ReplacesTheFileKeepingItsModeAndLinks) {
   EXPECT_TRUE(fs::is_symlink(dir.File("link.net")));
   EXPECT_EQ(ReadFile(dir.File("real/target.net")), "through link");
   EXPECT_EQ(EntryCount(dir.File("real")), 1u);
+}
+
+// A file without write permission is not replaced (nor is it by root: no write bit at all);
+// the reason is EACCES and nothing is left beside it.
+TEST(SafeFileWriter, AReadOnlyFileIsNotReplaced) {
+  test::ScratchDir dir;
+  const std::string path = dir.File("net.net");
+  WriteFile(path, "old");
+  ::chmod(path.c_str(), 0444);
+  {
+    SafeFileWriter writer(path);
+    errno = 0;
+    EXPECT_EQ(writer.Open(), nullptr);
+    EXPECT_EQ(errno, EACCES);
+  }
+  EXPECT_FALSE(WriteFileSafely(path, "new", 3));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(ReadFile(path), "old");
+  EXPECT_EQ(EntryCount(dir.Path()), 1u);
+  ::chmod(path.c_str(), 0644);
+  EXPECT_TRUE(WriteFileSafely(path, "new", 3));
+  EXPECT_EQ(ReadFile(path), "new");
 }
 
 // Owner and group of the replaced file stay where this user may set them (root may set any).

@@ -150,7 +150,8 @@ TEST_F(SessionTest, SavesFollowTheNewNameAndReportFailures) {
   // current directory stays.
   const auto before = std::filesystem::current_path();
   EXPECT_EQ(SaveNetworkFileAs(net_, dir_.File("trained.net")),
-            (SessionMessage{"Cannot Write to Network File", "File Save Error - FILE NOT SAVED!"}));
+            (SessionMessage{"Cannot Write to Network File (Invalid argument)",
+                            "File Save Error - FILE NOT SAVED!"}));
   EXPECT_EQ(net_.FileName, dir_.File("to/new.net"));
   EXPECT_EQ(std::filesystem::current_path(), before);
   EXPECT_FALSE(FileExists(dir_.File("trained.net")));

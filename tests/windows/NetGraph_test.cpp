@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "graph/GraphText.h"
@@ -296,7 +298,15 @@ TEST_F(NetGraphTest, SaveAsWritesTheWindowsPictureAsABmpFile) {
   frame_->Trigger(kCmdGraphSaveAs);
   ASSERT_EQ(script_.Messages().size(), 1u);
   EXPECT_EQ(script_.Last().caption, "Bitmap Save Error");
-  EXPECT_NE(script_.Last().text.find(bad), std::string::npos);
+  EXPECT_EQ(script_.Last().text, "Cannot write the file " + bad + " (No such file or directory)");
+  // A file that may not be written is left whole, with the reason.
+  ::chmod(path.c_str(), 0444);
+  const std::string before = ReadFile(path);
+  script_.AnswerFile(path);
+  frame_->Trigger(kCmdGraphSaveAs);
+  ASSERT_EQ(script_.Messages().size(), 2u);
+  EXPECT_EQ(script_.Last().text, "Cannot write the file " + path + " (Permission denied)");
+  EXPECT_EQ(ReadFile(path), before);
 
   // A name without an extension gets the default type's, PNG; the next dialog starts in its
   // folder. SVG and PDF by their endings.
@@ -314,7 +324,7 @@ TEST_F(NetGraphTest, SaveAsWritesTheWindowsPictureAsABmpFile) {
   script_.AnswerFile(folder + "/g.PDF");
   frame_->Trigger(kCmdGraphSaveAs);
   EXPECT_EQ(ReadFile(folder + "/g.PDF").substr(0, 5), "%PDF-");
-  EXPECT_EQ(script_.Messages().size(), 1u);  // only the unwritable file's
+  EXPECT_EQ(script_.Messages().size(), 2u);  // only the two unwritable files
 }
 
 // Save Data As: the graph's numbers in kova-cli graph's text layout, or one CSV table per curve

@@ -1,8 +1,10 @@
 set(KOVA_TESTS_WINDOWS
   CommandTable_test.cpp
+  ExportCommands_test.cpp
   GraphCommands_test.cpp
   GraphSnapshots_test.cpp
   InfoBrowser_test.cpp
+  LiveCurves_test.cpp
   MenuCommands_test.cpp
   NetGraph_test.cpp
   RecallWindow_test.cpp

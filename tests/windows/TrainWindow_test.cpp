@@ -109,6 +109,7 @@ TEST_F(TrainWindowTest, BuildShowsTheWindowAndStartsTheSession) {
                                                         kCmdGraphBothErrorHistories,
                                                         kCmdGraphOutputsVsSequence,
                                                         kCmdGraphTargetsVsOutputs,
+                                                        kCmdLiveCurves,
                                                         kToolSeparator,
                                                         kCmdNetworkInfo,
                                                         kCmdStatistics,
@@ -336,6 +337,27 @@ TEST_F(TrainWindowTest, TerminationWritesTheRecoveryFileOfAnUnsavedNetwork) {
   EXPECT_TRUE(script_.Messages().empty());  // nothing is asked
 }
 
+// A session manager's save request and the loss of the display write the recovery file of an
+// unsaved trained network as a signal does, asking nothing; a save request lets training go on.
+TEST_F(TrainWindowTest, SessionSaveAndLostDisplayWriteTheRecoveryFile) {
+  NetShape shape;
+  shape.maxIterations = 3;
+  Open(shape);
+  const std::string original = ReadFile(path_);
+  const std::string recovery = dir_.File("net.recovered.net");
+  TrainToCompletion();
+  app_->Run.TrainingHalted = 0;
+  app_->SessionSaving();
+  EXPECT_NE(ReadFile(recovery).find("WEIGHTS:READ"), std::string::npos);
+  EXPECT_EQ(app_->Run.TrainingHalted, 0);
+  std::remove(recovery.c_str());
+  app_->DisplayLost();
+  EXPECT_EQ(ReadFile(path_), original);
+  EXPECT_NE(ReadFile(recovery).find("WEIGHTS:READ"), std::string::npos);
+  EXPECT_EQ(app_->Net.StorageReady, 0);  // closed: the process ends right after
+  EXPECT_TRUE(script_.Messages().empty());
+}
+
 // Logout asks the save question as Exit does; Cancel asks the session manager to cancel.
 TEST_F(TrainWindowTest, LogoutAsksTheSaveQuestion) {
   Open();
@@ -374,6 +396,35 @@ TEST_F(TrainWindowTest, SaveAsAddsNetAndTheNextNetworkDialogStartsInItsFolder) {
   frame_->Trigger(kCmdSaveOutputs);  // cancelled: data files have a folder of their own
   EXPECT_EQ(script_.Last().text, "Save Net Outputs/Targets As ASCII File...");
   EXPECT_EQ(script_.Last().dir, "");
+}
+
+// Save asks before replacing a file that another program wrote since the window read or saved
+// it; No keeps the other program's file, Yes replaces it, and an unchanged file is not asked for.
+TEST_F(TrainWindowTest, SaveAsksBeforeReplacingAFileChangedElsewhere) {
+  Open();
+  TrainToCompletion();
+  const std::string theirs = ReadFile(path_) + "another program's line\n";
+  test::WriteFile(path_, theirs);
+  script_.AnswerMessage(IDNO);
+  frame_->Trigger(kCmdSaveNetwork);
+  auto shown = script_.Messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text,
+            "The network file was changed by another program since it was opened. Replace it?");
+  EXPECT_EQ(shown[0].icon, Icon::Question);
+  EXPECT_EQ(ReadFile(path_), theirs);
+  EXPECT_EQ(app_->Run.NetSaved, 0);
+  script_.ClearLog();
+  script_.AnswerMessage(IDYES);
+  frame_->Trigger(kCmdSaveNetwork);
+  EXPECT_EQ(script_.Messages().size(), 1u);
+  EXPECT_EQ(app_->Run.NetSaved, 1);
+  EXPECT_NE(ReadFile(path_), theirs);
+  script_.ClearLog();
+  app_->Run.NetSaved = 0;
+  frame_->Trigger(kCmdSaveNetwork);  // written by this window last: no question
+  EXPECT_TRUE(script_.Messages().empty());
+  EXPECT_EQ(app_->Run.NetSaved, 1);
 }
 
 TEST_F(TrainWindowTest, SaveNetworkOfANewNetworkGoesToSaveAs) {
@@ -416,7 +467,7 @@ TEST_F(TrainWindowTest, SaveFailuresAndCancelLeaveTheNetworkUnsaved) {
   script_.AnswerFile(dir_.File("missing/other.net"));
   frame_->Trigger(kCmdSaveNetworkAs);
   ASSERT_EQ(script_.Messages().size(), 1u);
-  EXPECT_EQ(script_.Messages()[0].text, "Cannot Write to Network File");
+  EXPECT_EQ(script_.Messages()[0].text, "Cannot Write to Network File (No such file or directory)");
   EXPECT_EQ(app_->Net.FileName, path_);
   EXPECT_EQ(frame_->Caption(), caption);
   EXPECT_EQ(std::filesystem::current_path(), dirBefore);
@@ -432,7 +483,7 @@ TEST_F(TrainWindowTest, SaveFailuresAndCancelLeaveTheNetworkUnsaved) {
   frame_->Trigger(kCmdSaveNetwork);
   const auto shown = script_.Messages();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, "Cannot Write to Network File");
+  EXPECT_EQ(shown[0].text, "Cannot Write to Network File (No such file or directory)");
   EXPECT_EQ(shown[0].caption, "File Save Error - FILE NOT SAVED!");
   EXPECT_EQ(shown[0].icon, Icon::Exclamation);
   EXPECT_EQ(app_->Run.NetSaved, 0);
