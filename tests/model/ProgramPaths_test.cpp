@@ -6,11 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "app/AppFixture.h"
 #include "support/TestSupport.h"
 
 namespace kova {
@@ -20,26 +20,11 @@ using test::FileExists;
 using test::ReadFile;
 using test::WriteFile;
 
-// A scratch directory that holds the configuration directory ($XDG_CONFIG_HOME); the working
-// directory, the environment and the program's paths are restored afterwards.
-class SettlePaths : public ::testing::Test {
+// The application-shell tests' fixture (the configuration directory in a scratch directory; the
+// working directory, the environment and the program's paths restored afterwards), with a few
+// helpers of its own.
+class SettlePaths : public test::AppFixture {
  protected:
-  void SetUp() override {
-    savedCwd_ = std::filesystem::current_path().string();
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) savedXdg_ = xdg;
-    setenv("XDG_CONFIG_HOME", scratch_.File("config").c_str(), 1);
-    savedPaths_ = ThisProgram();
-  }
-  void TearDown() override {
-    ThisProgram() = savedPaths_;
-    if (savedXdg_) {
-      setenv("XDG_CONFIG_HOME", savedXdg_->c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
-    (void)::chdir(savedCwd_.c_str());
-  }
-  std::string ConfigDir() const { return scratch_.File("config") + "/kova"; }
   std::string Cwd() { return std::filesystem::current_path().string(); }
   std::string Dir(const std::string& name) {
     const std::string d = scratch_.File(name);
@@ -50,14 +35,6 @@ class SettlePaths : public ::testing::Test {
     std::filesystem::create_directories(ConfigDir());
     WriteFile(ConfigDir() + "/kova.cfg", text);
   }
-
-  test::ScratchDir scratch_;
-  const std::string argv0_ = "/proc/self/exe";
-
- private:
-  std::string savedCwd_;
-  std::optional<std::string> savedXdg_;
-  ProgramPaths savedPaths_;
 };
 
 TEST_F(SettlePaths, NetworkArgumentChosenAndItsDirectoryCurrentWithoutReadingTheConfig) {
