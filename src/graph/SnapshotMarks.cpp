@@ -51,13 +51,16 @@ void BuildSnapshotMarks(GraphState& g, const std::string& autoSavePath,
   const HistoryLookup lookup(history);
   for (const std::string& text : texts) {
     const int32_t iteration = int32_t(std::atol(text.c_str()));
-    const HistoryRecord* rec = lookup.AtOrBefore(iteration);
-    if (iteration <= 0 || !rec || !std::isfinite(HistoryFigure(*rec, column))) continue;
-    m.Iterations.push_back(iteration);
-    m.Records.push_back(*rec);
-    m.Y.push_back(HistoryFigure(*rec, column));
+    AddSnapshotMark(m, iteration, lookup.AtOrBefore(iteration), column);
   }
   m.On = m.Empty() ? 0 : 1;
+}
+
+void AddSnapshotMark(SnapshotMarkSet& m, int32_t iteration, const HistoryRecord* rec, int column) {
+  if (iteration <= 0 || !rec || !std::isfinite(HistoryFigure(*rec, column))) return;
+  m.Iterations.push_back(iteration);
+  m.Records.push_back(*rec);
+  m.Y.push_back(HistoryFigure(*rec, column));
 }
 
 void DrawSnapshotDiamond(DeviceContext& dc, int x, int y, int charWidth) {

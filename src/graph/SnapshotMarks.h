@@ -29,6 +29,11 @@ bool MarksSnapshots(GraphKind kind);
 void BuildSnapshotMarks(GraphState& g, const std::string& autoSavePath,
                         const std::string& historyPath, bool hasTestSet);
 
+// Adds to m the mark of the snapshot at iteration with the figure of column in rec, the last
+// history record at or before it; nothing when the iteration is not positive, there is no such
+// record or its figure is not a finite number.
+void AddSnapshotMark(SnapshotMarkSet& m, int32_t iteration, const HistoryRecord* rec, int column);
+
 // The marks drawn over the curves (PaintGraph does this when they are on): a filled diamond in
 // kSnapshotColour (black outline on the printer) at every mark on the plotting area or its
 // edge (drawn whole there), the selected one ringed in black, the best one (BestSnapshotMark)
