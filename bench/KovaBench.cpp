@@ -8,8 +8,13 @@
 // Usage: kova_bench [seconds per measurement, default 1] [shape, e.g. 784-128-10, or all]
 //                   [cores, e.g. 4-11: the first for one thread, 4 and all of them for the
 //                    scaling; default: the cores this process may run on]
-//        kova_bench --measure kova|fann SHAPE all|one SECONDS [THREADS]   (one figure, in CPS)
+//        kova_bench --measure kova|fann SHAPE all|one|N SECONDS [THREADS [PATTERNS]]
+//                   (one figure, in CPS; N patterns per update, Kova only; PATTERNS training
+//                    patterns instead of the shape's own count)
+//        kova_bench --peak      (the core's multiply-add peak, separate and fused)
+//        kova_bench --scaling [seconds] [cores]   (Kova on 1 .. all cores, 1000 patterns)
 #include <floatfann.h>
+#include <immintrin.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -276,6 +281,15 @@ double Child(const std::string& side, const Shape& s, bool all, double seconds, 
                          cores, {}));
 }
 
+// Kova with `mode` ("all", "one" or patterns per update) on `pats` training patterns.
+double KovaChild(const Shape& s, const std::string& mode, int32_t pats, double seconds, int threads,
+                 const std::vector<int>& cores) {
+  return Figure(
+      RunChild({SelfPath(), "--measure", "kova", ShapeName(s), mode, kova::CFormat("%g", seconds),
+                std::to_string(threads), std::to_string(pats)},
+               cores, {}));
+}
+
 double Torch(const Shape& s, const std::string& dataFile, double seconds, int threads,
              const std::vector<int>& cores) {
   return Figure(
@@ -305,9 +319,15 @@ const Shape* FindShape(const std::string& name) {
 int Measure(int argc, char** argv) {
   if (argc < 6) return 2;
   const std::string side = argv[2];
-  const Shape* s = FindShape(argv[3]);
-  if (!s) return 2;
-  const bool all = std::string(argv[4]) == "all";
+  const Shape* found = FindShape(argv[3]);
+  if (!found) return 2;
+  Shape shape = *found;
+  if (argc > 7 && std::atoi(argv[7]) > 0) shape.Pats = std::atoi(argv[7]);
+  const Shape* s = &shape;
+  const std::string mode = argv[4];
+  const bool all = mode == "all";
+  // Kova's WeightRate: 0 for all patterns per update, 1 for one, or the number given.
+  const int32_t weightRate = all ? 0 : mode == "one" ? 1 : std::atoi(mode.c_str());
   const double target = std::atof(argv[5]);
   const int threads = argc > 6 ? std::atoi(argv[6]) : 1;
   kova::workers::SetThreadCount(threads);
@@ -323,10 +343,80 @@ int Measure(int argc, char** argv) {
           ? MeasureCps(*s, target,
                        [&](int32_t it, int64_t* w) { return FannRun(*s, d, all, it, w); })
           : MeasureCps(*s, target,
-                       [&](int32_t it, int64_t* w) { return KovaRun(*s, d, all ? 0 : 1, it, w); });
+                       [&](int32_t it, int64_t* w) { return KovaRun(*s, d, weightRate, it, w); });
   kova::RemovePrivateTempDir();
   kova::CPrintf(stdout, "%.1f\n", cps);
   return 0;
+}
+
+// ---- The core's multiply-add peak
+
+// Independent chains of 8-float multiply-adds, acc = acc * c + d: with a separate multiply and
+// add (as Kova's kernels compute), or fused. Fourteen chains cover the latency of a multiply
+// followed by an add on two pipes of each; the values settle at d / (1 - c), far from
+// overflow and subnormals. Returns multiply-adds per second.
+constexpr int kChains = 14;
+constexpr int64_t kPeakLoops = 1 << 23;
+
+template <bool kFused>
+__attribute__((target("avx2,fma"))) double PeakRun() {
+  __m256 acc[kChains];
+  const __m256 c = _mm256_set1_ps(0.999f), d = _mm256_set1_ps(1e-3f);
+  for (int i = 0; i < kChains; ++i) acc[i] = _mm256_set1_ps(float(i));
+  const auto t0 = Clock::now();
+  for (int64_t it = 0; it < kPeakLoops; ++it)
+    for (int i = 0; i < kChains; ++i)
+      acc[i] = kFused ? _mm256_fmadd_ps(acc[i], c, d) : _mm256_add_ps(_mm256_mul_ps(acc[i], c), d);
+  const double t = Seconds(t0, Clock::now());
+  float sink = 0;
+  for (int i = 0; i < kChains; ++i) sink += acc[i][0];
+  asm volatile("" : : "x"(sink));
+  return double(kPeakLoops) * kChains * 8 / t;
+}
+
+struct Peak {
+  double Separate = 0, Fused = 0;  // multiply-adds per second
+  // The target's base: the fused peak where separate multiply and add keep up with it (within
+  // 10 %), else the separate peak.
+  bool SameRate() const { return Separate >= 0.9 * Fused; }
+  double Base() const { return SameRate() ? Fused : Separate; }
+};
+
+// Best of five of each, in turn (this process, on the core it runs on).
+Peak MeasurePeak() {
+  Peak p;
+  __builtin_cpu_init();
+  if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) return p;
+  for (int r = 0; r < 5; ++r) {
+    p.Separate = std::max(p.Separate, PeakRun<false>());
+    p.Fused = std::max(p.Fused, PeakRun<true>());
+  }
+  return p;
+}
+
+void PrintPeak(const Peak& p) {
+  if (p.Fused <= 0) {
+    kova::CPrintf(stdout, "Multiply-add peak: not measured (no AVX2 and FMA)\n");
+    return;
+  }
+  kova::CPrintf(stdout,
+                "Multiply-add peak of one core (8-float vectors): separate multiply and add "
+                "%.1f G/s (%.1f GFLOP/s), fused %.1f G/s (%.1f GFLOP/s)\n"
+                "Target base: %s\n",
+                p.Separate / 1e9, 2 * p.Separate / 1e9, p.Fused / 1e9, 2 * p.Fused / 1e9,
+                p.SameRate() ? "separate multiply and add run at the fused rate: 75 % of the "
+                               "multiply-add peak"
+                             : "separate multiply and add run below the fused rate: 75 % of "
+                               "the separate multiply-add peak");
+}
+
+// Multiply-adds of one pattern with all patterns per update, per weight: the net inputs and
+// the gradient sums of every layer, and the back sums of the layers above the first.
+double MultiplyAddsPerWeight(const Shape& s) {
+  const double w = double(s.In + 1) * s.Hidden + double(s.Hidden + 1) * s.Out;
+  const double m =
+      2.0 * (double(s.In) * s.Hidden + double(s.Hidden) * s.Out) + double(s.Hidden) * s.Out;
+  return m / w;
 }
 
 double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
@@ -334,10 +424,65 @@ double Ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
 // Shapes of the PyTorch and multi-core comparisons.
 bool IsLarge(const Shape& s) { return s.In * s.Hidden >= 64 * 128; }
 
+// Kova's scaling from 1 to every given core on the two widest shapes with 1000 training
+// patterns: all patterns per update on 1 .. n threads, and 100 patterns per update on 1 and 4.
+int Scaling(int argc, char** argv) {
+  const double target = argc > 2 ? std::atof(argv[2]) : 0.3;
+  std::vector<int> cores = argc > 3 ? ParseCores(argv[3]) : AllowedCores();
+  if (cores.empty()) cores = {0};
+  const int many = int(cores.size());
+  const Shape* shapes[] = {FindShape("256-256-10"), FindShape("784-128-10")};
+  constexpr int32_t kPats = 1000;
+  std::vector<double> cps[2];
+  double batch[2][2] = {};  // 100 patterns per update: [shape][1 thread, 4 threads]
+  for (int k = 0; k < 2; ++k) cps[k].assign(size_t(many) + 1, 0.0);
+  for (int round = 0; round < kRounds; ++round)
+    for (int k = 0; k < 2; ++k) {
+      for (int t = 1; t <= many; ++t)
+        cps[k][size_t(t)] = std::max(cps[k][size_t(t)], KovaChild(*shapes[k], "all", kPats, target,
+                                                                  t, FirstCores(cores, size_t(t))));
+      for (int f = 0; f < 2; ++f) {
+        const int t = f == 0 ? 1 : std::min(4, many);
+        batch[k][f] = std::max(batch[k][f], KovaChild(*shapes[k], "100", kPats, target, t,
+                                                      FirstCores(cores, size_t(t))));
+      }
+    }
+  kova::CPrintf(stdout,
+                "Kova kernels: %s; %d training patterns; best of %d rounds of %d measurements "
+                "of %.2f s each; cores %d..%d; CPS in millions\n\n"
+                "All patterns per update\n\n| threads | %10s | scaling | %10s | scaling |\n"
+                "|--------:|-----------:|--------:|-----------:|--------:|\n",
+                kova::kernels::ActiveKernels().Name, kPats, kRounds, kRepeats, target,
+                cores.front(), cores.back(), ShapeName(*shapes[0]).c_str(),
+                ShapeName(*shapes[1]).c_str());
+  for (int t = 1; t <= many; ++t)
+    kova::CPrintf(stdout, "| %7d | %10.1f | %6.2fx | %10.1f | %6.2fx |\n", t,
+                  cps[0][size_t(t)] / 1e6, Ratio(cps[0][size_t(t)], cps[0][1]),
+                  cps[1][size_t(t)] / 1e6, Ratio(cps[1][size_t(t)], cps[1][1]));
+  kova::CPrintf(stdout,
+                "\n100 patterns per update\n\n| shape       | 1 thread | %d threads | scaling |\n"
+                "|-------------|---------:|----------:|--------:|\n",
+                std::min(4, many));
+  for (int k = 0; k < 2; ++k)
+    kova::CPrintf(stdout, "| %-11s | %8.1f | %9.1f | %6.2fx |\n", ShapeName(*shapes[k]).c_str(),
+                  batch[k][0] / 1e6, batch[k][1] / 1e6, Ratio(batch[k][1], batch[k][0]));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--measure") return Measure(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "--scaling") return Scaling(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == "--peak") {
+    PrintPeak(MeasurePeak());
+    return 0;
+  }
+  if (argc > 1 && std::string(argv[1]) == "--peak-raw") {
+    const Peak p = MeasurePeak();
+    kova::CPrintf(stdout, "%.6e %.6e\n", p.Separate, p.Fused);
+    return 0;
+  }
   const double target = argc > 1 ? std::atof(argv[1]) : 1.0;
   const std::string only = argc > 2 && std::string(argv[2]) != "all" ? argv[2] : "";
   std::vector<int> cores = argc > 3 ? ParseCores(argv[3]) : AllowedCores();
@@ -355,6 +500,11 @@ int main(int argc, char** argv) {
       kova::kernels::ActiveKernels().Name, kRounds, kRepeats, target,
       blas.empty() ? "(PyTorch did not run)\n" : blas.c_str(), one[0], int(four.size()),
       four.front(), four.back(), many);
+  Peak peak;
+  std::sscanf(RunChild({SelfPath(), "--peak-raw"}, one, {}).c_str(), "%lf %lf", &peak.Separate,
+              &peak.Fused);
+  PrintPeak(peak);
+  kova::CPrintf(stdout, "\n");
   kova::CPrintf(stdout, "One core\n\n| %-11s | %-19s | %8s | %8s | %6s | %8s | %6s |\n", "shape",
                 "mode", "Kova", "FANN", "K/FANN", "PyTorch", "K/PT");
   kova::CPrintf(
@@ -366,6 +516,11 @@ int main(int argc, char** argv) {
     double k1, k4, kAll, tAll;
   };
   std::vector<Many> multi;
+  struct Use {
+    std::string name;
+    double rate;  // multiply-adds per second
+  };
+  std::vector<Use> use;
   for (const Shape& s : kShapes) {
     const std::string name = ShapeName(s);
     if (!only.empty() && only != name) continue;
@@ -395,7 +550,14 @@ int main(int argc, char** argv) {
         kova::CPrintf(stdout, "%8s | %6s |\n", "-", "-");
       std::fflush(stdout);
       if (large) multi.push_back({name, kova, k4, kAll, tAll});
+      if (large) use.push_back({name, kova * MultiplyAddsPerWeight(s)});
     }
+  }
+  if (!use.empty() && peak.Base() > 0) {
+    kova::CPrintf(stdout, "\nAll patterns/update, one core, against the peak (target 75 %%)\n\n");
+    for (const Use& u : use)
+      kova::CPrintf(stdout, "%-11s %6.1f G multiply-adds/s = %5.1f %% of %.1f G/s\n",
+                    u.name.c_str(), u.rate / 1e9, 100 * u.rate / peak.Base(), peak.Base() / 1e9);
   }
   if (!multi.empty()) {
     kova::CPrintf(stdout,

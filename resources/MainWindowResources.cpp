@@ -201,7 +201,7 @@ void AddRows(DialogTemplate& t, int labelX, std::initializer_list<Row> rows, int
 DialogTemplate MakeTrainDlg() {
   DialogTemplate t;
   t.name = "TRAIN_DLG";
-  t.title = "Kova for Windows";
+  t.title = "Kova for Linux";
   t.width = 270;
   t.height = 208;
   t.controls.push_back(Group("Network Definition", 7, 1, 126, 124));
@@ -260,7 +260,7 @@ DialogTemplate MakeTrainDlg() {
 DialogTemplate MakeRecallDlg() {
   DialogTemplate t;
   t.name = "RECALL_DLG";
-  t.title = "Kova for Windows";
+  t.title = "Kova for Linux";
   t.width = 162;
   t.height = 108;
   t.controls.push_back(Group("Network Definition", 19, 2, 120, 93));

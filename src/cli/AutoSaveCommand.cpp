@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -215,6 +216,25 @@ bool HasTestFigures(const std::vector<HistoryRecord>& history) {
   return false;
 }
 
+// The history store kept in dir, read whole. A store that is missing or not a regular file (a
+// folder, a FIFO) gives false and "kova-cli: DIR holds no history store (history.store): keep
+// one with train --keep-autosave" on err.
+bool ReadKeptHistory(const std::string& dir, std::vector<HistoryRecord>& history, std::FILE* err) {
+  std::error_code ec;
+  const std::string path = HistoryPath(dir);
+  FilePtr f(std::filesystem::is_regular_file(path, ec) ? std::fopen(path.c_str(), "rb") : nullptr,
+            std::fclose);
+  if (!f) {
+    std::fprintf(err,
+                 "kova-cli: %s holds no history store (%s): keep one with train "
+                 "--keep-autosave\n",
+                 dir.c_str(), kKeptHistoryName);
+    return false;
+  }
+  history = ReadHistory(f.get());
+  return true;
+}
+
 // autosave best: the snapshot whose record (at or before its iteration) has the lowest test
 // RMS error (--by test-rms, the default; train-rms when the run had no test set), the lowest
 // training RMS error (train-rms) or the highest test correlation (test-correlation).
@@ -226,15 +246,8 @@ int RunBest(const CliOptions& options, const std::string& dir, const std::string
     ShowOnStream(io.err, msg, "AutoSave Error");
     return kExitFailed;
   }
-  FilePtr f(std::fopen(HistoryPath(dir).c_str(), "rb"), std::fclose);
-  if (!f) {
-    std::fprintf(io.err,
-                 "kova-cli: %s holds no history store (%s): keep one with train "
-                 "--keep-autosave\n",
-                 dir.c_str(), kKeptHistoryName);
-    return kExitFailed;
-  }
-  const std::vector<HistoryRecord> history = ReadHistory(f.get());
+  std::vector<HistoryRecord> history;
+  if (!ReadKeptHistory(dir, history, io.err)) return kExitFailed;
   const bool testSet = HasTestFigures(history);
   SnapshotCriterion by = DefaultCriterion(testSet);
   if (!options.autosaveBy.empty()) CriterionFromText(options.autosaveBy, by);
@@ -305,15 +318,8 @@ int RunHistory(const CliOptions& options, const std::string& dir, const CliStrea
     std::fputs("kova-cli: --out names the history store itself; choose another file\n", io.err);
     return kExitUsage;
   }
-  FilePtr f(std::fopen(HistoryPath(dir).c_str(), "rb"), std::fclose);
-  if (!f) {
-    std::fprintf(io.err,
-                 "kova-cli: %s holds no history store (%s): keep one with train "
-                 "--keep-autosave\n",
-                 dir.c_str(), kKeptHistoryName);
-    return kExitFailed;
-  }
-  const std::vector<HistoryRecord> history = ReadHistory(f.get());
+  std::vector<HistoryRecord> history;
+  if (!ReadKeptHistory(dir, history, io.err)) return kExitFailed;
   if (out.empty()) {
     OutputWatch watch(io.out);
     WriteHistoryCsv(io.out, history);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/TrainPanel.h"
@@ -133,6 +134,10 @@ std::string KeptAutoSaveFolderOf(const std::string& path);
 bool RefusedDestination(const std::string& destination, const char* option,
                         const std::vector<std::pair<std::string, std::string>>& inputs,
                         std::FILE* err);
+// The training data files of a loaded network as RefusedDestination's inputs: ("data file",
+// name) for its input and target files, named relative to its folder (current once it is
+// loaded).
+std::vector<std::pair<std::string, std::string>> TrainingDataFiles(const NetRecord& net);
 
 // The start-up dialog's check of a network file (ProbeNetworkFile), its message on err. On
 // success net.FileName is the path and trained tells whether the network has stored weights.

@@ -35,8 +35,9 @@ const Section kSections[] = {
      "      N+1-N+M)\" and, with a class column, \"classes: A B C\". An empty field, a value that\n"
      "      is not a number in a numeric column, a row of another field count than the header\n"
      "      or an unknown column name is refused with its row (the header is row 1), column\n"
-     "      and text, exit status 1, and nothing is written. --out - writes standard output\n"
-     "      (the summary then goes to standard error).\n"},
+     "      and text, exit status 1, and nothing is written; so is a row or a comment line of\n"
+     "      labels that would be longer than a data file's line may be (999999 characters).\n"
+     "      --out - writes standard output (the summary then goes to standard error).\n"},
     {Command::kNew,
      "  kova-cli new NET --layers N,N,... --data FILE [--functions F,F,...] [--input-col N]\n"
      "                   [--targets FILE] [--target-col N] [--test none|begin:N|end:N|random:N]\n"
@@ -62,7 +63,8 @@ const Section kSections[] = {
      "  kova-cli train NET [--iterations N] [--save OUT] [--threads N] [--seed N]\n"
      "                     [--keep-autosave DIR] [--quiet]\n"
      "      Loads NET in training mode with the data files it names and trains it until its\n"
-     "      Max Iterations (or N iterations for this run; the saved file keeps its own limit).\n"
+     "      Max Iterations (or N iterations for this run, N at least 1; the saved file keeps\n"
+     "      its own limit).\n"
      "      Prints these column names, then one line of figures at every screen update:\n"
      "        iteration rms_train rms_test corr_train corr_test tol_train tol_test eta\n"
      "      and, for a classifier (two or more output nodes, every target 0 or 1), the\n"

@@ -251,8 +251,8 @@ bool SetOption(const std::string& name, const std::string& value, CliOptions& o,
   return true;
 }
 
-// A check value of report tolerance or threshold: a whole number the prompt would take (at
-// most 38 characters).
+// A check value of report tolerance, threshold or classification: a number the prompt would
+// take, the whole text (at most 38 characters).
 bool CheckValue(const char* name, const std::optional<std::string>& value, std::string& error) {
   if (!value) return true;
   const char* end = nullptr;
@@ -270,7 +270,7 @@ bool CheckReportValues(const CliOptions& o, std::string& error) {
   if (o.report == "threshold" && !o.upper && !o.lower)
     return error = "report threshold needs --upper U, --lower L or both", false;
   return CheckValue("--tolerance", o.tolerance, error) && CheckValue("--upper", o.upper, error) &&
-         CheckValue("--lower", o.lower, error);
+         CheckValue("--lower", o.lower, error) && CheckValue("--threshold", o.threshold, error);
 }
 
 // Required parts of each command.
@@ -301,6 +301,10 @@ bool CheckComplete(const CliOptions& o, std::string& error) {
     error = "recall needs --input FILE";
   else if (o.command == Command::kRecall && o.out.empty())
     error = "recall needs --out OUT";
+  else if (o.command == Command::kTrain && o.hasIterations && o.iterations == 0)
+    error =
+        "train needs --iterations of at least 1 (--iterations 0, the network as saved, is "
+        "for report and graph)";
   else if (o.command == Command::kExport && o.lang.empty())
     error = "export needs --lang c, --lang python or --lang onnx";
   else if (o.command == Command::kExport && o.out.empty())

@@ -101,6 +101,10 @@ bool RefusedDestination(const std::string& destination, const char* option,
   return false;
 }
 
+std::vector<std::pair<std::string, std::string>> TrainingDataFiles(const NetRecord& net) {
+  return {{"data file", net.TrainFiles.PatName}, {"data file", net.TrainFiles.TargName}};
+}
+
 void PrintFields(std::FILE* out, const std::vector<PanelField>& fields) {
   for (const PanelField& field : fields) {
     const std::string& label = field.label;

@@ -64,6 +64,7 @@ std::vector<std::pair<std::string, std::string>> Destinations(const CliOptions& 
   switch (o.command) {
     case Command::kTrain:
       add(o.save.empty() ? "NET" : "--save", o.save.empty() ? o.net : o.save);
+      add("--keep-autosave", o.keepAutoSave);  // a folder, made when missing
       break;
     case Command::kReport:
       add("--save", o.save);
@@ -96,13 +97,19 @@ bool IsStandardOutput(const std::string& path) {
 
 bool DestinationsWritable(const CliOptions& options, std::FILE* err) {
   for (const auto& [option, path] : Destinations(options)) {
-    const std::string absolute = AbsolutePath(path);
+    const bool folder = option == "--keep-autosave";
+    std::string absolute = AbsolutePath(path);
+    while (folder && absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
     // A network file that is missing or no file at all is the start-up check's to report.
     std::error_code ec;
     if (option == "NET" && options.command == Command::kTrain &&
         !std::filesystem::is_regular_file(absolute, ec))
       continue;
-    const std::string why = WhyNotWritable(absolute, options.command == Command::kExport);
+    const std::string why =
+        folder && std::filesystem::exists(absolute, ec) &&
+                !std::filesystem::is_directory(absolute, ec)
+            ? "it is not a folder"
+            : WhyNotWritable(absolute, options.command == Command::kExport || folder);
     if (why.empty()) continue;
     std::fprintf(err, "kova-cli: cannot write %s (%s): %s; nothing was done\n", path.c_str(),
                  option.c_str(), why.c_str());

@@ -59,16 +59,22 @@ bool UnimportableModule(const std::string& file) {
   return !IsCodeIdentifier(stem) || IsPythonKeyword(stem);
 }
 
-// A Python file that cannot be imported by its name is refused, with the name it could have.
-bool RefusedModuleName(const std::string& out, const std::string& name, std::FILE* err) {
+// A Python file that cannot be imported by its name is refused, with the name it could have:
+// another file name, or (when --out is a folder, where the file is NAME.py) another --name.
+bool RefusedModuleName(const std::string& out, const std::string& name, bool inFolder,
+                       std::FILE* err) {
   if (IsSpecialFile(out) || !UnimportableModule(out)) return false;
   std::string stem = CodeIdentifierFrom(WithoutEnding(BaseName(out)));
   if (IsPythonKeyword(stem)) stem += "_";
+  std::string way = "name it " + stem + ".py";
+  if (inFolder)
+    way = "give --name another name, such as " + stem;
+  else if (!IsPythonKeyword(name))
+    way += ", or give --out a folder to write " + name + ".py there";
   std::fprintf(err,
                "kova-cli: Python cannot import %s (a module's name is letters, digits and _, not "
-               "beginning with a digit, and no keyword); name it %s.py, or give --out a folder "
-               "to write %s.py there\n",
-               BaseName(out).c_str(), stem.c_str(), name.c_str());
+               "beginning with a digit, and no keyword); %s\n",
+               BaseName(out).c_str(), way.c_str());
   return true;
 }
 
@@ -99,17 +105,20 @@ int RunExport(const CliOptions& options, const CliStreams& io) {
   names.name = options.exportName.empty() ? CodeIdentifierFrom(WithoutEnding(BaseName(options.net)))
                                           : options.exportName;
   // --out a folder: NAME.c or NAME.py in it.
-  const std::string out =
-      IsFolder(options.out)
-          ? options.out + (options.out.back() == '/' ? "" : "/") + names.name + Ending(options.lang)
-          : options.out;
-  if (options.lang == "python" && RefusedModuleName(out, names.name, io.err)) return kExitUsage;
+  const bool inFolder = IsFolder(options.out);
+  const std::string out = inFolder ? options.out + (options.out.back() == '/' ? "" : "/") +
+                                         names.name + Ending(options.lang)
+                                   : options.out;
+  if (options.lang == "python" && RefusedModuleName(out, names.name, inFolder, io.err))
+    return kExitUsage;
   // The header reader makes the network's directory current: the output path is fixed first.
   const std::string outPath = AbsolutePath(out);
   const std::string netPath = AbsolutePath(options.net);
   if (RefusedDestination(outPath, "--out", {{"network file", netPath}}, io.err)) return kExitUsage;
   NetRecord net;
   if (!ReadNetworkForExport(netPath, net, io.err)) return kExitFailed;
+  // The labels come from the training data files, which the code must not replace.
+  if (RefusedDestination(outPath, "--out", TrainingDataFiles(net), io.err)) return kExitUsage;
   std::string msg, caption;
   if (!LoadForExport(net, msg, caption)) {
     ReleaseStorage(net);

@@ -3,11 +3,13 @@
 // comment line of labels and one record per row, each value copied as the CSV text gives it.
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/CliCommands.h"
 #include "cli/CliHosts.h"
 #include "model/Csv.h"
+#include "model/DataFile.h"
 #include "model/Paths.h"
 #include "model/Scan.h"
 
@@ -40,9 +42,28 @@ struct ImportPlan {
   std::vector<size_t> inputs, targets;  // CSV columns (0-based), in output order
   bool hasClass = false;
   size_t classCol = 0;
-  std::vector<std::string> classes;  // distinct class values, in order of first appearance
+  std::vector<std::string> classes;       // distinct class values, in order of first appearance
+  std::unordered_set<std::string> known;  // the same values, to look them up
   int64_t records = 0;
+  // Characters of the data file's lines so far: the comment line of labels, and the longest
+  // record's inputs and numeric targets (with the blanks between them) and its row.
+  size_t labelChars = 0, longestNumbers = 0;
+  int64_t longestRow = 0;
 };
+
+// Whether the data file's longest lines, as planned so far, stay within what Kova's data reader
+// takes (kMaxDataLine characters); false with a reason.
+bool LinesFit(const ImportPlan& plan, std::string& error) {
+  const size_t record = plan.longestNumbers + 2 * plan.classes.size();  // " 0" or " 1" a class
+  const std::string limit =
+      " characters, more than the " + std::to_string(kMaxDataLine) + " of a data file's line";
+  if (plan.labelChars > size_t(kMaxDataLine))
+    error = "the labels would make a comment line of " + std::to_string(plan.labelChars) + limit;
+  else if (record > size_t(kMaxDataLine))
+    error = "row " + std::to_string(plan.longestRow) + " would make a record of " +
+            std::to_string(record) + limit;
+  return error.empty();
+}
 
 // A column named by its header text, else by its 1-based number.
 bool FindColumn(const std::vector<std::string>& header, const std::string& name, size_t& col) {
@@ -102,6 +123,9 @@ bool PlanColumns(const CliOptions& o, ImportPlan& plan, std::string& error) {
   for (size_t k = 0; k < plan.header.size(); ++k)
     if (!used[k]) plan.inputs.push_back(k);
   if (plan.inputs.empty()) error = "no column is left for the inputs";
+  plan.labelChars = 1;  // "#", then a blank and the quoted label for each column
+  for (size_t k = 0; k < plan.header.size(); ++k)
+    if (!plan.hasClass || k != plan.classCol) plan.labelChars += plan.header[k].size() + 3;
   return error.empty();
 }
 
@@ -118,6 +142,7 @@ bool CheckRow(const std::vector<std::string>& fields, int64_t row, ImportPlan& p
             std::to_string(plan.header.size());
     return false;
   }
+  size_t numbers = 0;  // the record's numeric values and a blank after each
   for (size_t k = 0; k < fields.size(); ++k) {
     const std::string value = Trimmed(fields[k]);
     const std::string column = where + ", column " + Quoted(plan.header[k]);
@@ -126,16 +151,23 @@ bool CheckRow(const std::vector<std::string>& fields, int64_t row, ImportPlan& p
       return false;
     }
     if (plan.hasClass && k == plan.classCol) {
-      bool known = false;
-      for (const std::string& c : plan.classes) known = known || c == value;
-      if (!known) plan.classes.push_back(value);
+      if (plan.known.insert(value).second) {
+        plan.classes.push_back(value);
+        plan.labelChars += value.size() + 3;
+      }
     } else if (!IsWholeNumber(value)) {
       error = column + ": " + Shown(value) + " is not a number";
       return false;
+    } else {
+      numbers += value.size() + 1;
     }
   }
+  if (numbers - 1 > plan.longestNumbers) {
+    plan.longestNumbers = numbers - 1;
+    plan.longestRow = row;
+  }
   ++plan.records;
-  return true;
+  return LinesFit(plan, error);
 }
 
 // The first pass: the header, the plan and every row checked. False with a reason.

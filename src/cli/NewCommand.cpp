@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/TrainPanel.h"
@@ -275,6 +276,12 @@ bool ReadTemplate(NetRecord& net, std::FILE* err) {
 
 int RunNew(const CliOptions& options, const CliStreams& io) {
   const std::string netPath = AbsolutePath(options.net);
+  // NET never replaces the data it is made for, not even with --force.
+  std::vector<std::pair<std::string, std::string>> inputs = {
+      {"data file", AbsolutePath(*options.Setting("--data"))}};
+  if (const std::string* targets = options.Setting("--targets"))
+    inputs.push_back({"target file", AbsolutePath(*targets)});
+  if (RefusedDestination(netPath, "NET", inputs, io.err)) return kExitUsage;
   std::error_code ec;
   if (std::filesystem::exists(netPath, ec) && !options.force) {
     std::fprintf(io.err, "kova-cli: %s exists; nothing was written (--force replaces it)\n",

@@ -40,9 +40,7 @@ void PrintPanel(NetRecord& net, RunState& run, std::FILE* out) {
 bool RefusedSave(const CliOptions& options, const std::string& destination, const NetRecord& net,
                  std::FILE* err) {
   if (options.save.empty()) return false;
-  const DataFiles& files = net.TrainFiles;  // relative to the network's directory, now current
-  return RefusedDestination(destination, "--save",
-                            {{"data file", files.PatName}, {"data file", files.TargName}}, err);
+  return RefusedDestination(destination, "--save", TrainingDataFiles(net), err);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Blocks of patterns through the block kernels, spread over the worker threads by patterns (net
-// inputs, back sums) or by rows of Grad (gradient sums): every output element is computed by
-// one thread, so the thread count never changes a result.
+// Blocks of patterns through the block kernels, spread over the worker threads by nodes and
+// patterns (net inputs), by patterns (error terms, back sums, signals) or by rows and bands of
+// columns of Grad (gradient sums): every output element is computed by one thread, so the
+// thread count never changes a result.
 #include "engine/BlockTrainer.h"
 
 #include <bit>
@@ -22,8 +23,25 @@ constexpr int64_t kNarrowest = 8;
 constexpr int64_t kBlockWork = 32 << 20;
 // Rows of Grad per piece are a multiple of this (the largest row tile of the kernels).
 constexpr int64_t kRowGrain = 12;
+// Columns of Grad per unit of its work: a multiple of every kernel set's column tile.
+constexpr int64_t kColGrain = 192;
+
+// Floats per row of a block matrix holding `floats` values: a whole and odd number of 64-byte
+// lines. The kernels read the rows of a block in stripes of one column range down many
+// patterns; with a stride of an even number of lines the rows of a stripe would fall into a few
+// sets of the first-level cache and evict each other.
+int32_t BlockStride(int32_t floats) {
+  int32_t lines = (floats + 15) / 16;
+  if (lines % 2 == 0) ++lines;
+  return lines * 16;
+}
 
 bool KnownCode(int32_t code) { return code >= kSigmoid && code <= kSech; }
+
+// Sigmoid rows narrower than this are gathered, several patterns into one run of at most
+// kGatherFloats values.
+constexpr int32_t kGatherWidth = 64;
+constexpr int32_t kGatherFloats = 512;
 
 void CopyRow(float* to, const float* from, int32_t n) {
   std::memcpy(to, from, size_t(n) * sizeof(float));
@@ -59,17 +77,18 @@ bool BlockTrainer::Shape(const NetRecord& net) {
   int64_t perPattern = 0;
   for (int i = 0; i < net.nLayers; ++i) {
     units_[i] = net.Layers[i].nUnits;
-    if (i >= 1) perPattern += 3 * ((units_[i] + 7) / 8 * 8) + kernels::SigPadding(units_[i - 1]);
+    if (i >= 1)
+      perPattern += 3 * BlockStride(units_[i]) + BlockStride(kernels::SigPadding(units_[i - 1]));
   }
   const int64_t block = kScratchBytes / (perPattern * int64_t(sizeof(float)));
   maxBlock_ = int32_t(block > kMaxBlock ? kMaxBlock : block);
   panelSlots_ = slots;
   bool ok = maxBlock_ >= kMinBlock && panels_.Allocate(panelSlots_, int32_t(panelFloats), true);
   for (int i = 1; ok && i < net.nLayers; ++i)
-    ok = out_[i].Allocate(maxBlock_, units_[i], true) &&
-         deriv_[i].Allocate(maxBlock_, units_[i], true) &&
-         delta_[i].Allocate(maxBlock_, units_[i], true) &&
-         signal_[i].Allocate(maxBlock_, kernels::SigPadding(units_[i - 1]));
+    ok = out_[i].Allocate(maxBlock_, BlockStride(units_[i])) &&
+         deriv_[i].Allocate(maxBlock_, BlockStride(units_[i])) &&
+         delta_[i].Allocate(maxBlock_, BlockStride(units_[i])) &&
+         signal_[i].Allocate(maxBlock_, BlockStride(kernels::SigPadding(units_[i - 1])));
   if (!ok) {
     layers_ = 0;
     maxBlock_ = panelSlots_ = 0;
@@ -118,6 +137,26 @@ void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t
   BackwardLayers(net);
 }
 
+// The sigmoid of nodes j0 .. j0 + width - 1 of patterns c0 .. c1 - 1, the rows gathered into
+// one run: the vector kernel is fast on long runs and slow on a short row (each lane's value
+// is the same either way).
+void BlockTrainer::GatheredSigmoid(const kernels::KernelSet& ks, int i, int64_t j0, int32_t width,
+                                   int32_t c0, int32_t c1) {
+  alignas(64) float y[kGatherFloats], d[kGatherFloats];
+  const size_t bytes = size_t(width) * sizeof(float);
+  for (int32_t c = c0; c < c1;) {
+    const int32_t first = c;
+    int32_t m = 0;
+    for (; c < c1 && m + width <= kGatherFloats; ++c, m += width)
+      std::memcpy(y + m, OutRow(i, c) + j0, bytes);
+    ks.SigmoidDeriv(y, d, m);
+    for (int32_t r = first, o = 0; r < c; ++r, o += width) {
+      std::memcpy(OutRow(i, r) + j0, y + o, bytes);
+      std::memcpy(DerivRow(i, r) + j0, d + o, bytes);
+    }
+  }
+}
+
 void BlockTrainer::ForwardLayers(NetRecord& net, int32_t q0) {
   const int32_t P = count_ - q0;
   if (P <= 0) return;
@@ -143,8 +182,11 @@ void BlockTrainer::ForwardLayers(NetRecord& net, int32_t q0) {
       const int32_t q = q0 + int32_t(b), width = int32_t(j1 - j0);
       ks.NetInputsBlock(L.W[int32_t(j0)], L.W.Stride(), width, n, x + q, int32_t(e - b),
                         OutRow(i, q) + j0, out_[i].Stride(), panels_[workers::Slot()]);
-      for (int32_t c = q; c < q0 + e; ++c)
-        ActivateNodes(L.TransFunc, OutRow(i, c) + j0, DerivRow(i, c) + j0, width);
+      if (L.TransFunc == kSigmoid && width < kGatherWidth)
+        GatheredSigmoid(ks, i, j0, width, q, int32_t(q0 + e));
+      else
+        for (int32_t c = q; c < q0 + e; ++c)
+          ActivateNodes(L.TransFunc, OutRow(i, c) + j0, DerivRow(i, c) + j0, width);
     };
     workers::RunPieces(cols * rows, piece, panelSlots_);
   }
@@ -153,45 +195,51 @@ void BlockTrainer::ForwardLayers(NetRecord& net, int32_t q0) {
 void BlockTrainer::BackwardLayers(NetRecord& net) {
   const kernels::KernelSet& ks = kernels::ActiveKernels();
   const int out = net.nLayers - 1;
-  for (int32_t q = 0; q < count_; ++q) {
-    const float* __restrict t = net.Targets[records_[q]];
-    const float* __restrict y = OutRow(out, q);
-    const float* __restrict d = DerivRow(out, q);
-    float* __restrict e = DeltaRow(out, q);
-    for (int32_t j = 0; j < units_[out]; ++j) e[j] = (t[j] - y[j]) * d[j];
-  }
-  for (int i = out - 1; i >= 1; --i) {
-    const LayerRec& A = net.Layers[i + 1];
-    const int32_t n = units_[i], nodes = units_[i + 1];
-    auto piece = [&](int32_t k, int32_t pieces) {
-      int64_t b, e;
-      workers::PieceRange(count_, 4, k, pieces, &b, &e);
-      if (b >= e) return;
-      const int32_t q = int32_t(b);
+  const float fp = net.FastProp;
+  // Everything here is per pattern: a piece takes a group of patterns through the output error
+  // terms, the hidden ones layer by layer down, and the signals of every layer's sources
+  // (FastProp * Delta + Out of the layer below; the input layer's own Delta array, zero, as
+  // the single-pattern engine reads it).
+  auto piece = [&](int32_t k, int32_t pieces) {
+    int64_t b, e;
+    workers::PieceRange(count_, 4, k, pieces, &b, &e);
+    if (b >= e) return;
+    const int32_t q = int32_t(b), P = int32_t(e - b);
+    for (int32_t c = q; c < e; ++c) {
+      const float* __restrict t = net.Targets[records_[c]];
+      const float* __restrict y = OutRow(out, c);
+      const float* __restrict d = DerivRow(out, c);
+      float* __restrict o = DeltaRow(out, c);
+      for (int32_t j = 0; j < units_[out]; ++j) o[j] = (t[j] - y[j]) * d[j];
+    }
+    for (int i = out - 1; i >= 1; --i) {
+      const LayerRec& A = net.Layers[i + 1];
+      const int32_t n = units_[i], nodes = units_[i + 1];
       ks.BackSumsBlock(A.W.Data(), A.W.Stride(), nodes, n, DeltaRow(i + 1, q),
-                       delta_[i + 1].Stride(), int32_t(e - b), DeltaRow(i, q), delta_[i].Stride(),
+                       delta_[i + 1].Stride(), P, DeltaRow(i, q), delta_[i].Stride(),
                        panels_[workers::Slot()]);
       for (int32_t c = q; c < e; ++c) {
         float* __restrict s = DeltaRow(i, c);
         const float* __restrict d = DerivRow(i, c);
         for (int32_t j = 0; j < n; ++j) s[j] = d[j] * s[j];
       }
-    };
-    const int32_t pieces = workers::PiecesFor(int64_t(count_) * n * nodes, (count_ + 3) / 4);
-    workers::RunPieces(pieces, piece, panelSlots_);
-  }
-  // Signals of the sources of every layer: FastProp * Delta + Out of the layer below (the input
-  // layer's own Delta array, zero, as the single-pattern engine reads it).
-  const float fp = net.FastProp;
-  for (int i = 1; i < net.nLayers; ++i) {
-    const int32_t n = units_[i - 1];
-    for (int32_t q = 0; q < count_; ++q) {
-      const float* __restrict below = i == 1 ? net.Layers[0].Delta.Data() : DeltaRow(i - 1, q);
-      const float* __restrict out = i == 1 ? net.Layers[0].Out[records_[q]] : OutRow(i - 1, q);
-      float* __restrict s = SignalRow(i, q);
-      for (int32_t k = 0; k < n; ++k) s[k] = fp * below[k] + out[k];
     }
-  }
+    for (int i = 1; i < net.nLayers; ++i) {
+      const int32_t n = units_[i - 1];
+      for (int32_t c = q; c < e; ++c) {
+        const float* __restrict below = i == 1 ? net.Layers[0].Delta.Data() : DeltaRow(i - 1, c);
+        const float* __restrict from = i == 1 ? net.Layers[0].Out[records_[c]] : OutRow(i - 1, c);
+        float* __restrict s = SignalRow(i, c);
+        for (int32_t k = 0; k < n; ++k) s[k] = fp * below[k] + from[k];
+      }
+    }
+  };
+  // The back sums' multiply-adds, and each signal as four (it is memory traffic).
+  int64_t work = 0;
+  for (int i = 1; i < net.nLayers; ++i)
+    work += int64_t(count_) * (4 * units_[i - 1] + (i < out ? units_[i] * units_[i + 1] : 0));
+  const int32_t pieces = workers::PiecesFor(work, (count_ + 3) / 4);
+  workers::RunPieces(pieces, piece, panelSlots_);
 }
 
 void BlockTrainer::Forward(NetRecord& net, const RunState& run, int32_t n, int32_t p) {
@@ -223,7 +271,9 @@ void BlockTrainer::Backward(NetRecord& net, const RunState& run, int32_t n) {
 }
 
 void BlockTrainer::Settle(NetRecord& net) {
-  if (clearDue_) {
+  const bool blocked = valid_ && !single_ && settled_ < taken_;
+  // The block's pieces clear their own part of Grad and BiasGrad when the clear is still due.
+  if (clearDue_ && (!blocked || pendingRecord_ >= 0)) {
     ClearGradients(net);
     clearDue_ = false;
   }
@@ -234,26 +284,69 @@ void BlockTrainer::Settle(NetRecord& net) {
       AccumulateGradients(net, pendingRecord_);
     pendingRecord_ = -1;
   }
-  if (!valid_ || single_ || settled_ >= taken_) return;
+  if (!blocked) return;
+  const bool clear = clearDue_;
+  clearDue_ = false;
   const kernels::KernelSet& ks = kernels::ActiveKernels();
   const int32_t q0 = settled_, P = taken_ - settled_;
+  // Units of work: kRowGrain rows by kColGrain columns of one layer's Grad, the layers one
+  // after another, all in one job, each layer's units band by band of columns and down the
+  // rows in a band. Each element of Grad and BiasGrad belongs to one unit.
+  int64_t firstUnit[kMaxLayers + 1] = {};
+  int32_t colUnits[kMaxLayers] = {};
+  int64_t work = 0;
   for (int i = 1; i < net.nLayers; ++i) {
+    const int32_t n = units_[i - 1], nodes = units_[i];
+    colUnits[i] = int32_t((n + kColGrain - 1) / kColGrain);
+    firstUnit[i + 1] = firstUnit[i] + (nodes + kRowGrain - 1) / kRowGrain * colUnits[i];
+    work += int64_t(P) * n * nodes;
+  }
+  const int64_t units = firstUnit[net.nLayers];
+  // Units [u, u + count) of one layer and one column band (they run down the band), as one
+  // call: every group of rows then reads the same stripe of signals, held in the cache.
+  auto run = [&](int64_t u, int64_t count) {
+    int i = 1;
+    while (u >= firstUnit[i + 1]) ++i;
     LayerRec& L = net.Layers[i];
     const int32_t n = units_[i - 1], nodes = units_[i];
-    auto piece = [&](int32_t k, int32_t pieces) {
-      int64_t b, e;
-      workers::PieceRange(nodes, kRowGrain, k, pieces, &b, &e);
-      if (b >= e) return;
-      ks.AccumulateBlock(L.Grad.Data(), L.Grad.Stride(), int32_t(b), int32_t(e), n,
-                         SignalRow(i, q0), signal_[i].Stride(), DeltaRow(i, q0), delta_[i].Stride(),
-                         P);
-      float* bias = L.BiasGrad.Data();
-      for (int64_t j = b; j < e; ++j)
-        for (int32_t q = q0; q < taken_; ++q) bias[j] += DeltaRow(i, q)[j];
-    };
-    const int64_t units = (nodes + kRowGrain - 1) / kRowGrain;
-    workers::RunPieces(workers::PiecesFor(int64_t(P) * n * nodes, units), piece);
-  }
+    const int64_t rowUnits = (firstUnit[i + 1] - firstUnit[i]) / colUnits[i];
+    const int64_t c = (u - firstUnit[i]) / rowUnits, r = (u - firstUnit[i]) % rowUnits;
+    const int32_t j0 = int32_t(r * kRowGrain), k0 = int32_t(c * kColGrain);
+    const int64_t rowEnd = (r + count) * kRowGrain;
+    const int32_t j1 = int32_t(rowEnd < nodes ? rowEnd : nodes);
+    const int32_t k1 = int32_t(k0 + kColGrain < n ? k0 + kColGrain : n);
+    float* bias = L.BiasGrad.Data();
+    if (clear) {
+      for (int32_t j = j0; j < j1; ++j)
+        std::memset(L.Grad[j] + k0, 0, size_t(k1 - k0) * sizeof(float));
+      if (c == 0)
+        for (int32_t j = j0; j < j1; ++j) bias[j] = 0.0f;
+    }
+    ks.AccumulateBlock(L.Grad.Data() + k0, L.Grad.Stride(), j0, j1, k1 - k0, SignalRow(i, q0) + k0,
+                       signal_[i].Stride(), DeltaRow(i, q0), delta_[i].Stride(), P);
+    // Pattern by pattern along the rows: each bias still takes its terms in pattern order.
+    if (c == 0)
+      for (int32_t q = q0; q < taken_; ++q) {
+        const float* __restrict d = DeltaRow(i, q);
+        float* __restrict b = bias;
+        for (int32_t j = j0; j < j1; ++j) b[j] += d[j];
+      }
+  };
+  auto piece = [&](int32_t k, int32_t pieces) {
+    int64_t b, e;
+    workers::PieceRange(units, 1, k, pieces, &b, &e);
+    while (b < e) {
+      // The rest of the piece's units in b's band.
+      int i = 1;
+      while (b >= firstUnit[i + 1]) ++i;
+      const int64_t rowUnits = (firstUnit[i + 1] - firstUnit[i]) / colUnits[i];
+      const int64_t bandEnd = b + rowUnits - (b - firstUnit[i]) % rowUnits;
+      const int64_t end = bandEnd < e ? bandEnd : e;
+      run(b, end - b);
+      b = end;
+    }
+  };
+  workers::RunPieces(workers::PiecesFor(work, units), piece);
   settled_ = taken_;
 }
 

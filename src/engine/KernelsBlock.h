@@ -205,32 +205,50 @@ struct Block {
       }
   }
 
-  template <int RR>
-  KOVA_KERNEL static void GradRows(float* G, int64_t stride, int32_t n, const float* sig,
-                                   int64_t lds, const float* d, int64_t ldd, int32_t P) {
-    int32_t k = 0;
-    for (; k + KV * N <= n; k += KV * N)
-      GradTile<RR, KV>(G + k, stride, KV * N, sig + k, lds, d, ldd, P);
-    if (k < n) {
-      const int32_t width = n - k;
-      if (width > 2 * N)
-        GradTile<RR, KV>(G + k, stride, width, sig + k, lds, d, ldd, P);
-      else if (width > N)
-        GradTile<RR, 2>(G + k, stride, width, sig + k, lds, d, ldd, P);
-      else
-        GradTile<RR, 1>(G + k, stride, width, sig + k, lds, d, ldd, P);
-    }
+  // Rows j0 .. j1-1 of G (d rows hold the error terms of every node, indexed by j). The work
+  // goes in tiles of KV vectors of columns: every row group of a tile reads the same stripe of
+  // the signal rows, so the stripe of kChunk patterns stays in the first-level cache while the
+  // groups take their turns. The patterns of a block go through in chunks, one after another,
+  // with each sum stored in G between two chunks: every element still takes its terms in
+  // pattern order, one rounding per step.
+  static constexpr int32_t kChunk = 64;
+
+  template <int KK>
+  KOVA_KERNEL static void GradStripe(float* G, int64_t st, int32_t j0, int32_t j1, int32_t width,
+                                     const float* sig, int64_t lds, const float* d, int64_t ldd,
+                                     int32_t P) {
+    int32_t j = j0;
+    for (; j + RJ <= j1; j += RJ) GradTile<RJ, KK>(G + j * st, st, width, sig, lds, d + j, ldd, P);
+    for (; j + 2 <= j1; j += 2) GradTile<2, KK>(G + j * st, st, width, sig, lds, d + j, ldd, P);
+    for (; j < j1; ++j) GradTile<1, KK>(G + j * st, st, width, sig, lds, d + j, ldd, P);
   }
 
-  // Rows j0 .. j1-1 of G (d rows hold the error terms of every node, indexed by j).
   KOVA_KERNEL static void Accumulate(float* G, int32_t stride, int32_t j0, int32_t j1, int32_t n,
                                      const float* sig, int32_t lds, const float* d, int32_t ldd,
                                      int32_t P) {
-    int32_t j = j0;
     const int64_t st = stride;
-    for (; j + RJ <= j1; j += RJ) GradRows<RJ>(G + j * st, st, n, sig, lds, d + j, ldd, P);
-    for (; j + 2 <= j1; j += 2) GradRows<2>(G + j * st, st, n, sig, lds, d + j, ldd, P);
-    for (; j < j1; ++j) GradRows<1>(G + j * st, st, n, sig, lds, d + j, ldd, P);
+    for (int32_t p0 = 0; p0 < P; p0 += kChunk) {
+      const int32_t pc = P - p0 < kChunk ? P - p0 : kChunk;
+      const float* s = sig + p0 * int64_t(lds);
+      const float* e = d + p0 * int64_t(ldd);
+      for (int32_t k = 0; k < n; k += KV * N) {
+        const int32_t width = n - k < KV * N ? n - k : KV * N;
+        // The next stripe of signals comes from the outer caches while this one is worked
+        // on (a block's signal rows are larger than the second-level cache).
+        if (k + KV * N < n)
+          for (int32_t q = 0; q < pc; ++q) {
+            const float* next = s + q * int64_t(lds) + k + KV * N;
+            for (int32_t b = 0; b < KV * N; b += 16) __builtin_prefetch(next + b);
+            __builtin_prefetch(next + KV * N - 1);
+          }
+        if (width > 2 * N)
+          GradStripe<KV>(G + k, st, j0, j1, width, s + k, lds, e, ldd, pc);
+        else if (width > N)
+          GradStripe<2>(G + k, st, j0, j1, width, s + k, lds, e, ldd, pc);
+        else
+          GradStripe<1>(G + k, st, j0, j1, width, s + k, lds, e, ldd, pc);
+      }
+    }
   }
 
   // ---- One pattern: G = 0 + sig * d, then dW = alpha dW + eta G, W += dW (times the mask).

@@ -40,29 +40,41 @@ struct SigmoidKernel {
   static constexpr double kLimit = 80.0;                    // |a| beyond: scalar form
   static constexpr int64_t kVMargin = 32;                   // double ulps, see above
 
-  // e^x for |x| <= kLimit.
-  KOVA_KERNEL static D Exp(D x) {
-    const D z = x * kInvLn2 + kShift;
-    const D kd = z - kShift;
-    const I k = reinterpret_cast<I>(z) - reinterpret_cast<I>(D{} + kShift);
-    const D r = (x - kd * kLn2Hi) - kd * kLn2Lo;
-    // Taylor coefficients 1/n!, n = 13 down to 2, in Horner form.
-    D p = D{} + 1.6059043836821613e-10;
-    p = p * r + 2.0876756987868100e-09;
-    p = p * r + 2.5052108385441720e-08;
-    p = p * r + 2.7557319223985888e-07;
-    p = p * r + 2.7557319223985893e-06;
-    p = p * r + 2.4801587301587302e-05;
-    p = p * r + 1.9841269841269841e-04;
-    p = p * r + 1.3888888888888889e-03;
-    p = p * r + 8.3333333333333333e-03;
-    p = p * r + 4.1666666666666667e-02;
-    p = p * r + 1.6666666666666667e-01;
-    p = p * r + 0.5;
-    p = p * r + 1.0;
-    p = p * r + 1.0;
-    const I scale = (k + 1023) << 52;
-    return p * reinterpret_cast<D>(scale);
+  // e^x for |x| <= kLimit, of kU vectors at once: every step runs over all of them before
+  // the next, so that their independent chains of dependent steps share the pipes instead of
+  // waiting one after the other.
+  template <int kU>
+  KOVA_KERNEL static void Exp(const D* x, D* e) {
+    static constexpr double kCoef[] = {
+        // Taylor coefficients 1/n!, n = 12 down to 0 (13 comes first), in Horner form.
+        2.0876756987868100e-09,
+        2.5052108385441720e-08,
+        2.7557319223985888e-07,
+        2.7557319223985893e-06,
+        2.4801587301587302e-05,
+        1.9841269841269841e-04,
+        1.3888888888888889e-03,
+        8.3333333333333333e-03,
+        4.1666666666666667e-02,
+        1.6666666666666667e-01,
+        0.5,
+        1.0,
+        1.0};
+    D r[kU], p[kU];
+    I k[kU];
+    for (int u = 0; u < kU; ++u) {
+      const D z = x[u] * kInvLn2 + kShift;
+      const D kd = z - kShift;
+      k[u] = reinterpret_cast<I>(z) - reinterpret_cast<I>(D{} + kShift);
+      r[u] = (x[u] - kd * kLn2Hi) - kd * kLn2Lo;
+      p[u] = D{} + 1.6059043836821613e-10;
+    }
+    for (double c : kCoef)
+      for (int u = 0; u < kU; ++u) p[u] = p[u] * r[u] + c;
+    for (int u = 0; u < kU; ++u) {
+      const I scale = (k[u] + 1023) << 52;
+      e[u] = p[u] * reinterpret_cast<D>(scale);
+    }
   }
 
   // Distance of v from the midpoint between the two floats around it, in double ulps (v a
@@ -102,7 +114,9 @@ struct SigmoidKernel {
       ok[u] = absA < kLimit;
       a[u] = -(ok[u] ? a[u] : D{});
     }
-    for (int u = 0; u < kU; ++u) v[u] = 1.0 / (1.0 + Exp(a[u]));
+    D e[kU];
+    Exp<kU>(a, e);
+    for (int u = 0; u < kU; ++u) v[u] = 1.0 / (1.0 + e[u]);
     for (int u = 0; u < kU; ++u) {
       d[u] = v[u] * (1.0 - v[u]);
       const I okV = (v[u] >= 0x1p-125) & (MidpointDistance(v[u]) > kVMargin);
@@ -130,12 +144,31 @@ struct SigmoidKernel {
     }
   }
 
+  // Up to eight vectors per step: the 13 dependent steps of the polynomial take about 80
+  // cycles, and enough independent vectors in flight fill them. The last nodes (fewer than a vector) go
+  // through one more vector step on a copy padded with zeros.
   KOVA_KERNEL static void Run(float* y, float* deriv, int32_t nodes) {
-    constexpr int kU = M == 8 ? 4 : 2;  // as many as the registers hold
     int32_t j = 0;
-    for (; j + kU * M <= nodes; j += kU * M) Step<kU>(y + j, deriv + j);
+    for (; j + 8 * M <= nodes; j += 8 * M) Step<8>(y + j, deriv + j);
+    if (j + 4 * M <= nodes) {
+      Step<4>(y + j, deriv + j);
+      j += 4 * M;
+    }
+    if (j + 2 * M <= nodes) {
+      Step<2>(y + j, deriv + j);
+      j += 2 * M;
+    }
     for (; j + M <= nodes; j += M) Step<1>(y + j, deriv + j);
-    for (; j < nodes; ++j) Scalar(&y[j], &deriv[j]);
+    if (j < nodes) {
+      alignas(64) float ty[M] = {}, td[M];
+      const int32_t left = nodes - j;
+      for (int32_t q = 0; q < left; ++q) ty[q] = y[j + q];
+      Step<1>(ty, td);
+      for (int32_t q = 0; q < left; ++q) {
+        y[j + q] = ty[q];
+        deriv[j + q] = td[q];
+      }
+    }
   }
 
   // |d - m| with m the midpoint between the two floats around d (d's bits with the low 29

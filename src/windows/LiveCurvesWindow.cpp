@@ -59,6 +59,7 @@ LiveCurvesWindow::LiveCurvesWindow(Window* parent, const NetRecord& net, const R
   SetToolBar(kLiveTools);
   SetIcon("KOVA");
   SetMenu(res::LIVE_MENU());
+  SetShortcut(kCmdHelp, "F1");
   AddCommands();
 }
 
@@ -154,11 +155,12 @@ void LiveCurvesWindow::SetFigure(LiveFigure figure) {
 }
 
 void LiveCurvesWindow::SaveAs() {
-  const FileDialogSpec spec =
-      SaveDialog("Save Live Curves as...",
-                 "PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg|bitmap (*.bmp)|*.bmp|", true);
+  const FileDialogSpec spec = SaveDialog(
+      "Save Live Curves as...",
+      "PNG Pictures (*.png)|*.png|SVG Pictures (*.svg)|*.svg|Bitmap Files (*.bmp)|*.bmp|", true);
   std::string path;
-  if (!Interaction::Current().SaveFile(this, spec, &path) || path.empty()) return;
+  // Pictures' folder and extension: a plain name gets ".png" (or the chosen filter's).
+  if (!AskSaveFile(this, spec, FileKind::Picture, &path)) return;
   const std::string ending = LowerEnding(path);
   if (ending != ".png" && ending != ".svg" && ending != ".bmp") {
     ShowMessage(this, "Name the picture with the ending of its kind: .png, .svg or .bmp",

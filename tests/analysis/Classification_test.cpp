@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "analysis/ReportFile.h"
 #include "analysis/Reports.h"
+#include "analysis/SavedReport.h"
 #include "engine/Storage.h"
 #include "model/CFormat.h"
 #include "model/Normalise.h"
@@ -20,24 +20,9 @@ namespace {
 
 using Rows = std::vector<std::vector<float>>;
 
-// Writes the classification report into a report file and returns it as Save As writes it.
+// The classification report as Save As writes it.
 std::string Saved(const NetRecord& net, const CheckValues& values = {}) {
-  const int width = GetReportInfo(ReportKind::kClassification).width;
-  ReportFile file(width);
-  EXPECT_TRUE(file.ok());
-  EXPECT_EQ(WriteReport(net, ReportKind::kClassification, values, file), ReportStatus::kDone);
-  file.Close();
-  std::FILE* in = std::fopen(file.Path().c_str(), "rb");
-  char* buffer = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  EXPECT_TRUE(WriteReportText(in, width, out));
-  std::fclose(out);
-  std::fclose(in);
-  std::remove(file.Path().c_str());
-  std::string text(buffer, size);
-  std::free(buffer);
-  return text;
+  return test::SavedReport(net, ReportKind::kClassification, values);
 }
 
 // A 1-2-N network in training mode after 12 iterations (no test set, unscaled targets) whose

@@ -12,30 +12,13 @@
 #include <optional>
 
 #include "analysis/ReportFile.h"
+#include "analysis/SavedReport.h"
 #include "engine/Storage.h"
 
 namespace kova {
 namespace {
 
-// Writes the report into a report file of its width and returns the file as Save As writes it
-// (each record without trailing blanks, then a line feed).
-std::string Saved(const NetRecord& net, ReportKind kind, const CheckValues& values = {}) {
-  ReportFile file(GetReportInfo(kind).width);
-  EXPECT_TRUE(file.ok());
-  EXPECT_EQ(WriteReport(net, kind, values, file), ReportStatus::kDone);
-  file.Close();
-  std::FILE* in = std::fopen(file.Path().c_str(), "rb");
-  char* buffer = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  EXPECT_TRUE(WriteReportText(in, GetReportInfo(kind).width, out));
-  std::fclose(out);
-  std::fclose(in);
-  std::remove(file.Path().c_str());
-  std::string text(buffer, size);
-  std::free(buffer);
-  return text;
-}
+using test::SavedReport;
 
 // A 2-2-2 network (Sigmoid hidden layer, Tanh output layer) trained 12 iterations over four
 // records whose outputs and targets are set by hand, unscaled:
@@ -497,7 +480,7 @@ class ReportTextTest : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(ReportTextTest, WritesTheWholeReport) {
   const ReportCase& c = GetParam();
-  EXPECT_EQ(Saved(c.net(), c.kind, c.values), c.expected);
+  EXPECT_EQ(SavedReport(c.net(), c.kind, c.values), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReportTextTest, ::testing::ValuesIn(kCases),
@@ -511,7 +494,7 @@ TEST(ReportTest, CorrelationOfConstantDataIsZero) {
     net.Targets[r][0] = 0.07f;
     net.OutputLayer().Out[r][0] = 0.5f * float(r + 1);
   }
-  const std::string text = Saved(net, ReportKind::kStatistics);
+  const std::string text = SavedReport(net, ReportKind::kStatistics);
   const size_t start = text.find("\n 1 ") + 1;
   const std::string line = text.substr(start, text.find('\n', start) - start);
   EXPECT_EQ(line.substr(59), "     0.0000e+00") << line;
@@ -521,7 +504,7 @@ TEST(ReportTest, NamesAndLabelsEndAtANul) {
   NetRecord net = TrainedNetWithTestSet();
   net.NetName = std::string("net\0hidden", 10);
   net.OutLabels[0] = std::string("Al\0pha", 6);
-  const std::string text = Saved(net, ReportKind::kOutputs);
+  const std::string text = SavedReport(net, ReportKind::kOutputs);
   EXPECT_NE(text.find("\n Network Name:  net\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\n   1 => Al              (target,output) =      0.25000,      0.25000\n"),
             std::string::npos)
@@ -536,7 +519,7 @@ TEST(ReportTest, ThresholdSignTestUsesTheFloatProduct) {
   net.Targets[0][0] = -1e-30f;
   net.OutputLayer().Out[0][1] = 0.5f;
   net.Targets[0][1] = -0.25f;
-  const std::string text = Saved(net, ReportKind::kThreshold, {{}, 0.0f, {}});
+  const std::string text = SavedReport(net, ReportKind::kThreshold, {{}, 0.0f, {}});
   EXPECT_NE(text.find(" 1                               1           0\n"), std::string::npos)
       << text;
   EXPECT_NE(text.find(" 2                               0           1\n"), std::string::npos)

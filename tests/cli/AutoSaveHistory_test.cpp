@@ -2,6 +2,7 @@
 // the screen-update lines train printed, with and without a test set, and the refusals.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,11 +82,21 @@ TEST_F(AutoSaveHistoryTest, Refusals) {
       {{"autosave", "history", "nowhere"},
        1,
        "nowhere holds no history store (history.store): keep one with train --keep-autosave\n"},
+      {{"autosave", "history", "odd"},
+       1,
+       "odd holds no history store (history.store): keep one with train --keep-autosave\n"},
       {{"autosave", "history", "kept", "--out", "kept/history.store"},
        2,
        "kova-cli: --out names the history store itself; choose another file\n"},
       {{"autosave", "history", "kept", "--out", "no/such/h.csv"}, 1, "cannot write no/such/h.csv"},
+      {{"autosave", "restore", "kept", "20", "--out", "kept/history.store"},
+       2,
+       "kova-cli: --out names a file of the kept AutoSave folder " + dir.File("kept")},
+      {{"autosave", "best", "kept", "--out", "kept/history.store"},
+       2,
+       "kova-cli: --out names a file of the kept AutoSave folder " + dir.File("kept")},
   };
+  std::filesystem::create_directories(dir.File("odd/history.store"));  // a folder, not a store
   const std::string store = ReadFile(dir.File("kept/history.store"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

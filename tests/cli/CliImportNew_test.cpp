@@ -138,6 +138,15 @@ TEST_F(CliImportNewTest, ImportRefusalsWriteNothing) {
       {"", {}, "the file is empty"},
       {"a,b\n1,\"2\n", {}, "line 2: the quote of field 2 is never closed"},
       {"a,b\n1,\"2\"x\n", {}, "line 2: text after the closing quote of field 2"},
+      // Lines longer than the data reader takes (999999 characters; one less is imported).
+      {"a,b\n1,2\n" + std::string(999997, '0') + "1,2\n",
+       {},
+       "row 3 would make a record of 1000000 characters, more than the 999999 of a data file's "
+       "line"},
+      {"a,c\n1,x\n2," + std::string(999988, 'y') + "\n",
+       {"--class-col", "c"},
+       "the labels would make a comment line of 1000000 characters, more than the 999999 of a "
+       "data file's line"},
   };
   for (const Case& c : cases) {
     WriteFile(dir.File("in.csv"), c.csv);
@@ -253,6 +262,18 @@ TEST_F(CliImportNewTest, NewWritesEveryValueAndReplacesOnlyWithForce) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kova-cli: cannot write gone/n.net (NET): the folder " + dir.File("gone") +
                        " does not exist; nothing was done\n");
+  // NET is never one of its own data files, not even with --force.
+  r = Run({"new", "./d.dat", "--layers", "2,2,1", "--data", "d.dat", "--force"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "kova-cli: NET names the data file " + dir.File("d.dat") + "; choose another file\n");
+  r = Run(
+      {"new", "t.dat", "--layers", "2,2,1", "--data", "d.dat", "--targets", "t.dat", "--force"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "kova-cli: NET names the target file " + dir.File("t.dat") + "; choose another file\n");
+  EXPECT_EQ(ReadFile(dir.File("d.dat")), "1 2 3\n4 5 6\n7 8 9\n");
+  EXPECT_EQ(ReadFile(dir.File("t.dat")), "# \"t\"\n0.5\n0.25\n0.75\n");
   r = Run({"new", "n.net", "--layers", "2,2,1", "--data", "d.dat", "--force"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(ReadFile(dir.File("n.net")), "\n2 2 1 0 0 \n"))

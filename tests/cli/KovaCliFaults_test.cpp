@@ -185,7 +185,26 @@ TEST_F(KovaCliFaultsTest, SpecialDestinationsAreWrittenInPlaceAndOwnFilesRefused
       {{"train", "net.net", "--save", "link.dat"}, "--save names the data file"},
       {{"export", "net.net", "--lang", "python", "--out", "net.net"},
        "--out names the network file"},
+      {{"report", "statistics", "net.net", "--iterations", "0", "--out", "net.net"},
+       "--out names the network file"},
+      {{"report", "statistics", "net.net", "--out", "link.dat"}, "--out names the data file"},
+      {{"report", "statistics", "net.net", "--save", "data.dat"}, "--save names the data file"},
+      {{"report", "statistics", "net.net", "--save", "t.net", "--out", "t.net"},
+       "--out and --save name the same file"},
+      {{"report", "outputs", "net.net", "--input", "data.dat", "--out", "data.dat"},
+       "--out names the data file"},
+      {{"graph", "outputs", "txt.net", "--iterations", "0", "--out", "data.txt"},
+       "--out names the data file"},
+      {{"graph", "outputs", "net.net", "--input", "data.txt", "--out", "data.txt"},
+       "--out names the data file"},
+      {{"export", "net.net", "--lang", "c", "--out", "data.dat"}, "--out names the data file"},
   };
+  // A graph's text file may share its ending with a data file.
+  WriteFile(dir.File("data.txt"), SmallData());
+  std::string txtNet = netText;
+  for (size_t at; (at = txtNet.find("data.dat")) != std::string::npos;)
+    txtNet.replace(at, 8, "data.txt");
+  WriteFile(dir.File("txt.net"), txtNet);
   std::filesystem::create_directories(dir.File("sub"));
   for (const auto& c : refused) {
     r = Run(c.args);
@@ -194,7 +213,23 @@ TEST_F(KovaCliFaultsTest, SpecialDestinationsAreWrittenInPlaceAndOwnFilesRefused
   }
   EXPECT_EQ(ReadFile(dir.File("net.net")), netText);
   EXPECT_EQ(ReadFile(dir.File("data.dat")), SmallData());
+  EXPECT_EQ(ReadFile(dir.File("data.txt")), SmallData());
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.dat")));
+}
+
+// report --save, like every path on the command line, is relative to the current folder, not to
+// the network's.
+TEST_F(KovaCliFaultsTest, ReportSavesWhereTheCommandLineSays) {
+  Trained();
+  std::filesystem::create_directories(dir.File("sub"));
+  for (const char* f : {"net.net", "data.dat"})
+    std::filesystem::copy_file(dir.File(f), dir.File(std::string("sub/") + f));
+  const CliResult r = Run({"report", "statistics", "sub/net.net", "--iterations", "2", "--save",
+                           "saved.net", "--out", "report.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(FileExists(dir.File("saved.net")));
+  EXPECT_FALSE(FileExists(dir.File("sub/saved.net")));
+  EXPECT_TRUE(FileExists(dir.File("report.txt")));
 }
 
 // SIGINT, SIGTERM and SIGHUP end a load or a run promptly: status 130, nothing saved, the

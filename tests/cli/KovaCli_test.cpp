@@ -222,7 +222,7 @@ TEST_F(KovaCliTest, MissingOrWrongFilesGiveTheDesktopMessages) {
       {{"recall", "net.net", "--input", "data.dat", "--targets", "data.dat", "--out", "o"},
        "Recall Data Error: Invalid start column specified for targets\n"},
       {{"recall", "net.net", "--input", "data.dat", "--out", "missing-dir/o"},
-       "Output/Target Save Aborted: File Error Writting Outputs\n"},
+       "Output/Target Save Aborted: File Error Writing Outputs\n"},
   };
   for (const Case& c : cases) {
     CliResult r = Run(c.args);
@@ -242,6 +242,7 @@ TEST_F(KovaCliTest, UsageErrorsExitWith2AndPointToHelp) {
       {"train", "net.net", "--iterations"},
       {"train", "net.net", "--iterations", "-3"},
       {"train", "net.net", "--iterations", "12x"},
+      {"train", "net.net", "--iterations", "0"},  // would train one iteration and save it
       {"train", "net.net", "--threads", "0"},
       {"train", "net.net", "--threads", "257"},
       {"train", "net.net", "other.net"},
@@ -375,6 +376,8 @@ TEST_F(KovaCliTest, ChecksWithoutANumberAreUsageErrors) {
        "--upper needs a number of at most 38 characters, not ''"},
       {{"threshold", "--lower", "0.5x"},
        "--lower needs a number of at most 38 characters, not '0.5x'"},
+      {{"classification", "--threshold", "abc"},
+       "--threshold needs a number of at most 38 characters, not 'abc'"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"report", c.args[0], "net.net", "--out", "t.txt"};

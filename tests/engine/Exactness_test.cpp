@@ -426,19 +426,23 @@ void BlockedRun(NetRecord& net, RefNet& ref, int32_t batches,
 // Large batches in blocks and batches of one pattern (gradient and update in one pass), with
 // turns of the user interface at scattered points (each one settles Grad in the middle of a
 // block, or splits the one-pass update): the same bits as the reference on every kernel set
-// and for 1, 2, 3 and 8 threads. Widths straddle every vector width.
+// and for 1, 2, 3, 8 and 15 threads. Widths straddle every vector width.
 TEST(ExactnessBlocks, BlockedBatchesMatchReferenceForAnyThreadCount) {
   const NetSpec specs[] = {
       {"Wide", {37, 70, 33, 10}, {kSigmoid, kTanh, kSigmoid}, 320, 0, 0.01f, 0.8f, 0.3f, true},
       {"Odd", {5, 17, 1, 3}, {kSech, kGaussian, kTanh}, 40, 13, 0.1f, 0.5f, 1.0f, false},
       {"Narrow", {2, 2, 1}, {kSigmoid}, 30, 0, 0.3f, 0.9f, 0.0f, false},
       {"OnePattern", {8, 16, 4}, {kTanh, kSigmoid}, 30, 1, 0.3f, 0.9f, 0.5f, true},
+      {"OnePatternSigmoid", {8, 16, 4}, {kSigmoid, kSigmoid}, 30, 1, 0.3f, 0.9f, 0.0f, false},
       {"TinyOnePattern", {2, 2, 1}, {kSech, kGaussian}, 9, 1, 0.3f, 0.8f, 2.0f, false},
+      {"TinyOddOnePattern", {3, 1, 2}, {kSigmoid, kTanh}, 9, 1, 0.3f, 0.8f, 0.5f, true},
       {"OnePatternWide", {300, 40, 9}, {kSigmoid, kGaussian}, 12, 1, 0.05f, 0.8f, 1.5f, true},
+      // Gradient sums cut into bands of columns as well as rows.
+      {"WideInputs", {430, 50, 5}, {kSigmoid, kSigmoid}, 270, 0, 0.01f, 0.8f, 0.5f, true},
   };
   for (const NetSpec& spec : specs)
     for (const kernels::KernelSet* set : AllKernelSets())
-      for (int32_t threads : {1, 2, 3, 8}) {
+      for (int32_t threads : {1, 2, 3, 8, 15}) {
         SCOPED_TRACE(testing::Message() << spec.Name << " " << set->Name << " threads " << threads);
         KernelChoice choice(set);
         ThreadChoice count(threads);
@@ -574,6 +578,18 @@ TEST(ExactnessKernels, SigmoidKernelsMatchTheTransferFunction) {
       if (std::memcmp(&y[i], &wantY[i], 4) != 0 || std::memcmp(&d[i], &wantD[i], 4) != 0)
         if (bad++ < 3) ADD_FAILURE() << "sigmoid of " << in[i];
     EXPECT_EQ(bad, 0u);
+    // Every length up to five vectors of the widest set, on the awkward values at the end, so
+    // that they fall into the padded last step too.
+    for (int32_t len = 1; len <= 80; ++len) {
+      const size_t from = in.size() - size_t(len);
+      std::vector<float> ys(in.begin() + long(from), in.end());
+      std::vector<float> ds(static_cast<size_t>(len));
+      set->SigmoidDeriv(ys.data(), ds.data(), len);
+      for (int32_t i = 0; i < len; ++i)
+        ASSERT_TRUE(std::memcmp(&ys[size_t(i)], &wantY[from + size_t(i)], 4) == 0 &&
+                    std::memcmp(&ds[size_t(i)], &wantD[from + size_t(i)], 4) == 0)
+            << "length " << len << ", sigmoid of " << in[from + size_t(i)];
+    }
   }
 }
 

@@ -9,12 +9,12 @@
 #include "engine/LoadSequence.h"
 #include "engine/Storage.h"
 #include "model/DataFile.h"
+#include "model/DataFileFixture.h"
 #include "support/TestSupport.h"
 
 namespace kova {
 namespace {
 
-using test::ScratchDir;
 using test::WriteFile;
 
 struct Case {
@@ -35,42 +35,24 @@ std::string WithFile(std::string text, const std::string& file) {
   return text;
 }
 
-class DataFileLayoutsTest : public ::testing::Test {
+class DataFileLayoutsTest : public test::DataFileFixture {
  protected:
-  void SetUp() override {
-    net_.nLayers = 3;
-    net_.Layers[0].nUnits = 2;
-    net_.Layers[1].nUnits = 2;
-    net_.Layers[2].nUnits = 1;
-    net_.RunMode = kRecallMode;
-    net_.RecTargets = 1;
-    net_.pat_norm = net_.targ_norm = 0;
-  }
-  void TearDown() override { ReleaseStorage(net_); }
-
   void Check(const Case& c) {
     SCOPED_TRACE(c.name);
     const std::string file = dir_.File("d.dat");
     WriteFile(file, c.text);
-    net_.ActiveFiles() = DataFiles{file, file, c.patCol, c.targCol};
-    std::string msg;
-    net_.nPats = MeasureDataFiles(net_, msg);
-    int ok = 0;
-    if (net_.nPats > 0) {
-      net_.trainPats = net_.testPats = net_.nPats;
-      ASSERT_EQ(AllocateStorage(net_), 1);
-      ok = ReadData(net_, msg);
-    }
+    Files(file, c.patCol, file, c.targCol);
+    const int ok = Load();
     std::vector<std::string> warnings;
     for (const std::string& w : c.warnings) warnings.push_back(WithFile(w, file));
     EXPECT_EQ(TakeDataWarnings(), warnings);
     if (c.records == 0) {
       EXPECT_EQ(ok, 0);
-      EXPECT_EQ(msg, WithFile(c.message, file));
+      EXPECT_EQ(msg_, WithFile(c.message, file));
       ReleaseStorage(net_);
       return;
     }
-    ASSERT_EQ(ok, 1) << msg;
+    ASSERT_EQ(ok, 1) << msg_;
     EXPECT_EQ(net_.nPats, c.records);
     EXPECT_EQ((std::vector<float>{net_.Layers[0].Out[0][0], net_.Layers[0].Out[0][1],
                                   net_.Targets[0][0]}),
@@ -85,9 +67,6 @@ class DataFileLayoutsTest : public ::testing::Test {
     }
     ReleaseStorage(net_);
   }
-
-  NetRecord net_;
-  ScratchDir dir_;
 };
 
 const char* const kIn = "Insufficient input node data - Data record ";

@@ -10,51 +10,17 @@
 
 #include "engine/LoadSequence.h"
 #include "engine/Storage.h"
+#include "model/DataFileFixture.h"
 #include "support/TestSupport.h"
 
 namespace kova {
 namespace {
 
 using test::DataPath;
-using test::ScratchDir;
 using test::StringStream;
 using test::WriteFile;
 
-// A 3-layer network reading raw values in recall mode with targets (nothing is scaled), unless
-// a test switches to training.
-class DataFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    net_.nLayers = 3;
-    net_.Layers[0].nUnits = 2;
-    net_.Layers[1].nUnits = 2;
-    net_.Layers[2].nUnits = 1;
-    net_.RunMode = kRecallMode;
-    net_.RecTargets = 1;
-    net_.pat_norm = net_.targ_norm = 0;
-  }
-  void TearDown() override { ReleaseStorage(net_); }
-
-  void Files(const std::string& pat, int32_t patCol, const std::string& targ, int32_t targCol) {
-    net_.ActiveFiles() = DataFiles{pat, targ, patCol, targCol};
-  }
-  // Measures, allocates and reads as the load sequence does; returns the reader's result.
-  int Load() {
-    net_.nPats = MeasureDataFiles(net_, msg_);
-    if (net_.nPats == 0) return 0;
-    return Allocate() ? ReadData(net_, msg_) : 0;
-  }
-  bool Allocate() {
-    net_.trainPats = net_.testPats = net_.nPats;
-    return AllocateStorage(net_) == 1;
-  }
-  float In(int r, int k) { return net_.Layers[0].Out[r][k]; }
-  float Targ(int r, int k) { return net_.Targets[r][k]; }
-
-  NetRecord net_;
-  std::string msg_;
-  ScratchDir dir_;
-};
+class DataFileTest : public test::DataFileFixture {};
 
 TEST_F(DataFileTest, CountsOnlyRecordLinesEndedByALineFeed) {
   struct Case {

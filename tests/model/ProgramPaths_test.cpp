@@ -6,11 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "app/AppFixture.h"
 #include "support/TestSupport.h"
 
 namespace kova {
@@ -20,26 +20,11 @@ using test::FileExists;
 using test::ReadFile;
 using test::WriteFile;
 
-// A scratch directory that holds the configuration directory ($XDG_CONFIG_HOME); the working
-// directory, the environment and the program's paths are restored afterwards.
-class SettlePaths : public ::testing::Test {
+// The application-shell tests' fixture (the configuration directory in a scratch directory; the
+// working directory, the environment and the program's paths restored afterwards), with a few
+// helpers of its own.
+class SettlePaths : public test::AppFixture {
  protected:
-  void SetUp() override {
-    savedCwd_ = std::filesystem::current_path().string();
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME")) savedXdg_ = xdg;
-    setenv("XDG_CONFIG_HOME", scratch_.File("config").c_str(), 1);
-    savedPaths_ = ThisProgram();
-  }
-  void TearDown() override {
-    ThisProgram() = savedPaths_;
-    if (savedXdg_) {
-      setenv("XDG_CONFIG_HOME", savedXdg_->c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
-    (void)::chdir(savedCwd_.c_str());
-  }
-  std::string ConfigDir() const { return scratch_.File("config") + "/kova"; }
   std::string Cwd() { return std::filesystem::current_path().string(); }
   std::string Dir(const std::string& name) {
     const std::string d = scratch_.File(name);
@@ -50,14 +35,6 @@ class SettlePaths : public ::testing::Test {
     std::filesystem::create_directories(ConfigDir());
     WriteFile(ConfigDir() + "/kova.cfg", text);
   }
-
-  test::ScratchDir scratch_;
-  const std::string argv0_ = "/proc/self/exe";
-
- private:
-  std::string savedCwd_;
-  std::optional<std::string> savedXdg_;
-  ProgramPaths savedPaths_;
 };
 
 TEST_F(SettlePaths, NetworkArgumentChosenAndItsDirectoryCurrentWithoutReadingTheConfig) {
@@ -123,6 +100,53 @@ TEST_F(SettlePaths, WriteConfigStoresTheCurrentDirectoryForTheNextStart) {
   SettleProgramPaths(argv0_, "");
   EXPECT_EQ(Cwd(), work);
   EXPECT_EQ(UntitledNetworkPath(), ConfigDir() + "/untitled.ne_");
+}
+
+// kova.cfg keeps its first line as an older reader takes it; the recent networks and the
+// folders of each kind follow it, and come back at the next start, with or without a
+// network argument.
+TEST_F(SettlePaths, RecentNetworksAndKindFoldersFollowTheFirstLine) {
+  SettleProgramPaths(argv0_, "");
+  const std::string work = Dir("work"), data = Dir("data"), pics = Dir("pics");
+  ASSERT_EQ(::chdir(work.c_str()), 0);
+  for (int i = 1; i <= 10; ++i) NoteRecentNetwork(work + "/n" + std::to_string(i) + ".net");
+  NoteRecentNetwork("n4.net");  // relative: made absolute, moved to the front
+  NoteRecentNetwork(UntitledNetworkPath());
+  NoteKindFolder(FileKind::Data, data + "/iris.dat");
+  NoteKindFolder(FileKind::Picture, pics + "/g.png");
+  WriteConfig();
+  std::string expected = work + "\nrecent " + work + "/n4.net\n";
+  for (int i : {10, 9, 8, 7, 6, 5, 3})
+    expected += "recent " + work + "/n" + std::to_string(i) + ".net\n";
+  expected += "folder data " + data + "\nfolder pictures " + pics + "\n";
+  EXPECT_EQ(ReadFile(ConfigDir() + "/kova.cfg"), expected);
+
+  ThisProgram().RecentNetworks.clear();
+  ASSERT_EQ(::chdir("/"), 0);
+  SettleProgramPaths(argv0_, "");
+  EXPECT_EQ(Cwd(), work);
+  ASSERT_EQ(ThisProgram().RecentNetworks.size(), 8u);
+  EXPECT_EQ(ThisProgram().RecentNetworks.front(), work + "/n4.net");
+  EXPECT_EQ(KindFolder(FileKind::Data), data);
+  EXPECT_EQ(KindFolder(FileKind::Picture), pics);
+  EXPECT_EQ(KindFolder(FileKind::Network), "");
+  std::filesystem::remove(pics);
+  EXPECT_EQ(KindFolder(FileKind::Picture), "") << "a folder that is gone is not offered";
+
+  // With a network argument the first line is not applied; the lists are still read.
+  WriteFile(data + "/a.net", "KOVAV2.1\n");
+  SettleProgramPaths(argv0_, data + "/a.net");
+  EXPECT_EQ(Cwd(), data);
+  EXPECT_EQ(ThisProgram().RecentNetworks.size(), 8u);
+}
+
+TEST_F(SettlePaths, ConfigListLinesOfOtherFormsAreSkipped) {
+  const std::string last = Dir("last");
+  WriteCfg(last + "\nrecent \nfolder music /x\nsomething else\nfolder reports " + last + "\n");
+  SettleProgramPaths(argv0_, "");
+  EXPECT_EQ(Cwd(), last);
+  EXPECT_TRUE(ThisProgram().RecentNetworks.empty());
+  EXPECT_EQ(KindFolder(FileKind::Report), last);
 }
 
 // File dialogs start in the current network's directory, else the last working directory,

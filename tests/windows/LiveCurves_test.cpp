@@ -50,6 +50,7 @@ TEST_F(LiveCurvesWindowTest, FollowsTheRunWithoutHaltingIt) {
     ASSERT_NE(Live(), nullptr);
     EXPECT_TRUE(Live()->IsOpen());
     EXPECT_TRUE(Live()->IsVisible());
+    EXPECT_EQ(Live()->Shortcut(kCmdHelp), "F1");
     EXPECT_EQ(app_->Run.TrainingHalted, 0);
     EXPECT_EQ(app_->Run.GraphOpen, 0);
     // Every record so far: one per screen update, each iteration here.
@@ -106,6 +107,8 @@ TEST_F(LiveCurvesWindowTest, SaveAsWritesThePictureByItsEnding) {
   script_.AnswerFile(dir_.File("live.png"));
   Live()->Trigger(kCmdGraphSaveAs);
   EXPECT_EQ(script_.Last().text, "Save Live Curves as...");
+  EXPECT_EQ(script_.Last().caption,
+            "PNG Pictures (*.png)|*.png|SVG Pictures (*.svg)|*.svg|Bitmap Files (*.bmp)|*.bmp|");
   EXPECT_EQ(test::ReadFile(dir_.File("live.png")).substr(1, 3), "PNG");
   script_.AnswerFile(dir_.File("live.svg"));
   Live()->Trigger(kCmdGraphSaveAs);
