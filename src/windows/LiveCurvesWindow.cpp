@@ -2,6 +2,7 @@
 // pictures it saves, copies and prints.
 #include "windows/LiveCurvesWindow.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -103,10 +104,18 @@ void LiveCurvesWindow::Command(int id) { commands_.Run(id); }
 
 void LiveCurvesWindow::EnableCommand(CommandEnabler& ce) { commands_.Enable(ce); }
 
+std::pair<int, int> LiveCurvesWindowSize(int desktopWidth, int desktopHeight) {
+  // Nine tenths of the desktop leaves room for the title bar and the panel of the desktop.
+  return {std::min(720, desktopWidth * 9 / 10), std::min(520, desktopHeight * 9 / 10)};
+}
+
 void LiveCurvesWindow::Open() {
   if (!IsCreated()) {
     Create();
-    Resize(720, 520);
+    const Application* app = Application::Instance();
+    const Rect screen = app ? app->ScreenRect() : Rect{0, 0, 1920, 1080};
+    const auto [w, h] = LiveCurvesWindowSize(screen.w, screen.h);
+    Resize(w, h);
   }
   Rebuild();
   Show();

@@ -144,5 +144,21 @@ TEST_F(LiveCurvesWindowTest, ANetGraphCommandClosesIt) {
   EXPECT_FALSE(openWhenGraphed);
 }
 
+// 720 x 520 where there is room; on a 1280 x 1024 screen at scale factor 2 (640 x 512) the
+// window once reached past the right and bottom edges, its legend and status bar cut off.
+TEST(LiveCurvesWindowSize, StaysWithinTheDesktop) {
+  struct Case {
+    int desktopW, desktopH, w, h;
+  };
+  for (const Case& c : {Case{1920, 1080, 720, 520}, Case{800, 600, 720, 520},
+                        Case{640, 512, 576, 460}, Case{400, 300, 360, 270}}) {
+    const auto [w, h] = LiveCurvesWindowSize(c.desktopW, c.desktopH);
+    EXPECT_EQ(w, c.w) << c.desktopW << " x " << c.desktopH;
+    EXPECT_EQ(h, c.h) << c.desktopW << " x " << c.desktopH;
+    EXPECT_LE(w, c.desktopW);
+    EXPECT_LE(h, c.desktopH);
+  }
+}
+
 }  // namespace
 }  // namespace kova
