@@ -46,6 +46,7 @@ const MenuTemplate& GRAPH_MENU() {
   static const MenuTemplate menu = {
       {"&File",
        {{kCmdGraphSaveAs, "&Save As..."},
+        {kCmdGraphSaveData, "Save &Data As..."},
         {kCmdGraphSaveBestSnapshot, "Save &Best Snapshot..."},
         {kCmdGraphPrint, "&Print..."},
         {0, "", true},
@@ -87,6 +88,7 @@ const MenuTemplate& LIVE_MENU() {
 void RegisterGraphResources() {
   RegisterBrowserResources();
   RegisterString(kCmdGraphSaveAs, "Save to File");
+  RegisterString(kCmdGraphSaveData, "Save the Graph's Numbers as Text or CSV Tables");
   RegisterString(kCmdGraphPrint, "Send to Printer");
   RegisterString(kCmdGraphExit, "Exit");
   RegisterString(kCmdGraphCopy, "Copy Graph to Clipboard");

@@ -71,6 +71,7 @@ enum CommandId : int {
   kCmdGraphExit = 143,
   kCmdGraphSnapshots = 150,         // View: the AutoSave snapshots marked on a history curve
   kCmdGraphSaveBestSnapshot = 151,  // File: the snapshot with the lowest test error
+  kCmdGraphSaveData = 154,          // File: the graph's numbers as text or CSV tables
   // Live Curves window (Save As, Print, Copy and Exit are the NetGraph window's): Curves
   kCmdLiveRms = 172,
   kCmdLiveCorrelation = 173,
@@ -108,6 +109,7 @@ enum ControlId : int {
   kCtlStartHelp = 108,
   kCtlStartAbout = 109,
   kCtlStartExit = 110,
+  kCtlStartRecent = 111,  // the recent networks list
   // Training status panel "TRAIN_DLG": definition, controls, results
   kCtlTrainNetName = 101,
   kCtlTrainLayers = 102,
@@ -167,6 +169,9 @@ enum ControlId : int {
   kCtlDesignOutputCnx = 147,
   kCtlDesignNetName = 148,
   kCtlDesignView = 149,
+  kCtlDesignHidden1Func = 150,  // the function shown beside hidden layer k's button: 149 + k
+  kCtlDesignOutputFunc = 158,
+  kCtlDesignHidden1Label = 160,  // the label of hidden layer k's row: 159 + k
   // Transfer functions "TRANSFER_DLG"
   kCtlTransSigmoid = 10,
   kCtlTransGaussian = 11,
@@ -201,6 +206,8 @@ enum ControlId : int {
   kCtlDataTargetName = 114,
   kCtlDataCompanion = 115,
   kCtlDataLoadInfo = 116,
+  kCtlDataPreview = 120,      // the preview of the data file
+  kCtlDataPreviewNote = 121,  // what the preview shows, or why it shows nothing
   // Recall setup "RDATA_DLG"
   kCtlRecallInputFile = 101,
   kCtlRecallTargetFile = 102,
@@ -211,6 +218,8 @@ enum ControlId : int {
   kCtlRecallTargetName = 114,
   kCtlRecallCompanion = 115,
   kCtlRecallNoTargets = 116,
+  kCtlRecallPreview = 120,      // the preview of the data file
+  kCtlRecallPreviewNote = 121,  // what the preview shows, or why it shows nothing
   // One-value prompt "DATAENT_DLG"
   kCtlEntryEdit = 101,
   kCtlEntryLabel = 102,

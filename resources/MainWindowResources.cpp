@@ -201,7 +201,7 @@ void AddRows(DialogTemplate& t, int labelX, std::initializer_list<Row> rows, int
 DialogTemplate MakeTrainDlg() {
   DialogTemplate t;
   t.name = "TRAIN_DLG";
-  t.title = "Kova for Windows";
+  t.title = "Kova for Linux";
   t.width = 270;
   t.height = 208;
   t.controls.push_back(Group("Network Definition", 7, 1, 126, 124));
@@ -260,7 +260,7 @@ DialogTemplate MakeTrainDlg() {
 DialogTemplate MakeRecallDlg() {
   DialogTemplate t;
   t.name = "RECALL_DLG";
-  t.title = "Kova for Windows";
+  t.title = "Kova for Linux";
   t.width = 162;
   t.height = 108;
   t.controls.push_back(Group("Network Definition", 19, 2, 120, 93));
@@ -400,7 +400,7 @@ const MenuTemplate& TRAIN_MENU() {
         Item(kCmdSaveOutputs, "Save &Outputs/Targets...", true),
         Item(kCmdSaveErrorHistory, "Save &Error History...", true),
         Item(kCmdSaveAutoSave, "Save &AutoSave Network...", true),
-        Item(kCmdExportNetwork, "E&xport Network...", true), Separator(),
+        Item(kCmdExportNetwork, "Ex&port Network...", true), Separator(),
         Item(kCmdRestart, "&Restart Kova"), Item(kCmdExit, "E&xit")},
        false},
       {"&Options",
@@ -417,7 +417,7 @@ const MenuTemplate& TRAIN_MENU() {
         Item(kCmdGraphCorrelationHistory, "&Correlation History vs Iteration...", true),
         Item(kCmdGraphToleranceHistory, "Toler&ance History vs Iteration...", true),
         Item(kCmdGraphTestErrorHistory, "Test RMS Error &History vs Iteration...", true),
-        Item(kCmdGraphBothErrorHistories, "RMS Error History, &Training and Test...", true),
+        Item(kCmdGraphBothErrorHistories, "RMS Error History, Training and Te&st...", true),
         Item(kCmdGraphTestCorrelationHistory, "Test Co&rrelation History vs Iteration...", true),
         Item(kCmdGraphTestToleranceHistory, "Test Tolerance History vs Iteration...", true),
         Item(kCmdGraphLearnRate, "&Learn Rate vs Iteration...", true),
@@ -428,7 +428,7 @@ const MenuTemplate& TRAIN_MENU() {
         Item(kCmdInputInterrogator, "I&nput Node Interrogator...", true),
         Item(kCmdColorContours, "Color Conto&urs...", true),
         Item(kCmdHiddenNodeAnalyzer, "Hidden No&de Analyzer...", true), Separator(),
-        Item(kCmdLiveCurves, "&Live Error Curves")},
+        Item(kCmdLiveCurves, "Li&ve Error Curves")},
        false},
       {"&Info",
        {Item(kCmdNetworkInfo, "Network &Information..."),
@@ -450,7 +450,7 @@ const MenuTemplate& RECALL_MENU() {
   static const MenuTemplate menu = {
       {"&File",
        {Item(kCmdRecallSaveOutputs, "Save &Outputs/Targets..."),
-        Item(kCmdRecallExportNetwork, "E&xport Network..."), Separator(),
+        Item(kCmdRecallExportNetwork, "Ex&port Network..."), Separator(),
         Item(kCmdRecallRestart, "&Restart Kova"), Item(kCmdRecallExit, "E&xit")},
        false},
       {"&NetGraph",

@@ -47,8 +47,9 @@ const DialogTemplate& NDESIGN_DLG() {
   // edit, and on the hidden and output rows the "Transfer Functions..." and "Connections..."
   // buttons. The tab order runs along the rows, then View Network and the buttons at the right.
   static const DialogTemplate t = [] {
-    // 360 units wide rather than 342, so that "View Network" fits its button in the 9-point font.
-    DialogTemplate d{"NDESIGN_DLG", "Network Design", 360, 206, {}};
+    // 360 units wide rather than 342, so that "View Network" fits its button in the 9-point font;
+    // 44 more for the transfer function named beside each row's buttons.
+    DialogTemplate d{"NDESIGN_DLG", "Network Design", 404, 206, {}};
     auto row = [](int i) { return 8 + 15 * i; };
     auto label = [&](const char* text, int i) {
       d.controls.push_back({-1, K::Static, text, 3, row(i) + 2, 104, 10});
@@ -60,6 +61,9 @@ const DialogTemplate& NDESIGN_DLG() {
     auto buttons = [&](int transId, int cnxId, int i) {
       d.controls.push_back({transId, K::PushButton, "Transfer Functions...", 150, row(i), 82, 13});
       d.controls.push_back({cnxId, K::PushButton, "Connections...", 234, row(i), 56, 13});
+    };
+    auto function = [&](int id, int i) {
+      d.controls.push_back({id, K::Static, "", 293, row(i) + 2, 42, 10});
     };
     label("Network &Name:", 0);
     edit(kCtlDesignNetName, 0, 182);
@@ -76,37 +80,42 @@ const DialogTemplate& NDESIGN_DLG() {
         kCtlDesignHidden1Trans, kCtlDesignHidden2Trans, 114, 115, 116, 117, 118, 119};
     for (int k = 1; k <= 8; ++k) {
       label(kHidden[k - 1], k + 2);
+      d.controls.back().id = kCtlDesignHidden1Label + k - 1;
       edit(kCtlDesignHidden1Nodes + k - 1, k + 2, 38);
       buttons(kTrans[k - 1], kCtlDesignHidden1Cnx + k - 1, k + 2);
+      function(kCtlDesignHidden1Func + k - 1, k + 2);
     }
     label("Number of &Output Nodes:", 11);
     edit(kCtlDesignOutputNodes, 11, 38);
     buttons(kCtlDesignOutputTrans, kCtlDesignOutputCnx, 11);
-    d.controls.push_back({kCtlDesignView, K::PushButton, "&View Network", 297, 8, 58, 17});
-    d.controls.push_back({IDOK, K::DefPushButton, "OK", 311, 53, 29, 21});
-    d.controls.push_back(CancelButton(311, 80));
-    d.controls.push_back(HelpButton(311, 107));
-    d.controls.push_back({-1, K::Shade, "", 293, 32, 2, 182});
+    function(kCtlDesignOutputFunc, 11);
+    d.controls.push_back({kCtlDesignView, K::PushButton, "&View Network", 341, 8, 58, 17});
+    d.controls.push_back({IDOK, K::DefPushButton, "OK", 355, 53, 29, 21});
+    d.controls.push_back(CancelButton(355, 80));
+    d.controls.push_back(HelpButton(355, 107));
+    d.controls.push_back({-1, K::Shade, "", 337, 32, 2, 182});
     return d;
   }();
   return t;
 }
 
 const DialogTemplate& TRANSFER_DLG() {
+  // 210 units wide (162 in the old layout) so that the caption naming the layer,
+  // "Transfer Function - Hidden Layer 8", shows whole; the buttons stay centred.
   static const DialogTemplate t{
       "TRANSFER_DLG",
       "Transfer Functions",
-      162,
+      210,
       102,
       {
           {kCtlTransSigmoid, K::RadioButton, "&Sigmoid (1/(1+exp(-x)))", 14, 8, 140, 12, kGroup},
           {kCtlTransGaussian, K::RadioButton, "&Gaussian (exp(-x*x))", 14, 22, 140, 12},
           {kCtlTransTanh, K::RadioButton, "Hyperbolic &Tangent (tanh(x))", 14, 36, 140, 12},
           {kCtlTransSech, K::RadioButton, "Hyperbolic S&ecant (sech(x))", 14, 50, 140, 12},
-          {-1, K::Shade, "", 0, 68, 162, 2},
-          {IDOK, K::DefPushButton, "OK", 16, 76, 38, 21, kGroup},
-          {IDCANCEL, K::PushButton, "Cancel", 62, 76, 38, 21},
-          {IDHELP, K::PushButton, "Help", 108, 76, 38, 21},
+          {-1, K::Shade, "", 0, 68, 210, 2},
+          {IDOK, K::DefPushButton, "OK", 40, 76, 38, 21, kGroup},
+          {IDCANCEL, K::PushButton, "Cancel", 86, 76, 38, 21},
+          {IDHELP, K::PushButton, "Help", 132, 76, 38, 21},
       }};
   return t;
 }
@@ -156,7 +165,7 @@ const DialogTemplate& TDATA_DLG() {
       "TDATA_DLG",
       "Training/Test Data",
       349,
-      144,
+      262,
       {
           {kCtlDataInputName, K::Static, "Input Node File Name:", 7, 6, 288, 11},
           {kCtlDataInputFile, K::PushButton, "&Input Node Data File", 6, 20, 89, 14},
@@ -184,6 +193,9 @@ const DialogTemplate& TDATA_DLG() {
           CancelButton(308, 32),
           HelpButton(308, 59),
           {-1, K::Shade, "", 300, -8, 2, 160},
+          // Below everything: the chosen file's labels and first ten records.
+          {kCtlDataPreviewNote, K::Static, "", 7, 146, 290, 10},
+          {kCtlDataPreview, K::Table, "", 7, 157, 335, 100},
       }};
   return t;
 }
@@ -193,10 +205,10 @@ const DialogTemplate& RDATA_DLG() {
       "RDATA_DLG",
       "Recall Setup",
       290,
-      142,
+      268,
       {
           {kCtlRecallInputName, K::Static, "Input Node File Name:", 7, 6, 230, 10},
-          {kCtlRecallInputFile, K::PushButton, "&Input Node Data FIle", 6, 20, 89, 14},
+          {kCtlRecallInputFile, K::PushButton, "&Input Node Data File", 6, 20, 89, 14},
           {-1, K::Static, "Data Start Column:", 98, 21, 70, 12},
           {kCtlRecallInputColumn, K::Edit, "", 170, 20, 38, 14, kBorder, 38},
           {-1, K::Static, "(Targets Optional for Recall Mode)", 8, 46, 221, 10, kCentred},
@@ -214,6 +226,9 @@ const DialogTemplate& RDATA_DLG() {
           CancelButton(248, 32),
           HelpButton(248, 59),
           {-1, K::Shade, "", 240, -8, 2, 158},
+          // Below everything: the chosen file's labels and first ten records.
+          {kCtlRecallPreviewNote, K::Static, "", 7, 152, 276, 10},
+          {kCtlRecallPreview, K::Table, "", 7, 163, 276, 100},
       }};
   return t;
 }
@@ -265,39 +280,47 @@ const DialogTemplate& AUTOSAVE_DLG() {
   static const DialogTemplate t{
       "AUTOSAVE_DLG",
       "AutoSave Iteration Selection",
-      197,
+      292,
       81,
       {
-          {-1, K::Static, "Select Stored Iteration", 21, 12, 109, 10},
-          {kCtlAutoSaveList, K::ComboBox, "", 21, 28, 109, 80, kVScroll, 20},
-          OkButton(152, 6),
-          CancelButton(152, 30),
-          HelpButton(152, 54),
-          {-1, K::Shade, "", 145, 0, 1, 82},
+          {-1, K::Static, "Select Stored Iteration", 21, 12, 204, 10},
+          // 204 units wide (109 in the old layout): each entry carries the snapshot's figures.
+          {kCtlAutoSaveList, K::ComboBox, "", 21, 28, 204, 80, kVScroll, 20},
+          OkButton(247, 6),
+          CancelButton(247, 30),
+          HelpButton(247, 54),
+          {-1, K::Shade, "", 240, 0, 1, 82},
       }};
   return t;
 }
 
 const DialogTemplate& TCONNECT_DLG() {
   // Controls in tab order: the present list, Remove, Add, the removed list, then OK, Cancel and
-  // Help. The two moving buttons carry access keys (Alt+R, Alt+A) for keyboard use.
+  // Help. The two moving buttons carry access keys (Alt+R, Alt+A) for keyboard use. The lists
+  // are 110 units wide (81 in the old layout) so that "From L10 N784 to L11 N999" shows whole;
+  // the dialog can be made larger: the lists share the extra width and take the extra height.
   static const DialogTemplate t{
       "TCONNECT_DLG",
       "Connection Editor",
-      294,
+      352,
       124,
       {
-          {kCtlConnectInList, K::ListBox, "", 8, 20, 81, 96, kBorder | kVScroll | kMultiSelect},
-          {kCtlConnectRemove, K::PushButton, "&Remove ->", 95, 49, 52, 13},
-          {kCtlConnectAdd, K::PushButton, "<- &Add", 95, 62, 52, 13},
-          {kCtlConnectOutList, K::ListBox, "", 154, 20, 81, 95, kBorder | kVScroll | kMultiSelect},
-          {-1, K::Static, "Connections in Network", 6, 6, 85, 10, kCentred},
-          {-1, K::Static, "Connections Removed", 152, 6, 85, 10, kCentred},
-          OkButton(256, 5),
-          CancelButton(256, 32),
-          HelpButton(256, 59),
-          {-1, K::Shade, "", 248, -8, 2, 142},
-      }};
+          {kCtlConnectInList, K::ListBox, "", 8, 20, 110, 96,
+           kBorder | kVScroll | kMultiSelect | kGrowHalfW | kGrowH},
+          {kCtlConnectRemove, K::PushButton, "&Remove ->", 124, 49, 52, 13, kMoveHalfX},
+          {kCtlConnectAdd, K::PushButton, "<- &Add", 124, 62, 52, 13, kMoveHalfX},
+          {kCtlConnectOutList, K::ListBox, "", 182, 20, 110, 96,
+           kBorder | kVScroll | kMultiSelect | kMoveHalfX | kGrowHalfW | kGrowH},
+          {-1, K::Static, "Connections in Network", 8, 6, 110, 10, kCentred | kGrowHalfW},
+          {-1, K::Static, "Connections Removed", 182, 6, 110, 10,
+           kCentred | kMoveHalfX | kGrowHalfW},
+          {IDOK, K::DefPushButton, "OK", 314, 5, 29, 21, kMoveX},
+          {IDCANCEL, K::PushButton, "Cancel", 314, 32, 29, 21, kMoveX},
+          {IDHELP, K::PushButton, "Help", 314, 59, 29, 21, kMoveX},
+          {-1, K::Shade, "", 306, -8, 2, 142, kMoveX | kGrowH},
+      },
+      9,
+      true};
   return t;
 }
 

@@ -20,8 +20,8 @@ const DialogTemplate& KOVA_DLG() {
   // The group frames come first so that the buttons lie above them.
   static const DialogTemplate t{
       "KOVA",
-      "Kova for Windows",
-      177,
+      "Kova for Linux",
+      335,
       121,
       {
           {-1, ControlKind::GroupBox, "Select Network", 11, 4, 156, 40},
@@ -34,6 +34,9 @@ const DialogTemplate& KOVA_DLG() {
           {kCtlStartHelp, ControlKind::PushButton, "&Help", 9, 99, 50, 14, kGroup},
           {kCtlStartAbout, ControlKind::PushButton, "&About", 64, 99, 50, 14},
           {kCtlStartExit, ControlKind::PushButton, "E&xit", 119, 99, 50, 14},
+          {-1, ControlKind::Static, "Rec&ent Networks:", 177, 6, 150, 9},
+          {kCtlStartRecent, ControlKind::ListBox, "", 177, 16, 150, 97,
+           kGroup | kVScroll | kNotify},
       },
   };
   return t;
@@ -44,13 +47,13 @@ const DialogTemplate& ABOUT_DLG() {
   // desktop font beside the icon: the text, the shade and the OK button move 18 units right.
   static const DialogTemplate t{
       "ABOUT_DLG",
-      "Kova for Windows",
+      "Kova for Linux",
       207,
       48,
       {
           {-1, ControlKind::IconFrame, "KOVA", 6, 16, 20, 20},
           {-1, ControlKind::Static,
-           "Kova for Windows\nVersion " KOVA_VERSION "\n32-bit Neural Network Modeling", 30, 9, 124,
+           "Kova for Linux\nVersion " KOVA_VERSION "\n32-bit Neural Network Modeling", 30, 9, 124,
            28, kCentred},
           {-1, ControlKind::Shade, "", 159, 0, 1, 48},
           {IDOK, ControlKind::DefPushButton, "OK", 166, 12, 34, 20},

@@ -90,7 +90,7 @@ bool ExportErrorHistory(RunState& run, const std::string& path, std::string& msg
     SafeFileWriter writer(path);
     std::FILE* out = writer.Open();
     if (out && !(WriteHistoryLines(out, store) && writer.Commit()))
-      msg = "File Error Writting Error History";
+      msg = "File Error Writing Error History";
     std::fclose(store);
   }
   run.History = std::fopen(run.HistoryName.c_str(), "ab");

@@ -155,7 +155,8 @@ void TKovaApp::InitMainWindow() {
   const int ph = splash->PictureHeight();
   auto frame = std::make_unique<FrameWindow>(nullptr, "", std::move(splash), true);
   frame->SetIcon("KOVA");
-  frame->SetBareAndDisabled();
+  // A click on the splash or a key ends it at the next idle pass.
+  frame->SetBare([this] { splashDismissed_ = true; });
   // The picture, not the window with its margin, is centred; on a small screen the position
   // is negative and the screen edges clip the picture.
   const Rect screen = ScreenRect();
@@ -166,6 +167,7 @@ void TKovaApp::InitMainWindow() {
   SetMainWindow(frame.get());
   mainOwner_ = std::move(frame);
   splashShowing_ = true;
+  splashDismissed_ = false;
   splashStart_ = NowMs();
 }
 
@@ -175,7 +177,7 @@ bool TKovaApp::IdleAction(long idleCount) {
   bool more = false;
   if (splashShowing_) {
     const uint32_t shown = NowMs() - splashStart_;
-    if (!SplashExpired(splashStart_, splashStart_ + shown)) {
+    if (!splashDismissed_ && !SplashExpired(splashStart_, splashStart_ + shown)) {
       // Idle processing must go on until the splash time is up; waiting for input meanwhile
       // (a few milliseconds at a time) keeps the loop from spinning.
       WaitForMessage(int(std::min<uint32_t>(kSplashMs + 1 - shown, kSplashPollMs)));

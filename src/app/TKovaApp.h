@@ -94,6 +94,7 @@ class TKovaApp : public Application, private MainWindowHost, private StartupHost
   void WriteRecoveryFile();
   bool splashShowing_ = false;
   uint32_t splashStart_ = 0;
+  bool splashDismissed_ = false;  // clicked or a key pressed: the splash ends at once
   bool startupShown_ = false;
   FrameWindow* splashFrame_ = nullptr;
   FrameWindow* startupFrame_ = nullptr;

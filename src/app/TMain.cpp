@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <unistd.h>
@@ -43,6 +44,38 @@ Window* TMain::Owner() { return IsCreated() ? this : nullptr; }
 void TMain::SetupWindow() {
   Dialog::SetupWindow();
   CheckItem(kCtlStartTrainMode, true);
+  FillRecentList();
+  UpdateCaption();
+}
+
+std::string TMain::RecentEntryText(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  std::string dir = slash == 0 ? "/" : path.substr(0, slash);
+  const char* home = std::getenv("HOME");
+  const std::string h = home ? home : "";
+  if (!h.empty() && h != "/" && (dir == h || dir.rfind(h + "/", 0) == 0))
+    dir = "~" + dir.substr(h.size());
+  return path.substr(slash + 1) + " - " + dir;
+}
+
+void TMain::FillRecentList() {
+  recentShown_ = ThisProgram().RecentNetworks;
+  std::vector<std::string> texts;
+  for (const std::string& path : recentShown_) texts.push_back(RecentEntryText(path));
+  ClearList(kCtlStartRecent);
+  AddStrings(kCtlStartRecent, texts);
+}
+
+void TMain::ChooseRecent() {
+  const int index = GetSelIndex(kCtlStartRecent);
+  if (index < 0 || index >= int(recentShown_.size())) return;
+  const std::string path = recentShown_[size_t(index)];
+  if (path == net_->FileName) return;  // chosen already (the second click of a double click)
+  if (!OpenNetworkFile(path)) {
+    std::erase(ThisProgram().RecentNetworks, path);
+    FillRecentList();
+    return;
+  }
   UpdateCaption();
 }
 
@@ -57,15 +90,19 @@ void TMain::Command(int id) {
     case kCtlStartOpen: {
       const FileDialogSpec spec = OpenDialog("Open Kova Network", kNetFilter, false);
       std::string path;
-      if (Interaction::Current().OpenFile(this, spec, &path)) {
+      if (AskOpenFile(this, spec, FileKind::Network, &path)) {
         if (!OpenNetworkFile(path)) Command(kCtlStartNew);
         UpdateCaption();
+        FillRecentList();
       }
       FocusItem(kCtlStartOpen);
       break;
     }
     case kCtlStartRun:
       RunCommand();
+      break;
+    case kCtlStartRecent:
+      ChooseRecent();
       break;
     case kCtlStartHelp:
       ShowHelp(ThisProgram().HelpPath, kStartupHelpContext);
@@ -80,6 +117,8 @@ void TMain::Command(int id) {
       Dialog::Command(id);
   }
 }
+
+void TMain::HelpKey() { Command(kCtlStartHelp); }
 
 void TMain::Cancel() {
   // The frame is the main window: the program ends once the application lets it close.
@@ -104,6 +143,7 @@ bool TMain::OpenNetworkFile(std::string path) {
   if (!probe.accepted) return false;
   TakeProbe(probe, *net_);
   Trained = probe.trained ? 1 : 0;
+  NoteRecentNetwork(net_->FileName);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dialogs/AboutDlg.h"
 #include "graph/DeviceContext.h"
@@ -21,12 +22,19 @@ class TMain : public Dialog {
   explicit TMain(NetRecord* net, StartupHost* host = nullptr);
   void SetupWindow() override;
   void Command(int id) override;
-  void Cancel() override;  // Exit: the host ends the program
+  void Cancel() override;   // Exit: the host ends the program
+  void HelpKey() override;  // F1: as the Help button
 
   void NewNetwork();
   bool OpenNetworkFile(std::string path);  // false (after its message) when refused
   void RunCommand();
   void UpdateCaption();
+  // The recent networks list: one entry per kova.cfg's recent network, "NAME - FOLDER" (the
+  // home folder shown as ~). A click or Return on one opens it as Open... does; one that no
+  // longer opens is reported and leaves the list.
+  void FillRecentList();
+  void ChooseRecent();
+  static std::string RecentEntryText(const std::string& path);
   // The frame whose caption shows the chosen network (the dialog is its client).
   void AttachFrame(Window* frame) { frame_ = frame; }
 
@@ -38,6 +46,7 @@ class TMain : public Dialog {
   NetRecord* net_;
   StartupHost* host_;
   Window* frame_ = nullptr;
+  std::vector<std::string> recentShown_;  // the paths the list shows, in its order
 };
 
 // The splash picture "StartUp" with a one-pixel margin.

@@ -11,6 +11,7 @@
 #include "analysis/Classification.h"
 #include "cli/CliCommands.h"
 #include "cli/ProgressLine.h"
+#include "engine/TrainingRun.h"
 #include "model/CFormat.h"
 #include "model/DataFile.h"
 
@@ -88,6 +89,16 @@ void CliTrainingHost::PrintFigures() {
     watch_->Check();
   else
     std::fflush(out_);
+}
+
+void TrainWithProgressLine(NetRecord& net, RunState& run, std::FILE* err, bool quiet) {
+  CliTrainingHost host(net, run, nullptr, err);
+  ProgressLine progress(err, ProgressLine::Wanted(err, quiet));
+  host.SetProgress(&progress);
+  OpenTrainingSession(net, run, host);
+  RunTraining(net, run, host);
+  progress.Clear();
+  host.SetProgress(nullptr);
 }
 
 void OutputWatch::Check() {

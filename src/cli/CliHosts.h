@@ -63,6 +63,11 @@ class CliTrainingHost : public TrainingHost {
   ProgressLine* progress_ = nullptr;
 };
 
+// Opens and runs a training session of net that prints nothing on standard output: messages go
+// to err, and so does the progress line unless quiet is set or err is no terminal; the line is
+// erased when the run ends.
+void TrainWithProgressLine(NetRecord& net, RunState& run, std::FILE* err, bool quiet);
+
 // Standard output's health: the first write error on it is kept (errno), and reported once at
 // the end of the command. A reader that went away (EPIPE, "kova-cli train | head") is no error:
 // the run goes on quietly.

@@ -17,7 +17,6 @@
 
 #include "analysis/Recall.h"
 #include "cli/CliHosts.h"
-#include "cli/ProgressLine.h"
 #include "engine/LoadSequence.h"
 #include "engine/TrainingRun.h"
 #include "graph/Analyses.h"
@@ -362,13 +361,7 @@ int TrainAndGraph(const CliOptions& options, const CliStreams& io, const std::st
   if (!loaded) return kExitFailed;
   RunState run;
   TrainingSession session(net, run);
-  CliTrainingHost host(net, run, nullptr, io.err);
-  ProgressLine progress(io.err, ProgressLine::Wanted(io.err, options.quiet));
-  host.SetProgress(&progress);
-  OpenTrainingSession(net, run, host);
-  RunTraining(net, run, host);
-  progress.Clear();
-  host.SetProgress(nullptr);
+  TrainWithProgressLine(net, run, io.err, options.quiet);
   if (InterruptGuard::Interrupted()) {
     std::fputs("kova-cli: training interrupted; no graph was written\n", io.err);
     return kExitInterrupted;

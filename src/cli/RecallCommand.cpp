@@ -96,7 +96,7 @@ int RunRecall(const CliOptions& options, const CliStreams& io) {
   watch.Check();
   bool written = WriteOutputsFile(outPath, net);
   CloseNetwork(net, run);
-  if (!written) ShowOnStream(io.err, "File Error Writting Outputs", "Output/Target Save Aborted");
+  if (!written) ShowOnStream(io.err, "File Error Writing Outputs", "Output/Target Save Aborted");
   return watch.Finish(written ? kExitOk : kExitFailed, io.err);
 }
 

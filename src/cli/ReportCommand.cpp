@@ -10,7 +10,6 @@
 #include "analysis/Reports.h"
 #include "cli/CliCommands.h"
 #include "cli/CliHosts.h"
-#include "cli/ProgressLine.h"
 #include "engine/TrainingRun.h"
 #include "model/Paths.h"
 
@@ -108,13 +107,7 @@ std::optional<int> TrainForReport(const CliOptions& o, const std::string& outPat
   } else {
     if (!LoadForTraining(o, net, fileMaxIterations, io.err)) return failed();
     if (RefusedDestinations(o, outPath, savePath, net, io.err)) return kExitUsage;
-    CliTrainingHost host(net, run, nullptr, io.err);
-    ProgressLine progress(io.err, ProgressLine::Wanted(io.err, o.quiet));
-    host.SetProgress(&progress);
-    OpenTrainingSession(net, run, host);
-    RunTraining(net, run, host);
-    progress.Clear();
-    host.SetProgress(nullptr);
+    TrainWithProgressLine(net, run, io.err, o.quiet);
   }
   if (InterruptGuard::Interrupted()) {
     std::fputs("kova-cli: training interrupted; no report was written\n", io.err);

@@ -3,10 +3,14 @@
 #include "dialogs/AutoSaveDlg.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "engine/HistoryStore.h"
+#include "engine/SnapshotChoice.h"
 #include "model/AutoSave.h"
+#include "model/CFormat.h"
 #include "model/ProgramPaths.h"
 #include "platform/Application.h"
 #include "platform/Interaction.h"
@@ -35,7 +39,25 @@ void AutoSaveDlg::SetupWindow() {
     CloseDialog(IDCANCEL);
     return;
   }
-  for (const std::string& it : iterations) AddString(kCtlAutoSaveList, it);
+  std::vector<HistoryRecord> history;
+  if (!history_.empty())
+    if (std::FILE* f = std::fopen(history_.c_str(), "rb")) {
+      history = ReadHistory(f);
+      std::fclose(f);
+    }
+  const HistoryLookup lookup(history);
+  for (const std::string& it : iterations) {
+    const HistoryRecord* r = lookup.AtOrBefore(int32_t(std::atol(it.c_str())));
+    std::string entry = it;
+    if (r) entry += CFormat(" - training RMS %.6f", double(r->RmsTrain));
+    if (r && hasTestSet_) entry += CFormat(", test RMS %.6f", double(r->RmsTest));
+    AddString(kCtlAutoSaveList, entry);
+  }
+}
+
+void AutoSaveDlg::ShowFigures(const std::string& historyPath, bool hasTestSet) {
+  history_ = historyPath;
+  hasTestSet_ = hasTestSet;
 }
 
 void AutoSaveDlg::Ok() {

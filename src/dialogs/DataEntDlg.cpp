@@ -1,6 +1,8 @@
 // The one-value prompt: a caption, a label and one edit field over the caller's buffer.
 #include "dialogs/DataEntDlg.h"
 
+#include "model/ProgramPaths.h"
+#include "platform/Application.h"
 #include "resources/Ids.h"
 #include "resources/Resources.h"
 
@@ -9,6 +11,7 @@ namespace kova {
 namespace {
 // The longest answer taken: the callers' buffers hold 38 characters and the terminator.
 constexpr size_t kMaxAnswer = 38;
+constexpr int kPromptHelp = 70;  // help context of the value prompts
 }  // namespace
 
 DataEntDlg::DataEntDlg(Window* parent, const std::string& caption, const std::string& label,
@@ -30,6 +33,8 @@ void DataEntDlg::Ok() {
 }
 
 void DataEntDlg::Cancel() { CloseDialog(IDCANCEL); }
+
+void DataEntDlg::HelpKey() { ShowHelp(ThisProgram().HelpPath, kPromptHelp); }
 
 std::optional<std::string> PromptValue(Window* parent, const std::string& caption,
                                        const std::string& label, const std::string& proposed) {

@@ -19,6 +19,7 @@ class DataEntDlg : public Dialog {
   void SetupWindow() override;
   void Ok() override;
   void Cancel() override;
+  void HelpKey() override;  // F1: the help page of the value prompts
 
  private:
   std::string caption_, label_;

@@ -73,9 +73,42 @@ void NetConnectDlg::FillLists() {
   AddStrings(kCtlConnectOutList, out);
 }
 
+namespace {
+
+// The to-nodes (from 1) that have a connection in `before` and none in `after`.
+std::vector<int32_t> NodesCutOff(const std::vector<int32_t>& before,
+                                 const std::vector<int32_t>& after, int32_t nFrom) {
+  std::vector<int32_t> nodes;
+  for (size_t t = 0; nFrom > 0 && (t + 1) * size_t(nFrom) <= before.size(); ++t) {
+    const auto row = [&](const std::vector<int32_t>& table) {
+      const auto first = table.begin() + std::ptrdiff_t(t * size_t(nFrom));
+      return std::find(first, first + nFrom, 1) != first + nFrom;
+    };
+    if (row(before) && !row(after)) nodes.push_back(int32_t(t) + 1);
+  }
+  return nodes;
+}
+
+// "Remove every connection into node 2 of layer 2?" and what follows from it; several nodes
+// are listed ("nodes 1, 3 and 4").
+std::string CutOffQuestion(const std::vector<int32_t>& nodes, int32_t toLayer, int32_t fromLayer) {
+  std::string list;
+  for (size_t k = 0; k < nodes.size(); ++k) {
+    if (k > 0) list += k + 1 == nodes.size() ? " and " : ", ";
+    list += std::to_string(nodes[k]);
+  }
+  return CFormat("Remove every connection into %s %s of layer %d?\n",
+                 nodes.size() == 1 ? "node" : "nodes", list.c_str(), toLayer) +
+         CFormat("%s would then take nothing from layer %d.", nodes.size() == 1 ? "It" : "They",
+                 fromLayer);
+}
+
+}  // namespace
+
 void NetConnectDlg::MoveSelected(int list, int32_t present) {
   const std::vector<int> selected = GetSelIndices(list);  // ascending
   if (selected.empty()) return;
+  const std::vector<int32_t> before = table_;
   size_t next = 0;
   int position = 0;  // the entry's position in `list`
   for (int32_t& entry : table_) {
@@ -86,6 +119,13 @@ void NetConnectDlg::MoveSelected(int list, int32_t present) {
       ++next;
     }
     ++position;
+  }
+  // Removing the last connections into a node leaves it without input: ask first.
+  const std::vector<int32_t> cut = NodesCutOff(before, table_, scratch_->Layers[fromLayer_].nUnits);
+  if (!cut.empty() && ShowMessage(this, CutOffQuestion(cut, toLayer_ + 1, fromLayer_ + 1),
+                                  "Connection Editor", Icon::Question, Buttons::YesNo) != IDYES) {
+    table_ = before;
+    return;
   }
   changed_ = true;
   FillLists();

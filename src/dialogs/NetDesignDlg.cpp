@@ -6,6 +6,7 @@
 #include "dialogs/NetConnectDlg.h"
 #include "dialogs/NetViewDlg.h"
 #include "dialogs/TransDlg.h"
+#include "engine/Transfer.h"
 #include "model/CFormat.h"
 #include "model/ProgramPaths.h"
 #include "model/Scan.h"
@@ -34,6 +35,11 @@ int TransferRow(int id) {
   if (id >= kCtlDesignHidden3Trans && id <= kCtlDesignHidden3Trans + 5) return id - 111;
   return 0;
 }
+
+// The layer count as typed when it is a whole number from 3 to 10, else 0.
+int32_t TypedLayerCount(const std::string& text) {
+  return ReadWholeNumber(text, kMinLayers, kMaxLayers).value_or(0);
+}
 }  // namespace
 
 NetDesignDlg::NetDesignDlg(Window* parent, NetRecord* net)
@@ -58,6 +64,26 @@ void NetDesignDlg::SetupWindow() {
   for (int i = 1; i < kMaxLayers; ++i)
     design_->Layers[i].TransFunc = i < net.nLayers ? net.Layers[i].TransFunc : kSigmoid;
   FocusItem(kCtlDesignNetName);
+  rowsCount_ = net.nLayers;
+  WatchItem(kCtlDesignLayers);
+  UpdateRows();
+}
+
+void NetDesignDlg::UpdateRows() {
+  const int32_t typed = TypedLayerCount(GetItemText(kCtlDesignLayers));
+  if (typed) rowsCount_ = typed;
+  const int32_t n = rowsCount_;
+  if (n < kMinLayers || n > kMaxLayers) return;
+  for (int k = 1; k <= kHiddenRows; ++k) {
+    const bool used = k <= n - 2;
+    for (int id : {kCtlDesignHidden1Label + k - 1, HiddenNodesId(k), kCtlDesignHidden1Cnx + k - 1,
+                   kCtlDesignHidden1Func + k - 1})
+      EnableItem(id, used);
+    const int trans = k == 1 ? kCtlDesignHidden1Trans : k == 2 ? kCtlDesignHidden2Trans : 111 + k;
+    EnableItem(trans, used);
+    SetItemText(kCtlDesignHidden1Func + k - 1, TransFuncName(design_->Layers[k].TransFunc));
+  }
+  SetItemText(kCtlDesignOutputFunc, TransFuncName(design_->Layers[n - 1].TransFunc));
 }
 
 bool NetDesignDlg::ReadDesign(NetRecord& target) {
@@ -99,7 +125,10 @@ bool NetDesignDlg::ReadDesign(NetRecord& target) {
 
 void NetDesignDlg::Command(int id) {
   if (const int row = TransferRow(id)) {
-    ChooseTransfer(&design_->Layers[row].TransFunc);
+    ChooseTransfer(&design_->Layers[row].TransFunc,
+                   CFormat("Transfer Function - Hidden Layer %d", row));
+  } else if (id == kCtlDesignLayers) {  // the layer count changed
+    UpdateRows();
   } else if (id >= kCtlDesignHidden1Cnx && id < kCtlDesignHidden1Cnx + kHiddenRows) {
     EditConnections(id - kCtlDesignHidden1Cnx + 1);
   } else if (id == kCtlDesignOutputCnx) {
@@ -121,9 +150,10 @@ void NetDesignDlg::Ok() {
   CloseDialog(IDOK);
 }
 
-void NetDesignDlg::ChooseTransfer(int32_t* value) {
-  TransDlg dlg(this, value);
+void NetDesignDlg::ChooseTransfer(int32_t* value, const std::string& caption) {
+  TransDlg dlg(this, value, caption);
   dlg.Execute();
+  UpdateRows();
 }
 
 // The output layer's transfer function is kept at the output layer's index for the layer count
@@ -138,7 +168,8 @@ void NetDesignDlg::OutputTransfer() {
     }
     design_->nLayers = *n;
   }
-  ChooseTransfer(&design_->Layers[design_->nLayers - 1].TransFunc);
+  ChooseTransfer(&design_->Layers[design_->nLayers - 1].TransFunc,
+                 "Transfer Function - Output Layer");
 }
 
 void NetDesignDlg::EditConnections(int hiddenRow) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "model/NetRecord.h"
 #include "platform/Dialog.h"
@@ -34,7 +35,12 @@ class NetDesignDlg : public Dialog {
   NetViewDlg* View() const { return view_.get(); }
 
  private:
-  void ChooseTransfer(int32_t* value);
+  // caption: "Transfer Function - Hidden Layer 1", "Transfer Function - Output Layer".
+  void ChooseTransfer(int32_t* value, const std::string& caption);
+  // Follows the layer-count field as typed (a whole number from 3 to 10; otherwise the rows
+  // stay as they are): the rows of hidden layers the count leaves out are disabled (and so out
+  // of the Tab order), and each row names its layer's transfer function beside its buttons.
+  void UpdateRows();
   void OutputTransfer();
   void EditConnections(int hiddenRow);  // 1..8, or 0 for the output row
   void ViewNetwork();
@@ -43,6 +49,7 @@ class NetDesignDlg : public Dialog {
   std::unique_ptr<NetRecord> design_;
   int32_t cnxPending_[kMaxLayers] = {};
   std::unique_ptr<NetViewDlg> view_;
+  int32_t rowsCount_ = 0;  // the layer count the rows follow (the last valid one typed)
 };
 
 }  // namespace kova

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "graph/NetView.h"
+#include "model/ProgramPaths.h"
+#include "platform/Application.h"
 #include "platform/Dialog.h"
 #include "resources/Ids.h"
 #include "resources/Resources.h"
@@ -26,6 +28,8 @@ class NetViewPanel : public Dialog {
   void Command(int id) override {
     if (id == kCtlViewExit && frame_) frame_->Destroy();
   }
+  // F1: the Network Design page, which describes the view.
+  void HelpKey() override { ShowHelp(ThisProgram().HelpPath, 62); }
 
  private:
   const NetRecord* design_;

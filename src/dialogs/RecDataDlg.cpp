@@ -49,9 +49,30 @@ void RecDataDlg::SetupWindow() {
   if (!files.TargName.empty())
     SetItemText(kCtlRecallTargetName, kTargetFilePrefix + files.TargName);
   EnableItem(kCtlRecallLoadInfo, false);
+  OfferCompanion(this, kCtlRecallCompanion);
+  previewTargets_ = false;
+  WatchItem(kCtlRecallInputColumn);
+  WatchItem(kCtlRecallTargetColumn);
+  UpdatePreview();
+}
+
+void RecDataDlg::UpdatePreview() {
+  const DataFiles& files = net_->RecallFiles;
+  PreviewRequest r;
+  r.file = previewTargets_ && !files.TargName.empty() ? files.TargName : files.PatName;
+  r.inputs = r.file == files.PatName;
+  r.targets = !files.TargName.empty() && r.file == files.TargName;
+  r.inputColumn = GetItemText(kCtlRecallInputColumn);
+  r.targetColumn = GetItemText(kCtlRecallTargetColumn);
+  r.nInputs = net_->Layers[0].nUnits;
+  r.nOutputs = net_->nLayers > 0 ? net_->Layers[net_->nLayers - 1].nUnits : 0;
+  ShowDataPreview(*this, kCtlRecallPreview, kCtlRecallPreviewNote, r);
 }
 
 void RecDataDlg::Command(int id) {
+  // The preview follows the file or column field used last (the column fields notify).
+  if (id == kCtlRecallInputFile || id == kCtlRecallInputColumn) previewTargets_ = false;
+  if (id == kCtlRecallTargetFile || id == kCtlRecallTargetColumn) previewTargets_ = true;
   switch (id) {
     case kCtlRecallInputFile:
       ChooseInputFile();
@@ -75,6 +96,7 @@ void RecDataDlg::Command(int id) {
     default:
       Dialog::Command(id);
   }
+  if (!IsClosed() && id != IDHELP) UpdatePreview();
 }
 
 // A target file that was the input file follows a new input file: the targets of the old one

@@ -22,8 +22,12 @@ class RecDataDlg : public Dialog {
   void ChooseInputFile();
   // Sets the target file name (empty: recall without targets) and its line.
   void SetTargetName(const std::string& name);
+  // The preview shows the input file, or the target file (when one is named) after the target
+  // file or its column was chosen last.
+  void UpdatePreview();
   int32_t* runFlag_;
   NetRecord* net_;
+  bool previewTargets_ = false;
 };
 
 }  // namespace kova

@@ -2,6 +2,8 @@
 // and OK stores the code of the selected one.
 #include "dialogs/TransDlg.h"
 
+#include <utility>
+
 #include "model/NetRecord.h"
 #include "model/ProgramPaths.h"
 #include "platform/Application.h"
@@ -26,10 +28,11 @@ constexpr Choice kChoices[] = {
 };
 }  // namespace
 
-TransDlg::TransDlg(Window* parent, int32_t* value)
-    : Dialog(parent, res::TRANSFER_DLG()), value_(value) {}
+TransDlg::TransDlg(Window* parent, int32_t* value, std::string caption)
+    : Dialog(parent, res::TRANSFER_DLG()), value_(value), caption_(std::move(caption)) {}
 
 void TransDlg::SetupWindow() {
+  if (!caption_.empty()) SetCaption(caption_);
   for (const Choice& c : kChoices) {
     if (c.code != *value_) continue;
     CheckItem(c.id, true);

@@ -54,7 +54,24 @@ void TrnDataDlg::SetupWindow() {
   for (const Method& m : kMethods)
     if (m.code == net.overMeth) CheckItem(m.id, true);
   EnableItem(kCtlDataLoadInfo, false);
+  OfferCompanion(this, kCtlDataCompanion);
   FocusItem(kCtlDataInputFile);
+  previewTargets_ = false;
+  WatchItem(kCtlDataInputColumn);
+  WatchItem(kCtlDataTargetColumn);
+  UpdatePreview();
+}
+
+void TrnDataDlg::UpdatePreview() {
+  PreviewRequest r;
+  r.file = previewTargets_ ? targetName_ : inputName_;
+  r.inputs = r.file == inputName_;
+  r.targets = r.file == targetName_;
+  r.inputColumn = GetItemText(kCtlDataInputColumn);
+  r.targetColumn = GetItemText(kCtlDataTargetColumn);
+  r.nInputs = net_->Layers[0].nUnits;
+  r.nOutputs = net_->nLayers > 0 ? net_->Layers[net_->nLayers - 1].nUnits : 0;
+  ShowDataPreview(*this, kCtlDataPreview, kCtlDataPreviewNote, r);
 }
 
 void TrnDataDlg::Command(int id) {
@@ -62,10 +79,19 @@ void TrnDataDlg::Command(int id) {
     case kCtlDataInputFile:
       ChooseDataFile(this, "Select Input Node Data", &inputName_, kCtlDataInputName,
                      kInputFilePrefix);
+      previewTargets_ = false;
+      UpdatePreview();
       break;
     case kCtlDataTargetFile:
       ChooseDataFile(this, "Select Target Data", &targetName_, kCtlDataTargetName,
                      kTargetFilePrefix);
+      previewTargets_ = true;
+      UpdatePreview();
+      break;
+    case kCtlDataInputColumn:  // a column field changed
+    case kCtlDataTargetColumn:
+      previewTargets_ = id == kCtlDataTargetColumn;
+      UpdatePreview();
       break;
     case kCtlDataCompanion:
       StartCompanion();
@@ -89,6 +115,7 @@ void TrnDataDlg::LoadCompanionInfo() {
   SetItemText(kCtlDataTargetColumn, CFormat("%d", choice->column));
   SetItemText(kCtlDataInputName, kInputFilePrefix + inputName_);
   SetItemText(kCtlDataTargetName, kTargetFilePrefix + targetName_);
+  UpdatePreview();
 }
 
 void TrnDataDlg::Ok() {

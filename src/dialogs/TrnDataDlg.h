@@ -20,8 +20,12 @@ class TrnDataDlg : public Dialog {
 
  private:
   void LoadCompanionInfo();  // "Load Veltab Info"
+  // The preview shows the input file, or the target file after the target file or its column
+  // was chosen last (both marks when they are one file).
+  void UpdatePreview();
   NetRecord* net_;
   std::string inputName_, targetName_;
+  bool previewTargets_ = false;
 };
 
 }  // namespace kova

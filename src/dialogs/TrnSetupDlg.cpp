@@ -86,13 +86,14 @@ std::string TrnSetupDlg::Setup() const {
 void TrnSetupDlg::SaveNetworkSetup() {
   const FileDialogSpec spec = SaveDialog("Save Network As...", kNetFilter, false);
   std::string path;
-  if (!Interaction::Current().SaveFile(this, spec, &path)) return;
+  if (!AskSaveFile(this, spec, FileKind::Network, &path)) return;
 
   SessionMessage message;
   if (kova::SaveNetworkSetup(*net_, path, &message) != SetupSave::kSaved) {
     ShowMessage(this, message.text, message.caption);
     return;
   }
+  NoteRecentNetwork(net_->FileName);
   opened_ = Setup();
   Window* startup = Parent();
   if (startup && startup->Parent())

@@ -50,6 +50,25 @@ bool Accepted(const ParamCommand& cmd, double v) {
 
 }  // namespace
 
+std::string AcceptedText(const ParamCommand& cmd) {
+  const std::string low = CFormat("%g", cmd.low);
+  if (!cmd.isFloat)  // an integer field's range ends at the int32 limit
+    return "a whole number from " + low + CFormat(" to %d", INT32_MAX);
+  if (cmd.high == kNoLimit) return "a number of " + low + " or more";
+  const std::string high = CFormat("%g", cmd.high);
+  if (cmd.lowOpen) return "a number above " + low + " and at most " + high;
+  return "a number from " + low + " to " + high;
+}
+
+namespace {
+
+// "\"1.5\" is not a number above 0 and at most 1": the typed text, then what is accepted.
+std::string RejectionText(const ParamCommand& cmd, const std::string& text) {
+  return "\"" + text + "\" is not " + AcceptedText(cmd);
+}
+
+}  // namespace
+
 std::vector<std::pair<std::string, std::string>> StoredParamWarnings(const NetRecord& net) {
   std::vector<std::pair<std::string, std::string>> warnings;
   for (ParamId id : {ParamId::LearnRate, ParamId::EtaMin, ParamId::EtaMax, ParamId::Momentum,
@@ -97,7 +116,7 @@ ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, ParamId id, const st
     net.*cmd.intField = *v;
   }
   if (!ok) {
-    out.errorText = text;
+    out.errorText = RejectionText(cmd, text);
     out.errorCaption = cmd.errorCaption;
     return out;
   }

@@ -43,6 +43,10 @@ struct ParamCommand {
   double high;
 };
 
+// What the command accepts, from its range: "a number above 0 and at most 1", "a number from 0
+// to 3", "a number of 0 or more", "a whole number from 1 to 2147483647".
+std::string AcceptedText(const ParamCommand& cmd);
+
 // The value command of that parameter.
 const ParamCommand& FindParamCommand(ParamId id);
 
@@ -51,7 +55,7 @@ std::string ParamProposal(const NetRecord& net, ParamId id);
 
 struct ParamOutcome {
   bool accepted = false;
-  std::string errorText;        // rejected: the entered text (an integer: with the range)
+  std::string errorText;        // rejected: the typed text and what the command accepts
   std::string errorCaption;     // rejected: the command's error caption
   bool refreshResults = false;  // accepted learn rate: the panel's run figures show it
 };
@@ -64,7 +68,8 @@ struct ParamOutcome {
 // 2147483647` (the typed text and the range). Side effects:
 // tolerance recomputes TolMonitor and ScaledTolerance; patterns per iteration settles
 // PatsPerUpdate. Out of range (a float that is NaN or infinite as a float included): nothing
-// changes and the outcome carries the text and caption of the rejection box.
+// changes and the outcome carries the text and caption of the rejection box; the text names
+// the typed text and what is accepted: "\"1.5\" is not a number above 0 and at most 1".
 ParamOutcome ApplyParamEntry(NetRecord& net, RunState& run, ParamId id, const std::string& text);
 
 // The stored learn rate, learn-rate bounds, momentum and DORA-Zodu coefficient that lie outside

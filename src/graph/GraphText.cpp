@@ -146,4 +146,31 @@ std::string GraphText(const GraphState& graph, int index, int count) {
   return w.Take();
 }
 
+namespace {
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+}  // namespace
+
+std::vector<std::string> GraphCsvTables(const GraphState& g) {
+  const CURVE_DEF& c = g.Curves;
+  const std::string head = CsvField(c.XTitle.empty() ? "x" : c.XTitle) + "," +
+                           CsvField(c.YTitle.empty() ? "y" : c.YTitle) + "\r\n";
+  std::vector<std::string> tables;
+  for (int i = 0; i < c.nCurves && i < kMaxCurves; ++i) {
+    const size_t n = c.Points(i);
+    if (n == 0) continue;
+    std::string table = head;
+    for (size_t k = 0; k < n; ++k)
+      table += CFormat("%.9g,%.9g\r\n", double(c.X[i][k]), double(c.Y[i][k]));
+    tables.push_back(std::move(table));
+  }
+  return tables;
+}
+
 }  // namespace kova

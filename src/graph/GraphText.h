@@ -19,6 +19,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "graph/GraphModel.h"
 
@@ -27,5 +28,11 @@ namespace kova {
 // The block of graph index (counted from 1) of count. Uses the view range as it stands when g
 // is zoomed, otherwise the automatic range.
 std::string GraphText(const GraphState& g, int index, int count);
+
+// The graph's curves as CSV tables (RFC 4180: comma separated, CRLF line ends, a field with a
+// comma, a quote or a line break quoted with its quotes doubled), one per curve that has
+// points, in curve order: the header row holds the x and y axis titles (blank ones as "x" and
+// "y"), then one row "X,Y" per point ("%.9g"). A graph without such curves gives none.
+std::vector<std::string> GraphCsvTables(const GraphState& g);
 
 }  // namespace kova

@@ -3,10 +3,9 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cmath>
-
+#include "engine/SnapshotChoice.h"
 #include "graph/SeriesBuilders.h"
+#include "graph/SnapshotMarks.h"
 #include "model/FileCloser.h"
 
 namespace kova {
@@ -62,14 +61,6 @@ void Curve(CURVE_DEF& g, int c, const std::vector<HistoryRecord>& records, int c
   g.Legend[c] = legend;
 }
 
-// The last record at or before iteration (records are in iteration order), or null.
-const HistoryRecord* AtOrBefore(const std::vector<HistoryRecord>& records, int32_t iteration) {
-  const auto after =
-      std::upper_bound(records.begin(), records.end(), iteration,
-                       [](int32_t it, const HistoryRecord& rec) { return it < rec.Iteration; });
-  return after == records.begin() ? nullptr : &*(after - 1);
-}
-
 void Marks(GraphState& g, const std::vector<HistoryRecord>& records, bool hasTestSet,
            const std::vector<int32_t>& snapshots, bool showMarks) {
   SnapshotMarkSet& m = g.Snapshots;
@@ -77,13 +68,9 @@ void Marks(GraphState& g, const std::vector<HistoryRecord>& records, bool hasTes
   m = SnapshotMarkSet{};
   m.HasTestSet = hasTestSet ? 1 : 0;
   const int column = HistoryColumn(g.Kind);
-  for (int32_t iteration : snapshots) {
-    const HistoryRecord* rec = AtOrBefore(records, iteration);
-    if (iteration <= 0 || !rec || !std::isfinite(HistoryFigure(*rec, column))) continue;
-    m.Iterations.push_back(iteration);
-    m.Records.push_back(*rec);
-    m.Y.push_back(HistoryFigure(*rec, column));
-  }
+  const HistoryLookup lookup(records);
+  for (int32_t iteration : snapshots)
+    AddSnapshotMark(m, iteration, lookup.AtOrBefore(iteration), column);
   m.Selected = selected < int32_t(m.Iterations.size()) ? selected : -1;
   m.On = showMarks && !m.Empty() ? 1 : 0;
 }

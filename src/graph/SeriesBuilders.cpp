@@ -289,8 +289,11 @@ void BuildErrorSequenceGraph(CURVE_DEF& g, const NetRecord& net, int32_t j) {
     Walk(g, 1, net.TestIdx, net.testPats, error);
     if (net.overMeth == kTestRandom) PointsOnly(g);
   }
-  SetTitles(g, "Targets - Network Output Error vs Input Sequence Number", "Input Sequence",
-            "Error");
+  // One graph per output node: the title says which ("... - Output virginica").
+  const std::string node = net.OutLabelsOK ? Text(kTitleChars, "Output %s", Label(net.OutLabels, j))
+                                           : Text(kTitleChars, "Output Node %d", j);
+  SetTitles(g, "Targets - Network Output Error vs Input Sequence Number - " + node,
+            "Input Sequence", "Error");
 }
 
 void BuildInputSequenceGraph(CURVE_DEF& g, const NetRecord& net, int32_t i) {
@@ -316,7 +319,7 @@ void BuildHiddenStrengthsGraph(CURVE_DEF& g, const NetRecord& net, int32_t l,
   const int32_t n = std::min(units, int32_t(values.size()));
   NodeFigures(g, n, values);
   SetTitles(g,
-            Text(kTitleChars, "Cummulative Connection Strengths From Nodes in Hidden Layer %d", l),
+            Text(kTitleChars, "Cumulative Connection Strengths From Nodes in Hidden Layer %d", l),
             "Node Number", "Connection Strength");
   g.FixedXMin = 0;
   g.FixedXMax = float(units + 1);

@@ -15,8 +15,10 @@ namespace kova {
 
 namespace {
 
-bool InsideBox(const Rect& clip, int x, int y) {
-  return clip.x < x && x < clip.Right() && clip.y < y && y < clip.Bottom();
+// On the plotting area or its edge: the last iteration lies on the right edge, the highest
+// figure on the top edge.
+bool OnPlot(const Rect& plot, int x, int y) {
+  return plot.x <= x && x <= plot.Right() && plot.y <= y && y <= plot.Bottom();
 }
 
 std::vector<HistoryRecord> ReadHistoryFile(const std::string& path) {
@@ -49,13 +51,16 @@ void BuildSnapshotMarks(GraphState& g, const std::string& autoSavePath,
   const HistoryLookup lookup(history);
   for (const std::string& text : texts) {
     const int32_t iteration = int32_t(std::atol(text.c_str()));
-    const HistoryRecord* rec = lookup.AtOrBefore(iteration);
-    if (iteration <= 0 || !rec || !std::isfinite(HistoryFigure(*rec, column))) continue;
-    m.Iterations.push_back(iteration);
-    m.Records.push_back(*rec);
-    m.Y.push_back(HistoryFigure(*rec, column));
+    AddSnapshotMark(m, iteration, lookup.AtOrBefore(iteration), column);
   }
   m.On = m.Empty() ? 0 : 1;
+}
+
+void AddSnapshotMark(SnapshotMarkSet& m, int32_t iteration, const HistoryRecord* rec, int column) {
+  if (iteration <= 0 || !rec || !std::isfinite(HistoryFigure(*rec, column))) return;
+  m.Iterations.push_back(iteration);
+  m.Records.push_back(*rec);
+  m.Y.push_back(HistoryFigure(*rec, column));
 }
 
 void DrawSnapshotDiamond(DeviceContext& dc, int x, int y, int charWidth) {
@@ -67,17 +72,22 @@ void DrawSnapshotDiamond(DeviceContext& dc, int x, int y, int charWidth) {
 void DrawSnapshotMarks(const GraphState& g, DeviceContext& dc, bool printing) {
   const SnapshotMarkSet& m = g.Snapshots;
   const Rect saved = dc.ClipBox();
-  dc.IntersectClip(g.PlotRect.ToRect());
-  const Rect inner = dc.ClipBox();
+  // A mark on the area's edge is drawn whole: the clip reaches a diamond's half-width (and its
+  // outline) beyond the plotting area.
+  const Rect plot = g.PlotRect.ToRect();
+  const int reach = g.CharWidth / 2 + 1 + g.LineUnit;
+  dc.IntersectClip(Rect{plot.x - reach, plot.y - reach, plot.w + 2 * reach, plot.h + 2 * reach});
   dc.SetSmoothing(true);
   dc.SelectPen(Pen{dc.NearestColour(printing ? Rgb(0, 0, 0) : kSnapshotColour), g.LineUnit});
   dc.SelectBrush(Brush{dc.NearestColour(kSnapshotColour)});
-  std::optional<Point> selected;
+  std::optional<Point> selected, best;
+  const std::optional<int> bestMark = BestSnapshotMark(g);
   for (size_t k = 0; k < m.Iterations.size(); ++k) {
     const int x = ValueToX(g, float(m.Iterations[k])), y = ValueToY(g, m.Y[k]);
-    if (!InsideBox(inner, x, y)) continue;
+    if (!OnPlot(plot, x, y)) continue;
     DrawSnapshotDiamond(dc, x, y, g.CharWidth);
     if (int(k) == m.Selected) selected = Point{x, y};
+    if (bestMark && int(k) == *bestMark) best = Point{x, y};
   }
   if (selected) {
     const int r = g.CharWidth / 2 + 4 * g.LineUnit;
@@ -87,6 +97,19 @@ void DrawSnapshotMarks(const GraphState& g, DeviceContext& dc, bool printing) {
   }
   dc.SetSmoothing(false);
   dc.SetClip(saved);
+  // The snapshot Save Best Snapshot would write is named above its mark ("best"), or below it
+  // when the mark is near the top edge; near a side edge the word keeps inside the plot.
+  if (best) {
+    dc.SetTextColour(dc.NearestColour(Rgb(0, 0, 0)));
+    const int gap = g.CharWidth / 2 + 1 + 2 * g.LineUnit;
+    const bool below = best->y - gap - g.CharHeight < plot.y;
+    const int half = dc.TextExtent(kBestSnapshotLabel).w / 2;
+    const HAlign h = best->x + half > plot.Right() ? HAlign::Right
+                     : best->x - half < plot.x     ? HAlign::Left
+                                                   : HAlign::Centre;
+    dc.DrawText(best->x, below ? best->y + gap : best->y - gap, kBestSnapshotLabel, h,
+                below ? VAlign::Top : VAlign::Bottom);
+  }
 }
 
 std::optional<int> NearestSnapshotMark(const GraphState& g, Point p, int radius) {

@@ -16,6 +16,8 @@ namespace kova {
 // The marks' colour (orange, apart from the builders' blue, green, red and black) and legend.
 constexpr Colour kSnapshotColour = Rgb(255, 128, 0);
 constexpr const char* kSnapshotLegend = "AutoSave snapshots";
+// The word beside the best snapshot's mark (the one Save Best Snapshot writes).
+constexpr const char* kBestSnapshotLabel = "best";
 
 // True for the kinds that mark snapshots: the training and test RMS error, correlation and
 // tolerance histories (not the learn rate).
@@ -27,9 +29,15 @@ bool MarksSnapshots(GraphKind kind);
 void BuildSnapshotMarks(GraphState& g, const std::string& autoSavePath,
                         const std::string& historyPath, bool hasTestSet);
 
+// Adds to m the mark of the snapshot at iteration with the figure of column in rec, the last
+// history record at or before it; nothing when the iteration is not positive, there is no such
+// record or its figure is not a finite number.
+void AddSnapshotMark(SnapshotMarkSet& m, int32_t iteration, const HistoryRecord* rec, int column);
+
 // The marks drawn over the curves (PaintGraph does this when they are on): a filled diamond in
-// kSnapshotColour (black outline on the printer) at every mark inside the plotting area, the
-// selected one ringed in black.
+// kSnapshotColour (black outline on the printer) at every mark on the plotting area or its
+// edge (drawn whole there), the selected one ringed in black, the best one (BestSnapshotMark)
+// labelled kBestSnapshotLabel above it (below it near the top edge).
 void DrawSnapshotMarks(const GraphState& g, DeviceContext& dc, bool printing);
 // One mark's diamond centred on (x, y), with the tools already selected.
 void DrawSnapshotDiamond(DeviceContext& dc, int x, int y, int charWidth);

@@ -635,7 +635,7 @@ int MergeNetworkAs(NetRecord& net, const std::string& newPath, std::string& msg)
   const MergeTemps temps;
   const UniqueFile oldFile = OpenFile(net.FileName, "r");
   std::FILE* old = oldFile.get();
-  if (!old) return Fail(msg, "Error openning old network file - save aborted");
+  if (!old) return Fail(msg, "Error opening old network file - save aborted");
   int64_t removed = 0;
   const bool ok = IsValidLayerCount(net.nLayers) && CopySection(old, "WEIGHTS:", temps.wts) &&
                   CopySection(old, "TESTPATTERNS:", temps.pat) &&

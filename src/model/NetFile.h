@@ -86,7 +86,7 @@ int WriteNetwork(const std::string& path, const NetRecord& net);
 // The save-as merger: writes newPath from the header fields in net and the sections of the old
 // file net.FileName (weights, test patterns and normalisation copied, removed connections
 // merged with pending edits), then clears CnxFile of every layer. On failure returns 0 with
-// "Error openning old network file - save aborted" (caption "Network Error") in msg, or with
+// "Error opening old network file - save aborted" (caption "Network Error") in msg, or with
 // "Error writing network file - save aborted" when a temporary file or newPath cannot be
 // written; CnxFile is then kept. newPath is written safely as WriteNetwork does.
 int MergeNetworkAs(NetRecord& net, const std::string& newPath, std::string& msg);

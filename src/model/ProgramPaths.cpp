@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -18,8 +19,14 @@ namespace kova {
 
 namespace {
 
-// kova.cfg's one line is read with a 255-byte buffer (at most 254 characters).
+// kova.cfg's first line is read with a 255-byte buffer (at most 254 characters); the lines
+// after it hold paths of any length the system allows (PATH_MAX is 4096).
 constexpr int kConfigLineSize = 255;
+constexpr int kListLineSize = 4096 + 32;
+
+constexpr const char* kKindNames[kFileKinds] = {"networks", "data", "reports", "pictures"};
+constexpr char kRecentKey[] = "recent ";
+constexpr char kFolderKey[] = "folder ";
 
 std::string CurrentDir() {
   std::error_code ec;
@@ -77,15 +84,47 @@ void MakeConfigDir() {
 
 std::string ConfigPath() { return ThisProgram().ConfigDir + "/kova.cfg"; }
 
-// Makes the directory named on kova.cfg's first line current; a missing file, an empty file or
-// a directory that no longer exists leaves the current directory as it is.
-void ReadConfig() {
+bool StartsWith(const std::string& s, const char* prefix) {
+  return s.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// One "recent PATH" or "folder KIND DIR" line; anything else is skipped.
+void ReadListLine(const std::string& line, ProgramPaths& p) {
+  if (StartsWith(line, kRecentKey)) {
+    const std::string path = line.substr(std::strlen(kRecentKey));
+    if (!path.empty() && int(p.RecentNetworks.size()) < kMaxRecentNetworks)
+      p.RecentNetworks.push_back(path);
+    return;
+  }
+  if (!StartsWith(line, kFolderKey)) return;
+  const std::string rest = line.substr(std::strlen(kFolderKey));
+  for (int k = 0; k < kFileKinds; ++k) {
+    const std::string name = std::string(kKindNames[k]) + " ";
+    if (StartsWith(rest, name.c_str())) p.KindFolders[k] = rest.substr(name.size());
+  }
+}
+
+// Reads kova.cfg: with applyDir, makes the directory named on its first line current (a
+// missing file, an empty file or a directory that no longer exists leaves the current
+// directory as it is); then the recent networks and the folders of each kind.
+void ReadConfig(bool applyDir) {
+  ProgramPaths& p = ThisProgram();
+  p.RecentNetworks.clear();
+  for (std::string& folder : p.KindFolders) folder.clear();
   std::FILE* f = std::fopen(ConfigPath().c_str(), "r");
   if (!f) return;
   std::string line;
   if (GetLine(f, &line, kConfigLineSize)) {
+    const bool whole = !line.empty() && line.back() == '\n';
+    if (whole) line.pop_back();
+    if (applyDir) SetDirectoryFromPath(line);
+    // A first line longer than 254 characters: skip the rest of it.
+    while (!whole && GetLine(f, &line, kConfigLineSize) && line.back() != '\n') {
+    }
+  }
+  while (GetLine(f, &line, kListLineSize)) {
     if (!line.empty() && line.back() == '\n') line.pop_back();
-    SetDirectoryFromPath(line);
+    ReadListLine(line, p);
   }
   std::fclose(f);
 }
@@ -112,10 +151,11 @@ void SettleProgramPaths(const std::string& argv0, const std::string& cmdLineArg)
   const std::string arg = AbsolutePath(cmdLineArg, startDir);
   if (!arg.empty() && IsNetworkFile(arg) && SetDirectoryFromPath(arg)) {
     p.CmdLineNet = arg;
+    ReadConfig(false);
     return;
   }
   SetDirectoryFromPath(p.ProgramDir);
-  ReadConfig();
+  ReadConfig(true);
 }
 
 void WriteConfig() {
@@ -126,7 +166,30 @@ void WriteConfig() {
   std::FILE* f = writer.Open();
   if (!f) return;
   std::fprintf(f, "%s\n", cwd.c_str());
+  for (const std::string& path : ThisProgram().RecentNetworks)
+    std::fprintf(f, "%s%s\n", kRecentKey, path.c_str());
+  for (int k = 0; k < kFileKinds; ++k)
+    if (!ThisProgram().KindFolders[k].empty())
+      std::fprintf(f, "%s%s %s\n", kFolderKey, kKindNames[k], ThisProgram().KindFolders[k].c_str());
   writer.Commit();
+}
+
+void NoteRecentNetwork(const std::string& path) {
+  if (path.empty() || IsUntitledNetwork(path) || path.find('\n') != std::string::npos) return;
+  std::error_code ec;
+  const std::string full = std::filesystem::absolute(path, ec).lexically_normal().string();
+  if (ec) return;
+  std::vector<std::string>& recent = ThisProgram().RecentNetworks;
+  std::erase(recent, full);
+  recent.insert(recent.begin(), full);
+  if (int(recent.size()) > kMaxRecentNetworks) recent.resize(kMaxRecentNetworks);
+}
+
+void NoteKindFolder(FileKind kind, const std::string& chosenFile) {
+  if (chosenFile.empty() || chosenFile.find('\n') != std::string::npos) return;
+  std::error_code ec;
+  const std::string full = std::filesystem::absolute(chosenFile, ec).lexically_normal().string();
+  if (!ec) ThisProgram().KindFolders[int(kind)] = DirectoryOf(full);
 }
 
 namespace {
@@ -155,6 +218,11 @@ std::string FileDialogStartDir(const std::string& netFile) {
     return cwd;
   const char* home = std::getenv("HOME");
   return home && *home ? home : "/";
+}
+
+std::string KindFolder(FileKind kind) {
+  const std::string& folder = ThisProgram().KindFolders[int(kind)];
+  return IsDirectory(folder) ? folder : std::string();
 }
 
 std::string UntitledNetworkPath() {

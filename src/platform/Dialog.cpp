@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVariant>
 
@@ -60,10 +62,38 @@ void DialogWidget::keyPressEvent(QKeyEvent* e) {
       dlg->Command(IDCANCEL);
     return;
   }
+  if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier && dlg) {
+    dlg->HelpKey();
+    return;
+  }
   QDialog::keyPressEvent(e);
 }
 
 void DialogWidget::closeEvent(QCloseEvent* e) { CloseHook(e); }
+
+void DialogWidget::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  if (auto* dlg = dynamic_cast<Dialog*>(Owner())) dlg->ArrangeControls();
+}
+
+bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(e);
+    auto* dlg = dynamic_cast<Dialog*>(Owner());
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && dlg) {
+      dlg->HelpKey();
+      return true;
+    }
+    // Return or Enter on a notifying list box's current entry.
+    auto* list = qobject_cast<QListWidget*>(watched);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && list && list->property("kovaNotify").toBool() && list->currentItem() && dlg) {
+      dlg->Command(list->property("kovaId").toInt());
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, e);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Dialog
@@ -71,6 +101,15 @@ void DialogWidget::closeEvent(QCloseEvent* e) { CloseHook(e); }
 struct Dialog::Impl {
   std::map<int, QPointer<QWidget>> controls;  // by id, while the native dialog exists
   QPointer<QTimer> timer;                     // StartTimer's, while the dialog is open
+  // The controls of a resizable dialog that follow its size: their rectangles at the
+  // template's size and their style flags.
+  struct Placed {
+    QPointer<QWidget> widget;
+    QRect base;
+    unsigned style;
+  };
+  std::vector<Placed> placed;
+  QSize baseSize;
   QFont font;
   int avgW = 0, lineH = 0;
 
@@ -138,9 +177,27 @@ void ForwardClicks(QAbstractButton* button, int id, ControlBuild& build) {
   });
 }
 
+// The notifications of a kNotify (or watched) control reach the dialog's Command with its id:
+// an edit's every text change, a list box's clicks on an entry (Return: see
+// DialogWidget::eventFilter).
+void ForwardChanges(QWidget* w, int id, Dialog* dialog, DialogWidget* d) {
+  const auto forward = [dialog, id, d]() {
+    if (d->Owner()) dialog->Command(id);
+  };
+  if (auto* e = qobject_cast<QLineEdit*>(w))
+    QObject::connect(e, &QLineEdit::textChanged, d, forward);
+  if (auto* l = qobject_cast<QListWidget*>(w)) {
+    QObject::connect(l, &QListWidget::itemClicked, d, forward);
+    l->setProperty("kovaNotify", true);
+  }
+}
+
 QWidget* MakePushButton(const ControlTemplate& c, Rect&, ControlBuild& build) {
   auto* b = new QPushButton(ToQ(c.text), build.widget);
   b->setDefault(c.kind == ControlKind::DefPushButton);
+  // A button pressed through its access key takes the focus as a click does, so that the
+  // focus is back on it when the dialog it opened closes.
+  QObject::connect(b, &QAbstractButton::clicked, b, [b] { b->setFocus(Qt::OtherFocusReason); });
   ForwardClicks(b, c.id, build);
   return b;
 }
@@ -170,6 +227,7 @@ QWidget* MakeEdit(const ControlTemplate& c, Rect&, ControlBuild& build) {
     e->setMaxLength(c.limit);
     e->setProperty(kLimitProperty, c.limit);
   }
+  if (c.style & kNotify) ForwardChanges(e, c.id, build.dialog, build.widget);
   e->setReadOnly(c.style & kReadOnly);
   e->setAlignment(TextAlign(c.style) | Qt::AlignVCenter);
   e->setTextMargins(1, 0, 1, 0);
@@ -209,6 +267,7 @@ QWidget* MakeListBox(const ControlTemplate& c, Rect&, ControlBuild& build) {
   l->setVerticalScrollBarPolicy((c.style & kVScroll) ? Qt::ScrollBarAsNeeded
                                                      : Qt::ScrollBarAlwaysOff);
   l->setUniformItemSizes(true);
+  if (c.style & kNotify) ForwardChanges(l, c.id, build.dialog, build.widget);
   return l;
 }
 
@@ -221,6 +280,18 @@ QWidget* MakeComboBox(const ControlTemplate& c, Rect& pixels, ControlBuild& buil
   const int oneLine = build.dialog->UnitsToPixels(0, 0, 0, 14).h;
   pixels.h = std::max(cb->sizeHint().height(), std::min(pixels.h, oneLine));
   return cb;
+}
+
+// A read-only grid: no editing, no selection; rows one text line high.
+QWidget* MakeTable(const ControlTemplate&, Rect&, ControlBuild& build) {
+  auto* t = new QTableWidget(build.widget);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t->setSelectionMode(QAbstractItemView::NoSelection);
+  t->setWordWrap(false);
+  t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 4);
+  t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  t->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  return t;
 }
 
 // A bordered picture; the text names a registered bitmap.
@@ -256,6 +327,7 @@ constexpr MakerEntry kMakers[] = {
     {ControlKind::GroupBox, MakeGroupBox},
     {ControlKind::Shade, MakeShade},
     {ControlKind::ListBox, MakeListBox},
+    {ControlKind::Table, MakeTable},
     {ControlKind::ComboBox, MakeComboBox},
     {ControlKind::IconFrame, MakeIconFrame},
     {ControlKind::ProgressBar, MakeProgressBar},
@@ -276,10 +348,16 @@ QWidget* Dialog::MakeWidget(QWidget* parentWidget) {
   if (!Caption().empty()) d->setWindowTitle(ToQ(Caption()));
   Rect size = UnitsToPixels(0, 0, tmpl_.width, tmpl_.height);
   d->preferred = QSize(size.w, size.h);
-  if (child)
+  if (child) {
     d->resize(size.w, size.h);
-  else
+  } else if (tmpl_.resizable) {
+    d->setMinimumSize(size.w, size.h);
+    d->resize(size.w, size.h);
+  } else {
     d->setFixedSize(size.w, size.h);
+  }
+  impl_->baseSize = QSize(size.w, size.h);
+  impl_->placed.clear();
 
   impl_->controls.clear();
   ControlBuild build{this, d, nullptr, {}};
@@ -300,6 +378,10 @@ QWidget* Dialog::MakeWidget(QWidget* parentWidget) {
     if (c.kind == ControlKind::Static && c.text.find('&') != std::string::npos)
       accessLabel = qobject_cast<QLabel*>(w);
     if (c.style & kDisabled) w->setEnabled(false);
+    w->installEventFilter(d);
+    constexpr unsigned kFollows = kGrowW | kGrowHalfW | kMoveX | kMoveHalfX | kGrowH;
+    if (tmpl_.resizable && (c.style & kFollows))
+      impl_->placed.push_back({w, QRect(r.x, r.y, r.w, r.h), c.style});
     if (c.id != -1) {
       w->setProperty("kovaId", c.id);
       if (!impl_->controls.count(c.id)) impl_->controls[c.id] = w;
@@ -348,6 +430,10 @@ void Dialog::CloseDialog(int result) {
 }
 
 void Dialog::CloseRequested() { Command(IDCANCEL); }
+
+void Dialog::HelpKey() {
+  if (HasItem(IDHELP) && IsItemEnabled(IDHELP)) Command(IDHELP);
+}
 
 void Dialog::Command(int id) {
   if (id == IDOK)
@@ -496,6 +582,108 @@ bool Dialog::HasItem(int id) const {
   if (Widget()) return impl_->Get(id) != nullptr;
   return std::any_of(tmpl_.controls.begin(), tmpl_.controls.end(),
                      [id](const ControlTemplate& c) { return c.id == id; });
+}
+
+void Dialog::ArrangeControls() {
+  if (!Widget() || impl_->placed.empty()) return;
+  const int dw = std::max(0, Widget()->width() - impl_->baseSize.width());
+  const int dh = std::max(0, Widget()->height() - impl_->baseSize.height());
+  for (const Impl::Placed& p : impl_->placed) {
+    if (!p.widget) continue;
+    QRect r = p.base;
+    if (p.style & kMoveX) r.translate(dw, 0);
+    if (p.style & kMoveHalfX) r.translate(dw / 2, 0);
+    if (p.style & kGrowW) r.setWidth(r.width() + dw);
+    if (p.style & kGrowHalfW) r.setWidth(r.width() + dw / 2);
+    if (p.style & kGrowH) r.setHeight(r.height() + dh);
+    p.widget->setGeometry(r);
+  }
+}
+
+void Dialog::SetItemTip(int id, const std::string& tip) {
+  if (QWidget* w = impl_->Get(id)) w->setToolTip(ToQ(tip));
+}
+
+std::string Dialog::ItemTip(int id) const {
+  QWidget* w = impl_->Get(id);
+  return w ? FromQ(w->toolTip()) : std::string();
+}
+
+void Dialog::WatchItem(int id) {
+  auto* d = Widget() ? dynamic_cast<DialogWidget*>(Widget()) : nullptr;
+  if (QWidget* w = impl_->Get(id); w && d) ForwardChanges(w, id, this, d);
+}
+
+namespace {
+
+// The cell shades of the column marks: a light blue for inputs, a light orange for targets,
+// a light violet for a column that is both.
+QColor MarkColour(unsigned marks) {
+  if (marks == (kColumnInput | kColumnTarget)) return QColor(0xe0, 0xd0, 0xf4);
+  if (marks & kColumnInput) return QColor(0xcc, 0xe0, 0xff);
+  if (marks & kColumnTarget) return QColor(0xff, 0xe0, 0xb8);
+  return QColor();
+}
+
+}  // namespace
+
+void Dialog::SetTable(int id, const std::vector<std::string>& heads,
+                      const std::vector<std::vector<std::string>>& rows) {
+  auto* t = impl_->As<QTableWidget>(id);
+  if (!t) return;
+  t->clear();
+  t->setColumnCount(int(heads.size()));
+  t->setRowCount(int(rows.size()));
+  QStringList labels;
+  for (const std::string& h : heads) labels << ToQ(h);
+  t->setHorizontalHeaderLabels(labels);
+  for (int r = 0; r < int(rows.size()); ++r)
+    for (int c = 0; c < int(heads.size()); ++c) {
+      const std::string text = c < int(rows[size_t(r)].size()) ? rows[size_t(r)][size_t(c)] : "";
+      auto* item = new QTableWidgetItem(ToQ(text));
+      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      t->setItem(r, c, item);
+    }
+  for (int c = 0; c < int(heads.size()); ++c) t->horizontalHeaderItem(c)->setData(Qt::UserRole, 0u);
+  t->resizeColumnsToContents();
+}
+
+void Dialog::MarkTableColumn(int id, int column, unsigned marks) {
+  auto* t = impl_->As<QTableWidget>(id);
+  if (!t || column < 0 || column >= t->columnCount()) return;
+  t->horizontalHeaderItem(column)->setData(Qt::UserRole, marks);
+  const QColor shade = MarkColour(marks);
+  for (int r = 0; r < t->rowCount(); ++r)
+    if (QTableWidgetItem* item = t->item(r, column))
+      item->setBackground(shade.isValid() ? QBrush(shade) : QBrush());
+}
+
+int Dialog::TableRowCount(int id) const {
+  auto* t = impl_->As<QTableWidget>(id);
+  return t ? t->rowCount() : 0;
+}
+
+int Dialog::TableColumnCount(int id) const {
+  auto* t = impl_->As<QTableWidget>(id);
+  return t ? t->columnCount() : 0;
+}
+
+std::string Dialog::TableHead(int id, int column) const {
+  auto* t = impl_->As<QTableWidget>(id);
+  QTableWidgetItem* item = t ? t->horizontalHeaderItem(column) : nullptr;
+  return item ? FromQ(item->text()) : std::string();
+}
+
+std::string Dialog::TableText(int id, int row, int column) const {
+  auto* t = impl_->As<QTableWidget>(id);
+  QTableWidgetItem* item = t ? t->item(row, column) : nullptr;
+  return item ? FromQ(item->text()) : std::string();
+}
+
+unsigned Dialog::TableColumnMarks(int id, int column) const {
+  auto* t = impl_->As<QTableWidget>(id);
+  QTableWidgetItem* item = t ? t->horizontalHeaderItem(column) : nullptr;
+  return item ? item->data(Qt::UserRole).toUInt() : 0u;
 }
 
 void Dialog::ClearList(int id) {

@@ -25,7 +25,11 @@ enum class ControlKind {
   ComboBox,     // drop-down list
   IconFrame,    // a bordered picture: text names a registered bitmap
   ProgressBar,  // a bar from 0 to 100 percent (SetItemValue)
+  Table,        // a read-only grid of texts with headed, numbered columns (a data preview)
 };
+
+// Marks of a table column (bits): the colour its cells are shaded in.
+enum : unsigned { kColumnInput = 1u << 0, kColumnTarget = 1u << 1 };
 
 // Style flags of a control.
 enum : unsigned {
@@ -38,6 +42,17 @@ enum : unsigned {
   kReadOnly = 1u << 6,     // edit
   kDisabled = 1u << 7,     // initially disabled
   kRight = 1u << 8,        // right-aligned text
+  // Notifications reach Command(id): list box, a click on an entry or Return on the current
+  // one; edit, every change of its text (typed or set).
+  kNotify = 1u << 9,
+  // In a resizable dialog, how a control follows the dialog's extra width and height: its
+  // width grows by all (kGrowW) or half (kGrowHalfW) of it, it moves right by all (kMoveX) or
+  // half (kMoveHalfX) of it; its height grows by the extra height (kGrowH).
+  kGrowW = 1u << 10,
+  kGrowHalfW = 1u << 11,
+  kMoveX = 1u << 12,
+  kMoveHalfX = 1u << 13,
+  kGrowH = 1u << 14,
 };
 
 struct ControlTemplate {
@@ -54,7 +69,8 @@ struct DialogTemplate {
   std::string title;
   int width = 0, height = 0;  // dialog units
   std::vector<ControlTemplate> controls;
-  int fontPoints = 9;  // the dialog font (a sans-serif face)
+  int fontPoints = 9;      // the dialog font (a sans-serif face)
+  bool resizable = false;  // the template's size is the smallest; kGrow/kMove controls follow
 };
 
 class Dialog : public Window {
@@ -81,6 +97,9 @@ class Dialog : public Window {
   virtual void Cancel() { CloseDialog(IDCANCEL); }
   // The close box of a dialog of its own is Cancel (Command(IDCANCEL)).
   void CloseRequested() override;
+  // F1 pressed in the dialog (and not taken by a shortcut of its frame). Default: the enabled
+  // Help button's command (Command(IDHELP)); a dialog without one does nothing.
+  virtual void HelpKey();
 
   // Controls by id.
   void SetItemText(int id, const std::string& text);
@@ -88,6 +107,9 @@ class Dialog : public Window {
   void CheckItem(int id, bool checked);
   bool IsItemChecked(int id) const;
   void EnableItem(int id, bool enabled);
+  // The tooltip of control id (also shown while it is disabled); "" removes it.
+  void SetItemTip(int id, const std::string& tip);
+  std::string ItemTip(int id) const;
   bool IsItemEnabled(int id) const;
   void FocusItem(int id);
   int FocusedItem() const;  // id of the control with the keyboard focus, or -1
@@ -117,6 +139,22 @@ class Dialog : public Window {
   // leaves the selection as it is.
   void SetCaretIndex(int id, int index);
 
+  // From now on (until the dialog is made again) the notifications of control id reach
+  // Command(id), as kNotify makes them.
+  void WatchItem(int id);
+
+  // Tables: column heads (a head may hold a line break), rows of texts (a row shorter than the
+  // heads leaves its last cells empty); the row heads number the rows from 1. Replaces what
+  // was shown and clears the marks.
+  void SetTable(int id, const std::vector<std::string>& heads,
+                const std::vector<std::vector<std::string>>& rows);
+  void MarkTableColumn(int id, int column, unsigned marks);  // column from 0; marks: kColumn...
+  int TableRowCount(int id) const;
+  int TableColumnCount(int id) const;
+  std::string TableHead(int id, int column) const;
+  std::string TableText(int id, int row, int column) const;
+  unsigned TableColumnMarks(int id, int column) const;
+
   // As if the user clicked control id (a disabled control does nothing). For tests.
   void Press(int id);
 
@@ -129,6 +167,8 @@ class Dialog : public Window {
 
  private:
   friend class ScriptedInteraction;  // runs dialogs without an event loop
+  friend class DialogWidget;         // lays the controls out when a resizable dialog resizes
+  void ArrangeControls();
   struct Impl;
   std::unique_ptr<Impl> impl_;
   DialogTemplate tmpl_;

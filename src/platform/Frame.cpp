@@ -60,7 +60,7 @@ static void ApplyFrameFlags(QWidget* w, bool closeEnabled, bool bare) {
   bool wasVisible = w->isVisible();
   Qt::WindowFlags flags;
   if (bare) {
-    flags = Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowTransparentForInput;
+    flags = Qt::SplashScreen | Qt::FramelessWindowHint;
   } else if (!closeEnabled) {
     flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
             Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
@@ -69,12 +69,29 @@ static void ApplyFrameFlags(QWidget* w, bool closeEnabled, bool bare) {
   }
   if (w->windowFlags() == flags) return;
   w->setWindowFlags(flags);
-  if (bare) {
-    w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    w->setEnabled(false);
-  }
   if (wasVisible) w->show();
 }
+
+namespace {
+
+// Calls dismissed at a mouse press or a key press on the widgets it watches.
+class DismissFilter : public QObject {
+ public:
+  DismissFilter(QObject* parent, std::function<void()> dismissed)
+      : QObject(parent), dismissed_(std::move(dismissed)) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) && dismissed_) {
+      dismissed_();
+      return true;
+    }
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  std::function<void()> dismissed_;
+};
+
+}  // namespace
 
 QWidget* FrameWindow::MakeWidget(QWidget* parentWidget) {
   auto* f = new FrameWidget(this, parentWidget);
@@ -85,6 +102,12 @@ QWidget* FrameWindow::MakeWidget(QWidget* parentWidget) {
     WidgetBridge::CreateIn(*client_, f);
     f->setCentralWidget(client_->Widget());
     client_->Widget()->show();
+  }
+  if (bare_ && dismissed_) {
+    auto* filter = new DismissFilter(f, dismissed_);
+    f->installEventFilter(filter);
+    if (client_ && client_->Widget()) client_->Widget()->installEventFilter(filter);
+    f->setFocusPolicy(Qt::StrongFocus);
   }
   QSize hint = client_ && client_->Widget() ? client_->Widget()->sizeHint() : QSize();
   if (hint.isValid() || shrink_)
@@ -106,8 +129,9 @@ void FrameWindow::SetCloseEnabled(bool enabled) {
   if (Widget()) ApplyFrameFlags(Widget(), closeEnabled_, bare_);
 }
 
-void FrameWindow::SetBareAndDisabled() {
+void FrameWindow::SetBare(std::function<void()> dismissed) {
   bare_ = true;
+  dismissed_ = std::move(dismissed);
   if (Widget()) ApplyFrameFlags(Widget(), closeEnabled_, bare_);
 }
 

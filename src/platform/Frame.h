@@ -4,6 +4,7 @@
 // hint of a highlighted menu item or of the tool-bar button under the pointer.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,8 +26,9 @@ class FrameWindow : public Window {
   // Grays the Close item of the system menu: the close box does nothing, Alt+F4 neither.
   void SetCloseEnabled(bool enabled);
   bool CloseEnabled() const { return closeEnabled_; }
-  // A frame without caption bar or border, ignoring the pointer (the splash window).
-  void SetBareAndDisabled();
+  // A frame without caption bar or border (the splash window): a click on it, or a key while
+  // it has the focus, calls dismissed.
+  void SetBare(std::function<void()> dismissed);
   void CloseRequested() override;  // ignored while Close is grayed
 
  protected:
@@ -37,6 +39,7 @@ class FrameWindow : public Window {
   bool shrink_;
   bool closeEnabled_ = true;
   bool bare_ = false;
+  std::function<void()> dismissed_;
   std::string icon_;
 };
 

@@ -193,6 +193,19 @@ static bool RunFileDialog(Window* owner, const FileDialogSpec& spec, std::string
   dlg.setOption(QFileDialog::DontConfirmOverwrite, !(save && spec.overwritePrompt));
   dlg.setDirectory(ToQ(spec.initialDir.empty() ? FileDialogDirectory() : spec.initialDir));
   if (!spec.filter.empty()) dlg.setNameFilters(ToQ(QtNameFilters(spec.filter)).split(";;"));
+  if (!spec.defaultSuffix.empty()) {
+    dlg.setDefaultSuffix(ToQ(spec.defaultSuffix));
+    // A filter of one extension chosen in the dialog ("Bitmap Files (*.bmp)") gives its
+    // extension to a name typed without one; "All Files" keeps the suffix as it was.
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString& filter) {
+      const int open = filter.lastIndexOf(QStringLiteral("(*."));
+      const int close = filter.indexOf(QLatin1Char(')'), open);
+      if (open < 0 || close < 0) return;
+      const QString ext = filter.mid(open + 3, close - open - 3);
+      if (!ext.isEmpty() && !ext.contains(QLatin1Char(' ')) && !ext.contains(QLatin1Char('*')))
+        dlg.setDefaultSuffix(ext);
+    });
+  }
   if (!spec.initialName.empty()) dlg.selectFile(ToQ(spec.initialName));
   bool ok = false;
   while (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {

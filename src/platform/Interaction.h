@@ -15,12 +15,15 @@ class Printer;
 class Window;
 
 // A file dialog as the program describes it. The filter uses the pipe-separated form
-// "Kova Files (*.net)|*.net|All Files(*.*)|*.*|": pairs of a description and patterns.
+// "Kova Files (*.net)|*.net|All Files (*.*)|*.*|": pairs of a description and patterns.
 struct FileDialogSpec {
   std::string title;
   std::string filter;
   std::string initialName;
-  std::string initialDir;        // empty: the current directory
+  std::string initialDir;  // empty: the current directory
+  // save: added to a name typed without one ("net", no dot); choosing a filter of one
+  // extension in the dialog makes that extension the suffix
+  std::string defaultSuffix;
   bool overwritePrompt = false;  // save: ask before replacing an existing file
   bool hideReadOnly = true;
   bool noChangeDir = false;  // leave the current directory as it was

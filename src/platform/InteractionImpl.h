@@ -9,8 +9,8 @@ class QString;
 
 namespace kova {
 
-// "Kova Files (*.net)|*.net|All Files(*.*)|*.*|" -> Qt's name filters
-// "Kova Files (*.net) (*.net);;All Files(*.*) (*)": each description is kept as written (the
+// "Kova Files (*.net)|*.net|All Files (*.*)|*.*|" -> Qt's name filters
+// "Kova Files (*.net) (*.net);;All Files (*.*) (*)": each description is kept as written (the
 // dialog hides the pattern part Qt reads, HideNameFilterDetails), patterns are separated by
 // blanks, and "*.*" becomes "*" so that names without a dot are listed too.
 std::string QtNameFilters(const std::string& pipeFilter);

@@ -120,6 +120,9 @@ class DialogWidget : public QDialog, public Bridge {
   void paintEvent(QPaintEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  // Watches the controls for F1 before they see it (a list or a combo box takes every key).
+  bool eventFilter(QObject* watched, QEvent* e) override;
 };
 
 Bridge* BridgeOf(QWidget* w);

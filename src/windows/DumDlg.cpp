@@ -2,14 +2,20 @@
 #include "windows/DumDlg.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "dialogs/FileDialogs.h"
 #include "graph/GraphDraw.h"
+#include "graph/GraphText.h"
 #include "graph/Layout.h"
 #include "graph/SnapshotMarks.h"
 #include "model/CFormat.h"
+#include "model/Paths.h"
+#include "platform/GraphPictures.h"
 #include "platform/Image.h"
 #include "platform/Interaction.h"
 #include "windows/SaveCommands.h"
@@ -84,7 +90,16 @@ void DumDlg::MouseDown(MouseButton button, Point p) {
   }
   if (button != MouseButton::Left) return;
   if (!g_.ZoomArmed) {
-    if (const std::optional<int> k = MarkNear(p)) SelectSnapshot(*k);
+    if (const std::optional<int> k = MarkNear(p)) {
+      SelectSnapshot(*k);
+      return;
+    }
+    // Pressed on the legend box: dragging moves it.
+    const GraphRect& r = g_.LegendRect;
+    if (g_.LegendOn && r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom) {
+      legendDrag_ = true;
+      legendGrab_ = Point{p.x - r.left, p.y - r.top};
+    }
     return;
   }
   g_.Dragging = 1;
@@ -94,6 +109,10 @@ void DumDlg::MouseDown(MouseButton button, Point p) {
 
 // The first move ends the armed state: after this drag a new Zoom command is needed.
 void DumDlg::MouseMove(Point p) {
+  if (legendDrag_) {
+    MoveLegend(Point{p.x - legendGrab_.x, p.y - legendGrab_.y});
+    return;
+  }
   if (!g_.Dragging) return;
   g_.ZoomArmed = 0;
   g_.ZoomRect[2] = p.x;
@@ -102,6 +121,7 @@ void DumDlg::MouseMove(Point p) {
 }
 
 void DumDlg::MouseUp(MouseButton button, Point p) {
+  if (button == MouseButton::Left) legendDrag_ = false;
   if (button != MouseButton::Left || !g_.Dragging) return;
   HideFocusRect();
   g_.Dragging = 0;
@@ -156,12 +176,23 @@ void DumDlg::SelectSnapshot(int k) {
   Invalidate();
 }
 
-bool DumDlg::SaveSelectedSnapshot(const std::string& title, std::string* savedPath) {
+std::string BestSnapshotName(const std::string& networkFile, int32_t iteration) {
+  const size_t slash = networkFile.rfind('/');
+  std::string name = networkFile.substr(slash == std::string::npos ? 0 : slash + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  if (name.empty()) name = "untitled";
+  return CFormat("%s-best-%d.net", name.c_str(), int(iteration));
+}
+
+bool DumDlg::SaveSelectedSnapshot(const std::string& title, std::string* savedPath,
+                                  const std::string& initialName) {
   const SnapshotMarkSet& m = g_.Snapshots;
   if (m.Selected < 0 || size_t(m.Selected) >= m.Iterations.size()) return false;
   const int32_t iteration = m.Iterations[size_t(m.Selected)];
   std::string path;
-  if (!SaveSnapshotAs(this, snapshots_.AutoSavePath, iteration, title, &path)) return false;
+  if (!SaveSnapshotAs(this, snapshots_.AutoSavePath, iteration, title, &path, initialName))
+    return false;
   Status(CFormat("AutoSave snapshot of iteration %d saved as %s", int(iteration), path.c_str()));
   if (savedPath) *savedPath = path;
   return true;
@@ -194,7 +225,7 @@ void DumDlg::SaveBestSnapshot() {
   Status(chosen);
   std::string path;
   if (SaveSelectedSnapshot(CFormat("Save Best Snapshot (Iteration %d) As...", int(iteration)),
-                           &path))
+                           &path, BestSnapshotName(snapshots_.NetworkFile, iteration)))
     Status(chosen + " - saved as " + path);
 }
 
@@ -224,15 +255,90 @@ std::unique_ptr<Image> DumDlg::Picture() const {
 
 void DumDlg::Copy() { Picture()->CopyToClipboard(); }
 
+namespace {
+
+// The ending of path in lower case (".png"), or "".
+std::string LowerExtension(const std::string& path) {
+  const size_t slash = path.rfind('/'), dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+bool WriteWhole(const std::string& path, const std::string& text) {
+  SafeFileWriter writer(path);
+  std::FILE* f = writer.Open();
+  if (!f) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return written && writer.Commit();
+}
+
+// path with "-N" before its extension: "a/b.csv", 2 -> "a/b-2.csv".
+std::string Numbered(const std::string& path, size_t n) {
+  const std::string ext = LowerExtension(path);
+  return path.substr(0, path.size() - ext.size()) + CFormat("-%d", int(n)) +
+         path.substr(path.size() - ext.size());
+}
+
+}  // namespace
+
+const char* const kGraphPictureFilter =
+    "PNG Pictures (*.png)|*.png|Bitmap Files (*.bmp)|*.bmp|SVG Pictures (*.svg)|*.svg|"
+    "PDF Documents (*.pdf)|*.pdf|";
+const char* const kGraphDataFilter =
+    "Text Files (*.txt)|*.txt|CSV Tables (*.csv)|*.csv|All Files (*.*)|*.*|";
+
 void DumDlg::SaveAs() {
   const std::unique_ptr<Image> picture = Picture();
-  const FileDialogSpec spec =
-      SaveDialog("Save NetGraph Bitmap as...", "bitmap (*.bmp)|*.bmp", true);
+  const FileDialogSpec spec = SaveDialog("Save NetGraph Picture as...", kGraphPictureFilter, true);
   std::string path;
-  if (!Interaction::Current().SaveFile(this, spec, &path) || path.empty()) return;
-  if (!picture->Save(path))
+  if (!AskSaveFile(this, spec, FileKind::Picture, &path)) return;
+  const std::string ext = LowerExtension(path);
+  bool written;
+  if (ext == ".svg" || ext == ".pdf") {
+    GraphState copy = g_;
+    const Rect client = ClientRect();
+    written =
+        MakePictureWriter()->Write(copy, path, Size{client.w, client.h}) == PictureResult::Written;
+  } else {
+    written = picture->Save(path);  // PNG, else a BMP file
+  }
+  if (!written)
     ShowMessage(this, "Cannot write the file " + path + " (" + std::strerror(errno) + ")",
                 "Bitmap Save Error");
+}
+
+void DumDlg::SaveData() {
+  const FileDialogSpec spec = SaveDialog("Save NetGraph Data as...", kGraphDataFilter, true);
+  std::string path;
+  if (!AskSaveFile(this, spec, FileKind::Report, &path)) return;
+  std::vector<std::string> files;
+  if (LowerExtension(path) == ".csv") {
+    const std::vector<std::string> tables = GraphCsvTables(g_);
+    if (tables.empty()) {
+      ShowMessage(this, "This graph has no curves to write as CSV tables: save it as .txt",
+                  "NetGraph Error");
+      return;
+    }
+    for (size_t k = 0; k < tables.size(); ++k) {
+      const std::string name = k == 0 ? path : Numbered(path, k + 1);
+      if (!WriteWhole(name, tables[k])) {
+        ShowMessage(this, "Cannot write the file " + name, "NetGraph Error");
+        return;
+      }
+      files.push_back(name);
+    }
+  } else {
+    if (!WriteWhole(path, GraphText(g_, 1, 1))) {
+      ShowMessage(this, "Cannot write the file " + path, "NetGraph Error");
+      return;
+    }
+    files.push_back(path);
+  }
+  Status(files.size() == 1 ? "Graph data saved as " + path
+                           : CFormat("Graph data saved as %d CSV tables: ", int(files.size())) +
+                                 path + " to " + files.back());
 }
 
 void DumDlg::Print() {

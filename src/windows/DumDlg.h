@@ -25,9 +25,18 @@ namespace kova {
 
 // The AutoSave store a training window's history graph marks. A snapshot written from the graph
 // is another iteration's network: it leaves the saved state of the network in memory alone.
+// The Save As filter (PNG first: the default) and the Save Data As filter.
+extern const char* const kGraphPictureFilter;
+extern const char* const kGraphDataFilter;
+
 struct SnapshotLink {
   std::string AutoSavePath;  // empty: no marks
+  std::string NetworkFile;   // the network in memory's file, which names a saved snapshot
 };
+
+// The name Save Best Snapshot proposes: "NAME-best-ITERATION.net", NAME the network file's name
+// without its folder and extension ("untitled" for none).
+std::string BestSnapshotName(const std::string& networkFile, int32_t iteration);
 
 class DumDlg : public Window {
  public:
@@ -51,7 +60,13 @@ class DumDlg : public Window {
   bool KeyDown(Key key) override;  // left and right move between marks, Enter saves the mark
 
   // Save As and Copy take the graph as the window shows it, with its title as heading.
-  void SaveAs();        // 136: the graph as a BMP file
+  // 136: the graph as a picture, by the file's type: PNG (the default), BMP (as the window
+  // shows it, the title as heading), SVG or PDF (drawn by the same code, the PDF as printed).
+  void SaveAs();
+  // "Save Data As...": the graph's numbers, as kova-cli graph writes them (.txt layout), or for a
+  // ".csv" name one CSV table per curve (GraphCsvTables): the first at the name chosen, the
+  // others beside it as NAME-2.csv, NAME-3.csv ...; the status bar says what was written.
+  void SaveData();
   void Print();         // 137
   void Copy();          // 138: the graph's picture to the clipboard
   void ToggleLegend();  // 139, and the right button
@@ -73,7 +88,8 @@ class DumDlg : public Window {
   void SelectSnapshot(int k);
   // Writes the selected mark's snapshot through the save dialog titled `title`; false when
   // nothing was written. savedPath (when given) receives the file's path.
-  bool SaveSelectedSnapshot(const std::string& title, std::string* savedPath = nullptr);
+  bool SaveSelectedSnapshot(const std::string& title, std::string* savedPath = nullptr,
+                            const std::string& initialName = "");
 
   // Marks the snapshots of link's store on a history graph (any other graph, or an empty path,
   // marks nothing), with the figures of the history store at historyPath.
@@ -96,6 +112,9 @@ class DumDlg : public Window {
   std::function<void(const std::string&)> status_;
   Printer* printer_;
   int built_ = 0;
+  // A drag of the legend box with the left button: where in the box it was taken.
+  bool legendDrag_ = false;
+  Point legendGrab_{};
 };
 
 }  // namespace kova

@@ -31,7 +31,8 @@ GraphCommands::GraphCommands(DecoratedFrame& window, NetRecord& net, RunState& r
     : window_(window), net_(net), run_(run), host_(host), halt_(std::move(halt)) {
   open_ = [this](GraphKind kind, int32_t node, const GraphSource& source) {
     if (Application* app = Application::Instance())
-      OpenGraph(*app, run_.GraphOpen, net_, kind, node, source, SnapshotLink{run_.AutoSaveName});
+      OpenGraph(*app, run_.GraphOpen, net_, kind, node, source,
+                SnapshotLink{run_.AutoSaveName, net_.FileName});
   };
 }
 

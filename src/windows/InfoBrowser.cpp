@@ -196,9 +196,10 @@ void VirtualList::Resized() {
 }
 
 void VirtualList::SaveAsText() {
-  const FileDialogSpec spec = SaveDialog("Save Information as...", "bitmap (*.txt)|*.txt", true);
+  const FileDialogSpec spec =
+      SaveDialog("Save Information as...", "Text Files (*.txt)|*.txt", true);
   std::string path;
-  if (!Interaction::Current().SaveFile(this, spec, &path) || path.empty()) return;
+  if (!AskSaveFile(this, spec, FileKind::Report, &path)) return;
   // A file that cannot be written is left alone without a message.
   SaveReportAsText(stream_, width_, path);
 }

@@ -2,6 +2,7 @@
 // pictures it saves, copies and prints.
 #include "windows/LiveCurvesWindow.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -58,6 +59,7 @@ LiveCurvesWindow::LiveCurvesWindow(Window* parent, const NetRecord& net, const R
   SetToolBar(kLiveTools);
   SetIcon("KOVA");
   SetMenu(res::LIVE_MENU());
+  SetShortcut(kCmdHelp, "F1");
   AddCommands();
 }
 
@@ -102,10 +104,18 @@ void LiveCurvesWindow::Command(int id) { commands_.Run(id); }
 
 void LiveCurvesWindow::EnableCommand(CommandEnabler& ce) { commands_.Enable(ce); }
 
+std::pair<int, int> LiveCurvesWindowSize(int desktopWidth, int desktopHeight) {
+  // Nine tenths of the desktop leaves room for the title bar and the panel of the desktop.
+  return {std::min(720, desktopWidth * 9 / 10), std::min(520, desktopHeight * 9 / 10)};
+}
+
 void LiveCurvesWindow::Open() {
   if (!IsCreated()) {
     Create();
-    Resize(720, 520);
+    const Application* app = Application::Instance();
+    const Rect screen = app ? app->ScreenRect() : Rect{0, 0, 1920, 1080};
+    const auto [w, h] = LiveCurvesWindowSize(screen.w, screen.h);
+    Resize(w, h);
   }
   Rebuild();
   Show();
@@ -145,11 +155,12 @@ void LiveCurvesWindow::SetFigure(LiveFigure figure) {
 }
 
 void LiveCurvesWindow::SaveAs() {
-  const FileDialogSpec spec =
-      SaveDialog("Save Live Curves as...",
-                 "PNG picture (*.png)|*.png|SVG picture (*.svg)|*.svg|bitmap (*.bmp)|*.bmp|", true);
+  const FileDialogSpec spec = SaveDialog(
+      "Save Live Curves as...",
+      "PNG Pictures (*.png)|*.png|SVG Pictures (*.svg)|*.svg|Bitmap Files (*.bmp)|*.bmp|", true);
   std::string path;
-  if (!Interaction::Current().SaveFile(this, spec, &path) || path.empty()) return;
+  // Pictures' folder and extension: a plain name gets ".png" (or the chosen filter's).
+  if (!AskSaveFile(this, spec, FileKind::Picture, &path)) return;
   const std::string ending = LowerEnding(path);
   if (ending != ".png" && ending != ".svg" && ending != ".bmp") {
     ShowMessage(this, "Name the picture with the ending of its kind: .png, .svg or .bmp",

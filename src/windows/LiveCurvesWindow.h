@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/RunState.h"
 #include "graph/GraphModel.h"
@@ -21,6 +22,10 @@ namespace kova {
 
 // How often the window looks for new records, at most, in milliseconds.
 constexpr int kLiveRefreshMs = 200;
+
+// The window's outer size on a desktop of the given size: 720 x 520, made smaller where the
+// desktop (at a large scale factor, say) has less room, so that its edges stay on the screen.
+std::pair<int, int> LiveCurvesWindowSize(int desktopWidth, int desktopHeight);
 
 // The window's client: the graph drawn by the NetGraph drawing code; a right click toggles the
 // legend, as in the NetGraph window.

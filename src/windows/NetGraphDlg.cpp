@@ -30,6 +30,7 @@ NetGraphDlg::NetGraphDlg(Window* parent, std::unique_ptr<DumDlg> graph)
   SetToolBar(kGraphTools);
   SetIcon("KOVA");
   SetMenu(res::GRAPH_MENU());
+  SetShortcut(kCmdHelp, "F1");
   Graph()->SetStatusSink([this](const std::string& text) { Bar().SetText(text); });
   AddCommands();
 }
@@ -43,6 +44,8 @@ void NetGraphDlg::AddCommands() {
   // File
   t.Add(
       kCmdGraphSaveAs, [this] { Graph()->SaveAs(); }, always);
+  t.Add(
+      kCmdGraphSaveData, [this] { Graph()->SaveData(); }, always);
   t.Add(
       kCmdGraphSaveBestSnapshot, [this] { Graph()->SaveBestSnapshot(); }, snapshots);
   t.Add(

@@ -9,10 +9,12 @@
 namespace kova {
 
 bool SaveSnapshotAs(Window* owner, const std::string& storePath, int32_t iteration,
-                    const std::string& title, std::string* savedPath) {
+                    const std::string& title, std::string* savedPath,
+                    const std::string& initialName) {
   std::string path;
-  const FileDialogSpec dialog = SaveDialog(title.c_str(), kNetFilter, true);
-  if (!Interaction::Current().SaveFile(owner, dialog, &path) || path.empty()) return false;
+  FileDialogSpec dialog = SaveDialog(title.c_str(), kNetFilter, true);
+  dialog.initialName = initialName;
+  if (!AskSaveFile(owner, dialog, FileKind::Network, &path)) return false;
   std::string msg;
   SetWaitCursor(true);
   const bool copied = CopySnapshot(storePath, iteration, path, msg);
@@ -22,6 +24,7 @@ bool SaveSnapshotAs(Window* owner, const std::string& storePath, int32_t iterati
     ShowMessage(owner, "File Not Saved", "Network AutoSave Aborted");
     return false;
   }
+  NoteRecentNetwork(path);
   if (savedPath) *savedPath = path;
   return true;
 }
@@ -30,10 +33,10 @@ void SaveOutputs(Window* owner, const NetRecord& net) {
   std::string path;
   const FileDialogSpec dialog =
       SaveDialog("Save Net Outputs/Targets As ASCII File...",
-                 "Kova Output File (*.out)|*.out|All Files(*.*)|*.*|", true);
-  if (!Interaction::Current().SaveFile(owner, dialog, &path)) return;
+                 "Kova Output File (*.out)|*.out|All Files (*.*)|*.*|", true);
+  if (!AskSaveFile(owner, dialog, FileKind::Data, &path)) return;
   if (!WriteOutputsFile(path, net))
-    ShowMessage(owner, "File Error Writting Outputs", "Output/Target Save Aborted");
+    ShowMessage(owner, "File Error Writing Outputs", "Output/Target Save Aborted");
 }
 
 bool HasUnsavedTraining(const NetRecord& net, const RunState& run) {

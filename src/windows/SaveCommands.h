@@ -14,7 +14,7 @@ namespace kova {
 class Window;
 
 // "Save Net Outputs/Targets As ASCII File...": writes the outputs file, or says
-// "File Error Writting Outputs" ("Output/Target Save Aborted").
+// "File Error Writing Outputs" ("Output/Target Save Aborted").
 void SaveOutputs(Window* owner, const NetRecord& net);
 
 // Writes the AutoSave snapshot of `iteration` as a network file the way Save AutoSave Network
@@ -23,8 +23,10 @@ void SaveOutputs(Window* owner, const NetRecord& net);
 // with its test set and ranges. A failed copy shows its message ("AutoSave Error"), then "File
 // Not Saved" ("Network AutoSave Aborted"). True when the file was written; savedPath (when given)
 // is then its path. False as well when the dialog was cancelled.
+// initialName (when not empty) is the name the dialog proposes.
 bool SaveSnapshotAs(Window* owner, const std::string& storePath, int32_t iteration,
-                    const std::string& title, std::string* savedPath = nullptr);
+                    const std::string& title, std::string* savedPath = nullptr,
+                    const std::string& initialName = "");
 
 // A training network past its first iteration that has not been saved since it last changed.
 bool HasUnsavedTraining(const NetRecord& net, const RunState& run);

@@ -362,9 +362,10 @@ bool TrainWindow::SaveNetworkAs() {
   Halt();
   std::string path;
   const FileDialogSpec dialog = SaveDialog("Save Network As...", kNetFilter, false);
-  if (!Interaction::Current().SaveFile(this, dialog, &path)) return false;
+  if (!AskSaveFile(this, dialog, FileKind::Network, &path)) return false;
   // The caption follows the record: the new name once written, the old one after a failure.
   const bool saved = SaveWithWaitCursor(path, [&] { return SaveNetworkFileAs(net_, path); });
+  if (saved) NoteRecentNetwork(path);
   ShowCaption();
   return saved;
 }
@@ -375,8 +376,8 @@ void TrainWindow::SaveErrorHistory() {
   std::string path;
   const FileDialogSpec dialog =
       SaveDialog("Save Error Data As ASCII File...",
-                 "Kova Error File (*.err)|*.err|All Files(*.*)|*.*|", true);
-  if (!Interaction::Current().SaveFile(this, dialog, &path)) return;
+                 "Kova Error File (*.err)|*.err|All Files (*.*)|*.*|", true);
+  if (!AskSaveFile(this, dialog, FileKind::Data, &path)) return;
   std::string msg;
   if (!ExportErrorHistory(run_, path, msg)) ShowMessage(this, msg, "Error History Save Aborted");
 }
@@ -385,9 +386,11 @@ void TrainWindow::SaveAutoSaveNetwork() {
   Halt();
   std::string path;
   const FileDialogSpec dialog = SaveDialog("Save Kova Network As...", kNetFilter, true);
-  if (!Interaction::Current().SaveFile(this, dialog, &path)) return;
+  if (!AskSaveFile(this, dialog, FileKind::Network, &path)) return;
   int32_t result = 0;
   AutoSaveDlg dlg(this, run_.AutoSaveName, path, &result);
+  if (run_.History) std::fflush(run_.History);  // the records so far, for the listed figures
+  dlg.ShowFigures(run_.HistoryName, net_.testPats > 0);
   dlg.Execute();
   // A snapshot is another iteration's network: the one in memory stays as saved as it was, so
   // Exit still asks "Save Network File?".

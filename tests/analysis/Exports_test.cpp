@@ -187,7 +187,7 @@ TEST_F(HistoryExportTest, WriteErrorReportsTheMessage) {
     ok = ExportErrorHistory(run_, dir_.File("a.err"), msg);
   }
   EXPECT_FALSE(ok);
-  EXPECT_EQ(msg, "File Error Writting Error History");
+  EXPECT_EQ(msg, "File Error Writing Error History");
   EXPECT_FALSE(test::FileExists(dir_.File("a.err")));
   EXPECT_NE(run_.History, nullptr);
 }

@@ -48,7 +48,9 @@ TEST(KovaProgram, StartsOnANetworkFileAndEndsCleanly) {
   const size_t shown = output.find("kova: start-up window shown: Kova - /");
   ASSERT_NE(shown, std::string::npos) << output;
   EXPECT_NE(output.find("/xor.net\n", shown), std::string::npos) << output;
-  EXPECT_EQ(test::ReadFile(scratch.File("config") + "/kova/kova.cfg"), nets + "\n");
+  // kova.cfg: the working directory first, then the network opened as the recent one.
+  EXPECT_EQ(test::ReadFile(scratch.File("config") + "/kova/kova.cfg"),
+            nets + "\nrecent " + nets + "/xor.net\n");
   // The private temporary directory went with the program (Qt may leave its runtime-root).
   for (const auto& entry : std::filesystem::directory_iterator(tmp)) {
     EXPECT_NE(entry.path().filename().string().rfind("kova-", 0), 0u) << entry.path();
@@ -85,6 +87,7 @@ TEST(KovaProgram, EndsCleanlyOnSigterm) {
   EXPECT_NE(output.find("kova: removed the temporary directory " + tmp + "/kova-"),
             std::string::npos)
       << output;
+  // Ended during the splash: the network was not opened yet, so no recent network.
   EXPECT_EQ(test::ReadFile(scratch.File("config") + "/kova/kova.cfg"), nets + "\n");
   for (const auto& entry : std::filesystem::directory_iterator(tmp)) {
     EXPECT_NE(entry.path().filename().string().rfind("kova-", 0), 0u) << entry.path();

@@ -7,6 +7,11 @@
 #include "windows/RecallWindow.h"
 #include "windows/TrainWindow.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include <filesystem>
 #include <string>
 
@@ -102,6 +107,28 @@ TEST_F(Session, SplashThenStartupWindow) {
   EXPECT_EQ(app_->StartupFrame()->WindowRect().y, screen.y + screen.h / 8);
   EXPECT_TRUE(app_->StartupFrame()->IsFixedSize());
   EXPECT_TRUE(ui_.Log().empty());
+}
+
+// A click on the splash, or a key, ends it at the next idle pass.
+TEST_F(Session, SplashEndsOnAClickOrAKey) {
+  for (const bool click : {true, false}) {
+    app_ = std::make_unique<TKovaApp>(argc_, argv_);
+    app_->InitMainWindow();
+    QWidget* splash = app_->SplashFrame()->Client()->Widget();
+    app_->IdleAction(0);
+    ASSERT_TRUE(app_->SplashShowing());
+    if (click) {
+      QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(splash, &press);
+    } else {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+      QCoreApplication::sendEvent(app_->SplashFrame()->Widget(), &key);
+    }
+    app_->IdleAction(0);
+    EXPECT_FALSE(app_->SplashShowing()) << click;
+    EXPECT_TRUE(app_->StartupShown()) << click;
+  }
 }
 
 TEST_F(Session, TrainingSessionAndRestart) {

@@ -2,7 +2,10 @@
 // and its messages, About; and the splash window's picture with its margin.
 #include "app/TMain.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QWidget>
 
 #include <filesystem>
@@ -12,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "app/AppFixture.h"
+#include "model/ProgramPaths.h"
 #include "platform/Frame.h"
+#include "platform/HelpViewer.h"
 #include "resources/Ids.h"
 #include "resources/Resources.h"
 #include "support/ScriptedInteraction.h"
@@ -162,7 +167,7 @@ TEST_F(StartupDialog, OpenUsesTheNetworkFileDialogAndFallsBackToNew) {
   ASSERT_FALSE(ui_.Log().empty());
   EXPECT_EQ(ui_.Log()[0].kind, "open");
   EXPECT_EQ(ui_.Log()[0].text, "Open Kova Network");
-  EXPECT_EQ(ui_.Log()[0].caption, "Kova Files (*.net)|*.net|All Files(*.*)|*.*|");
+  EXPECT_EQ(ui_.Log()[0].caption, "Kova Files (*.net)|*.net|All Files (*.*)|*.*|");
   EXPECT_EQ(net_.FileName, good);
   EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", good)) << frame_->Caption();
   EXPECT_EQ(dlg.FocusedItem(), kCtlStartOpen);
@@ -245,7 +250,64 @@ TEST_F(StartupDialog, AboutShowsTheAboutBox) {
   dlg.Press(kCtlStartAbout);
   ASSERT_EQ(ui_.Log().size(), 1u);
   EXPECT_EQ(ui_.Last().caption, "ABOUT_DLG");
-  EXPECT_EQ(title, "Kova for Windows");
+  EXPECT_EQ(title, "Kova for Linux");
+}
+
+// The recent networks: listed newest first; a click or Return chooses one as Open... would,
+// one that no longer opens is reported and dropped, and Open... puts its file at the top.
+TEST_F(StartupDialog, RecentNetworksAreChosenWithOneClickOrTheKeyboard) {
+  const std::string a = Network("a.net", "KOVAV2.1\nA\n"), b = Network("b.net", "KOVAV2.1\nB\n");
+  const std::string gone = scratch_.File("gone.net");
+  ThisProgram().RecentNetworks = {a, gone, b};
+  TMain& dlg = Show();
+  frame_->Show();
+  auto* list = dlg.Widget()->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(dlg.ListCount(kCtlStartRecent), 3);
+  EXPECT_EQ(dlg.ListString(kCtlStartRecent, 0), TMain::RecentEntryText(a));
+  EXPECT_EQ(TMain::RecentEntryText("/srv/nets/x.net"), "x.net - /srv/nets");
+
+  // One click.
+  emit list->itemClicked(list->item(2));  // no selection yet: nothing happens
+  list->setCurrentRow(2);
+  emit list->itemClicked(list->item(2));
+  EXPECT_EQ(net_.FileName, b);
+  EXPECT_TRUE(ui_.Messages().empty());
+
+  // The keyboard: Up twice, then Return.
+  list->setFocus();
+  for (int key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Return}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &press);
+  }
+  EXPECT_EQ(net_.FileName, a);
+
+  // A file that is gone: "File Not Found!", the network stays, the entry goes.
+  list->setCurrentRow(1);
+  emit list->itemClicked(list->item(1));
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Last().text, "File Not Found!");
+  EXPECT_EQ(net_.FileName, a);
+  EXPECT_EQ(dlg.ListCount(kCtlStartRecent), 2);
+  EXPECT_EQ(ThisProgram().RecentNetworks, (std::vector<std::string>{a, b}));
+
+  // Open... notes its file first.
+  ui_.AnswerFile(b);
+  dlg.Press(kCtlStartOpen);
+  EXPECT_EQ(dlg.ListString(kCtlStartRecent, 0), TMain::RecentEntryText(b));
+}
+
+TEST_F(StartupDialog, F1OpensTheStartupPage) {
+  ThisProgram().HelpPath = std::string(KOVA_TEST_DATA) + "/../../resources/KOVA.HLP";
+  TMain& dlg = Show();
+  frame_->Show();
+  dlg.FocusItem(kCtlStartRun);
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QCoreApplication::sendEvent(dlg.Widget()->focusWidget(), &f1);
+  HelpViewer* viewer = CurrentHelpViewer();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->Title(), "The start-up window");
+  delete viewer;
 }
 
 TEST(SplashWindow, DrawsThePictureInsideAOnePixelMargin) {

@@ -310,8 +310,13 @@ TEST_F(CodeExportTest, NetworksThatDoNotLoadAreRefused) {
       {trained, {"--lang", "java"}, 2, "--lang needs c, python or onnx, not 'java'"},
       {trained, {}, 2, "export needs --lang c, --lang python or --lang onnx"},
   };
+  // A kova-cli built without ONNX refuses --lang onnx before it reads the network.
+  const bool onnxBuilt =
+      Run({"export", "x.net", "--lang", "onnx", "--out", "x.onnx"}).err.find("without ONNX") ==
+      std::string::npos;
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.message);
+    if (!onnxBuilt && c.options.size() == 2 && c.options[1] == "onnx") continue;
     std::remove(dir.File("net.net").c_str());
     if (!c.file.empty()) WriteFile(dir.File("net.net"), c.file);
     std::vector<std::string> args = {"export", "net.net", "--out", "code.out"};
@@ -327,6 +332,7 @@ TEST_F(CodeExportTest, NetworksThatDoNotLoadAreRefused) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kova-cli: cannot write no/such/dir/net.c (--out): the folder " +
                        dir.File("no/such/dir") + " does not exist; nothing was done\n");
+  if (!onnxBuilt) return;
   r = Run({"export", "net.net", "--lang", "onnx", "--out", "no/such/dir/net.onnx"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kova-cli: cannot write no/such/dir/net.onnx (--out): the folder " +

@@ -222,7 +222,7 @@ TEST_F(KovaCliTest, MissingOrWrongFilesGiveTheDesktopMessages) {
       {{"recall", "net.net", "--input", "data.dat", "--targets", "data.dat", "--out", "o"},
        "Recall Data Error: Invalid start column specified for targets\n"},
       {{"recall", "net.net", "--input", "data.dat", "--out", "missing-dir/o"},
-       "Output/Target Save Aborted: File Error Writting Outputs\n"},
+       "Output/Target Save Aborted: File Error Writing Outputs\n"},
   };
   for (const Case& c : cases) {
     CliResult r = Run(c.args);

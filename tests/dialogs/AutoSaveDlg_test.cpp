@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/HistoryStore.h"
 #include "model/NetFile.h"
 #include "resources/Ids.h"
 #include "support/ScriptedInteraction.h"
@@ -64,6 +65,42 @@ TEST_F(AutoSaveDlgTest, ChosenIterationWritesOnlyItsSnapshot) {
     EXPECT_EQ(ReadFile(out), index == 0 ? snap5 : snap50);
   }
   EXPECT_TRUE(ui.Messages().empty());
+}
+
+// With the history store, each entry shows the training and test RMS error of the record at or
+// before its iteration; the entry still chooses its snapshot.
+TEST_F(AutoSaveDlgTest, EntriesShowEachSnapshotsErrors) {
+  std::FILE* h = std::fopen(dir.File("history").c_str(), "wb");
+  ASSERT_NE(h, nullptr);
+  HistoryRecord r;
+  r.Iteration = 10;
+  r.RmsTrain = 0.25f;
+  r.RmsTest = 0.5f;
+  ASSERT_TRUE(AppendHistory(h, r));
+  r.Iteration = 50;
+  r.RmsTrain = 0.125f;
+  r.RmsTest = 0.375f;
+  ASSERT_TRUE(AppendHistory(h, r));
+  std::fclose(h);
+  for (const bool test : {true, false}) {
+    int32_t result = 0;
+    std::vector<std::string> list;
+    AutoSaveDlg dlg(nullptr, store, out, &result);
+    dlg.ShowFigures(dir.File("history"), test);
+    ui.AnswerDialog([&](Dialog& d) {
+      for (int i = 0; i < d.ListCount(kCtlAutoSaveList); ++i)
+        list.push_back(d.ListString(kCtlAutoSaveList, i));
+      d.SetSelIndex(kCtlAutoSaveList, 1);
+      d.Press(IDOK);
+    });
+    dlg.Execute();
+    // Iteration 5 comes before every record: no figures.
+    EXPECT_EQ(list,
+              (std::vector<std::string>{"5", test ? "50 - training RMS 0.125000, test RMS 0.375000"
+                                                  : "50 - training RMS 0.125000"}));
+    EXPECT_EQ(result, 50);
+    EXPECT_EQ(ReadFile(out), snap50);
+  }
 }
 
 TEST_F(AutoSaveDlgTest, WrittenSnapshotIsANetworkFile) {

@@ -11,7 +11,7 @@ TEST(FileDialogs, SaveAsksBeforeReplacingAndOpenTakesOnlyExistingFiles) {
   for (const bool keepDir : {false, true}) {
     const FileDialogSpec save = SaveDialog("Save Network As...", kNetFilter, keepDir);
     EXPECT_EQ(save.title, "Save Network As...");
-    EXPECT_EQ(save.filter, "Kova Files (*.net)|*.net|All Files(*.*)|*.*|");
+    EXPECT_EQ(save.filter, "Kova Files (*.net)|*.net|All Files (*.*)|*.*|");
     EXPECT_TRUE(save.overwritePrompt && save.hideReadOnly && save.pathMustExist);
     EXPECT_FALSE(save.fileMustExist);
     EXPECT_EQ(save.noChangeDir, keepDir);

@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -249,6 +251,8 @@ TEST_P(NetConnectEditTest, WhatReachesThePendingFileAndFlag) {
   Table shown, table;
   size_t inAfter = 0, outAfter = 0;
   NetConnectDlg dlg(nullptr, &scratch, c.layer, &flag);
+  // Yes to every "Remove every connection into ..." question.
+  for (size_t k = 0; k < c.moves.size(); ++k) ui.AnswerMessage(IDYES);
   ui.AnswerDialog([&](Dialog& d) {
     shown = dlg.Table();
     EXPECT_EQ(size_t(d.ListCount(kCtlConnectInList)), std::count(shown.begin(), shown.end(), 1));
@@ -270,7 +274,62 @@ TEST_P(NetConnectEditTest, WhatReachesThePendingFileAndFlag) {
   EXPECT_EQ(outAfter, c.table.size() - inAfter);
   EXPECT_EQ(ReadPending(index), c.file);
   EXPECT_EQ(flag, c.flag);
-  EXPECT_TRUE(ui.Messages().empty());
+  for (const auto& m : ui.Messages()) EXPECT_EQ(m.caption, "Connection Editor");
+}
+
+// Removing the last connections into a node asks first; No leaves the lists as they were.
+TEST_F(NetConnectDlgTest, RemovingEveryConnectionIntoANodeAsksFirst) {
+  int32_t flag = 0;
+  std::vector<std::string> questions;
+  Table table;
+  Run(2, &flag, [&](Dialog& d) {
+    d.SetSel(kCtlConnectInList, 0, true);  // L1 N1 -> L2 N1: node 1 keeps N2
+    d.Press(kCtlConnectRemove);
+    EXPECT_TRUE(ui.Messages().empty());
+    d.SetSel(kCtlConnectInList, 0, true);  // L1 N2 -> L2 N1, its last one
+    ui.AnswerMessage(IDNO);
+    d.Press(kCtlConnectRemove);
+    EXPECT_EQ(d.ListCount(kCtlConnectInList), 5);
+    for (int p : {0, 1, 2, 3, 4}) d.SetSel(kCtlConnectInList, p, true);  // every one left
+    ui.AnswerMessage(IDYES);
+    d.Press(kCtlConnectRemove);
+    EXPECT_EQ(d.ListCount(kCtlConnectInList), 0);
+    table = static_cast<NetConnectDlg&>(d).Table();
+    for (const auto& m : ui.Messages()) {
+      EXPECT_EQ(m.caption, "Connection Editor");
+      EXPECT_EQ(m.icon, Icon::Question);
+      EXPECT_EQ(m.buttons, Buttons::YesNo);
+      questions.push_back(m.text);
+    }
+    d.Press(IDCANCEL);
+  });
+  EXPECT_EQ(questions,
+            (std::vector<std::string>{
+                "Remove every connection into node 1 of layer 2?\nIt would then take nothing from "
+                "layer 1.",
+                "Remove every connection into nodes 1, 2 and 3 of layer 2?\nThey would then take "
+                "nothing from layer 1."}));
+  EXPECT_EQ(table, (Table{0, 0, 0, 0, 0, 0}));
+}
+
+// The editor can be made larger; the lists share the extra width and take the extra height.
+TEST_F(NetConnectDlgTest, ListsGrowWithTheEditor) {
+  int32_t flag = 0;
+  Run(2, &flag, [&](Dialog& d) {
+    QWidget* in = d.Widget()->findChildren<QListWidget*>().value(0);
+    QWidget* ok = nullptr;
+    for (auto* b : d.Widget()->findChildren<QPushButton*>())
+      if (b->text() == "OK") ok = b;
+    ASSERT_TRUE(in && ok);
+    d.Widget()->show();
+    const QRect list = in->geometry(), button = ok->geometry();
+    EXPECT_LT(d.Widget()->minimumWidth(), d.Widget()->maximumWidth());
+    d.Widget()->resize(d.Widget()->width() + 200, d.Widget()->height() + 100);
+    EXPECT_EQ(in->geometry().width(), list.width() + 100);
+    EXPECT_EQ(in->geometry().height(), list.height() + 100);
+    EXPECT_EQ(ok->geometry().x(), button.x() + 200);
+    d.Press(IDCANCEL);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(NetConnectDlg, NetConnectEditTest, testing::ValuesIn(kEditCases),

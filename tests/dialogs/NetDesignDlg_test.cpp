@@ -254,7 +254,7 @@ TEST_F(NetDesignDlgTest, CancelLeavesTheRecord) {
 
 TEST_F(NetDesignDlgTest, TransferFunctionsPerRow) {
   // Four layers: hidden 1 Tanh (button 113), hidden 2 Sech (button 112), the output Gaussian;
-  // hidden row 5 is set too but the network has no hidden layer 5.
+  // hidden row 5 is set too (while the count read 7) but the network has no hidden layer 5.
   Run([this](Dialog& d) {
     AnswerTransfer(kCtlTransSigmoid);   // 113: hidden 1, first Sigmoid ...
     AnswerTransfer(kCtlTransTanh);      // ... then Tanh
@@ -267,7 +267,9 @@ TEST_F(NetDesignDlgTest, TransferFunctionsPerRow) {
     d.Press(kCtlDesignHidden1Trans);
     d.Press(kCtlDesignHidden2Trans);
     d.Press(kCtlDesignOutputTrans);
+    d.SetItemText(kCtlDesignLayers, "7");
     d.Press(116);
+    d.SetItemText(kCtlDesignLayers, "4");
     d.Press(IDOK);
   });
   EXPECT_TRUE(ui.AllAnswersUsed());
@@ -294,6 +296,47 @@ TEST_F(NetDesignDlgTest, TransferFunctionsPerRow) {
   EXPECT_EQ(net.Layers[6].TransFunc, kSigmoid);
 }
 
+// Each row names its layer's function beside its buttons; the rows the layer count leaves out
+// are disabled as it is typed; the Transfer Functions dialog's caption names its layer; the
+// focus comes back to the button that opened it.
+TEST_F(NetDesignDlgTest, RowsFollowTheLayerCountAndNameTheirFunctions) {
+  std::vector<std::string> captions;
+  Run([&](Dialog& d) {
+    // The start record: 3 layers, hidden 1 Tanh, output Gaussian.
+    EXPECT_EQ(d.GetItemText(kCtlDesignHidden1Func), "Tanh");
+    EXPECT_EQ(d.GetItemText(kCtlDesignOutputFunc), "Gaussian");
+    EXPECT_TRUE(d.IsItemEnabled(kCtlDesignHidden1Nodes));
+    for (int id : std::vector<int>{kCtlDesignHidden1Nodes + 1, kCtlDesignHidden2Trans,
+                                   kCtlDesignHidden1Cnx + 1, kCtlDesignHidden1Label + 1,
+                                   kCtlDesignHidden1Func + 1, kCtlDesignHidden1Nodes + 7})
+      EXPECT_FALSE(d.IsItemEnabled(id)) << id;
+    d.SetItemText(kCtlDesignLayers, "5");
+    EXPECT_TRUE(d.IsItemEnabled(kCtlDesignHidden1Nodes + 2));
+    EXPECT_FALSE(d.IsItemEnabled(kCtlDesignHidden1Nodes + 3));
+    // The output row names the function at the output index of the count typed (4: Sigmoid).
+    EXPECT_EQ(d.GetItemText(kCtlDesignOutputFunc), "Sigmoid");
+    d.SetItemText(kCtlDesignLayers, "1");  // not a count: the rows stay
+    EXPECT_TRUE(d.IsItemEnabled(kCtlDesignHidden1Nodes + 2));
+    d.SetItemText(kCtlDesignLayers, "5");
+
+    for (const int button : {kCtlDesignHidden2Trans, kCtlDesignOutputTrans}) {
+      ui.AnswerDialog([&](Dialog& t) {
+        captions.push_back(t.Caption());
+        t.CheckItem(kCtlTransSigmoid, false);
+        t.CheckItem(kCtlTransSech, true);
+        t.Press(IDOK);
+      });
+      d.FocusItem(kCtlDesignNetName);
+      d.Press(button);
+      EXPECT_EQ(d.FocusedItem(), button);
+    }
+    EXPECT_EQ(d.GetItemText(kCtlDesignHidden1Func + 1), "Sech");
+    EXPECT_EQ(d.GetItemText(kCtlDesignOutputFunc), "Sech");
+  });
+  EXPECT_EQ(captions, (std::vector<std::string>{"Transfer Function - Hidden Layer 2",
+                                                "Transfer Function - Output Layer"}));
+}
+
 TEST_F(NetDesignDlgTest, OutputTransferNeedsAValidLayerCount) {
   Run([](Dialog& d) {
     d.SetItemText(kCtlDesignLayers, "2");
@@ -311,8 +354,9 @@ TEST_F(NetDesignDlgTest, ConnectionButtonsOpenTheEditorOfTheirLayerPair) {
     std::string editor;  // the editor's caption, empty when it does not open
   };
   const Case cases[] = {
-      {"9", kCtlDesignHidden1Cnx + 7, {"Insufficient layers for this option"}, ""},
-      {"3", kCtlDesignHidden1Cnx + 1, {"Insufficient layers for this option"}, ""},
+      // Rows beyond the layer count are disabled: their buttons do nothing.
+      {"9", kCtlDesignHidden1Cnx + 7, {}, ""},
+      {"3", kCtlDesignHidden1Cnx + 1, {}, ""},
       {"3", kCtlDesignHidden1Cnx, {}, "Connection Editor: From Layer 1 to Layer 2"},
       {"5", kCtlDesignHidden1Cnx + 2, {}, "Connection Editor: From Layer 3 to Layer 4"},
       {"10", kCtlDesignHidden1Cnx + 7, {}, "Connection Editor: From Layer 8 to Layer 9"},

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <set>
 #include <string>
@@ -46,20 +47,30 @@ TEST_F(ProgressDlgTest, ShowsThePercentAndClosesWhenTheWorkIsDone) {
   std::thread::id workThread;
   std::set<int> seen;
   std::string caption, last;
+  std::atomic<int> shown{-1};  // the bar's value as the dialog last showed it
   ui.AnswerDialog([&](Dialog& d) {
     caption = d.Caption();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!d.IsClosed() && std::chrono::steady_clock::now() < end) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
       seen.insert(d.ItemValue(kCtlProgressBar));
+      shown.store(d.ItemValue(kCtlProgressBar));
       last = d.GetItemText(kCtlProgressText);
     }
   });
+  // At 25, 50 and 75 percent the work waits until the dialog shows the value, so that a slow
+  // machine cannot run the work through between two of the dialog's ticks.
+  const auto waitUntilShown = [&](int k) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (shown.load() != k && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
   const int result = RunWithProgress(nullptr, "Long Work", Text,
                                      [&](const ProgressFn& progress, const CancelFn& cancelled) {
                                        workThread = std::this_thread::get_id();
                                        for (int k = 0; k <= 100 && !cancelled(); k += 5) {
                                          progress(k);
+                                         if (k % 25 == 0 && k > 0 && k < 100) waitUntilShown(k);
                                          std::this_thread::sleep_for(std::chrono::milliseconds(15));
                                        }
                                        return 7;
@@ -69,7 +80,7 @@ TEST_F(ProgressDlgTest, ShowsThePercentAndClosesWhenTheWorkIsDone) {
   EXPECT_NE(workThread, gui);
   EXPECT_EQ(last, "Steps Done 100%");
   EXPECT_EQ(*seen.rbegin(), 100);
-  EXPECT_GT(seen.size(), 2u) << "the dialog showed the percent as the work went on";
+  for (int k : {25, 50, 75}) EXPECT_EQ(seen.count(k), 1u) << k << " % was not shown";
   EXPECT_TRUE(ui.AllAnswersUsed());
 }
 

@@ -255,7 +255,7 @@ TEST_F(RecDataDlgTest, LoadVeltabInfo) {
   };
   const std::string from = dir.File("from-companion.dat");
   const Case cases[] = {
-      {nullptr, {"No file saved durring Veltab session!"}, "", "keep.dat", "3", "4"},
+      {nullptr, {"No file saved during Veltab session!"}, "", "keep.dat", "3", "4"},
       {"%s\n0\n", {}, from, "keep.dat", "1", "4"},
       {"%s\r\n7\n", {}, from, from, "1", "7"},
       {"\n7\n", {}, "", "keep.dat", "3", "4"},
@@ -303,6 +303,36 @@ TEST_F(RecDataDlgTest, VeltabStartsTheCompanionProgramWhenExecutable) {
   EXPECT_TRUE(test::WaitUntil([&] { return test::ReadFile(marker).ends_with('\n'); }));
   EXPECT_EQ(test::ReadFile(marker), "started\n");
   EXPECT_TRUE(ui.Messages().empty());
+}
+
+}  // namespace
+}  // namespace kova
+
+namespace kova {
+namespace {
+
+// The preview shows the recall input file with its input columns; after the target column is
+// typed, the target file (here the same file) with both.
+TEST_F(RecDataDlgTest, PreviewShowsTheInputFileAndTheTargetColumns) {
+  WriteFile(data, "# \"x\" \"y\" \"z\"\n0.1 0.2 0.3\n0.4 0.5 0.6\n");
+  net.RecallFiles = {data, "", 1, 0};
+  std::vector<std::string> notes;
+  std::vector<unsigned> marks;
+  Run([&](Dialog& d) {
+    EXPECT_EQ(d.TableRowCount(kCtlRecallPreview), 2);
+    EXPECT_EQ(d.TableHead(kCtlRecallPreview, 2), "3\nz");
+    notes.push_back(d.GetItemText(kCtlRecallPreviewNote));
+    ui.AnswerFile(data);
+    d.Press(kCtlRecallTargetFile);
+    d.SetItemText(kCtlRecallTargetColumn, "3");
+    notes.push_back(d.GetItemText(kCtlRecallPreviewNote));
+    for (int c = 0; c < 3; ++c) marks.push_back(d.TableColumnMarks(kCtlRecallPreview, c));
+  });
+  EXPECT_EQ(notes,
+            (std::vector<std::string>{
+                "recall.dat: inputs in columns 1 to 2 (blue)",
+                "recall.dat: inputs in columns 1 to 2 (blue), targets in column 3 (orange)"}));
+  EXPECT_EQ(marks, (std::vector<unsigned>{kColumnInput, kColumnInput, kColumnTarget}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@ set(KOVA_TESTS_DIALOGS
   AutoSaveDlg_test.cpp
   DataEntDlg_test.cpp
   FileDialogs_test.cpp
+  HelpKey_test.cpp
   NetConnectDlg_test.cpp
   NetDesignDlg_test.cpp
   NetViewDlg_test.cpp

@@ -3,6 +3,8 @@
 // information file in its training form.
 #include "dialogs/TrnDataDlg.h"
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <map>
 
@@ -286,9 +288,97 @@ TEST_F(TrnDataDlgTest, LoadVeltabInfoSetsBothFilesOnce) {
     d.Press(kCtlDataLoadInfo);  // the file was deleted after reading
     enabledAfter = d.IsItemEnabled(kCtlDataLoadInfo);
   });
-  ASSERT_EQ(Texts(), std::vector<std::string>{"No file saved durring Veltab session!"});
+  ASSERT_EQ(Texts(), std::vector<std::string>{"No file saved during Veltab session!"});
   EXPECT_EQ(ui.Messages()[0].caption, "Invalid Kova Request");
   EXPECT_FALSE(enabledAfter);
+}
+
+}  // namespace
+}  // namespace kova
+
+namespace kova {
+namespace {
+
+// The preview: the chosen file's labels and first ten records in numbered columns, the input
+// and target columns shaded and moving with the column fields, the target file once it is
+// chosen, and why a file that does not read shows nothing.
+TEST_F(TrnDataDlgTest, PreviewShowsTheChosenFileAndFollowsTheColumns) {
+  std::string iris = "# \"id\" \"sepal\" \"petal\" \"class\"\n";
+  for (int i = 1; i <= 12; ++i) iris += CFormat("%d 5.%d 1.%d %d\n", i, i, i, i % 3);
+  WriteFile(in, iris);
+  net.nLayers = 3;
+  net.Layers[0].nUnits = 2;
+  net.Layers[2].nUnits = 1;
+  net.TrainFiles = {in, in, 2, 4};
+  std::vector<std::string> notes;
+  Run([&](Dialog& d) {
+    ASSERT_EQ(d.TableRowCount(kCtlDataPreview), 10);
+    ASSERT_EQ(d.TableColumnCount(kCtlDataPreview), 4);
+    EXPECT_EQ(d.TableHead(kCtlDataPreview, 0), "1\nid");
+    EXPECT_EQ(d.TableHead(kCtlDataPreview, 3), "4\nclass");
+    EXPECT_EQ(d.TableText(kCtlDataPreview, 9, 1), "5.10");
+    const auto marks = [&d] {
+      std::vector<unsigned> m;
+      for (int c = 0; c < d.TableColumnCount(kCtlDataPreview); ++c)
+        m.push_back(d.TableColumnMarks(kCtlDataPreview, c));
+      return m;
+    };
+    EXPECT_EQ(marks(), (std::vector<unsigned>{0, kColumnInput, kColumnInput, kColumnTarget}));
+    notes.push_back(d.GetItemText(kCtlDataPreviewNote));
+
+    d.SetItemText(kCtlDataInputColumn, "1");  // typed: the marks follow at once
+    EXPECT_EQ(marks(), (std::vector<unsigned>{kColumnInput, kColumnInput, 0, kColumnTarget}));
+    d.SetItemText(kCtlDataTargetColumn, "2");
+    EXPECT_EQ(marks(), (std::vector<unsigned>{kColumnInput, kColumnInput | kColumnTarget, 0, 0}));
+    d.SetItemText(kCtlDataTargetColumn, "6");  // past the records: the table widens
+    EXPECT_EQ(d.TableColumnCount(kCtlDataPreview), 6);
+    notes.push_back(d.GetItemText(kCtlDataPreviewNote));
+    d.SetItemText(kCtlDataInputColumn, "1e6");  // not a column: nothing marked for inputs
+    EXPECT_EQ(d.TableColumnMarks(kCtlDataPreview, 0), 0u);
+
+    // Another target file: the preview shows it with its target column only.
+    ui.AnswerFile(targ);
+    d.Press(kCtlDataTargetFile);
+    EXPECT_EQ(d.TableRowCount(kCtlDataPreview), 1);
+    notes.push_back(d.GetItemText(kCtlDataPreviewNote));
+    // A file that does not read: why, and no table.
+    WriteFile(dir.File("empty.dat"), "# nothing\n");
+    ui.AnswerFile(dir.File("empty.dat"));
+    d.Press(kCtlDataInputFile);
+    EXPECT_EQ(d.TableRowCount(kCtlDataPreview), 0);
+    notes.push_back(d.GetItemText(kCtlDataPreviewNote));
+  });
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "in.dat: inputs in columns 2 to 3 (blue), targets in column 4 (orange)",
+                       "in.dat: inputs in columns 1 to 2 (blue), targets in column 6 (orange) - "
+                       "the records have only 4 columns",
+                       "targ.dat: targets in column 6 (orange) - the records have only 1 column",
+                       "No records in " + dir.File("empty.dat") + ": only comments and blank lines",
+                   }));
+}
+
+}  // namespace
+}  // namespace kova
+
+namespace kova {
+namespace {
+
+// The Veltab button is offered only when the companion program is installed; otherwise it is
+// disabled and its tooltip says why.
+TEST_F(TrnDataDlgTest, CompanionButtonNeedsTheCompanionProgram) {
+  const std::string path = ThisProgram().CompanionPath;
+  std::vector<std::pair<bool, std::string>> shown;
+  const auto look = [&](Dialog& d) {
+    shown.emplace_back(d.IsItemEnabled(kCtlDataCompanion), d.ItemTip(kCtlDataCompanion));
+  };
+  Run(look);  // not there
+  WriteFile(path, "#!/bin/sh\n");
+  Run(look);  // there but not executable
+  ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+  Run(look);
+  const std::string tip = "The companion data program is not installed (looked for " + path + ")";
+  EXPECT_EQ(shown,
+            (std::vector<std::pair<bool, std::string>>{{false, tip}, {false, tip}, {true, ""}}));
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(TrnSetupDlgTest, SaveNetworkSetupWritesMergesAndRereads) {
   const auto& shown = ui.Log().at(1);
   EXPECT_EQ(shown.kind, "save");
   EXPECT_EQ(shown.text, "Save Network As...");
-  EXPECT_EQ(shown.caption, "Kova Files (*.net)|*.net|All Files(*.*)|*.*|");
+  EXPECT_EQ(shown.caption, "Kova Files (*.net)|*.net|All Files (*.*)|*.*|");
 
   NetRecord reread;
   reread.FileName = saved;

@@ -115,12 +115,8 @@ TEST_F(ParamCommandsTest, Ranges) {
     EXPECT_EQ(out.accepted, c.accepted);
     EXPECT_EQ(Field(c.id), c.stored);
     if (!c.accepted) {
-      // A refused integer names the typed text and the range.
-      const int32_t lowest = c.id == ParamId::ScreenRate ? 1 : 0;
-      EXPECT_EQ(out.errorText, FindParamCommand(c.id).isFloat
-                                   ? c.text
-                                   : "\"" + std::string(c.text) + "\" is not a whole number from " +
-                                         std::to_string(lowest) + " to 2147483647");
+      EXPECT_EQ(out.errorText,
+                "\"" + std::string(c.text) + "\" is not " + AcceptedText(FindParamCommand(c.id)));
       EXPECT_EQ(out.errorCaption, FindParamCommand(c.id).errorCaption);
     }
   }
@@ -139,10 +135,30 @@ TEST(ParamCommandTable, OneRowPerParameterWithItsField) {
   }
 }
 
+// The rejection box says what each command accepts.
+TEST(ParamCommandTable, AcceptedTextsFollowTheRanges) {
+  const std::pair<ParamId, const char*> cases[] = {
+      {ParamId::LearnRate, "a number above 0 and at most 1"},
+      {ParamId::EtaMin, "a number from 0 to 1"},
+      {ParamId::EtaMax, "a number above 0 and at most 1"},
+      {ParamId::Momentum, "a number from 0 to 1"},
+      {ParamId::DoraZodu, "a number from 0 to 3"},
+      {ParamId::Tolerance, "a number of 0 or more"},
+      {ParamId::WeightRate, "a whole number from 0 to 2147483647"},
+      {ParamId::MaxIterations, "a whole number from 0 to 2147483647"},
+      {ParamId::SaveRate, "a whole number from 0 to 2147483647"},
+      {ParamId::ScreenRate, "a whole number from 1 to 2147483647"},
+  };
+  for (const auto& [id, text] : cases) EXPECT_EQ(AcceptedText(FindParamCommand(id)), text);
+}
+
 TEST_F(ParamCommandsTest, RejectedLearnRateNamesTheTextAndTheCaption) {
   const ParamOutcome out = ApplyParamEntry(net_, run_, ParamId::LearnRate, "1.5");
-  EXPECT_EQ(out.errorText, "1.5");
+  EXPECT_EQ(out.errorText, "\"1.5\" is not a number above 0 and at most 1");
   EXPECT_EQ(out.errorCaption, "Learn Rate Eta Invalid");
+  const ParamOutcome screen = ApplyParamEntry(net_, run_, ParamId::ScreenRate, "0");
+  EXPECT_EQ(screen.errorText, "\"0\" is not a whole number from 1 to 2147483647");
+  EXPECT_EQ(screen.errorCaption, "Screen Update Rate Invalid");
   EXPECT_TRUE(ApplyParamEntry(net_, run_, ParamId::LearnRate, "0.5").refreshResults);
   EXPECT_FALSE(ApplyParamEntry(net_, run_, ParamId::Momentum, "0.5").refreshResults);
 }

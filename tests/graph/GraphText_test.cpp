@@ -129,3 +129,33 @@ TEST(GraphText, ContourSectionAfterTheCurves) {
 
 }  // namespace
 }  // namespace kova
+
+namespace kova {
+namespace {
+
+// One CSV table per curve with points, under the axis titles (quoted when they need it).
+TEST(GraphCsvTables, OneTablePerCurveUnderTheAxisTitles) {
+  GraphState g;
+  CURVE_DEF& c = g.Curves;
+  c.nCurves = 3;
+  c.XTitle = "Iteration";
+  c.YTitle = "RMS \"error\", training";
+  c.X[0] = {1, 2};
+  c.Y[0] = {0.5f, 0.25f};
+  c.nPoints[0] = 2;
+  c.nPoints[1] = 0;  // no points: no table
+  c.X[2] = {3};
+  c.Y[2] = {1e-10f};
+  c.nPoints[2] = 1;
+  const std::string head = "Iteration,\"RMS \"\"error\"\", training\"\r\n";
+  EXPECT_EQ(GraphCsvTables(g), (std::vector<std::string>{head + "1,0.5\r\n2,0.25\r\n",
+                                                         head + "3,1.00000001e-10\r\n"}));
+  c.XTitle.clear();
+  c.YTitle.clear();
+  EXPECT_EQ(GraphCsvTables(g)[0].substr(0, 5), "x,y\r\n");
+  c.nCurves = 0;
+  EXPECT_TRUE(GraphCsvTables(g).empty());
+}
+
+}  // namespace
+}  // namespace kova

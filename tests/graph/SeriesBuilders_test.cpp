@@ -304,7 +304,7 @@ TEST(BuildErrorSequenceGraph, TargetMinusOutputOfTheNode) {
   EXPECT_EQ(g.Y[1][1], f.Targ(4, 3) - f.Out(4, 3));
   EXPECT_EQ(g.Legend[0], "Train Output - Target (Node 3)");
   EXPECT_EQ(g.Legend[1], "Test Output - Target (Node 3)");
-  EXPECT_EQ(g.Title, "Targets - Network Output Error vs Input Sequence Number");
+  EXPECT_EQ(g.Title, "Targets - Network Output Error vs Input Sequence Number - Output Node 3");
   EXPECT_EQ(g.XTitle, "Input Sequence");
   EXPECT_EQ(g.YTitle, "Error");
   EXPECT_EQ(g.PenStyle[0], 5);
@@ -319,6 +319,7 @@ TEST(BuildErrorSequenceGraph, TargetMinusOutputOfTheNode) {
   BuildErrorSequenceGraph(lines, f.net, -4);
   EXPECT_EQ(lines.Legend[0], "Train Output - Alpha");
   EXPECT_EQ(lines.Legend[1], "Test Output - Alpha");
+  EXPECT_EQ(lines.Title, "Targets - Network Output Error vs Input Sequence Number - Output Alpha");
   EXPECT_EQ(lines.PenStyle[0], 0);
   EXPECT_EQ(lines.PenStyle[1], 2);
   EXPECT_EQ(lines.Marker[0], kNoMarker);
@@ -370,7 +371,7 @@ TEST(AnalysisGraphs, StrengthsAndContributionsWithTheirFixedXRange) {
   EXPECT_EQ(h.nCurves, 1);
   EXPECT_EQ(h.X[0], (std::vector<float>{1, 2}));
   EXPECT_EQ(h.Y[0], strengths);
-  EXPECT_EQ(h.Title, "Cummulative Connection Strengths From Nodes in Hidden Layer 1");
+  EXPECT_EQ(h.Title, "Cumulative Connection Strengths From Nodes in Hidden Layer 1");
   EXPECT_EQ(h.XTitle, "Node Number");
   EXPECT_EQ(h.YTitle, "Connection Strength");
   EXPECT_EQ(h.Marker[0], kSquare);
@@ -556,9 +557,10 @@ TEST(BuildGraph, DispatchesEachKindToItsBuilder) {
       {2, "Learn Rate (ETA) History", 0.3f},
       {3, "Output Node 1 - Targets/Outputs vs Pattern Number", f.Out(0, 1)},
       {4, "Scatter Comparison of Normalized Targets vs. Net Outputs", f.net.Targets[0][0]},
-      {5, "Targets - Network Output Error vs Input Sequence Number", f.Targ(0, 1) - f.Out(0, 1)},
+      {5, "Targets - Network Output Error vs Input Sequence Number - Output Node 1",
+       f.Targ(0, 1) - f.Out(0, 1)},
       {6, "Input Node 1", UnscaleValue(f.net.Layers[0].Out[0][0], 100, 200)},
-      {7, "Cummulative Connection Strengths From Nodes in Hidden Layer 1", 10},
+      {7, "Cumulative Connection Strengths From Nodes in Hidden Layer 1", 10},
       {8, "Percent Contributions From Inputs on Output Node 1", 10},
       {9, "Correlation Coefficient History", 0.4f},
       {10, "Test Set Correlation Coefficient History", 0.5f},

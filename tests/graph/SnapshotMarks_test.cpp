@@ -122,6 +122,31 @@ TEST_F(SnapshotMarksTest, MarksAreDiamondsOnTheCurveWithALegendRow) {
   EXPECT_TRUE(legendText);
 }
 
+// A snapshot at the last iteration lies on the plotting area's right edge and is drawn whole;
+// the best one (the lowest test RMS error without a test set: the lowest training RMS error,
+// here iteration 20) is labelled "best" before Save Best Snapshot chooses it.
+TEST_F(SnapshotMarksTest, MarksOnTheEdgeAreDrawnAndTheBestIsLabelled) {
+  test::WriteFile(dir_.File("store"), Store({5, 20}));
+  GraphState g = Build(GraphKind::RmsTestHistory);
+  RecordingDC dc({640, 480});
+  ASSERT_EQ(PaintGraph(g, dc), PaintResult::Drawn);
+  const int x = ValueToX(g, 20.0f), y = ValueToY(g, 0.25f);
+  EXPECT_EQ(x, g.PlotRect.right);
+  char edge[96];
+  std::snprintf(edge, sizeof edge, "DrawPolygon %d,%d %d,%d %d,%d %d,%d", x, y - 5, x + 5, y, x,
+                y + 5, x - 5, y);
+  const std::vector<std::string> polygons = dc.Named("DrawPolygon");
+  EXPECT_EQ(polygons.size(), 3u);  // both marks and the legend's
+  EXPECT_NE(std::find(polygons.begin(), polygons.end(), edge), polygons.end());
+  ASSERT_EQ(BestSnapshotMark(g), 1);
+  std::vector<std::string> labels;
+  for (const std::string& t : dc.Named("TextOut"))
+    if (t.ends_with(" best")) labels.push_back(t);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0].rfind("TextOut " + std::to_string(x) + " ", 0), 0u) << labels[0];
+  EXPECT_NE(labels[0].find(" Right "), std::string::npos) << labels[0];  // at the right edge
+}
+
 TEST_F(SnapshotMarksTest, MarksOffDrawTheGraphAsWithoutAStore) {
   GraphState plain = Build(GraphKind::RmsTestHistory, false);
   GraphState off = Build(GraphKind::RmsTestHistory);

@@ -680,7 +680,7 @@ TEST(NetFileMerger, FailuresKeepEveryFileAndThePendingEdits) {
   net.Layers[1].CnxFile = 1;
   std::string msg;
   EXPECT_EQ(MergeNetworkAs(net, dir.File("new.net"), msg), 0);
-  EXPECT_EQ(msg, "Error openning old network file - save aborted");
+  EXPECT_EQ(msg, "Error opening old network file - save aborted");
   EXPECT_FALSE(FileExists(dir.File("new.net")));
 
   net.FileName = dir.File("old.net");

@@ -102,6 +102,53 @@ TEST_F(SettlePaths, WriteConfigStoresTheCurrentDirectoryForTheNextStart) {
   EXPECT_EQ(UntitledNetworkPath(), ConfigDir() + "/untitled.ne_");
 }
 
+// kova.cfg keeps its first line as an older reader takes it; the recent networks and the
+// folders of each kind follow it, and come back at the next start, with or without a
+// network argument.
+TEST_F(SettlePaths, RecentNetworksAndKindFoldersFollowTheFirstLine) {
+  SettleProgramPaths(argv0_, "");
+  const std::string work = Dir("work"), data = Dir("data"), pics = Dir("pics");
+  ASSERT_EQ(::chdir(work.c_str()), 0);
+  for (int i = 1; i <= 10; ++i) NoteRecentNetwork(work + "/n" + std::to_string(i) + ".net");
+  NoteRecentNetwork("n4.net");  // relative: made absolute, moved to the front
+  NoteRecentNetwork(UntitledNetworkPath());
+  NoteKindFolder(FileKind::Data, data + "/iris.dat");
+  NoteKindFolder(FileKind::Picture, pics + "/g.png");
+  WriteConfig();
+  std::string expected = work + "\nrecent " + work + "/n4.net\n";
+  for (int i : {10, 9, 8, 7, 6, 5, 3})
+    expected += "recent " + work + "/n" + std::to_string(i) + ".net\n";
+  expected += "folder data " + data + "\nfolder pictures " + pics + "\n";
+  EXPECT_EQ(ReadFile(ConfigDir() + "/kova.cfg"), expected);
+
+  ThisProgram().RecentNetworks.clear();
+  ASSERT_EQ(::chdir("/"), 0);
+  SettleProgramPaths(argv0_, "");
+  EXPECT_EQ(Cwd(), work);
+  ASSERT_EQ(ThisProgram().RecentNetworks.size(), 8u);
+  EXPECT_EQ(ThisProgram().RecentNetworks.front(), work + "/n4.net");
+  EXPECT_EQ(KindFolder(FileKind::Data), data);
+  EXPECT_EQ(KindFolder(FileKind::Picture), pics);
+  EXPECT_EQ(KindFolder(FileKind::Network), "");
+  std::filesystem::remove(pics);
+  EXPECT_EQ(KindFolder(FileKind::Picture), "") << "a folder that is gone is not offered";
+
+  // With a network argument the first line is not applied; the lists are still read.
+  WriteFile(data + "/a.net", "KOVAV2.1\n");
+  SettleProgramPaths(argv0_, data + "/a.net");
+  EXPECT_EQ(Cwd(), data);
+  EXPECT_EQ(ThisProgram().RecentNetworks.size(), 8u);
+}
+
+TEST_F(SettlePaths, ConfigListLinesOfOtherFormsAreSkipped) {
+  const std::string last = Dir("last");
+  WriteCfg(last + "\nrecent \nfolder music /x\nsomething else\nfolder reports " + last + "\n");
+  SettleProgramPaths(argv0_, "");
+  EXPECT_EQ(Cwd(), last);
+  EXPECT_TRUE(ThisProgram().RecentNetworks.empty());
+  EXPECT_EQ(KindFolder(FileKind::Report), last);
+}
+
 // File dialogs start in the current network's directory, else the last working directory,
 // else the home directory; never in the program's or the configuration directory.
 TEST_F(SettlePaths, FileDialogsStartWhereTheUsersFilesAre) {

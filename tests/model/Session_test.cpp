@@ -142,7 +142,7 @@ TEST_F(SessionTest, SavesFollowTheNewNameAndReportFailures) {
   std::remove(net_.FileName.c_str());
   EXPECT_EQ(SaveNetworkSetup(net_, dir_.File("other.net"), &message), SetupSave::kNotWritten);
   EXPECT_EQ(message,
-            (SessionMessage{"Error openning old network file - save aborted", "Network Error"}));
+            (SessionMessage{"Error opening old network file - save aborted", "Network Error"}));
   EXPECT_EQ(net_.FileName, dir_.File("to/new.net"));
   EXPECT_FALSE(FileExists(dir_.File("other.net")));
 

@@ -2,6 +2,7 @@ set(KOVA_TESTS_MODEL
   AutoSave_test.cpp
   Csv_test.cpp
   DataFile_test.cpp
+  DataPreview_test.cpp
   DataFileLayouts_test.cpp
   NetFile_test.cpp
   Normalise_test.cpp

@@ -1,12 +1,17 @@
 // The scripted interaction object's answers, defaults and log, and the conversion of the
-// program's file filters to Qt's form, and the width of the real message boxes.
+// program's file filters to Qt's form, the width of the real message boxes, and the real save
+// dialog's default suffix.
 #include "support/ScriptedInteraction.h"
 
 #include "platform/InteractionImpl.h"
 #include "platform/Printer.h"
+#include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -81,8 +86,8 @@ TEST(FileFilters, PipeFormBecomesQtNameFilters) {
     const char* qt;
   };
   for (Case c : {
-           Case{"Kova Files (*.net)|*.net|All Files(*.*)|*.*|",
-                "Kova Files (*.net) (*.net);;All Files(*.*) (*)"},
+           Case{"Kova Files (*.net)|*.net|All Files (*.*)|*.*|",
+                "Kova Files (*.net) (*.net);;All Files (*.*) (*)"},
            Case{"Data (*.dat;*.txt)|*.dat;*.txt", "Data (*.dat;*.txt) (*.dat *.txt)"},
            Case{"", ""},
            Case{"Lonely description|", ""},
@@ -102,6 +107,34 @@ TEST(MessageBoxSize, CaptionShowsWhole) {
     box.show();
     EXPECT_GE(box.width(), CaptionWidth(caption)) << caption;
     box.hide();
+  }
+}
+
+}  // namespace
+}  // namespace kova
+
+namespace kova {
+namespace {
+
+// The real save dialog adds the default suffix to a name typed without one (before its
+// overwrite question), so a later open dialog finds the file under the name Save wrote.
+TEST(RealFileDialog, SaveAddsTheDefaultSuffixToAPlainName) {
+  test::ScratchDir dir;
+  FileDialogSpec spec;
+  spec.title = "Save Network As...";
+  spec.filter = "Kova Files (*.net)|*.net|";
+  spec.initialDir = dir.Path();
+  spec.defaultSuffix = "net";
+  for (const char* typed : {"plain", "dotted.model"}) {
+    QTimer::singleShot(0, [typed] {
+      auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      dlg->selectFile(QString::fromLatin1(typed));
+      QMetaObject::invokeMethod(dlg, "accept");
+    });
+    std::string path;
+    ASSERT_TRUE(Interaction::Current().SaveFile(nullptr, spec, &path));
+    EXPECT_EQ(path, dir.Path() + "/" + (std::string(typed) == "plain" ? "plain.net" : typed));
   }
 }
 

@@ -59,12 +59,14 @@ static bool NextFile(std::deque<std::string>& files, std::string* path) {
 }
 
 bool ScriptedInteraction::OpenFile(Window*, const FileDialogSpec& spec, std::string* path) {
-  log_.push_back(Shown{"open", spec.title, spec.filter});
+  log_.push_back(Shown{"open", spec.title, spec.filter, Icon::None, Buttons::Ok, spec.initialDir,
+                       spec.initialName});
   return NextFile(files_, path);
 }
 
 bool ScriptedInteraction::SaveFile(Window*, const FileDialogSpec& spec, std::string* path) {
-  log_.push_back(Shown{"save", spec.title, spec.filter});
+  log_.push_back(Shown{"save", spec.title, spec.filter, Icon::None, Buttons::Ok, spec.initialDir,
+                       spec.initialName});
   return NextFile(files_, path);
 }
 

@@ -19,6 +19,8 @@ class ScriptedInteraction : public Interaction {
     std::string caption;  // message caption; file dialog filter; dialog resource name
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
+    std::string dir;   // file dialog: the folder it starts in ("" for the default)
+    std::string name;  // file dialog: the name it proposes
   };
   // A modal dialog's script: runs with the dialog created and set up, may set control texts and
   // must close it (e.g. dialog.Press(IDOK)); the dialog's result is returned. With no script

@@ -88,7 +88,7 @@ class GraphSnapshotsTest : public test::AppTest {
 TEST_F(GraphSnapshotsTest, ClickKeysAndSaveBestWriteTheStoresSnapshots) {
   const std::string store = app_->Run.AutoSaveName;
   std::vector<int32_t> marks;
-  std::string status, bestTitle, saveTitle;
+  std::string status, bestTitle, bestName, saveTitle;
   bool offUnchecked = false;
   test::GraphWatcher watcher([&](NetGraphDlg& f) {
     DumDlg& graph = *f.Graph();
@@ -117,6 +117,7 @@ TEST_F(GraphSnapshotsTest, ClickKeysAndSaveBestWriteTheStoresSnapshots) {
     script_.AnswerFile(dir_.File("best.net"));
     f.Trigger(kCmdGraphSaveBestSnapshot);
     bestTitle = script_.Last().text;
+    bestName = script_.Last().name;
     f.Trigger(kCmdGraphSnapshots);
     f.UpdateCommands();
     offUnchecked = !graph.SnapshotsShown() && f.IsCommandEnabled(kCmdGraphSnapshots);
@@ -148,6 +149,10 @@ TEST_F(GraphSnapshotsTest, ClickKeysAndSaveBestWriteTheStoresSnapshots) {
   ASSERT_TRUE(best.has_value());
   EXPECT_EQ(bestTitle,
             "Save Best Snapshot (Iteration " + std::to_string(best->Iteration) + ") As...");
+  // The proposed name: the network's, "-best-" and the iteration.
+  const std::string file = app_->Net.FileName.substr(app_->Net.FileName.rfind('/') + 1);
+  EXPECT_EQ(bestName,
+            file.substr(0, file.rfind('.')) + "-best-" + std::to_string(best->Iteration) + ".net");
   EXPECT_EQ(ReadFile(dir_.File("best.net")), SnapshotText(store, best->Iteration));
   EXPECT_TRUE(offUnchecked);
   // Snapshots written from the graph leave the network in memory unsaved: Exit still asks.
@@ -195,6 +200,19 @@ TEST_F(GraphSnapshotsTest, BothErrorHistoriesMarkTheTestCurve) {
     EXPECT_EQ(shown.Snapshots.Y[k], shown.Snapshots.Records[k].RmsTest);
   EXPECT_EQ(shown.LegendOn, 1);
   EXPECT_GT(shown.LegendRect.Width(), 0);
+}
+
+}  // namespace
+}  // namespace kova
+
+namespace kova {
+namespace {
+
+TEST(BestSnapshotName, TheNetworksNameBestAndTheIteration) {
+  EXPECT_EQ(BestSnapshotName("/home/u/nets/iris.net", 400), "iris-best-400.net");
+  EXPECT_EQ(BestSnapshotName("surface", 7), "surface-best-7.net");
+  EXPECT_EQ(BestSnapshotName("/a.b/net.v2.net", 5), "net.v2-best-5.net");
+  EXPECT_EQ(BestSnapshotName("", 5), "untitled-best-5.net");
 }
 
 }  // namespace

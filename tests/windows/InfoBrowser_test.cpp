@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -221,7 +223,7 @@ TEST_F(BrowserTest, SaveAsWritesPlainText) {
   ASSERT_EQ(script.Log().size(), 1u);
   EXPECT_EQ(script.Last().kind, "save");
   EXPECT_EQ(script.Last().text, "Save Information as...");
-  EXPECT_EQ(script.Last().caption, "bitmap (*.txt)|*.txt");
+  EXPECT_EQ(script.Last().caption, "Text Files (*.txt)|*.txt");
   // Records are cut at 12 characters; trailing spaces go, a blank line keeps one space.
   EXPECT_EQ(ReadFile(dir.File("report.txt")), " Statistics\n \n a   b\n \n");
 
@@ -232,6 +234,15 @@ TEST_F(BrowserTest, SaveAsWritesPlainText) {
   frame_->Trigger(kCmdBrowserSaveAs);
   EXPECT_FALSE(FileExists(dir.File("no/such/dir.txt")));
   EXPECT_TRUE(script.Messages().empty());
+
+  // A name without an extension is saved as NAME.txt; the next dialog starts in its folder.
+  std::filesystem::create_directories(dir.File("reports"));
+  const std::string reports = std::filesystem::canonical(dir.File("reports")).string();
+  script.AnswerFile(reports + "/stats");
+  frame_->Trigger(kCmdBrowserSaveAs);
+  EXPECT_TRUE(FileExists(reports + "/stats.txt"));
+  frame_->Trigger(kCmdBrowserSaveAs);  // cancelled
+  EXPECT_EQ(script.Last().dir, reports);
 }
 
 // Pages of a PDF by Ghostscript, or -1.

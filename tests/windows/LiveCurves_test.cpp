@@ -50,6 +50,7 @@ TEST_F(LiveCurvesWindowTest, FollowsTheRunWithoutHaltingIt) {
     ASSERT_NE(Live(), nullptr);
     EXPECT_TRUE(Live()->IsOpen());
     EXPECT_TRUE(Live()->IsVisible());
+    EXPECT_EQ(Live()->Shortcut(kCmdHelp), "F1");
     EXPECT_EQ(app_->Run.TrainingHalted, 0);
     EXPECT_EQ(app_->Run.GraphOpen, 0);
     // Every record so far: one per screen update, each iteration here.
@@ -106,6 +107,8 @@ TEST_F(LiveCurvesWindowTest, SaveAsWritesThePictureByItsEnding) {
   script_.AnswerFile(dir_.File("live.png"));
   Live()->Trigger(kCmdGraphSaveAs);
   EXPECT_EQ(script_.Last().text, "Save Live Curves as...");
+  EXPECT_EQ(script_.Last().caption,
+            "PNG Pictures (*.png)|*.png|SVG Pictures (*.svg)|*.svg|Bitmap Files (*.bmp)|*.bmp|");
   EXPECT_EQ(test::ReadFile(dir_.File("live.png")).substr(1, 3), "PNG");
   script_.AnswerFile(dir_.File("live.svg"));
   Live()->Trigger(kCmdGraphSaveAs);
@@ -139,6 +142,22 @@ TEST_F(LiveCurvesWindowTest, ANetGraphCommandClosesIt) {
   RunTraining(app_->Net, app_->Run, host);
   EXPECT_EQ(watcher.Seen().size(), 1u);
   EXPECT_FALSE(openWhenGraphed);
+}
+
+// 720 x 520 where there is room; on a 1280 x 1024 screen at scale factor 2 (640 x 512) the
+// window once reached past the right and bottom edges, its legend and status bar cut off.
+TEST(LiveCurvesWindowSize, StaysWithinTheDesktop) {
+  struct Case {
+    int desktopW, desktopH, w, h;
+  };
+  for (const Case& c : {Case{1920, 1080, 720, 520}, Case{800, 600, 720, 520},
+                        Case{640, 512, 576, 460}, Case{400, 300, 360, 270}}) {
+    const auto [w, h] = LiveCurvesWindowSize(c.desktopW, c.desktopH);
+    EXPECT_EQ(w, c.w) << c.desktopW << " x " << c.desktopH;
+    EXPECT_EQ(h, c.h) << c.desktopW << " x " << c.desktopH;
+    EXPECT_LE(w, c.desktopW);
+    EXPECT_LE(h, c.desktopH);
+  }
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 // stay enabled and do nothing.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "analysis/ReportFile.h"
 #include "platform/Frame.h"
@@ -68,6 +71,29 @@ TEST_F(MenuCommandsTest, EveryMenuCommandOfEveryWindowHasATableEntry) {
   app_->BuildRecallWindow();
   ASSERT_NE(app_->RecallFrame(), nullptr);
   ExpectEveryCommandInTable(*app_->RecallFrame(), app_->RecallFrame()->Commands(), "recall");
+}
+
+// Within one popup no two items share an access key: with two, Alt+F then X only moves between
+// them, so File > Exit is no longer one key away.
+TEST(MenuAccessKeys, NoTwoItemsOfAPopupShareOne) {
+  const std::pair<const char*, const MenuTemplate*> menus[] = {
+      {"training", &res::TRAIN_MENU()},
+      {"recall", &res::RECALL_MENU()},
+      {"information browser", &res::INFO_MENU()},
+      {"NetGraph", &res::GRAPH_MENU()},
+      {"Live Curves", &res::LIVE_MENU()}};
+  for (const auto& [window, menu] : menus)
+    for (const MenuPopup& popup : *menu) {
+      std::map<char, std::string> seen;
+      for (const MenuItem& item : popup.items) {
+        const size_t amp = item.text.find('&');
+        if (item.separator || amp == std::string::npos || amp + 1 >= item.text.size()) continue;
+        const char key = char(std::tolower(static_cast<unsigned char>(item.text[amp + 1])));
+        const auto [at, fresh] = seen.emplace(key, item.text);
+        EXPECT_TRUE(fresh) << window << " " << popup.text << ": \"" << item.text << "\" and \""
+                           << at->second << "\"";
+      }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
+#include "graph/GraphText.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -115,6 +119,7 @@ TEST_F(NetGraphTest, FrameHasItsMenuToolBarHintsAndTheTitleAsCaption) {
   EXPECT_EQ(items,
             (std::vector<std::string>{
                 "&File", "&Save As...=Save to File",
+                "Save &Data As...=Save the Graph's Numbers as Text or CSV Tables",
                 "Save &Best Snapshot...=Save the AutoSave Snapshot with the Lowest Test "
                 "Error as a Network File",
                 "&Print...=Send to Printer", "E&xit=Exit", "&Edit", "&Copy=Copy Graph to Clipboard",
@@ -123,6 +128,7 @@ TEST_F(NetGraphTest, FrameHasItsMenuToolBarHintsAndTheTitleAsCaption) {
                 "&AutoSave Snapshots=Show or Hide the AutoSave Snapshots on the Curve", "&Help",
                 "&Help=Kova Help"}));
   EXPECT_EQ(frame_->Bar().Text(), "NetGraph");
+  EXPECT_EQ(frame_->Shortcut(kCmdHelp), "F1");
   frame_->Highlight(kCmdGraphCopy);
   EXPECT_EQ(frame_->Bar().Shown(), "Copy Graph to Clipboard");
   EXPECT_EQ(frame_->Caption(), G().Curves.Title);
@@ -166,6 +172,26 @@ TEST_F(NetGraphTest, DoubleClickMovesTheLegendWhichKeepsItsPlaceOnResize) {
   EXPECT_EQ(G().LegendPos[1], fy);
   EXPECT_EQ(G().LegendRect.left, int(float(G().FrameRect.Width()) * fx));
   EXPECT_EQ(G().LegendRect.top, int(float(G().FrameRect.Height()) * fy));
+}
+
+// The legend box follows a drag with the left button, from where it was taken.
+TEST_F(NetGraphTest, DraggingTheLegendMovesIt) {
+  Show(GraphKind::Scatter);
+  const GraphRect before = G().LegendRect;
+  ASSERT_GT(before.Width(), 0);
+  const Point grab{before.left + 5, before.top + 4};
+  SendMouse(Client(), QEvent::MouseButtonPress, Qt::LeftButton, grab);
+  SendMouse(Client(), QEvent::MouseMove, Qt::LeftButton, Point{grab.x - 60, grab.y + 40});
+  SendMouse(Client(), QEvent::MouseMove, Qt::LeftButton, Point{grab.x - 100, grab.y + 70});
+  SendMouse(Client(), QEvent::MouseButtonRelease, Qt::LeftButton, Point{grab.x - 100, grab.y + 70});
+  ProcessEvents();
+  EXPECT_NEAR(G().LegendRect.left, before.left - 100, 1);
+  EXPECT_NEAR(G().LegendRect.top, before.top + 70, 1);
+  EXPECT_EQ(G().LegendRect.Width(), before.Width());
+  // A later move without the button pressed on the box leaves it.
+  SendMouse(Client(), QEvent::MouseMove, Qt::LeftButton, Point{10, 10});
+  ProcessEvents();
+  EXPECT_NEAR(G().LegendRect.left, before.left - 100, 1);
 }
 
 // Dragging after Zoom: top left to bottom right zooms into the rectangle; any other rectangle,
@@ -252,8 +278,10 @@ TEST_F(NetGraphTest, SaveAsWritesTheWindowsPictureAsABmpFile) {
   frame_->Trigger(kCmdGraphSaveAs);
   ASSERT_EQ(script_.Log().size(), 1u);
   EXPECT_EQ(script_.Last().kind, "save");
-  EXPECT_EQ(script_.Last().text, "Save NetGraph Bitmap as...");
-  EXPECT_EQ(script_.Last().caption, "bitmap (*.bmp)|*.bmp");
+  EXPECT_EQ(script_.Last().text, "Save NetGraph Picture as...");
+  EXPECT_EQ(script_.Last().caption,
+            "PNG Pictures (*.png)|*.png|Bitmap Files (*.bmp)|*.bmp|SVG Pictures (*.svg)|*.svg|"
+            "PDF Documents (*.pdf)|*.pdf|");
   ASSERT_TRUE(FileExists(path));
   EXPECT_EQ(ReadFile(path).substr(0, 2), "BM");
   QImage saved(QString::fromStdString(path));
@@ -279,6 +307,44 @@ TEST_F(NetGraphTest, SaveAsWritesTheWindowsPictureAsABmpFile) {
   ASSERT_EQ(script_.Messages().size(), 2u);
   EXPECT_EQ(script_.Last().text, "Cannot write the file " + path + " (Permission denied)");
   EXPECT_EQ(ReadFile(path), before);
+
+  // A name without an extension gets the default type's, PNG; the next dialog starts in its
+  // folder. SVG and PDF by their endings.
+  const std::string folder = std::filesystem::canonical(dir_.Path()).string();
+  script_.AnswerFile(folder + "/plain");
+  frame_->Trigger(kCmdGraphSaveAs);
+  EXPECT_EQ(ReadFile(folder + "/plain.png").substr(1, 3), "PNG");
+  frame_->Trigger(kCmdGraphSaveAs);  // cancelled
+  EXPECT_EQ(script_.Log().back().dir, folder);
+  script_.AnswerFile(folder + "/g.svg");
+  frame_->Trigger(kCmdGraphSaveAs);
+  const std::string svg = ReadFile(folder + "/g.svg");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find(G().Curves.Title), std::string::npos);
+  script_.AnswerFile(folder + "/g.PDF");
+  frame_->Trigger(kCmdGraphSaveAs);
+  EXPECT_EQ(ReadFile(folder + "/g.PDF").substr(0, 5), "%PDF-");
+  EXPECT_EQ(script_.Messages().size(), 2u);  // only the two unwritable files
+}
+
+// Save Data As: the graph's numbers in kova-cli graph's text layout, or one CSV table per curve
+// under the axis titles.
+TEST_F(NetGraphTest, SaveDataWritesTheTextLayoutOrCsvTables) {
+  Show(GraphKind::Scatter);
+  const std::string folder = std::filesystem::canonical(dir_.Path()).string();
+  script_.AnswerFile(folder + "/scatter");  // no extension: .txt
+  frame_->Trigger(kCmdGraphSaveData);
+  EXPECT_EQ(script_.Last().text, "Save NetGraph Data as...");
+  EXPECT_EQ(ReadFile(folder + "/scatter.txt"), GraphText(G(), 1, 1));
+  script_.AnswerFile(folder + "/scatter.csv");
+  frame_->Trigger(kCmdGraphSaveData);
+  const std::vector<std::string> tables = GraphCsvTables(G());
+  ASSERT_GE(tables.size(), 2u);
+  EXPECT_EQ(ReadFile(folder + "/scatter.csv"), tables[0]);
+  EXPECT_EQ(ReadFile(folder + "/scatter-2.csv"), tables[1]);
+  EXPECT_EQ(tables[0].rfind("Training Targets,Network Outputs\r\n", 0), 0u) << tables[0];
+  EXPECT_NE(frame_->Bar().Text().find("CSV tables"), std::string::npos);
+  EXPECT_TRUE(script_.Messages().empty());
 }
 
 TEST_F(NetGraphTest, CopyPutsTheWindowsPictureOnTheClipboard) {

@@ -20,6 +20,7 @@
 #include "engine/HistoryStore.h"
 #include "engine/Hosts.h"
 #include "engine/TrainingRun.h"
+#include "model/ProgramPaths.h"
 #include "platform/Frame.h"
 #include "resources/Ids.h"
 #include "support/ScriptedInteraction.h"
@@ -373,6 +374,30 @@ TEST_F(TrainWindowTest, LogoutAsksTheSaveQuestion) {
   EXPECT_EQ(app_->TrainFrame(), frame_);  // the session manager ends the program
 }
 
+// A network name typed without an extension is saved as NAME.net, which becomes the first
+// recent network; the next network dialog starts in its folder, a data dialog does not.
+TEST_F(TrainWindowTest, SaveAsAddsNetAndTheNextNetworkDialogStartsInItsFolder) {
+  Open();
+  app_->Net.Iteration = 2;
+  std::filesystem::create_directories(dir_.File("kept"));
+  const std::string folder = std::filesystem::canonical(dir_.File("kept")).string();
+  ThisProgram().KindFolders[int(FileKind::Data)].clear();
+  script_.AnswerFile(folder + "/mynet");
+  frame_->Trigger(kCmdSaveNetworkAs);
+  EXPECT_EQ(app_->Net.FileName, folder + "/mynet.net");
+  EXPECT_TRUE(FileExists(folder + "/mynet.net"));
+  EXPECT_FALSE(FileExists(folder + "/mynet"));
+  ASSERT_FALSE(ThisProgram().RecentNetworks.empty());
+  EXPECT_EQ(ThisProgram().RecentNetworks.front(), folder + "/mynet.net");
+
+  script_.ClearLog();
+  frame_->Trigger(kCmdSaveNetworkAs);  // cancelled
+  EXPECT_EQ(script_.Last().dir, folder);
+  frame_->Trigger(kCmdSaveOutputs);  // cancelled: data files have a folder of their own
+  EXPECT_EQ(script_.Last().text, "Save Net Outputs/Targets As ASCII File...");
+  EXPECT_EQ(script_.Last().dir, "");
+}
+
 // Save asks before replacing a file that another program wrote since the window read or saved
 // it; No keeps the other program's file, Yes replaces it, and an unchanged file is not asked for.
 TEST_F(TrainWindowTest, SaveAsksBeforeReplacingAFileChangedElsewhere) {
@@ -413,7 +438,7 @@ TEST_F(TrainWindowTest, SaveNetworkOfANewNetworkGoesToSaveAs) {
   ASSERT_EQ(script_.Log().size(), 1u);
   EXPECT_EQ(script_.Last().kind, "save");
   EXPECT_EQ(script_.Last().text, "Save Network As...");
-  EXPECT_EQ(script_.Last().caption, "Kova Files (*.net)|*.net|All Files(*.*)|*.*|");
+  EXPECT_EQ(script_.Last().caption, "Kova Files (*.net)|*.net|All Files (*.*)|*.*|");
   EXPECT_EQ(app_->Net.FileName, saved);
   EXPECT_TRUE(test::CaptionShows(frame_->Caption(), "Kova - ", saved)) << frame_->Caption();
   EXPECT_EQ(ReadFile(saved).rfind("KOVAV2.1\n", 0), 0u);
@@ -568,19 +593,19 @@ TEST_F(TrainWindowTest, ExportsWriteTheirFilesOrSayWhy) {
   script_.AnswerFile(dir_.File("run.out"));
   frame_->Trigger(kCmdSaveOutputs);
   EXPECT_EQ(script_.Last().text, "Save Net Outputs/Targets As ASCII File...");
-  EXPECT_EQ(script_.Last().caption, "Kova Output File (*.out)|*.out|All Files(*.*)|*.*|");
+  EXPECT_EQ(script_.Last().caption, "Kova Output File (*.out)|*.out|All Files (*.*)|*.*|");
   EXPECT_EQ(LineCount(ReadFile(dir_.File("run.out"))), 8u);
 
   script_.AnswerFile(dir_.File("run.err"));
   frame_->Trigger(kCmdSaveErrorHistory);
   EXPECT_EQ(script_.Last().text, "Save Error Data As ASCII File...");
-  EXPECT_EQ(script_.Last().caption, "Kova Error File (*.err)|*.err|All Files(*.*)|*.*|");
+  EXPECT_EQ(script_.Last().caption, "Kova Error File (*.err)|*.err|All Files (*.*)|*.*|");
   EXPECT_EQ(LineCount(ReadFile(dir_.File("run.err"))), 4u);  // one per screen update
 
   script_.AnswerFile(dir_.File("missing/run.out"));
   frame_->Trigger(kCmdSaveOutputs);
   ASSERT_EQ(script_.Messages().size(), 1u);
-  EXPECT_EQ(script_.Last().text, "File Error Writting Outputs");
+  EXPECT_EQ(script_.Last().text, "File Error Writing Outputs");
   EXPECT_EQ(script_.Last().caption, "Output/Target Save Aborted");
 }
 
@@ -657,13 +682,13 @@ TEST_F(TrainWindowTest, IntegerPromptsTakeOnlyAWholeNumber) {
 
 TEST_F(TrainWindowTest, ParameterPromptsCheckStoreAndRefresh) {
   Open();
-  // Rejected: the box reads the entered text; nothing changes.
+  // Rejected: the box reads the entered text and what the command accepts; nothing changes.
   AnswerPrompt("1.5");
   frame_->Trigger(kCmdLearnRate);
   EXPECT_EQ(script_.Log().front().kind, "dialog");
   EXPECT_EQ(proposal_, "0.100000");
   ASSERT_EQ(script_.Messages().size(), 1u);
-  EXPECT_EQ(script_.Last().text, "1.5");
+  EXPECT_EQ(script_.Last().text, "\"1.5\" is not a number above 0 and at most 1");
   EXPECT_EQ(script_.Last().caption, "Learn Rate Eta Invalid");
   EXPECT_EQ(script_.Last().icon, Icon::Exclamation);
   EXPECT_EQ(app_->Net.Eta, 0.1f);
@@ -675,7 +700,7 @@ TEST_F(TrainWindowTest, ParameterPromptsCheckStoreAndRefresh) {
   AnswerPrompt("1e39");
   frame_->Trigger(kCmdTolerance);
   ASSERT_EQ(script_.Messages().size(), 1u);
-  EXPECT_EQ(script_.Last().text, "1e39");
+  EXPECT_EQ(script_.Last().text, "\"1e39\" is not a number of 0 or more");
   EXPECT_EQ(script_.Last().caption, "Tolerance Monitors");
   EXPECT_EQ(app_->Run.TolMonitor, 0);
 
