@@ -4,6 +4,7 @@
 // thread count never changes a result.
 #include "engine/BlockTrainer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -332,9 +333,26 @@ void BlockTrainer::Settle(NetRecord& net) {
         for (int32_t j = j0; j < j1; ++j) b[j] += d[j];
       }
   };
+  // Pieces take runs of whole units of about equal work (a band of a layer's last columns may
+  // be narrow), so that no thread is left with the most of the job.
+  unitStart_.resize(size_t(units) + 1);
+  unitStart_[0] = 0;
+  for (int i = 1, u = 0; i < net.nLayers; ++i) {
+    const int32_t n = units_[i - 1], nodes = units_[i];
+    for (int32_t k0 = 0; k0 < n; k0 += int32_t(kColGrain))
+      for (int32_t j0 = 0; j0 < nodes; j0 += int32_t(kRowGrain), ++u) {
+        const int64_t rows = nodes - j0 < kRowGrain ? nodes - j0 : kRowGrain;
+        const int64_t cols = n - k0 < kColGrain ? n - k0 : kColGrain;
+        unitStart_[size_t(u) + 1] = unitStart_[size_t(u)] + rows * cols;
+      }
+  }
+  const int64_t* start = unitStart_.data();
   auto piece = [&](int32_t k, int32_t pieces) {
-    int64_t b, e;
-    workers::PieceRange(units, 1, k, pieces, &b, &e);
+    // Units whose work starts in [total * k / pieces, total * (k + 1) / pieces).
+    const int64_t total = start[units];
+    const int64_t lo = total * k / pieces, hi = total * (k + 1) / pieces;
+    int64_t b = std::lower_bound(start, start + units, lo) - start;
+    int64_t e = k + 1 == pieces ? units : std::lower_bound(start, start + units, hi) - start;
     while (b < e) {
       // The rest of the piece's units in b's band.
       int i = 1;
@@ -346,7 +364,12 @@ void BlockTrainer::Settle(NetRecord& net) {
       b = end;
     }
   };
-  workers::RunPieces(workers::PiecesFor(work, units), piece);
+  // One piece per thread: a piece runs down long stretches of a band, reading each stripe of
+  // signals into its core's cache once for many groups of rows; with four pieces per thread
+  // each thread read about three times as much and 4 threads ran 8-18 % slower.
+  int32_t pieces = workers::PiecesFor(work, units);
+  if (pieces > workers::ThreadCount()) pieces = workers::ThreadCount();
+  workers::RunPieces(pieces, piece);
   settled_ = taken_;
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Kernels.h"
 #include "engine/RunState.h"
@@ -93,6 +94,7 @@ class BlockTrainer {
   FloatMatrix out_[kMaxLayers], deriv_[kMaxLayers], delta_[kMaxLayers], signal_[kMaxLayers];
   FloatMatrix panels_;  // one row of panel scratch per thread
   int32_t panelSlots_ = 0;
+  std::vector<int64_t> unitStart_;  // Settle: the work before each unit of Grad, and the total
 };
 
 }  // namespace kova
