@@ -129,6 +129,7 @@ void TMain::Cancel() {
 }
 
 void TMain::NewNetwork() {
+  accepted_.reset();
   net_->FileName = UntitledNetworkPath();
   std::remove(net_->FileName.c_str());
   net_->Version = kVersion2x;
@@ -141,6 +142,7 @@ bool TMain::OpenNetworkFile(std::string path) {
   const NetworkProbe probe = ProbeNetworkFile(path);
   if (probe.message) ShowMessage(Owner(), probe.message->text, probe.message->caption);
   if (!probe.accepted) return false;
+  accepted_.reset();
   TakeProbe(probe, *net_);
   Trained = probe.trained ? 1 : 0;
   NoteRecentNetwork(net_->FileName);
@@ -152,13 +154,14 @@ void TMain::RunCommand() {
   if (IsItemChecked(kCtlStartTrainMode)) {
     net_->RunMode = kTrainingMode;
     net_->RecTargets = 1;
-    TrnSetupDlg setup(this, &RunRequested, net_);
+    TrnSetupDlg setup(this, &RunRequested, net_, &accepted_);
     setup.Execute();
   } else if (IsItemChecked(kCtlStartRecallMode)) {
     if (const auto refusal = RecallRefusal(Trained != 0)) {
       ShowMessage(this, refusal->text, refusal->caption);
       return;
     }
+    accepted_.reset();  // recall setup re-reads the network file
     net_->RunMode = kRecallMode;
     RecDataDlg setup(this, &RunRequested, net_);
     setup.Execute();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs/AboutDlg.h"
+#include "dialogs/TrnSetupDlg.h"
 #include "graph/DeviceContext.h"
 #include "model/NetRecord.h"
 #include "platform/Dialog.h"
@@ -47,6 +48,10 @@ class TMain : public Dialog {
   StartupHost* host_;
   Window* frame_ = nullptr;
   std::vector<std::string> recentShown_;  // the paths the list shows, in its order
+  // The training setup last accepted with OK: this window comes back only when the load
+  // failed, and the next Training Setup starts from it. New, Open and Recall Mode's Run
+  // drop it.
+  std::optional<AcceptedSetup> accepted_;
 };
 
 // The splash picture "StartUp" with a one-pixel margin.

@@ -1,6 +1,7 @@
 // Marks of AutoSave snapshots on the history curves, their drawing, hit test and status text.
 #include "graph/SnapshotMarks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,47 @@ void DrawSnapshotDiamond(DeviceContext& dc, int x, int y, int charWidth) {
   dc.DrawPolygon(diamond);
 }
 
+std::vector<int> DrawnSnapshotMarks(const GraphState& g) {
+  const SnapshotMarkSet& m = g.Snapshots;
+  const Rect plot = g.PlotRect.ToRect();
+  struct OnPlotMark {
+    int index, x;
+  };
+  std::vector<OnPlotMark> marks;
+  for (size_t k = 0; k < m.Iterations.size(); ++k) {
+    const int x = ValueToX(g, float(m.Iterations[k])), y = ValueToY(g, m.Y[k]);
+    if (OnPlot(plot, x, y)) marks.push_back({int(k), x});
+  }
+  std::vector<char> kept(m.Iterations.size(), 0);
+  std::vector<int> keptX;  // sorted
+  const auto keep = [&](const OnPlotMark& mark) {
+    kept[size_t(mark.index)] = 1;
+    keptX.insert(std::lower_bound(keptX.begin(), keptX.end(), mark.x), mark.x);
+  };
+  // The best, the last on the plot and the selected mark first.
+  const std::optional<int> best = BestSnapshotMark(g);
+  const OnPlotMark* last = nullptr;
+  for (const OnPlotMark& mark : marks)
+    if (!last || m.Iterations[size_t(mark.index)] >= m.Iterations[size_t(last->index)])
+      last = &mark;
+  for (const OnPlotMark& mark : marks)
+    if ((best && mark.index == *best) || &mark == last || mark.index == m.Selected) keep(mark);
+  const int gap = 2 * (g.CharWidth / 2 + 1);
+  std::stable_sort(marks.begin(), marks.end(),
+                   [](const OnPlotMark& a, const OnPlotMark& b) { return a.x < b.x; });
+  for (const OnPlotMark& mark : marks) {
+    if (kept[size_t(mark.index)]) continue;
+    const auto next = std::lower_bound(keptX.begin(), keptX.end(), mark.x);
+    if (next != keptX.end() && *next - mark.x < gap) continue;
+    if (next != keptX.begin() && mark.x - *(next - 1) < gap) continue;
+    keep(mark);
+  }
+  std::vector<int> drawn;
+  for (size_t k = 0; k < kept.size(); ++k)
+    if (kept[k]) drawn.push_back(int(k));
+  return drawn;
+}
+
 void DrawSnapshotMarks(const GraphState& g, DeviceContext& dc, bool printing) {
   const SnapshotMarkSet& m = g.Snapshots;
   const Rect saved = dc.ClipBox();
@@ -82,12 +124,11 @@ void DrawSnapshotMarks(const GraphState& g, DeviceContext& dc, bool printing) {
   dc.SelectBrush(Brush{dc.NearestColour(kSnapshotColour)});
   std::optional<Point> selected, best;
   const std::optional<int> bestMark = BestSnapshotMark(g);
-  for (size_t k = 0; k < m.Iterations.size(); ++k) {
-    const int x = ValueToX(g, float(m.Iterations[k])), y = ValueToY(g, m.Y[k]);
-    if (!OnPlot(plot, x, y)) continue;
+  for (const int k : DrawnSnapshotMarks(g)) {
+    const int x = ValueToX(g, float(m.Iterations[size_t(k)])), y = ValueToY(g, m.Y[size_t(k)]);
     DrawSnapshotDiamond(dc, x, y, g.CharWidth);
-    if (int(k) == m.Selected) selected = Point{x, y};
-    if (bestMark && int(k) == *bestMark) best = Point{x, y};
+    if (k == m.Selected) selected = Point{x, y};
+    if (bestMark && k == *bestMark) best = Point{x, y};
   }
   if (selected) {
     const int r = g.CharWidth / 2 + 4 * g.LineUnit;

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/SnapshotChoice.h"
 #include "graph/DeviceContext.h"
@@ -35,10 +36,16 @@ void BuildSnapshotMarks(GraphState& g, const std::string& autoSavePath,
 void AddSnapshotMark(SnapshotMarkSet& m, int32_t iteration, const HistoryRecord* rec, int column);
 
 // The marks drawn over the curves (PaintGraph does this when they are on): a filled diamond in
-// kSnapshotColour (black outline on the printer) at every mark on the plotting area or its
-// edge (drawn whole there), the selected one ringed in black, the best one (BestSnapshotMark)
+// kSnapshotColour (black outline on the printer) at every mark DrawnSnapshotMarks keeps
+// (drawn whole on the plotting area's edge), the selected one ringed in black, the best one (BestSnapshotMark)
 // labelled kBestSnapshotLabel above it (below it near the top edge).
 void DrawSnapshotMarks(const GraphState& g, DeviceContext& dc, bool printing);
+// The marks DrawSnapshotMarks draws (indices in store order): those on the plotting area or its
+// edge, thinned where they would crowd. A mark whose x lies closer than a diamond's width
+// (2 * (CharWidth / 2 + 1) pixels) to one already kept is left out, walking from the left; the
+// best mark, the last one on the plot and the selected one are always kept. The marks
+// themselves (and NearestSnapshotMark) are not changed.
+std::vector<int> DrawnSnapshotMarks(const GraphState& g);
 // One mark's diamond centred on (x, y), with the tools already selected.
 void DrawSnapshotDiamond(DeviceContext& dc, int x, int y, int charWidth);
 

@@ -71,8 +71,11 @@ std::string ExportLanguageOf(const std::string& path) {
 
 bool ExportNetwork(Window* owner, const NetRecord& net) {
   std::string path;
-  const FileDialogSpec dialog = SaveDialog("Export Network...", kExportFilter, true);
+  FileDialogSpec dialog = SaveDialog("Export Network...", kExportFilter, true);
+  // A name typed without an ending gets the chosen filter's: ".c" until another is chosen.
+  dialog.defaultSuffix = "c";
   if (!Interaction::Current().SaveFile(owner, dialog, &path) || path.empty()) return false;
+  path = WithSuffix(path, dialog.defaultSuffix);
   const std::string lang = ExportLanguageOf(path);
   if (const std::string why = Refusal(net, lang, path); !why.empty()) {
     ShowMessage(owner, why, kCaption);

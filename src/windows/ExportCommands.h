@@ -14,8 +14,9 @@ class Window;
 // without regard to case; "" for any other ending.
 std::string ExportLanguageOf(const std::string& path);
 
-// The save dialog "Export Network..." (C, Python and ONNX filters), then the network as loaded
-// (weights, removed connections, scaling ranges) written under the chosen name, safely (a failed
+// The save dialog "Export Network..." (C, Python and ONNX filters; a name typed without an
+// ending gets the chosen filter's), then the network as loaded (weights, removed connections,
+// scaling ranges) written under the chosen name, safely (a failed
 // write leaves an old file whole). The names in the code take the file's name made into an
 // identifier; the labels come from the training data files as kova-cli export reads them, else
 // from the window's data. Refusals, each in a message box: a name without one of the three

@@ -278,5 +278,82 @@ TEST_F(SetupToTraining, TheTrainedFileInRecallMode) {
         EXPECT_EQ(net.Layers[l].Mask[j][k], IsRemoved(l, j, k) ? 0.0f : 1.0f) << l << j << k;
 }
 
+// A load that fails after OK (a data file with a text column) brings the start-up window back;
+// the next Run opens Training Setup on the setup the user accepted, not on the untitled
+// template that was never written, and New starts afresh.
+TEST_F(SetupToTraining, AFailedLoadKeepsTheAcceptedSetup) {
+  test::WriteFile(data_, "1 2 3 4\n1 two 3 4\n2 3 4 5\n");
+  ui_.AnswerDialog([this](Dialog& setup) {
+    ui_.AnswerDialog([](Dialog& design) {
+      design.SetItemText(kCtlDesignNetName, "kept");
+      design.SetItemText(kCtlDesignInputNodes, "3");
+      design.SetItemText(kCtlDesignHidden1Nodes, "5");
+      design.Press(IDOK);
+    });
+    setup.Press(kCtlSetupNetworkDesign);
+    ui_.AnswerDialog([this](Dialog& d) { ChooseData(d); });
+    setup.Press(kCtlSetupTrainingData);
+    setup.Press(IDOK);
+  });
+  app_->StartupDlg()->Press(kCtlStartNew);
+  ASSERT_TRUE(ui_.AllAnswersUsed());
+  ASSERT_EQ(app_->StartupDlg()->RunRequested, 1);
+  app_->IdleAction(0);  // the load fails
+  ASSERT_EQ(app_->TrainFrame(), nullptr);
+  ASSERT_NE(app_->StartupDlg(), nullptr);
+  ASSERT_FALSE(ui_.Messages().empty());
+  ui_.ClearLog();
+
+  // What the dialogs show, read from the design and data dialogs of one Run.
+  auto shown = [this] {
+    std::vector<std::string> texts;
+    ui_.AnswerDialog([this, &texts](Dialog& setup) {
+      ui_.AnswerDialog([&texts](Dialog& design) {
+        for (const int id : {kCtlDesignNetName, kCtlDesignInputNodes, kCtlDesignHidden1Nodes,
+                             kCtlDesignOutputNodes})
+          texts.push_back(design.GetItemText(id));
+        design.Press(IDCANCEL);
+      });
+      setup.Press(kCtlSetupNetworkDesign);
+      ui_.AnswerDialog([&texts](Dialog& data) {
+        texts.push_back(data.GetItemText(kCtlDataInputName));
+        texts.push_back(data.GetItemText(kCtlDataTestCases));
+        data.Press(IDCANCEL);
+      });
+      setup.Press(kCtlSetupTrainingData);
+      setup.Press(IDCANCEL);
+    });
+    app_->StartupDlg()->Press(kCtlStartRun);
+    EXPECT_TRUE(ui_.AllAnswersUsed());
+    return texts;
+  };
+  std::vector<std::string> texts = shown();
+  ASSERT_EQ(texts.size(), 6u);
+  EXPECT_EQ(texts[0], "kept");
+  EXPECT_EQ(texts[1], "3");
+  EXPECT_EQ(texts[2], "5");
+  EXPECT_EQ(texts[3], "1");
+  EXPECT_NE(texts[4].find("wear.dat"), std::string::npos) << texts[4];
+  EXPECT_EQ(texts[5], "3");
+  EXPECT_TRUE(ui_.Messages().empty()) << ui_.Messages()[0].text;
+  EXPECT_EQ(app_->StartupDlg()->RunRequested, 0);
+  // Nothing was written to the network file: it is still the untitled template.
+  NetRecord onDisk;
+  onDisk.FileName = app_->Net.FileName;
+  std::string msg;
+  ASSERT_EQ(ReadHeader(onDisk, msg), 1) << msg;
+  EXPECT_EQ(onDisk.NetName, "NO NAME");
+  // A second opening (after Cancel) still starts from the accepted setup.
+  EXPECT_EQ(shown()[2], "5");
+
+  // New drops the accepted setup: its Training Setup shows the template's 2-2-1 network.
+  ui_.AnswerDialog([](Dialog& setup) { setup.Press(IDCANCEL); });
+  app_->StartupDlg()->Press(kCtlStartNew);
+  texts = shown();
+  ASSERT_EQ(texts.size(), 6u);
+  EXPECT_EQ(texts[0], "NO NAME");
+  EXPECT_EQ(texts[2], "2");
+}
+
 }  // namespace
 }  // namespace kova

@@ -195,5 +195,49 @@ TEST_F(SnapshotMarksTest, NearestMarkBestMarkAndStatusText) {
             "tolerance 75.0%; test RMS 0.300000, correlation 0.0000, tolerance 0.0%");
 }
 
+// A long run with a snapshot every 500 iterations: only marks a diamond's width apart are
+// drawn, the best (a dip at 100000) and the last always; the marks themselves stay as built.
+TEST_F(SnapshotMarksTest, CrowdedMarksAreThinnedWhereTheyAreDrawn) {
+  std::vector<int> snapshots;
+  std::vector<HistoryRecord> records;
+  for (int it = 100; it <= 200000; it += 100) {
+    records.push_back(Rec(it, 0.5f, it == 100000 ? 0.01f : 0.5f - float(it) / 1e6f));
+    if (it % 500 == 0) snapshots.push_back(it);
+  }
+  test::WriteFile(dir_.File("store"), Store(snapshots));
+  WriteHistory(dir_.File("history"), records);
+  GraphState g = Build(GraphKind::RmsTestHistory);
+  g.Snapshots.HasTestSet = 1;
+  const SnapshotMarkSet built = g.Snapshots;
+  ASSERT_EQ(built.Iterations.size(), 400u);
+  RecordingDC dc({640, 480});
+  ASSERT_EQ(PaintGraph(g, dc), PaintResult::Drawn);
+  EXPECT_EQ(g.Snapshots.Iterations, built.Iterations);
+  EXPECT_EQ(g.Snapshots.Y, built.Y);
+  ASSERT_EQ(BestSnapshotMark(g), 199);  // iteration 100000
+
+  // The marks' diamonds, then the legend's.
+  std::vector<std::string> polygons = dc.Named("DrawPolygon");
+  ASSERT_GE(polygons.size(), 21u);
+  EXPECT_LT(polygons.size(), 101u);
+  polygons.pop_back();
+  std::vector<int> xs;
+  for (const std::string& p : polygons) {
+    int x = 0;
+    ASSERT_EQ(std::sscanf(p.c_str(), "DrawPolygon %d,", &x), 1) << p;
+    xs.push_back(x);
+  }
+  std::sort(xs.begin(), xs.end());
+  for (size_t k = 1; k < xs.size(); ++k) EXPECT_GE(xs[k] - xs[k - 1], 10) << xs[k];
+  EXPECT_TRUE(std::count(xs.begin(), xs.end(), ValueToX(g, 100000.0f)));  // the best
+  EXPECT_EQ(xs.back(), g.PlotRect.right);                                 // the last
+  // Marks far apart are all drawn.
+  test::WriteFile(dir_.File("store"), Store({500, 100000, 200000}));
+  GraphState few = Build(GraphKind::RmsTestHistory);
+  RecordingDC dc2({640, 480});
+  PaintGraph(few, dc2);
+  EXPECT_EQ(DrawnSnapshotMarks(few), (std::vector<int>{0, 1, 2}));
+}
+
 }  // namespace
 }  // namespace kova

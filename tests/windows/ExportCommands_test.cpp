@@ -1,5 +1,8 @@
 // Export Network in the training and recall windows: the save dialog, the kind chosen by the
 // name's ending, the refusals, and the files each kind writes.
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -126,6 +129,45 @@ TEST_F(ExportCommandTest, RecallWindowExportsItsNetwork) {
   Export(kCmdRecallExportNetwork, "recalled.c");
   EXPECT_EQ(LastMessage(), "");
   EXPECT_TRUE(Contains(ReadFile(dir_.File("recalled.c")), "#define RECALLED_N_INPUTS 2\n"));
+}
+
+// The real save dialog: a name typed without an ending gets the chosen filter's (".c" until
+// another is chosen); a name with a known ending keeps it.
+TEST_F(ExportCommandTest, ThePlainNameGetsTheChosenFiltersEnding) {
+  ASSERT_TRUE(
+      test::LoadNetwork(app_->Net, test::WriteNetwork(dir_, test::NetShape()), kRecallMode, false));
+  app_->BuildRecallWindow();
+  frame_ = app_->RecallFrame();
+  ASSERT_NE(frame_, nullptr);
+  Interaction::Install(nullptr);
+  struct Case {
+    const char* typed;
+    int filter;  // the filter chosen in the dialog; -1: the first, as it opens
+    const char* written;
+  } cases[] = {{"iris", -1, "iris.c"}, {"iris", 1, "iris.py"}, {"kept.py", -1, "kept.py"}};
+  for (const Case& c : cases) {
+    const std::string typed = dir_.File(c.typed);
+    QTimer::singleShot(0, [&c, typed] {
+      auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      if (c.filter >= 0) {
+        auto* combo = dlg->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(c.filter);
+        emit combo->activated(c.filter);
+        emit combo->textActivated(combo->itemText(c.filter));
+      }
+      dlg->selectFile(QString::fromLocal8Bit(typed.c_str()));
+      QMetaObject::invokeMethod(dlg, "accept");
+    });
+    // A refusal's message box would wait for an answer: close it.
+    QTimer::singleShot(2000, [] {
+      if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    EXPECT_TRUE(ExportNetwork(frame_, app_->Net)) << c.typed;
+    EXPECT_TRUE(FileExists(dir_.File(c.written))) << c.written;
+  }
+  Interaction::Install(&script_);
 }
 
 }  // namespace
