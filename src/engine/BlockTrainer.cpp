@@ -1,7 +1,7 @@
 // Blocks of patterns through the block kernels, spread over the worker threads by nodes and
-// patterns (net inputs), by patterns (error terms, back sums, signals) or by rows and bands of
-// columns of Grad (gradient sums): every output element is computed by one thread, so the
-// thread count never changes a result.
+// patterns (net inputs), by patterns (an output layer of up to 32 nodes, error terms, back
+// sums, signals) or by rows and bands of columns of Grad (gradient sums): every output element
+// is computed by one thread, so the thread count never changes a result.
 #include "engine/BlockTrainer.h"
 
 #include <algorithm>
@@ -134,8 +134,12 @@ void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t
       CopyRow(DerivRow(i, 0), net.Layers[i].Deriv.Data(), units_[i]);
     }
   }
-  ForwardLayers(net, fromNet ? 1 : 0);
-  BackwardLayers(net);
+  // An output layer of one panel's nodes is cut by patterns only: its net inputs then go into
+  // the job of the error terms, each piece taking its own patterns (one wait fewer a block).
+  const int32_t q0 = fromNet ? 1 : 0;
+  const bool withOutput = units_[net.nLayers - 1] <= kernels::kPanelLanes;
+  ForwardLayers(net, q0, withOutput ? net.nLayers - 1 : net.nLayers);
+  BackwardLayers(net, q0, withOutput);
 }
 
 // The sigmoid of nodes j0 .. j0 + width - 1 of patterns c0 .. c1 - 1, the rows gathered into
@@ -158,12 +162,13 @@ void BlockTrainer::GatheredSigmoid(const kernels::KernelSet& ks, int i, int64_t 
   }
 }
 
-void BlockTrainer::ForwardLayers(NetRecord& net, int32_t q0) {
+// Layers 1 .. layers - 1 for patterns q0 .. count_ - 1.
+void BlockTrainer::ForwardLayers(NetRecord& net, int32_t q0, int layers) {
   const int32_t P = count_ - q0;
   if (P <= 0) return;
   const kernels::KernelSet& ks = kernels::ActiveKernels();
   const float* x[kMaxBlock];
-  for (int i = 1; i < net.nLayers; ++i) {
+  for (int i = 1; i < layers; ++i) {
     const LayerRec& L = net.Layers[i];
     const int32_t n = units_[i - 1], nodes = units_[i];
     for (int32_t q = q0; q < count_; ++q)
@@ -193,19 +198,40 @@ void BlockTrainer::ForwardLayers(NetRecord& net, int32_t q0) {
   }
 }
 
-void BlockTrainer::BackwardLayers(NetRecord& net) {
+// The output layer's net inputs, outputs and derivatives for patterns c0 .. c1 - 1, all its
+// nodes (at most one panel) in one call.
+void BlockTrainer::OutputNetInputs(const NetRecord& net, const kernels::KernelSet& ks, int32_t c0,
+                                   int32_t c1) {
+  if (c0 >= c1) return;
+  const int i = net.nLayers - 1;
+  const LayerRec& L = net.Layers[i];
+  const int32_t n = units_[i - 1], nodes = units_[i];
+  const float* x[kMaxBlock];
+  for (int32_t q = c0; q < c1; ++q)
+    x[q - c0] = i == 1 ? net.Layers[0].Out[records_[q]] : OutRow(i - 1, q);
+  ks.NetInputsBlock(L.W[0], L.W.Stride(), nodes, n, x, c1 - c0, OutRow(i, c0), out_[i].Stride(),
+                    panels_[workers::Slot()]);
+  if (L.TransFunc == kSigmoid && nodes < kGatherWidth)
+    GatheredSigmoid(ks, i, 0, nodes, c0, c1);
+  else
+    for (int32_t c = c0; c < c1; ++c)
+      ActivateNodes(L.TransFunc, OutRow(i, c), DerivRow(i, c), nodes);
+}
+
+void BlockTrainer::BackwardLayers(NetRecord& net, int32_t q0, bool withOutput) {
   const kernels::KernelSet& ks = kernels::ActiveKernels();
   const int out = net.nLayers - 1;
   const float fp = net.FastProp;
-  // Everything here is per pattern: a piece takes a group of patterns through the output error
-  // terms, the hidden ones layer by layer down, and the signals of every layer's sources
-  // (FastProp * Delta + Out of the layer below; the input layer's own Delta array, zero, as
-  // the single-pattern engine reads it).
+  // Everything here is per pattern: a piece takes a group of patterns through the output
+  // layer's net inputs (withOutput), the output error terms, the hidden ones layer by layer
+  // down, and the signals of every layer's sources (FastProp * Delta + Out of the layer below;
+  // the input layer's own Delta array, zero, as the single-pattern engine reads it).
   auto piece = [&](int32_t k, int32_t pieces) {
     int64_t b, e;
     workers::PieceRange(count_, 4, k, pieces, &b, &e);
     if (b >= e) return;
     const int32_t q = int32_t(b), P = int32_t(e - b);
+    if (withOutput) OutputNetInputs(net, ks, q > q0 ? q : q0, int32_t(e));
     for (int32_t c = q; c < e; ++c) {
       const float* __restrict t = net.Targets[records_[c]];
       const float* __restrict y = OutRow(out, c);
@@ -239,6 +265,7 @@ void BlockTrainer::BackwardLayers(NetRecord& net) {
   int64_t work = 0;
   for (int i = 1; i < net.nLayers; ++i)
     work += int64_t(count_) * (4 * units_[i - 1] + (i < out ? units_[i] * units_[i + 1] : 0));
+  if (withOutput) work += int64_t(count_ - q0) * units_[out - 1] * units_[out];
   const int32_t pieces = workers::PiecesFor(work, (count_ + 3) / 4);
   workers::RunPieces(pieces, piece, panelSlots_);
 }

@@ -61,10 +61,11 @@ class BlockTrainer {
 
   bool Shape(const NetRecord& net);
   void Build(NetRecord& net, const RunState& run, int32_t n, int32_t p, bool fromNet);
-  void ForwardLayers(NetRecord& net, int32_t q0);
+  void ForwardLayers(NetRecord& net, int32_t q0, int layers);
+  void OutputNetInputs(const NetRecord& net, const kernels::KernelSet& ks, int32_t c0, int32_t c1);
   void GatheredSigmoid(const kernels::KernelSet& ks, int i, int64_t j0, int32_t width, int32_t c0,
                        int32_t c1);
-  void BackwardLayers(NetRecord& net);
+  void BackwardLayers(NetRecord& net, int32_t q0, bool withOutput);
   // Block pattern q's row of layer i: its nodes' outputs, derivatives and error terms (as Out,
   // Deriv and Delta of the network hold them for one pattern), and the signals of its sources.
   float* OutRow(int i, int32_t q) { return Rows(out_[i], q); }

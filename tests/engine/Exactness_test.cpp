@@ -439,6 +439,8 @@ TEST(ExactnessBlocks, BlockedBatchesMatchReferenceForAnyThreadCount) {
       {"OnePatternWide", {300, 40, 9}, {kSigmoid, kGaussian}, 12, 1, 0.05f, 0.8f, 1.5f, true},
       // Gradient sums cut into bands of columns as well as rows.
       {"WideInputs", {430, 50, 5}, {kSigmoid, kSigmoid}, 270, 0, 0.01f, 0.8f, 0.5f, true},
+      // Output layers beyond one panel of nodes keep their own net-input job.
+      {"WideOutputs", {20, 24, 40}, {kTanh, kSigmoid}, 90, 0, 0.05f, 0.8f, 0.5f, false},
   };
   for (const NetSpec& spec : specs)
     for (const kernels::KernelSet* set : AllKernelSets())
