@@ -31,6 +31,12 @@ namespace {
   dup2(none, 0);
   dup2(out, 1);
   dup2(err, 2);
+  ExecKovaCli(args);
+}
+
+}  // namespace
+
+void ExecKovaCli(const std::vector<std::string>& args) {
   alarm(60);  // survives exec: a child that blocks is ended
   std::vector<char*> argv;
   std::string program = KOVA_CLI_PATH;
@@ -40,8 +46,6 @@ namespace {
   execv(program.c_str(), argv.data());
   _exit(127);
 }
-
-}  // namespace
 
 CliResult RunKovaCliSignalled(const std::vector<std::string>& args, const std::string& cwd,
                               const std::vector<std::string>& env, int sig, int afterMs,

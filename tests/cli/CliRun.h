@@ -19,6 +19,10 @@ struct CliResult {
   std::string err;  // standard error
 };
 
+// In a forked child: sets a 60 s alarm (kept across exec) and replaces the child by kova-cli
+// with args; never returns (exit 127 when kova-cli cannot be started).
+[[noreturn]] void ExecKovaCli(const std::vector<std::string>& args);
+
 // Runs kova-cli with args in directory cwd, standard input empty; env holds extra "NAME=value"
 // settings. Output is collected through files in a scratch directory of its own.
 // A child still running after 60 s is killed (SIGALRM): a test of a blocking input never

@@ -117,14 +117,7 @@ CliResult RunOnTerminal(const std::vector<std::string>& args, const std::string&
     dup2(out, 1);
     dup2(slave, 2);
     close(master);
-    alarm(60);
-    std::vector<char*> argv;
-    std::string program = KOVA_CLI_PATH;
-    argv.push_back(program.data());
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    ExecKovaCli(args);
   }
   close(slave);
   char buffer[4096];

@@ -30,21 +30,6 @@ constexpr const char* kNet =
     "20\n100 5\n10 0\ndata.dat\n1\n1 1\ndata.dat\n3\n2 2\n"
     "WEIGHTS:RANDOM\nCONNECTIONS:FULL\nTESTPATTERNS:COMPUTE\nNORMALIZE:NONE\n";
 
-std::string Data() {
-  std::string text;
-  for (int i = 0; i < 12; ++i) {
-    char line[80];
-    std::snprintf(line, sizeof line, "%.4f %.4f %.4f\n", i / 11.0, (i * 5 % 12) / 11.0,
-                  (i % 3) / 2.0);
-    text += line;
-  }
-  return text;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The network text with line n (1-based) replaced.
 std::string WithLine(std::string text, int n, const std::string& line) {
   size_t start = 0;
@@ -56,7 +41,7 @@ class RunFilesFaultsTest : public testing::Test {
  protected:
   void SetUp() override {
     WriteFile(dir.File("net.net"), kNet);
-    WriteFile(dir.File("data.dat"), Data());
+    WriteFile(dir.File("data.dat"), SmallData());
     std::filesystem::create_directories(tmp());
   }
   std::string tmp() const { return dir.File("tmp"); }
@@ -127,7 +112,7 @@ TEST_F(RunFilesFaultsTest, ReportAndGraphRefuseTheRunsOwnFiles) {
     EXPECT_EQ(r.out, "") << c.names;
   }
   EXPECT_EQ(ReadFile(dir.File("ok.net")), net);
-  EXPECT_EQ(ReadFile(dir.File("data.dat")), Data());
+  EXPECT_EQ(ReadFile(dir.File("data.dat")), SmallData());
   EXPECT_EQ(ReadFile(dir.File("kept/autosave.store")), store);
   EXPECT_EQ(ReadFile(dir.File("kept/history.store")), history);
   EXPECT_EQ(ReadFile(dir.File("kept/autosave.figures")), figures);
@@ -250,7 +235,7 @@ TEST_F(RunFilesFaultsTest, UnreadableNamesAndReadOnlyFilesAreRefused) {
 
   // new refuses a data-file name the network file could not hold, with the field's message.
   const std::string longName = std::string(250, 'n') + ".dat";
-  WriteFile(dir.File(longName), Data());
+  WriteFile(dir.File(longName), SmallData());
   r = Run({"new", "new.net", "--layers", "2,3,1", "--data", longName});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(Contains(r.err, "Input node data file not found: " + longName)) << r.err;
