@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "engine/BackProp.h"
@@ -18,6 +19,9 @@ namespace {
 
 // Panel scratch of all threads together at most (a panel is 32 floats per source or node).
 constexpr int64_t kPanelBytes = 8 << 20;
+// Every layer's weights laid out as panels once a batch, at most (larger networks lay out each
+// piece's panels as it goes).
+constexpr int64_t kLaidBytes = 8 << 20;
 // Networks whose widest layer has fewer nodes run one pattern at a time.
 constexpr int64_t kNarrowest = 8;
 // Multiply-adds of one pass over a block at most (about 10 ms on one core at the most).
@@ -37,6 +41,22 @@ int32_t BlockStride(int32_t floats) {
   return lines * 16;
 }
 
+// Whether rows `stride` floats apart fall into at least half of the 64 sets of a first-level
+// cache of 64-byte lines: a stripe of 64 such rows, read down by the gradient sums, then stays in
+// the cache. Rows 2^k lines apart share a few sets and evict each other.
+bool RowsSpread(int32_t stride) {
+  bool seen[64] = {};
+  int32_t sets = 0;
+  for (int64_t p = 0; p < 64; ++p) {
+    const int64_t set = p * stride * int64_t(sizeof(float)) / 64 % 64;
+    if (!seen[set]) {
+      seen[set] = true;
+      ++sets;
+    }
+  }
+  return sets >= 32;
+}
+
 bool KnownCode(int32_t code) { return code >= kSigmoid && code <= kSech; }
 
 // Sigmoid rows narrower than this are gathered, several patterns into one run of at most
@@ -52,6 +72,7 @@ void CopyRow(float* to, const float* from, int32_t n) {
 
 void BlockTrainer::BeginBatch() {
   valid_ = false;
+  laidOut_ = false;
   single_ = false;
   clearDue_ = true;
   pendingRecord_ = -1;
@@ -73,8 +94,10 @@ bool BlockTrainer::Shape(const NetRecord& net) {
   const int64_t fit = kPanelBytes / (panelFloats * int64_t(sizeof(float)));
   const int64_t threads = workers::ThreadCount();
   const int32_t slots = int32_t(fit < 1 ? 1 : fit > threads ? threads : fit);
-  if (same && slots == panelSlots_) return maxBlock_ >= kMinBlock;
+  if (same && slots == panelSlots_ && laidSet_ == &kernels::ActiveKernels())
+    return maxBlock_ >= kMinBlock;
   layers_ = net.nLayers;
+  inputRowsSpread_ = RowsSpread(net.Layers[0].Out.Stride());
   int64_t perPattern = 0;
   for (int i = 0; i < net.nLayers; ++i) {
     units_[i] = net.Layers[i].nUnits;
@@ -90,6 +113,20 @@ bool BlockTrainer::Shape(const NetRecord& net) {
          deriv_[i].Allocate(maxBlock_, BlockStride(units_[i])) &&
          delta_[i].Allocate(maxBlock_, BlockStride(units_[i])) &&
          signal_[i].Allocate(maxBlock_, BlockStride(kernels::SigPadding(units_[i - 1])));
+  // The weights stay fixed through a batch: their panels are laid out once for all its blocks
+  // instead of by every piece of every block.
+  const kernels::KernelSet& ks = kernels::ActiveKernels();
+  int64_t laid = 0;
+  for (int i = 1; i < net.nLayers; ++i) {
+    laidStart_[i] = laid;
+    laid += kernels::PanelFloats(ks, units_[i], units_[i - 1]);
+  }
+  laidSet_ = &ks;
+  laidOut_ = false;
+  if (ok && laid * int64_t(sizeof(float)) <= kLaidBytes)
+    ok = laid_.Allocate(1, int32_t(laid));
+  else
+    laid_.Release();
   if (!ok) {
     layers_ = 0;
     maxBlock_ = panelSlots_ = 0;
@@ -123,6 +160,9 @@ void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t
   const int64_t byWork = kBlockWork / weights > kMinBlock ? kBlockWork / weights : kMinBlock;
   count_ = int32_t(left < maxBlock_ ? left : maxBlock_);
   if (count_ > byWork) count_ = int32_t(byWork);
+  // Panels laid out for the batch pay when more than this block will read them.
+  if (!laidOut_ && !laid_.Empty() && left > count_ && laidSet_ == &kernels::ActiveKernels())
+    LayOutPanels(net);
   for (int32_t q = 0; q < count_; ++q) {
     int32_t pos = p + q;
     while (pos >= net.trainPats) pos -= net.trainPats;
@@ -134,12 +174,45 @@ void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t
       CopyRow(DerivRow(i, 0), net.Layers[i].Deriv.Data(), units_[i]);
     }
   }
+  // The first layer's signals are FastProp * 0 + x: x itself, but for the sign of a zero, which
+  // no gradient sum can tell (a sum that starts from +0 never becomes -0). The gradient sums
+  // then read the input rows, which no thread writes, instead of a copy of them.
+  const LayerRec& in = net.Layers[0];
+  inputSignals_ =
+      inputRowsSpread_ && std::isfinite(net.FastProp) &&
+      std::all_of(in.Delta.Data(), in.Delta.Data() + in.nUnits, [](float d) { return d == 0.0f; });
   // An output layer of one panel's nodes is cut by patterns only: its net inputs then go into
   // the job of the error terms, each piece taking its own patterns (one wait fewer a block).
   const int32_t q0 = fromNet ? 1 : 0;
   const bool withOutput = units_[net.nLayers - 1] <= kernels::kPanelLanes;
   ForwardLayers(net, q0, withOutput ? net.nLayers - 1 : net.nLayers);
   BackwardLayers(net, q0, withOutput);
+}
+
+// Every layer's weights as panels (strips of PanelNodes nodes), the strips of all layers cut
+// into pieces over the threads.
+void BlockTrainer::LayOutPanels(const NetRecord& net) {
+  const kernels::KernelSet& ks = *laidSet_;
+  int32_t firstStrip[kMaxLayers + 1] = {};
+  for (int i = 1; i < net.nLayers; ++i)
+    firstStrip[i + 1] = firstStrip[i] + (units_[i] + ks.PanelNodes - 1) / ks.PanelNodes;
+  const int32_t strips = firstStrip[net.nLayers];
+  auto piece = [&](int32_t k, int32_t pieces) {
+    int64_t b, e;
+    workers::PieceRange(strips, 1, k, pieces, &b, &e);
+    for (int i = 1; i < net.nLayers; ++i) {
+      const int32_t s0 = std::max(int32_t(b), firstStrip[i]) - firstStrip[i];
+      const int32_t s1 = std::min(int32_t(e), firstStrip[i + 1]) - firstStrip[i];
+      const LayerRec& L = net.Layers[i];
+      if (s0 < s1)
+        ks.FillPanels(L.W.Data(), L.W.Stride(), units_[i], units_[i - 1], s0, s1, Laid(i));
+    }
+  };
+  int64_t floats = 0;
+  for (int i = 1; i < net.nLayers; ++i)
+    floats += kernels::PanelFloats(ks, units_[i], units_[i - 1]);
+  workers::RunPieces(workers::PiecesFor(floats, strips), piece);
+  laidOut_ = true;
 }
 
 // The sigmoid of nodes j0 .. j0 + width - 1 of patterns c0 .. c1 - 1, the rows gathered into
@@ -180,14 +253,19 @@ void BlockTrainer::ForwardLayers(NetRecord& net, int32_t q0, int layers) {
         workers::PiecesFor(int64_t(P) * n * nodes, int64_t(strips) * ((P + 3) / 4));
     const int32_t cols = pieces < strips ? pieces : strips;
     const int32_t rows = pieces / cols;
+    const bool laid = laidOut_ && laidSet_ == &ks;
     auto piece = [&](int32_t k, int32_t) {
       int64_t j0, j1, b, e;
       workers::PieceRange(nodes, kernels::kPanelLanes, k % cols, cols, &j0, &j1);
       workers::PieceRange(P, 1, k / cols, rows, &b, &e);
       if (b >= e || j0 >= j1) return;
       const int32_t q = q0 + int32_t(b), width = int32_t(j1 - j0);
-      ks.NetInputsBlock(L.W[int32_t(j0)], L.W.Stride(), width, n, x + q, int32_t(e - b),
-                        OutRow(i, q) + j0, out_[i].Stride(), panels_[workers::Slot()]);
+      if (laid)
+        ks.NetInputsPanels(Laid(i) + j0 / ks.PanelNodes * (n + 1) * ks.PanelNodes, width, n, x + q,
+                           int32_t(e - b), OutRow(i, q) + j0, out_[i].Stride());
+      else
+        ks.NetInputsBlock(L.W[int32_t(j0)], L.W.Stride(), width, n, x + q, int32_t(e - b),
+                          OutRow(i, q) + j0, out_[i].Stride(), panels_[workers::Slot()]);
       if (L.TransFunc == kSigmoid && width < kGatherWidth)
         GatheredSigmoid(ks, i, j0, width, q, int32_t(q0 + e));
       else
@@ -209,8 +287,11 @@ void BlockTrainer::OutputNetInputs(const NetRecord& net, const kernels::KernelSe
   const float* x[kMaxBlock];
   for (int32_t q = c0; q < c1; ++q)
     x[q - c0] = i == 1 ? net.Layers[0].Out[records_[q]] : OutRow(i - 1, q);
-  ks.NetInputsBlock(L.W[0], L.W.Stride(), nodes, n, x, c1 - c0, OutRow(i, c0), out_[i].Stride(),
-                    panels_[workers::Slot()]);
+  if (laidOut_ && laidSet_ == &ks)
+    ks.NetInputsPanels(Laid(i), nodes, n, x, c1 - c0, OutRow(i, c0), out_[i].Stride());
+  else
+    ks.NetInputsBlock(L.W[0], L.W.Stride(), nodes, n, x, c1 - c0, OutRow(i, c0), out_[i].Stride(),
+                      panels_[workers::Slot()]);
   if (L.TransFunc == kSigmoid && nodes < kGatherWidth)
     GatheredSigmoid(ks, i, 0, nodes, c0, c1);
   else
@@ -251,7 +332,7 @@ void BlockTrainer::BackwardLayers(NetRecord& net, int32_t q0, bool withOutput) {
         for (int32_t j = 0; j < n; ++j) s[j] = d[j] * s[j];
       }
     }
-    for (int i = 1; i < net.nLayers; ++i) {
+    for (int i = inputSignals_ ? 2 : 1; i < net.nLayers; ++i) {
       const int32_t n = units_[i - 1];
       for (int32_t c = q; c < e; ++c) {
         const float* __restrict below = i == 1 ? net.Layers[0].Delta.Data() : DeltaRow(i - 1, c);
@@ -350,8 +431,11 @@ void BlockTrainer::Settle(NetRecord& net) {
       if (c == 0)
         for (int32_t j = j0; j < j1; ++j) bias[j] = 0.0f;
     }
-    ks.AccumulateBlock(L.Grad.Data() + k0, L.Grad.Stride(), j0, j1, k1 - k0, SignalRow(i, q0) + k0,
-                       signal_[i].Stride(), DeltaRow(i, q0), delta_[i].Stride(), P);
+    const float* sig[kMaxBlock];
+    for (int32_t q = q0; q < taken_; ++q)
+      sig[q - q0] = i == 1 && inputSignals_ ? net.Layers[0].Out[records_[q]] : SignalRow(i, q);
+    ks.AccumulateBlock(L.Grad.Data() + k0, L.Grad.Stride(), j0, j1, k1 - k0, sig, k0,
+                       DeltaRow(i, q0), delta_[i].Stride(), P);
     // Pattern by pattern along the rows: each bias still takes its terms in pattern order.
     if (c == 0)
       for (int32_t q = q0; q < taken_; ++q) {
@@ -429,6 +513,7 @@ void BlockTrainer::AfterTurn(const NetRecord& net, const RunState& run) {
 
 void BlockTrainer::Discard() {
   valid_ = false;
+  laidOut_ = false;
   checked_ = false;
 }
 

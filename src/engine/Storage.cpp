@@ -8,6 +8,8 @@
 #include <limits>
 #include <new>
 
+#include "engine/Kernels.h"
+
 namespace kova {
 
 namespace {
@@ -67,7 +69,11 @@ namespace {
 bool AllocateLayer(NetRecord& net, int i) {
   LayerRec& L = net.Layers[i];
   const int32_t n = L.nUnits;
-  if (!L.Out.Allocate(net.nPats, n) || !L.Deriv.Allocate(n) || !L.Delta.Allocate(n)) return false;
+  // The training block kernels read the input rows as gradient-sum signals, whole vectors past
+  // the end of a row: the last record's row has that much zero room behind it.
+  const int32_t tail = i == 0 ? kernels::SigPadding(n) - n : 0;
+  if (!L.Out.Allocate(net.nPats, n, false, tail) || !L.Deriv.Allocate(n) || !L.Delta.Allocate(n))
+    return false;
   if (i > 0) {
     const int32_t m = net.Layers[i - 1].nUnits + 1;
     if (!L.dW.Allocate(n, m, true) || !L.W.Allocate(n, m, true) || !L.Mask.Allocate(n, m, true) ||

@@ -35,13 +35,15 @@ class FloatMatrix {
   ~FloatMatrix() { Release(); }
 
   // Allocates rows x cols zero-filled floats. With padRows the row stride is rounded up to a
-  // multiple of kRowPad floats (the padding stays zero unless a kernel writes it). Returns false,
-  // leaving the matrix empty, when a size is negative or memory runs out.
-  bool Allocate(int32_t rows, int32_t cols, bool padRows = false) {
+  // multiple of kRowPad floats (the padding stays zero unless a kernel writes it); tailFloats
+  // zero floats more follow the last row, so that a kernel reading whole vectors past the end of
+  // a row stays inside the block. Returns false, leaving the matrix empty, when a size is
+  // negative or memory runs out.
+  bool Allocate(int32_t rows, int32_t cols, bool padRows = false, int32_t tailFloats = 0) {
     Release();
-    if (rows < 0 || cols < 0) return false;
+    if (rows < 0 || cols < 0 || tailFloats < 0) return false;
     int64_t stride = padRows ? (int64_t(cols) + kRowPad - 1) / kRowPad * kRowPad : cols;
-    size_t bytes = size_t(rows) * size_t(stride) * sizeof(float);
+    size_t bytes = (size_t(rows) * size_t(stride) + size_t(tailFloats)) * sizeof(float);
     bytes = (bytes + kBlockAlign - 1) / kBlockAlign * kBlockAlign;
     if (bytes == 0) bytes = kBlockAlign;
     void* p = std::aligned_alloc(kBlockAlign, bytes);
