@@ -160,9 +160,9 @@ void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t
   const int64_t byWork = kBlockWork / weights > kMinBlock ? kBlockWork / weights : kMinBlock;
   count_ = int32_t(left < maxBlock_ ? left : maxBlock_);
   if (count_ > byWork) count_ = int32_t(byWork);
-  // Panels laid out for the batch pay when more than this block will read them.
-  if (!laidOut_ && !laid_.Empty() && left > count_ && laidSet_ == &kernels::ActiveKernels())
-    LayOutPanels(net);
+  // Laid out once, the panels serve every piece of every block of the batch (each piece laying
+  // out its own would lay out each strip once for every group of patterns).
+  if (!laidOut_ && !laid_.Empty() && laidSet_ == &kernels::ActiveKernels()) LayOutPanels(net);
   for (int32_t q = 0; q < count_; ++q) {
     int32_t pos = p + q;
     while (pos >= net.trainPats) pos -= net.trainPats;
@@ -211,7 +211,8 @@ void BlockTrainer::LayOutPanels(const NetRecord& net) {
   int64_t floats = 0;
   for (int i = 1; i < net.nLayers; ++i)
     floats += kernels::PanelFloats(ks, units_[i], units_[i - 1]);
-  workers::RunPieces(workers::PiecesFor(floats, strips), piece);
+  // Each float laid out weighs as four multiply-adds (it is memory traffic).
+  workers::RunPieces(workers::PiecesFor(4 * floats, strips), piece);
   laidOut_ = true;
 }
 
