@@ -41,22 +41,6 @@ int32_t BlockStride(int32_t floats) {
   return lines * 16;
 }
 
-// Whether rows `stride` floats apart fall into at least half of the 64 sets of a first-level
-// cache of 64-byte lines: a stripe of 64 such rows, read down by the gradient sums, then stays in
-// the cache. Rows 2^k lines apart share a few sets and evict each other.
-bool RowsSpread(int32_t stride) {
-  bool seen[64] = {};
-  int32_t sets = 0;
-  for (int64_t p = 0; p < 64; ++p) {
-    const int64_t set = p * stride * int64_t(sizeof(float)) / 64 % 64;
-    if (!seen[set]) {
-      seen[set] = true;
-      ++sets;
-    }
-  }
-  return sets >= 32;
-}
-
 bool KnownCode(int32_t code) { return code >= kSigmoid && code <= kSech; }
 
 // Sigmoid rows narrower than this are gathered, several patterns into one run of at most
@@ -97,7 +81,7 @@ bool BlockTrainer::Shape(const NetRecord& net) {
   if (same && slots == panelSlots_ && laidSet_ == &kernels::ActiveKernels())
     return maxBlock_ >= kMinBlock;
   layers_ = net.nLayers;
-  inputRowsSpread_ = RowsSpread(net.Layers[0].Out.Stride());
+  inputRowsSpread_ = kernels::RowsSpread(net.Layers[0].Out.Stride());
   int64_t perPattern = 0;
   for (int i = 0; i < net.nLayers; ++i) {
     units_[i] = net.Layers[i].nUnits;

@@ -75,6 +75,20 @@ constexpr int32_t kPanelLanes = 32;
 constexpr int64_t PanelFloats(const KernelSet& ks, int32_t nodes, int32_t n) {
   return int64_t(nodes + ks.PanelNodes - 1) / ks.PanelNodes * ks.PanelNodes * (n + 1);
 }
+// Whether rows `stride` floats apart fall into at least half of the 64 sets of a first-level
+// cache of 64-byte lines: a stripe of 64 such rows, read down by the gradient sums, then stays in
+// the cache. Rows 2^k lines apart share a few sets and evict each other.
+inline bool RowsSpread(int64_t stride) {
+  bool seen[64] = {};
+  int32_t sets = 0;
+  for (int64_t p = 0; p < 64; ++p) {
+    const int64_t set = p * stride * 4 / 64 % 64;
+    sets += seen[set] ? 0 : 1;
+    seen[set] = true;
+  }
+  return sets >= 32;
+}
+
 // Row length of a block's signal rows for n sources (whole-vector reads of any kernel set).
 constexpr int32_t SigPadding(int32_t n) { return (n + 63) / 64 * 64 + 64; }
 
