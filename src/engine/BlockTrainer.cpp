@@ -43,6 +43,9 @@ int32_t BlockStride(int32_t floats) {
 
 bool KnownCode(int32_t code) { return code >= kSigmoid && code <= kSech; }
 
+// Patterns ahead whose block rows Forward fetches into the cache.
+constexpr int32_t kRowsAhead = 3;
+
 // Sigmoid rows narrower than this are gathered, several patterns into one run of at most
 // kGatherFloats values.
 constexpr int32_t kGatherWidth = 64;
@@ -342,6 +345,17 @@ void BlockTrainer::Forward(NetRecord& net, const RunState& run, int32_t n, int32
   if (!valid_ || n < first_ || n >= first_ + count_) Build(net, run, n, p, false);
   const int32_t q = n - first_;
   if (single_) return small_ ? small_->Forward(net, records_[q]) : ForwardTrain(net, records_[q]);
+  // The rows of a pattern a few ahead come in while this one is copied: worker threads wrote
+  // them, so they are in other cores' caches.
+  if (q + kRowsAhead < count_)
+    for (int i = 1; i < net.nLayers; ++i) {
+      const int64_t bytes = int64_t(units_[i]) * int64_t(sizeof(float));
+      for (int64_t b = 0; b < bytes; b += 64) {
+        __builtin_prefetch(reinterpret_cast<const char*>(OutRow(i, q + kRowsAhead)) + b);
+        __builtin_prefetch(reinterpret_cast<const char*>(DerivRow(i, q + kRowsAhead)) + b);
+        __builtin_prefetch(reinterpret_cast<const char*>(DeltaRow(i, q + kRowsAhead)) + b);
+      }
+    }
   for (int i = 1; i < net.nLayers; ++i) {
     CopyRow(net.Layers[i].Out[records_[q]], OutRow(i, q), units_[i]);
     CopyRow(net.Layers[i].Deriv.Data(), DerivRow(i, q), units_[i]);
