@@ -91,7 +91,11 @@ bool BlockTrainer::Shape(const NetRecord& net) {
     if (i >= 1)
       perPattern += 3 * BlockStride(units_[i]) + BlockStride(kernels::SigPadding(units_[i - 1]));
   }
-  const int64_t block = kScratchBytes / (perPattern * int64_t(sizeof(float)));
+  // No block is longer than kBlockWork allows (Build): scratch beyond it would only be zeroed.
+  int64_t weights = 0;
+  for (int i = 1; i < net.nLayers; ++i) weights += int64_t(units_[i - 1] + 1) * units_[i];
+  const int64_t byWork = kBlockWork / weights > kMinBlock ? kBlockWork / weights : kMinBlock;
+  const int64_t block = std::min(kScratchBytes / (perPattern * int64_t(sizeof(float))), byWork);
   maxBlock_ = int32_t(block > kMaxBlock ? kMaxBlock : block);
   panelSlots_ = slots;
   bool ok = maxBlock_ >= kMinBlock && panels_.Allocate(panelSlots_, int32_t(panelFloats), true);
