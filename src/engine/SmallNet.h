@@ -7,20 +7,33 @@
 
 #include <cstdint>
 
+#include "engine/RunState.h"
 #include "model/NetRecord.h"
 
 namespace kova {
 
 constexpr int32_t kSmallNodes = 16;
 
+// Positions p0 .. p1 - 1 of the training order, each a batch of one pattern trained in one pass
+// (Forward, ErrorTerms and Update) with its training figures added to run.Sums as
+// AccumulateTrainingFigures adds them; none of them may be the last of an iteration. Between
+// two patterns nothing else may read or change the network. Networks of at most 4 inputs, 4
+// hidden nodes and 2 outputs keep their weights in registers from the first pattern to the
+// last.
+using SmallRange = void (*)(NetRecord& net, RunState& run, int32_t p0, int32_t p1);
+
 struct SmallNetPath {
   void (*Forward)(NetRecord& net, int32_t r);     // as ForwardTrain
   void (*ErrorTerms)(NetRecord& net, int32_t r);  // as ErrorTerms
   void (*Update)(NetRecord& net, int32_t r);      // as UpdateOnePattern
   void (*Accumulate)(NetRecord& net, int32_t r);  // as AccumulateGradients
+  SmallRange Range;                               // any small shape (SmallRangeFor)
 };
 
 // The path for net, or null when it is not small (or a transfer code is unknown).
 const SmallNetPath* SmallPathFor(const NetRecord& net);
+
+// The range trainer for net, or null when SmallPathFor(net) is null.
+SmallRange SmallRangeFor(const NetRecord& net);
 
 }  // namespace kova
