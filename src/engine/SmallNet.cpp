@@ -21,17 +21,20 @@ struct Small {
   static void Layer(LayerRec& L, int32_t n, const float* __restrict x, float* __restrict y) {
     float* __restrict deriv = L.Deriv.Data();
     const kernels::KernelSet& ks = kernels::ActiveKernels();
-    const bool vector = kCode == kSigmoid && L.nUnits >= kVectorNodes && ks.Lanes > 4;
-    for (int32_t j = 0; j < L.nUnits; ++j) {
-      const float* __restrict w = L.W[j];
-      float s = -w[n];
-      for (int32_t k = 0; k < n; ++k) s -= w[k] * x[k];
-      if (vector)
-        y[j] = -s;
-      else
-        Activate(kCode, -s, &y[j], &deriv[j]);
+    if (kCode == kSigmoid && L.nUnits >= kVectorNodes && ks.Lanes > 4) {
+      for (int32_t j = 0; j < L.nUnits; ++j) y[j] = -NetInput(L.W[j], n, x);
+      ks.SigmoidDeriv(y, deriv, L.nUnits);
+      return;
     }
-    if (vector) ks.SigmoidDeriv(y, deriv, L.nUnits);
+    for (int32_t j = 0; j < L.nUnits; ++j)
+      ActivateNear(kCode, -NetInput(L.W[j], n, x), &y[j], &deriv[j]);
+  }
+
+  // s of a node with weights w.
+  static float NetInput(const float* __restrict w, int32_t n, const float* __restrict x) {
+    float s = -w[n];
+    for (int32_t k = 0; k < n; ++k) s -= w[k] * x[k];
+    return s;
   }
 
   static void Forward(NetRecord& net, int32_t r) {
@@ -192,11 +195,19 @@ template <int kI, int kH, int kO>
 struct Tiny {
   static void Run(NetRecord& net, RunState& run, int32_t p0, int32_t p1) {
     if (p0 >= p1) return;
+    if (net.FullConnect != 1)
+      RunWith<true>(net, run, p0, p1);
+    else
+      RunWith<false>(net, run, p0, p1);
+  }
+
+  // kMasked: weight changes times the mask (FullConnect not 1).
+  template <bool kMasked>
+  static void RunWith(NetRecord& net, RunState& run, int32_t p0, int32_t p1) {
     LayerRec& I = net.Layers[0];
     LayerRec& H = net.Layers[1];
     LayerRec& O = net.Layers[2];
     const int32_t hCode = H.TransFunc, oCode = O.TransFunc;
-    const bool masked = net.FullConnect != 1;
     const float fp = net.FastProp, alpha = net.Alpha, eta = net.Eta;
     float wh[kH][kI + 1], dwh[kH][kI + 1], mh[kH][kI], gh[kH][kI] = {};
     float wo[kO][kH + 1], dwo[kO][kH + 1], mo[kO][kH], go[kO][kH] = {};
@@ -204,13 +215,13 @@ struct Tiny {
       for (int k = 0; k <= kI; ++k) {
         wh[j][k] = H.W[j][k];
         dwh[j][k] = H.dW[j][k];
-        if (k < kI) mh[j][k] = H.Mask[j][k];
+        if (k < kI && kMasked) mh[j][k] = H.Mask[j][k];
       }
     for (int j = 0; j < kO; ++j)
       for (int k = 0; k <= kH; ++k) {
         wo[j][k] = O.W[j][k];
         dwo[j][k] = O.dW[j][k];
-        if (k < kH) mo[j][k] = O.Mask[j][k];
+        if (k < kH && kMasked) mo[j][k] = O.Mask[j][k];
       }
     float inDelta[kI];
     for (int k = 0; k < kI; ++k) inDelta[k] = I.Delta[k];
@@ -226,14 +237,14 @@ struct Tiny {
       for (int j = 0; j < kH; ++j) {
         float s = -wh[j][kI];
         for (int k = 0; k < kI; ++k) s -= wh[j][k] * xs[k];
-        Activate(hCode, -s, &hy[j], &hd[j]);
+        ActivateNear(hCode, -s, &hy[j], &hd[j]);
       }
       float* __restrict hOut = H.Out[r];
       for (int j = 0; j < kH; ++j) hOut[j] = hy[j];
       for (int j = 0; j < kO; ++j) {
         float s = -wo[j][kH];
         for (int k = 0; k < kH; ++k) s -= wo[j][k] * hy[k];
-        Activate(oCode, -s, &oy[j], &od[j]);
+        ActivateNear(oCode, -s, &oy[j], &od[j]);
       }
       float* __restrict oOut = O.Out[r];
       const float* __restrict t = net.Targets[r];
@@ -258,7 +269,7 @@ struct Tiny {
         for (int k = 0; k < kH; ++k) {
           go[j][k] = 0.0f + sig[k] * d;
           dwo[j][k] = alpha * dwo[j][k] + eta * go[j][k];
-          wo[j][k] += masked ? dwo[j][k] * mo[j][k] : dwo[j][k];
+          wo[j][k] += kMasked ? dwo[j][k] * mo[j][k] : dwo[j][k];
         }
       }
       float sx[kI];
@@ -271,7 +282,7 @@ struct Tiny {
         for (int k = 0; k < kI; ++k) {
           gh[j][k] = 0.0f + sx[k] * d;
           dwh[j][k] = alpha * dwh[j][k] + eta * gh[j][k];
-          wh[j][k] += masked ? dwh[j][k] * mh[j][k] : dwh[j][k];
+          wh[j][k] += kMasked ? dwh[j][k] * mh[j][k] : dwh[j][k];
         }
       }
     }

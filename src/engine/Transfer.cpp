@@ -3,6 +3,8 @@
 
 namespace kova {
 
+void ActivateCalled(int32_t code, float a, float* y, float* deriv) { Activate(code, a, y, deriv); }
+
 const char* TransFuncName(int32_t code) {
   switch (code) {
     case kSigmoid:

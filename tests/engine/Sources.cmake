@@ -9,6 +9,7 @@ set(KOVA_TESTS_ENGINE
   SnapshotChoice_test.cpp
   Reference.cpp
   TrainingRun_test.cpp
+  TransferNear_test.cpp
   Weights_test.cpp
   Workers_test.cpp
 )
