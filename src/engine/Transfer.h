@@ -59,17 +59,16 @@ inline bool Activate(int32_t code, float a, float* y, float* deriv) {
 // that this difference cannot change either float; where it could (or |x| is large, or a
 // result is below the normal floats, or NaN), they return false and write nothing.
 //
-// e^x for |x| < 80 with x a float value: x = h + l with h the nearest multiple of 1/64 (adding
-// 1.5 * 2^46 rounds to it) and |l| <= 1/128 exact; e^h = e^m e^(j/64) from two tables of
-// correctly rounded doubles (64 h = 64 m + j, 0 <= j < 64); e^l by its Taylor polynomial of
-// degree 6 (the remainder is below 2^-61). Each table entry, their product, the polynomial's
-// roundings and the last product err by half an ulp at most. Over every float input the result
-// lies within 4 ulp of the library's e^x, and v = 1 / (1 + e^-a) within 5 ulp of the library's
-// v. The check asks for 256 ulp around v (and around the Gaussian's derivative) and 256 2^k
-// around the sigmoid's derivative v (1 - v), with 2^k >= 1 / (1 - v): 1 - v is exact, but v's
-// error is relative to v. About 1 % of the float inputs within the limits fall back: sigmoid
-// inputs above about 16.6, where 1 - v is too small for that margin, and inputs so small that a
-// result is below the normal floats.
+// e^x for |x| < 80: x = h + l with h the nearest multiple of 2^-15 (adding 1.5 * 2^37 rounds
+// to it) and |l| <= 2^-16 exact; e^h = e^m e^(j1/64) e^(j2/2048) e^(j3/32768) from four tables
+// of correctly rounded doubles; e^l = 1 + l + l^2 / 2 (the remainder is below 2^-50). Each
+// table entry, the products and the polynomial's roundings err by half an ulp at most. Over
+// every float input the result lies within 10 ulp of the library's e^x, and v = 1 / (1 + e^-a)
+// within 12 ulp of the library's v. The check asks for 256 ulp around v (and around the
+// Gaussian's derivative) and 256 2^k around the sigmoid's derivative v (1 - v), with 2^k >= 1 /
+// (1 - v): 1 - v is exact, but v's error is relative to v. About 1 % of the float inputs within
+// the limits fall back: sigmoid inputs above about 16.6, where 1 - v is too small for that
+// margin, and inputs so small that a result is below the normal floats.
 namespace transfer_detail {
 
 inline constexpr double kExpWhole[161] = {
@@ -136,23 +135,52 @@ inline constexpr double kExpSixtyFourths[64] = {
     0x1.46dc04f4e5338p+1, 0x1.4c01b9950a111p+1, 0x1.513c2e6c731d7p+1, 0x1.568bb722dd593p+1,
 };
 
+inline constexpr double kExpTwoThousandths[32] = {
+    // e^(j / 2048), j = 0 .. 31
+    0x1.0000000000000p+0, 0x1.0020020015560p+0, 0x1.00400800aab55p+0, 0x1.0060120240360p+0,
+    0x1.0080200556001p+0, 0x1.00a0320a6c4b9p+0, 0x1.00c0481203608p+0, 0x1.00e0621c9b972p+0,
+    0x1.0100802ab5577p+0, 0x1.0120a23cd119ep+0, 0x1.0140c8536f668p+0, 0x1.0160f26f10d5dp+0,
+    0x1.0181209036103p+0, 0x1.01a152b75fce3p+0, 0x1.01c188e50ed86p+0, 0x1.01e1c319c4078p+0,
+    0x1.0202015600446p+0, 0x1.0222439a4487ep+0, 0x1.024289e711db3p+0, 0x1.0262d43ce9577p+0,
+    0x1.0283229c4c260p+0, 0x1.02a37505bb806p+0, 0x1.02c3cb79b8b02p+0, 0x1.02e425f8c50f2p+0,
+    0x1.0304848362077p+0, 0x1.0324e71a11131p+0, 0x1.03454dbd53bc8p+0, 0x1.0365b86dab9e4p+0,
+    0x1.0386272b9a630p+0, 0x1.03a699f7a1c5ep+0, 0x1.03c710d24391ep+0, 0x1.03e78bbc01a29p+0,
+};
+inline constexpr double kExpSmall[16] = {
+    // e^(j / 32768), j = 0 .. 15
+    0x1.0000000000000p+0, 0x1.0002000200015p+0, 0x1.00040008000abp+0, 0x1.0006001200240p+0,
+    0x1.0008002000555p+0, 0x1.000a003200a6bp+0, 0x1.000c004801200p+0, 0x1.000e006201c96p+0,
+    0x1.0010008002aabp+0, 0x1.001200a203cc1p+0, 0x1.001400c805357p+0, 0x1.001600f206eedp+0,
+    0x1.0018012009003p+0, 0x1.001a01520b71ap+0, 0x1.001c01880e4b1p+0, 0x1.001e01c211948p+0,
+};
+
 inline constexpr int64_t kMargin = 256;  // double ulps
 
+// e^(h + l) with i = 2^15 h, from the tables and the polynomial.
+[[gnu::always_inline]] inline double ExpParts(int64_t i, double l) {
+  // 2^15 h = 2^15 m + 512 j1 + 16 j2 + j3.
+  const double scale = (kExpWhole[(i >> 15) + 80] * kExpSixtyFourths[(i >> 9) & 63]) *
+                       (kExpTwoThousandths[(i >> 4) & 31] * kExpSmall[i & 15]);
+  const double p = (1.0 + l) + (l * l) * 0.5;
+  return scale * p;
+}
+
 [[gnu::always_inline]] inline double ExpNear(double x) {
-  constexpr double kShift = 0x1.8p46;  // adding it rounds to a multiple of 1/64
+  constexpr double kShift = 0x1.8p37;  // adding it rounds to a multiple of 2^-15
   const double z = x + kShift;
   const double h = z - kShift;
-  const double l = x - h;
-  const int64_t i = std::bit_cast<int64_t>(z) - std::bit_cast<int64_t>(kShift);  // 64 h
-  const double scale = kExpWhole[(i >> 6) + 80] * kExpSixtyFourths[i & 63];
-  const double l2 = l * l;
-  const double a = 1.0 + l;
-  const double b = 0.5 + l * (1.0 / 6);
-  const double c = 1.0 / 24 + l * (1.0 / 120);
-  const double l4 = l2 * l2;
-  const double c6 = c + l2 * (1.0 / 720);
-  const double p = (a + l2 * b) + l4 * c6;
-  return scale * p;
+  return ExpParts(std::bit_cast<int64_t>(z) - std::bit_cast<int64_t>(kShift), x - h);
+}
+
+// e^-a for a float a, |a| < 80, the same value as ExpNear(-double(a)): h and l come from float
+// steps on a itself (384 - a rounds to the same multiple of 2^-15, and l = -a - h is exact in
+// float as in double), which start before a's conversion to double is done.
+[[gnu::always_inline]] inline double ExpNearNeg(float a) {
+  constexpr float kShift = 384.0f;  // 1.5 * 2^8: its float ulp is 2^-15
+  const float z = kShift - a;
+  const float h = z - kShift;
+  const float l = -a - h;
+  return ExpParts(int64_t(std::bit_cast<int32_t>(z) - std::bit_cast<int32_t>(kShift)), l);
 }
 
 // True when v (a double of a positive normal float value, 2^-125 or more) rounds to the same
@@ -173,9 +201,8 @@ inline int64_t InverseLog2(double w) { return 1023 - int64_t(std::bit_cast<uint6
 
 [[gnu::always_inline]] inline bool SigmoidNear(float a, float* y, float* deriv) {
   using namespace transfer_detail;
-  const double x = a;
-  if (!(std::fabs(x) < 80.0)) return false;
-  const double v = 1.0 / (1.0 + ExpNear(-x));
+  if (!(std::fabs(a) < 80.0f)) return false;
+  const double v = 1.0 / (1.0 + ExpNearNeg(a));
   const double w = 1.0 - v;
   const double d = v * w;
   const int64_t k = InverseLog2(w);
