@@ -14,25 +14,20 @@ bool KnownCode(int32_t code) { return code >= kSigmoid && code <= kSech; }
 
 // Replaces the net inputs in y by the activations of code (a compile-time constant after
 // inlining, so the switch stays out of the node loop); deriv may be null.
-// The sigmoid and the Gaussian go by Kova's own exponential (ActivateNear) where the vector
-// kernel does not take them: the same floats.
+// Gaussian, Tanh and Sech go by Kova's own exponential (ActivateNear): the same floats, node
+// after node in about three quarters, two thirds and a third of the library's time.
 template <int32_t kCode>
 void ActivateLayer(float* y, float* deriv, int32_t nodes) {
   if (kCode == kSigmoid && deriv) return kernels::ActiveKernels().SigmoidDeriv(y, deriv, nodes);
-  constexpr bool kNear = kCode == kSigmoid || kCode == kGaussian;
   if (deriv) {
-    for (int32_t j = 0; j < nodes; ++j)
-      if (kNear)
-        ActivateNear(kCode, y[j], &y[j], &deriv[j]);
-      else
-        Activate(kCode, y[j], &y[j], &deriv[j]);
+    for (int32_t j = 0; j < nodes; ++j) ActivateNear<kCode>(y[j], &y[j], &deriv[j]);
   } else {
     for (int32_t j = 0; j < nodes; ++j) {
       float unused;
-      if (kNear)
-        ActivateNear(kCode, y[j], &y[j], &unused);
-      else
+      if (kCode == kSigmoid)  // node after node, the library's way is as fast here
         Activate(kCode, y[j], &y[j], nullptr);
+      else
+        ActivateNear<kCode>(y[j], &y[j], &unused);
     }
   }
 }

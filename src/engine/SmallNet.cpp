@@ -27,7 +27,7 @@ struct Small {
       return;
     }
     for (int32_t j = 0; j < L.nUnits; ++j)
-      ActivateNear(kCode, -NetInput(L.W[j], n, x), &y[j], &deriv[j]);
+      ActivateNear<kCode>(-NetInput(L.W[j], n, x), &y[j], &deriv[j]);
   }
 
   // s of a node with weights w.

@@ -54,7 +54,7 @@ inline bool Activate(int32_t code, float a, float* y, float* deriv) {
   }
 }
 
-// The sigmoid and the Gaussian as Activate computes them, in a shorter chain of dependent steps:
+// The transfer functions as Activate computes them, in a shorter chain of dependent steps:
 // Kova's own e^x, whose double may differ from the library's in the last bits, and a check
 // that this difference cannot change either float; where it could (or |x| is large, or a
 // result is below the normal floats, or NaN), they return false and write nothing.
@@ -197,6 +197,14 @@ inline bool FarFromMidpoint(double v, int64_t shift) {
 // The k with 2^k >= 1 / w for w in (0, 1]: from w's exponent.
 inline int64_t InverseLog2(double w) { return 1023 - int64_t(std::bit_cast<uint64_t>(w) >> 52); }
 
+// True when every double within 2^-46 of v (positive, below 2) rounds to v's float: 256 2^k
+// ulps with 2^k ulp(v) >= 2^-46, for v of 2^-21 or more.
+inline bool FarFromMidpointAbsolute(double v) {
+  const int64_t e = int64_t(std::bit_cast<uint64_t>(v) >> 52) - 1023;
+  const int64_t k = -2 - e < 0 ? 0 : -2 - e;
+  return (k <= 19) & FarFromMidpoint(v, k & 31);
+}
+
 }  // namespace transfer_detail
 
 [[gnu::always_inline]] inline bool SigmoidNear(float a, float* y, float* deriv) {
@@ -225,15 +233,68 @@ inline int64_t InverseLog2(double w) { return 1023 - int64_t(std::bit_cast<uint6
   return true;
 }
 
+// The tanh form: t = 1 - 2 / (e^2a + 1) lies within 2^-47 of the library's tanh a (the
+// division's result is below 2, its relative error that of the exponential; measured over
+// every 101st float: 2^-50.4), so y = (t + 1) / 2 and y' = (1 - t^2) / 2 lie within 2^-47 of the
+// library's; the check asks for 2^-46 around both (they fall back below 2^-21: |a| above about
+// 7.6).
+[[gnu::always_inline]] inline bool TanhNear(float a, float* y, float* deriv) {
+  using namespace transfer_detail;
+  const double x = a;
+  if (!(std::fabs(x) < 40.0)) return false;
+  const double t = 1.0 - 2.0 / (ExpNear(2.0 * x) + 1.0);
+  const double v = (t + 1.0) * 0.5;
+  const double d = (1.0 - t * t) * 0.5;
+  if (!(FarFromMidpointAbsolute(v) & FarFromMidpointAbsolute(d))) return false;
+  *y = float(v);
+  *deriv = float(d);
+  return true;
+}
+
+// The sech form: with E = e^|a| and E2 = e^2|a|, r = 1 / (E2 + 1), y = 2 E r and y' = -sign(a)
+// (E2 - 1) r y (sinh |a| y^2). Measured over every 101st float, y lies within 12 ulp of the
+// library's and y' within 15 2^k ulp, with 2^k >= 1 / (E2 - 1) (E2 - 1 carries the error of E2);
+// the check asks for 256 and 256 2^(k+1) (it falls back for |a| above 40 or below about 2^-20).
+[[gnu::always_inline]] inline bool SechNear(float a, float* y, float* deriv) {
+  using namespace transfer_detail;
+  const double x = std::fabs(double(a));
+  if (!(x < 40.0)) return false;
+  const double e = ExpNear(x), e2 = ExpNear(2.0 * x);
+  const double r = 1.0 / (e2 + 1.0);
+  const double v = (2.0 * e) * r;
+  const double w = e2 - 1.0;
+  const double m = (w * r) * v;
+  const int64_t k = (InverseLog2(w) < 0 ? 0 : InverseLog2(w)) + 1;
+  if (!(FarFromMidpoint(v, 0) & (k <= 19) & FarFromMidpoint(m, k & 31))) return false;
+  *y = float(v);
+  *deriv = float(a < 0 ? m : -m);
+  return true;
+}
+
 // Activate, not inlined: the rare way of the forms above.
 void ActivateCalled(int32_t code, float a, float* y, float* deriv);
 
-// Activate with a derivative, the sigmoid and the Gaussian by the forms above where their check
-// allows: the same floats.
+// Activate with a derivative, by the forms above where their check allows: the same floats.
+template <int32_t kCode>
+[[gnu::always_inline]] inline void ActivateNear(float a, float* y, float* deriv) {
+  if constexpr (kCode == kSigmoid) {
+    if (SigmoidNear(a, y, deriv)) return;
+  } else if constexpr (kCode == kGaussian) {
+    if (GaussianNear(a, y, deriv)) return;
+  } else if constexpr (kCode == kTanh) {
+    if (TanhNear(a, y, deriv)) return;
+  } else if constexpr (kCode == kSech) {
+    if (SechNear(a, y, deriv)) return;
+  }
+  ActivateCalled(kCode, a, y, deriv);
+}
+
+// The same for a code known only when running: the sigmoid's form inline, the others (and
+// every fallback) in one call.
+void ActivateNearCalled(int32_t code, float a, float* y, float* deriv);
 [[gnu::always_inline]] inline void ActivateNear(int32_t code, float a, float* y, float* deriv) {
   if (code == kSigmoid && SigmoidNear(a, y, deriv)) return;
-  if (code == kGaussian && GaussianNear(a, y, deriv)) return;
-  ActivateCalled(code, a, y, deriv);
+  ActivateNearCalled(code, a, y, deriv);
 }
 
 // "Sigmoid", "Gaussian", "Tanh", "Sech"; "" for other codes.

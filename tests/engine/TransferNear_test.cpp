@@ -1,5 +1,5 @@
-// The sigmoid and Gaussian forms with Kova's own exponential (ActivateNear) against Activate by
-// bit pattern: a sweep over all floats, dense runs of consecutive floats where the check has
+// The forms of the transfer functions with Kova's own exponential (ActivateNear) against
+// Activate by bit pattern: a sweep over all floats, dense runs of consecutive floats where the check has
 // most to decide, and inputs whose results lie too close to a midpoint between two floats for
 // the own exponential (they must take the library's way).
 #include <gtest/gtest.h>
@@ -37,7 +37,8 @@ void Compare(int32_t code, float a, Counts& c) {
   float y, d;
   const bool near = code == kSigmoid    ? SigmoidNear(a, &y, &d)
                     : code == kGaussian ? GaussianNear(a, &y, &d)
-                                        : false;
+                    : code == kTanh     ? TanhNear(a, &y, &d)
+                                        : SechNear(a, &y, &d);
   ++(near ? c.Near : c.Library);
 }
 
@@ -55,18 +56,18 @@ TEST(TransferNear, SameFloatsAsActivate) {
     Counts c;
     for (uint64_t b = 0; b < (uint64_t(1) << 32); b += 1021)
       Compare(code, std::bit_cast<float>(uint32_t(b)), c);
-    // Around 0, where the sigmoid's derivative needs a margin of 2^k (1 - v near 1 / 2^k), where
-    // v reaches 1, and the limits of the own forms (|a| < 80, a^2 < 80).
-    for (float a : {0.0f, 1e-30f, 0.5f, 2.0f, 16.0f, 17.0f, 36.0f, 37.0f, 79.99f, 8.94f, 8.9f})
+    // Around 0 (Sech's margin grows as |a| falls), where the sigmoid's derivative needs a margin
+    // of 2^k (1 - v near 1 / 2^k), where Tanh's results fall below 2^-21 (|a| near 7.6), where v
+    // reaches 1, and the limits of the own forms (|a| < 80, a^2 < 80, |a| < 40).
+    for (float a : {0.0f, 1e-30f, 1e-6f, 0.5f, 2.0f, 7.6f, 16.0f, 17.0f, 36.0f, 37.0f, 39.99f,
+                    79.99f, 8.94f, 8.9f})
       for (float s : {1.0f, -1.0f}) CompareRun(code, s * a, c);
     for (float a : {inf, -inf, nan, -nan, 0.0f, -0.0f, 80.0f, -80.0f, 1e-45f, -1e-45f})
       Compare(code, a, c);
     EXPECT_EQ(c.Mismatches, 0) << "first at " << c.FirstMismatch;
     // Both ways ran: the own form on most inputs within its limits, the library on the rest.
-    if (code == kSigmoid || code == kGaussian) {
-      EXPECT_GT(c.Near, 2000000);
-      EXPECT_GT(c.Library, 1000000);
-    }
+    EXPECT_GT(c.Near, code == kSech ? 1000000 : 2000000);
+    EXPECT_GT(c.Library, 1000000);
   }
 }
 
