@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/ForwardPass.h"
+#include "engine/Kernels.h"
 #include "engine/Transfer.h"
 
 namespace kova {
@@ -87,6 +89,51 @@ TEST(TransferNear, MidpointCasesTakeTheLibrary) {
   float y, d;
   EXPECT_TRUE(SigmoidNear(0.3f, &y, &d));
   EXPECT_TRUE(GaussianNear(0.3f, &y, &d));
+}
+
+// ActivateNodes (the vector forms where the kernel set has more than four lanes, else node by
+// node; with and without derivatives) against Activate, on every kernel set, over a sweep of
+// floats and every length up to 80 on awkward values, so that they fall into every step and
+// the padded last one.
+TEST(TransferNear, LayersMatchActivateOnEveryKernelSet) {
+  std::vector<float> in;
+  for (uint64_t b = 0; b < (uint64_t(1) << 32); b += 4099)
+    in.push_back(std::bit_cast<float>(uint32_t(b)));
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float a :
+       {0.0f, -0.0f, 1e-45f, -1e-45f, 1e-7f, 0.3f, -2.5f, 7.6f, -7.7f, 8.94f, -8.95f, 39.99f, 40.0f,
+        -40.0f, 79.99f, 80.0f, inf, -inf, std::numeric_limits<float>::quiet_NaN()})
+    in.push_back(a);
+  while (in.size() % 16 != 13) in.push_back(0.7f);
+  const kernels::KernelSet* sets[] = {&kernels::PortableKernels(), kernels::Avx2Kernels(),
+                                      kernels::Avx512Kernels()};
+  for (int32_t code : {kGaussian, kTanh, kSech}) {
+    std::vector<float> wantY(in.size()), wantD(in.size());
+    for (size_t i = 0; i < in.size(); ++i) Activate(code, in[i], &wantY[i], &wantD[i]);
+    for (const kernels::KernelSet* set : sets) {
+      if (!set) continue;
+      SCOPED_TRACE(testing::Message() << TransFuncName(code) << " " << set->Name);
+      kernels::UseKernels(set);
+      std::vector<float> y = in, d(in.size()), e = in;
+      ActivateNodes(code, y.data(), d.data(), int32_t(y.size()));
+      ActivateNodes(code, e.data(), nullptr, int32_t(e.size()));
+      int64_t bad = 0;
+      for (size_t i = 0; i < in.size(); ++i)
+        if (!Same(y[i], wantY[i]) || !Same(d[i], wantD[i]) || !Same(e[i], wantY[i]))
+          if (bad++ < 3) ADD_FAILURE() << "input " << in[i];
+      EXPECT_EQ(bad, 0);
+      for (int32_t len = 1; len <= 80; ++len) {
+        const size_t from = in.size() - size_t(len);
+        std::vector<float> ys(in.begin() + long(from), in.end()), ds(size_t(len), -1.0f);
+        ActivateNodes(code, ys.data(), ds.data(), len);
+        for (int32_t i = 0; i < len; ++i)
+          ASSERT_TRUE(Same(ys[size_t(i)], wantY[from + size_t(i)]) &&
+                      Same(ds[size_t(i)], wantD[from + size_t(i)]))
+              << "length " << len << ", input " << in[from + size_t(i)];
+      }
+      kernels::UseKernels(nullptr);
+    }
+  }
 }
 
 }  // namespace
