@@ -2,6 +2,7 @@
 // loop runs straight through with the activation inline.
 #include "engine/SmallNet.h"
 
+#include "engine/ForwardPass.h"
 #include "engine/Kernels.h"
 #include "engine/Metrics.h"
 #include "engine/Transfer.h"
@@ -15,15 +16,18 @@ constexpr int32_t kVectorNodes = 4;
 template <int32_t kHidden, int32_t kOutput>
 struct Small {
   // s = -bias, s -= W[j][k] * x[k] in column order, a = -s; activation and derivative.
-  // A sigmoid layer of a vector's nodes or more goes through the vector kernel after its net
-  // inputs (the same bits as Activate node by node, in a fraction of the time).
+  // A layer of a vector's nodes or more goes through the vector forms after its net inputs
+  // (the same bits as Activate node by node, in a fraction of the time).
   template <int32_t kCode>
   static void Layer(LayerRec& L, int32_t n, const float* __restrict x, float* __restrict y) {
     float* __restrict deriv = L.Deriv.Data();
     const kernels::KernelSet& ks = kernels::ActiveKernels();
-    if (kCode == kSigmoid && L.nUnits >= kVectorNodes && ks.Lanes > 4) {
+    if (L.nUnits >= kVectorNodes && ks.Lanes > 4) {
       for (int32_t j = 0; j < L.nUnits; ++j) y[j] = -NetInput(L.W[j], n, x);
-      ks.SigmoidDeriv(y, deriv, L.nUnits);
+      if (kCode == kSigmoid)
+        ks.SigmoidDeriv(y, deriv, L.nUnits);
+      else
+        ActivateNodes(kCode, y, deriv, L.nUnits);
       return;
     }
     for (int32_t j = 0; j < L.nUnits; ++j)
