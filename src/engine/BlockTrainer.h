@@ -66,6 +66,8 @@ class BlockTrainer {
   void GatheredSigmoid(const kernels::KernelSet& ks, int i, int64_t j0, int32_t width, int32_t c0,
                        int32_t c1);
   void BackwardLayers(NetRecord& net, int32_t q0, bool withOutput);
+  void LayOutPanels(const NetRecord& net);
+  float* Laid(int i) { return laid_.Data() + laidStart_[i]; }
   // Block pattern q's row of layer i: its nodes' outputs, derivatives and error terms (as Out,
   // Deriv and Delta of the network hold them for one pattern), and the signals of its sources.
   float* OutRow(int i, int32_t q) { return Rows(out_[i], q); }
@@ -83,6 +85,8 @@ class BlockTrainer {
   const SmallNetPath* small_ = nullptr;  // one by one: the fused steps of a small network
   bool checked_ = false;                 // blockable_ and small_ hold for this batch
   bool blockable_ = false;               // the network can run in blocks (Shape)
+  bool inputSignals_ = false;            // the first layer's signals are the input rows
+  bool inputRowsSpread_ = false;         // the input rows are spaced for that (RowsSpread)
   int32_t first_ = 0, count_ = 0, taken_ = 0, settled_ = 0;
   int32_t curN_ = -1, curP_ = 0;  // the pattern of the last Forward
   int32_t records_[kMaxBlock] = {};
@@ -94,6 +98,12 @@ class BlockTrainer {
   int32_t units_[kMaxLayers] = {};
   FloatMatrix out_[kMaxLayers], deriv_[kMaxLayers], delta_[kMaxLayers], signal_[kMaxLayers];
   FloatMatrix panels_;  // one row of panel scratch per thread
+  // Every layer's weights laid out as panels for the batch (empty when too large), layer i at
+  // laidStart_[i]; laidOut_ while they match the weights, laid out by laidSet_'s kernels.
+  FloatMatrix laid_;
+  int64_t laidStart_[kMaxLayers] = {};
+  bool laidOut_ = false;
+  const kernels::KernelSet* laidSet_ = nullptr;
   int32_t panelSlots_ = 0;
   std::vector<int64_t> unitStart_;  // Settle: the work before each unit of Grad, and the total
 };

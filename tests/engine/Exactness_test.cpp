@@ -458,6 +458,32 @@ TEST(ExactnessBlocks, BlockedBatchesMatchReferenceForAnyThreadCount) {
       }
 }
 
+// The first layer's gradient sums read the input rows themselves where the rows are spaced for
+// it (40 inputs) and a copy of them where they are not (64 inputs: rows four cache lines apart),
+// on inputs where a third are zeros of either sign, with FastProp of either sign: a signal
+// FastProp * 0 + x differs from x in the sign of a zero, which must change no gradient sum.
+TEST(ExactnessBlocks, InputRowsAsSignalsMatchReference) {
+  for (int32_t inputs : {40, 64})
+    for (float fastProp : {0.5f, -1.5f})
+      for (const kernels::KernelSet* set : AllKernelSets())
+        for (int32_t threads : {1, 3}) {
+          SCOPED_TRACE(testing::Message() << inputs << " inputs, FastProp " << fastProp << " "
+                                          << set->Name << " threads " << threads);
+          const NetSpec spec{
+              "Zeros", {inputs, 36, 5}, {kSigmoid, kTanh}, 330, 0, 0.02f, 0.8f, fastProp, false};
+          KernelChoice choice(set);
+          ThreadChoice count(threads);
+          NetRecord net;
+          MakeNet(net, spec, 5u);
+          for (int32_t r = 0; r < net.nPats; ++r)
+            for (int32_t k = 0; k < inputs; ++k)
+              if ((r + k) % 3 == 0) net.Layers[0].Out[r][k] = (r + k) % 2 ? -0.0f : 0.0f;
+          RefNet ref = test::CopyNet(net);
+          BlockedRun(net, ref, 4, [](int32_t) { return Edit::None; });
+          EXPECT_EQ(test::FirstDifference(ref, net), "");
+        }
+}
+
 // Edits in the middle of a block, after a forward pass or after the error terms: new weights,
 // a reset, FastProp and the batch size take effect exactly at the pattern where they were made.
 TEST(ExactnessBlocks, EditsInTheMiddleOfABlockTakeEffectAtTheirPattern) {
