@@ -2,7 +2,8 @@
 // kSmallNodes nodes each (2-2-1, 8-16-4 ...). Each step is one function with the transfer
 // functions fixed at compile time and no kernel table, thread split or scratch, doing the
 // float operations of ForwardTrain, ErrorTerms and UpdateOnePattern in their order, so the
-// results are the same bits.
+// results are the same bits; a range of patterns goes through all three steps pattern by
+// pattern in one call.
 #pragma once
 
 #include <cstdint>

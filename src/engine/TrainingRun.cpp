@@ -7,7 +7,9 @@
 //   training figures, learn-rate control, screen update, AutoSave.
 // The position in the training order runs on across batches, so a batch may wrap from the end
 // of one pass into the next. Yield hands the thread to the user interface; it is cheap unless
-// an event may be waiting, and it loops while the run is halted.
+// an event may be waiting, and it loops while the run is halted. Batches of one pattern on a
+// small network that pass without a turn of the user interface train as one stretch
+// (TrainSmallStretch): the same results and the same count of yields.
 #include "engine/TrainingRun.h"
 
 #include <algorithm>
