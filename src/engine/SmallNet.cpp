@@ -191,41 +191,30 @@ struct Small {
   static constexpr SmallNetPath kPath{Forward, ErrorTerms, Update, Accumulate, TrainRange};
 };
 
-// kI inputs, kH hidden nodes, kO outputs: every loop unrolled, the weights, their changes and
-// each pattern's values in registers over the whole range; the transfer functions are chosen
-// per node (a branch taken the same way every time). The float operations are those of
-// Small::Train in its order.
+// kI inputs, kH hidden nodes, kO outputs, every connection present (FullConnect 1): every loop
+// unrolled, the weights, their changes and each pattern's values in registers over the whole
+// range; the transfer functions are chosen per node (a branch taken the same way every time).
+// The float operations are those of Small::Train in its order.
 template <int kI, int kH, int kO>
 struct Tiny {
   static void Run(NetRecord& net, RunState& run, int32_t p0, int32_t p1) {
     if (p0 >= p1) return;
-    if (net.FullConnect != 1)
-      RunWith<true>(net, run, p0, p1);
-    else
-      RunWith<false>(net, run, p0, p1);
-  }
-
-  // kMasked: weight changes times the mask (FullConnect not 1).
-  template <bool kMasked>
-  static void RunWith(NetRecord& net, RunState& run, int32_t p0, int32_t p1) {
     LayerRec& I = net.Layers[0];
     LayerRec& H = net.Layers[1];
     LayerRec& O = net.Layers[2];
     const int32_t hCode = H.TransFunc, oCode = O.TransFunc;
     const float fp = net.FastProp, alpha = net.Alpha, eta = net.Eta;
-    float wh[kH][kI + 1], dwh[kH][kI + 1], mh[kH][kI], gh[kH][kI] = {};
-    float wo[kO][kH + 1], dwo[kO][kH + 1], mo[kO][kH], go[kO][kH] = {};
+    float wh[kH][kI + 1], dwh[kH][kI + 1], gh[kH][kI] = {};
+    float wo[kO][kH + 1], dwo[kO][kH + 1], go[kO][kH] = {};
     for (int j = 0; j < kH; ++j)
       for (int k = 0; k <= kI; ++k) {
         wh[j][k] = H.W[j][k];
         dwh[j][k] = H.dW[j][k];
-        if (k < kI && kMasked) mh[j][k] = H.Mask[j][k];
       }
     for (int j = 0; j < kO; ++j)
       for (int k = 0; k <= kH; ++k) {
         wo[j][k] = O.W[j][k];
         dwo[j][k] = O.dW[j][k];
-        if (k < kH && kMasked) mo[j][k] = O.Mask[j][k];
       }
     float inDelta[kI];
     for (int k = 0; k < kI; ++k) inDelta[k] = I.Delta[k];
@@ -273,7 +262,7 @@ struct Tiny {
         for (int k = 0; k < kH; ++k) {
           go[j][k] = 0.0f + sig[k] * d;
           dwo[j][k] = alpha * dwo[j][k] + eta * go[j][k];
-          wo[j][k] += kMasked ? dwo[j][k] * mo[j][k] : dwo[j][k];
+          wo[j][k] += dwo[j][k];
         }
       }
       float sx[kI];
@@ -286,7 +275,7 @@ struct Tiny {
         for (int k = 0; k < kI; ++k) {
           gh[j][k] = 0.0f + sx[k] * d;
           dwh[j][k] = alpha * dwh[j][k] + eta * gh[j][k];
-          wh[j][k] += kMasked ? dwh[j][k] * mh[j][k] : dwh[j][k];
+          wh[j][k] += dwh[j][k];
         }
       }
     }
@@ -399,7 +388,8 @@ const SmallNetPath* SmallPathFor(const NetRecord& net) {
 SmallRange SmallRangeFor(const NetRecord& net) {
   const SmallNetPath* path = SmallPathFor(net);
   if (!path) return nullptr;
-  if (SmallRange tiny = TinyFor(net)) return tiny;
+  if (net.FullConnect == 1)
+    if (SmallRange tiny = TinyFor(net)) return tiny;
   return path->Range;
 }
 

@@ -18,9 +18,9 @@ constexpr int32_t kSmallNodes = 16;
 // Positions p0 .. p1 - 1 of the training order, each a batch of one pattern trained in one pass
 // (Forward, ErrorTerms and Update) with its training figures added to run.Sums as
 // AccumulateTrainingFigures adds them; none of them may be the last of an iteration. Between
-// two patterns nothing else may read or change the network. Networks of at most 4 inputs, 4
-// hidden nodes and 2 outputs keep their weights in registers from the first pattern to the
-// last.
+// two patterns nothing else may read or change the network. Fully connected networks of at
+// most 4 inputs, 4 hidden nodes and 2 outputs keep their weights in registers from the first
+// pattern to the last.
 using SmallRange = void (*)(NetRecord& net, RunState& run, int32_t p0, int32_t p1);
 
 struct SmallNetPath {

@@ -109,14 +109,17 @@ TEST(SmallRun, OnePatternStretchesMatchReferenceAndFigures) {
   ASSERT_TRUE(MakePrivateTempDir());
   std::vector<SmallSpec> specs;
   // Weights in registers: every pair of transfer functions on 2-2-1, and the edges of the
-  // fixed sizes, with FastProp and removed connections.
+  // fixed sizes, with FastProp.
   for (int32_t h : {kSigmoid, kGaussian, kTanh, kSech})
     for (int32_t o : {kSigmoid, kGaussian, kTanh, kSech})
       specs.push_back({{2, 2, 1}, h, o, 0.0f, false});
   specs.push_back({{1, 1, 1}, kSigmoid, kSigmoid, 0.0f, false});
+  specs.push_back({{4, 4, 2}, kSigmoid, kTanh, 0.5f, false});
+  specs.push_back({{3, 2, 2}, kSech, kSigmoid, 1.5f, false});
+  // Removed connections, and beyond the fixed sizes (the small path's loops).
   specs.push_back({{4, 4, 2}, kSigmoid, kTanh, 0.5f, true});
   specs.push_back({{3, 2, 2}, kSech, kSigmoid, 1.5f, true});
-  // Beyond them (the small path's loops): more outputs, hidden nodes or inputs.
+  // More outputs, hidden nodes or inputs.
   specs.push_back({{2, 2, 3}, kSigmoid, kSigmoid, 0.0f, false});
   specs.push_back({{4, 5, 1}, kTanh, kGaussian, 0.5f, true});
   specs.push_back({{8, 16, 4}, kSigmoid, kSigmoid, 0.0f, false});
@@ -148,6 +151,7 @@ TEST(SmallRun, OnePatternStretchesMatchReferenceAndFigures) {
 // derivatives, error terms and gradients too) and the figure sums as the one-by-one steps do.
 TEST(SmallRun, RangeLeavesWhatTheStepsLeave) {
   const SmallSpec specs[] = {{{2, 2, 1}, kSigmoid, kSigmoid, 0.0f, false},
+                             {{4, 3, 2}, kTanh, kSech, 0.5f, false},
                              {{4, 3, 2}, kTanh, kSech, 0.5f, true},
                              {{2, 4, 1}, kGaussian, kSigmoid, 0.0f, true},
                              {{6, 9, 3}, kSigmoid, kTanh, 1.0f, false}};
