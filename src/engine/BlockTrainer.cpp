@@ -57,9 +57,12 @@ void CopyRow(float* to, const float* from, int32_t n) {
 
 }  // namespace
 
-void BlockTrainer::BeginBatch() {
+void BlockTrainer::BeginBatch(const RunState& run) {
   valid_ = false;
-  laidOut_ = false;
+  // Panels laid out with the last batch's update still match the weights unless the run was
+  // halted since (every command that changes weights halts it first).
+  laidOut_ = laidAhead_ && run.Halts == laidHalts_;
+  laidAhead_ = false;
   single_ = false;
   clearDue_ = true;
   pendingRecord_ = -1;
@@ -153,7 +156,8 @@ void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t
   if (count_ > byWork) count_ = int32_t(byWork);
   // Laid out once, the panels serve every piece of every block of the batch (each piece laying
   // out its own would lay out each strip once for every group of patterns).
-  if (!laidOut_ && !laid_.Empty() && laidSet_ == &kernels::ActiveKernels()) LayOutPanels(net);
+  if (!laidOut_ && !laid_.Empty() && laidSet_ == &kernels::ActiveKernels())
+    LayOutPanels(net, false);
   for (int32_t q = 0; q < count_; ++q) {
     int32_t pos = p + q;
     while (pos >= net.trainPats) pos -= net.trainPats;
@@ -181,8 +185,9 @@ void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t
 }
 
 // Every layer's weights as panels (strips of PanelNodes nodes), the strips of all layers cut
-// into pieces over the threads.
-void BlockTrainer::LayOutPanels(const NetRecord& net) {
+// into pieces over the threads; with update, each strip's rows take the batch's weight update
+// first (each weight's update stands alone, so the split changes no bit).
+void BlockTrainer::LayOutPanels(NetRecord& net, bool update) {
   const kernels::KernelSet& ks = *laidSet_;
   int32_t firstStrip[kMaxLayers + 1] = {};
   for (int i = 1; i < net.nLayers; ++i)
@@ -194,9 +199,17 @@ void BlockTrainer::LayOutPanels(const NetRecord& net) {
     for (int i = 1; i < net.nLayers; ++i) {
       const int32_t s0 = std::max(int32_t(b), firstStrip[i]) - firstStrip[i];
       const int32_t s1 = std::min(int32_t(e), firstStrip[i + 1]) - firstStrip[i];
-      const LayerRec& L = net.Layers[i];
-      if (s0 < s1)
-        ks.FillPanels(L.W.Data(), L.W.Stride(), units_[i], units_[i - 1], s0, s1, Laid(i));
+      LayerRec& L = net.Layers[i];
+      if (s0 >= s1) continue;
+      if (update) {
+        const int32_t j0 = s0 * ks.PanelNodes;
+        const int32_t j1 = std::min(s1 * ks.PanelNodes, units_[i]);
+        const int64_t o = int64_t(j0) * L.W.Stride();
+        const float* mask = net.FullConnect != 1 ? L.Mask.Data() + o : nullptr;
+        ks.Update(L.W.Data() + o, L.dW.Data() + o, L.Grad.Data() + o, mask, L.W.Stride(), j1 - j0,
+                  units_[i - 1], L.BiasGrad.Data() + j0, net.Alpha, net.Eta);
+      }
+      ks.FillPanels(L.W.Data(), L.W.Stride(), units_[i], units_[i - 1], s0, s1, Laid(i));
     }
   };
   int64_t floats = 0;
@@ -487,7 +500,7 @@ void BlockTrainer::Settle(NetRecord& net) {
   settled_ = taken_;
 }
 
-void BlockTrainer::FinishBatch(NetRecord& net) {
+void BlockTrainer::FinishBatch(NetRecord& net, const RunState& run) {
   if (clearDue_ && pendingRecord_ >= 0) {
     if (small_)
       small_->Update(net, pendingRecord_);
@@ -498,7 +511,16 @@ void BlockTrainer::FinishBatch(NetRecord& net) {
     return;
   }
   Settle(net);
-  UpdateWeights(net);
+  // The update and the next batch's panels in one job: each piece updates a strip's rows and
+  // lays the strip out while the rows are in its cache.
+  if (blockable_ && checked_ && !laid_.Empty() && laidSet_ == &kernels::ActiveKernels()) {
+    LayOutPanels(net, true);
+    laidAhead_ = true;
+    laidHalts_ = run.Halts;
+    laidOut_ = false;
+  } else {
+    UpdateWeights(net);
+  }
 }
 
 void BlockTrainer::BeforeTurn(NetRecord& net, const RunState& run) {
@@ -516,7 +538,7 @@ void BlockTrainer::AfterTurn(const NetRecord& net, const RunState& run) {
 
 void BlockTrainer::Discard() {
   valid_ = false;
-  laidOut_ = false;
+  laidOut_ = laidAhead_ = false;
   checked_ = false;
 }
 

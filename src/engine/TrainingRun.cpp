@@ -189,7 +189,7 @@ bool PatternYield(NetRecord& net, RunState& run, TrainingHost& host, BlockTraine
 // One batch from position p of the training order; p is left at the next position.
 bool TrainBatch(NetRecord& net, RunState& run, TrainingHost& host, int32_t& p,
                 BlockTrainer& blocks) {
-  blocks.BeginBatch();
+  blocks.BeginBatch(run);
   for (int32_t n = 0; n < run.PatsPerUpdate; ++n) {
     if (p >= net.trainPats) p = 0;
     const int32_t r = net.TrainIdx[p];
@@ -200,7 +200,7 @@ bool TrainBatch(NetRecord& net, RunState& run, TrainingHost& host, int32_t& p,
     if (!PatternYield(net, run, host, blocks)) return false;
     ++p;
   }
-  blocks.FinishBatch(net);
+  blocks.FinishBatch(net, run);
   return true;
 }
 
