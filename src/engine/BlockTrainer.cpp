@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "engine/BackProp.h"
@@ -18,6 +19,9 @@ namespace {
 
 // Panel scratch of all threads together at most (a panel is 32 floats per source or node).
 constexpr int64_t kPanelBytes = 8 << 20;
+// Every layer's weights laid out as panels once a batch, at most (larger networks lay out each
+// piece's panels as it goes).
+constexpr int64_t kLaidBytes = 8 << 20;
 // Networks whose widest layer has fewer nodes run one pattern at a time.
 constexpr int64_t kNarrowest = 8;
 // Multiply-adds of one pass over a block at most (about 10 ms on one core at the most).
@@ -39,6 +43,9 @@ int32_t BlockStride(int32_t floats) {
 
 bool KnownCode(int32_t code) { return code >= kSigmoid && code <= kSech; }
 
+// Patterns ahead whose block rows Forward fetches into the cache.
+constexpr int32_t kRowsAhead = 3;
+
 // Sigmoid rows narrower than this are gathered, several patterns into one run of at most
 // kGatherFloats values.
 constexpr int32_t kGatherWidth = 64;
@@ -50,8 +57,12 @@ void CopyRow(float* to, const float* from, int32_t n) {
 
 }  // namespace
 
-void BlockTrainer::BeginBatch() {
+void BlockTrainer::BeginBatch(const RunState& run) {
   valid_ = false;
+  // Panels laid out with the last batch's update still match the weights unless the run was
+  // halted since (every command that changes weights halts it first).
+  laidOut_ = laidAhead_ && run.Halts == laidHalts_;
+  laidAhead_ = false;
   single_ = false;
   clearDue_ = true;
   pendingRecord_ = -1;
@@ -73,15 +84,21 @@ bool BlockTrainer::Shape(const NetRecord& net) {
   const int64_t fit = kPanelBytes / (panelFloats * int64_t(sizeof(float)));
   const int64_t threads = workers::ThreadCount();
   const int32_t slots = int32_t(fit < 1 ? 1 : fit > threads ? threads : fit);
-  if (same && slots == panelSlots_) return maxBlock_ >= kMinBlock;
+  if (same && slots == panelSlots_ && laidSet_ == &kernels::ActiveKernels())
+    return maxBlock_ >= kMinBlock;
   layers_ = net.nLayers;
+  inputRowsSpread_ = kernels::RowsSpread(net.Layers[0].Out.Stride());
   int64_t perPattern = 0;
   for (int i = 0; i < net.nLayers; ++i) {
     units_[i] = net.Layers[i].nUnits;
     if (i >= 1)
       perPattern += 3 * BlockStride(units_[i]) + BlockStride(kernels::SigPadding(units_[i - 1]));
   }
-  const int64_t block = kScratchBytes / (perPattern * int64_t(sizeof(float)));
+  // No block is longer than kBlockWork allows (Build): scratch beyond it would only be zeroed.
+  int64_t weights = 0;
+  for (int i = 1; i < net.nLayers; ++i) weights += int64_t(units_[i - 1] + 1) * units_[i];
+  const int64_t byWork = kBlockWork / weights > kMinBlock ? kBlockWork / weights : kMinBlock;
+  const int64_t block = std::min(kScratchBytes / (perPattern * int64_t(sizeof(float))), byWork);
   maxBlock_ = int32_t(block > kMaxBlock ? kMaxBlock : block);
   panelSlots_ = slots;
   bool ok = maxBlock_ >= kMinBlock && panels_.Allocate(panelSlots_, int32_t(panelFloats), true);
@@ -90,6 +107,20 @@ bool BlockTrainer::Shape(const NetRecord& net) {
          deriv_[i].Allocate(maxBlock_, BlockStride(units_[i])) &&
          delta_[i].Allocate(maxBlock_, BlockStride(units_[i])) &&
          signal_[i].Allocate(maxBlock_, BlockStride(kernels::SigPadding(units_[i - 1])));
+  // The weights stay fixed through a batch: their panels are laid out once for all its blocks
+  // instead of by every piece of every block.
+  const kernels::KernelSet& ks = kernels::ActiveKernels();
+  int64_t laid = 0;
+  for (int i = 1; i < net.nLayers; ++i) {
+    laidStart_[i] = laid;
+    laid += kernels::PanelFloats(ks, units_[i], units_[i - 1]);
+  }
+  laidSet_ = &ks;
+  laidOut_ = false;
+  if (ok && laid * int64_t(sizeof(float)) <= kLaidBytes)
+    ok = laid_.Allocate(1, int32_t(laid));
+  else
+    laid_.Release();
   if (!ok) {
     layers_ = 0;
     maxBlock_ = panelSlots_ = 0;
@@ -123,6 +154,10 @@ void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t
   const int64_t byWork = kBlockWork / weights > kMinBlock ? kBlockWork / weights : kMinBlock;
   count_ = int32_t(left < maxBlock_ ? left : maxBlock_);
   if (count_ > byWork) count_ = int32_t(byWork);
+  // Laid out once, the panels serve every piece of every block of the batch (each piece laying
+  // out its own would lay out each strip once for every group of patterns).
+  if (!laidOut_ && !laid_.Empty() && laidSet_ == &kernels::ActiveKernels())
+    LayOutPanels(net, false);
   for (int32_t q = 0; q < count_; ++q) {
     int32_t pos = p + q;
     while (pos >= net.trainPats) pos -= net.trainPats;
@@ -134,12 +169,55 @@ void BlockTrainer::Build(NetRecord& net, const RunState& run, int32_t n, int32_t
       CopyRow(DerivRow(i, 0), net.Layers[i].Deriv.Data(), units_[i]);
     }
   }
+  // The first layer's signals are FastProp * 0 + x: x itself, but for the sign of a zero, which
+  // no gradient sum can tell (a sum that starts from +0 never becomes -0). The gradient sums
+  // then read the input rows, which no thread writes, instead of a copy of them.
+  const LayerRec& in = net.Layers[0];
+  inputSignals_ =
+      inputRowsSpread_ && std::isfinite(net.FastProp) &&
+      std::all_of(in.Delta.Data(), in.Delta.Data() + in.nUnits, [](float d) { return d == 0.0f; });
   // An output layer of one panel's nodes is cut by patterns only: its net inputs then go into
   // the job of the error terms, each piece taking its own patterns (one wait fewer a block).
   const int32_t q0 = fromNet ? 1 : 0;
   const bool withOutput = units_[net.nLayers - 1] <= kernels::kPanelLanes;
   ForwardLayers(net, q0, withOutput ? net.nLayers - 1 : net.nLayers);
   BackwardLayers(net, q0, withOutput);
+}
+
+// Every layer's weights as panels (strips of PanelNodes nodes), the strips of all layers cut
+// into pieces over the threads; with update, each strip's rows take the batch's weight update
+// first (each weight's update stands alone, so the split changes no bit).
+void BlockTrainer::LayOutPanels(NetRecord& net, bool update) {
+  const kernels::KernelSet& ks = *laidSet_;
+  int32_t firstStrip[kMaxLayers + 1] = {};
+  for (int i = 1; i < net.nLayers; ++i)
+    firstStrip[i + 1] = firstStrip[i] + (units_[i] + ks.PanelNodes - 1) / ks.PanelNodes;
+  const int32_t strips = firstStrip[net.nLayers];
+  auto piece = [&](int32_t k, int32_t pieces) {
+    int64_t b, e;
+    workers::PieceRange(strips, 1, k, pieces, &b, &e);
+    for (int i = 1; i < net.nLayers; ++i) {
+      const int32_t s0 = std::max(int32_t(b), firstStrip[i]) - firstStrip[i];
+      const int32_t s1 = std::min(int32_t(e), firstStrip[i + 1]) - firstStrip[i];
+      LayerRec& L = net.Layers[i];
+      if (s0 >= s1) continue;
+      if (update) {
+        const int32_t j0 = s0 * ks.PanelNodes;
+        const int32_t j1 = std::min(s1 * ks.PanelNodes, units_[i]);
+        const int64_t o = int64_t(j0) * L.W.Stride();
+        const float* mask = net.FullConnect != 1 ? L.Mask.Data() + o : nullptr;
+        ks.Update(L.W.Data() + o, L.dW.Data() + o, L.Grad.Data() + o, mask, L.W.Stride(), j1 - j0,
+                  units_[i - 1], L.BiasGrad.Data() + j0, net.Alpha, net.Eta);
+      }
+      ks.FillPanels(L.W.Data(), L.W.Stride(), units_[i], units_[i - 1], s0, s1, Laid(i));
+    }
+  };
+  int64_t floats = 0;
+  for (int i = 1; i < net.nLayers; ++i)
+    floats += kernels::PanelFloats(ks, units_[i], units_[i - 1]);
+  // Each float laid out weighs as four multiply-adds (it is memory traffic).
+  workers::RunPieces(workers::PiecesFor(4 * floats, strips), piece);
+  laidOut_ = true;
 }
 
 // The sigmoid of nodes j0 .. j0 + width - 1 of patterns c0 .. c1 - 1, the rows gathered into
@@ -180,14 +258,19 @@ void BlockTrainer::ForwardLayers(NetRecord& net, int32_t q0, int layers) {
         workers::PiecesFor(int64_t(P) * n * nodes, int64_t(strips) * ((P + 3) / 4));
     const int32_t cols = pieces < strips ? pieces : strips;
     const int32_t rows = pieces / cols;
+    const bool laid = laidOut_ && laidSet_ == &ks;
     auto piece = [&](int32_t k, int32_t) {
       int64_t j0, j1, b, e;
       workers::PieceRange(nodes, kernels::kPanelLanes, k % cols, cols, &j0, &j1);
       workers::PieceRange(P, 1, k / cols, rows, &b, &e);
       if (b >= e || j0 >= j1) return;
       const int32_t q = q0 + int32_t(b), width = int32_t(j1 - j0);
-      ks.NetInputsBlock(L.W[int32_t(j0)], L.W.Stride(), width, n, x + q, int32_t(e - b),
-                        OutRow(i, q) + j0, out_[i].Stride(), panels_[workers::Slot()]);
+      if (laid)
+        ks.NetInputsPanels(Laid(i) + j0 / ks.PanelNodes * (n + 1) * ks.PanelNodes, width, n, x + q,
+                           int32_t(e - b), OutRow(i, q) + j0, out_[i].Stride());
+      else
+        ks.NetInputsBlock(L.W[int32_t(j0)], L.W.Stride(), width, n, x + q, int32_t(e - b),
+                          OutRow(i, q) + j0, out_[i].Stride(), panels_[workers::Slot()]);
       if (L.TransFunc == kSigmoid && width < kGatherWidth)
         GatheredSigmoid(ks, i, j0, width, q, int32_t(q0 + e));
       else
@@ -209,8 +292,11 @@ void BlockTrainer::OutputNetInputs(const NetRecord& net, const kernels::KernelSe
   const float* x[kMaxBlock];
   for (int32_t q = c0; q < c1; ++q)
     x[q - c0] = i == 1 ? net.Layers[0].Out[records_[q]] : OutRow(i - 1, q);
-  ks.NetInputsBlock(L.W[0], L.W.Stride(), nodes, n, x, c1 - c0, OutRow(i, c0), out_[i].Stride(),
-                    panels_[workers::Slot()]);
+  if (laidOut_ && laidSet_ == &ks)
+    ks.NetInputsPanels(Laid(i), nodes, n, x, c1 - c0, OutRow(i, c0), out_[i].Stride());
+  else
+    ks.NetInputsBlock(L.W[0], L.W.Stride(), nodes, n, x, c1 - c0, OutRow(i, c0), out_[i].Stride(),
+                      panels_[workers::Slot()]);
   if (L.TransFunc == kSigmoid && nodes < kGatherWidth)
     GatheredSigmoid(ks, i, 0, nodes, c0, c1);
   else
@@ -251,7 +337,7 @@ void BlockTrainer::BackwardLayers(NetRecord& net, int32_t q0, bool withOutput) {
         for (int32_t j = 0; j < n; ++j) s[j] = d[j] * s[j];
       }
     }
-    for (int i = 1; i < net.nLayers; ++i) {
+    for (int i = inputSignals_ ? 2 : 1; i < net.nLayers; ++i) {
       const int32_t n = units_[i - 1];
       for (int32_t c = q; c < e; ++c) {
         const float* __restrict below = i == 1 ? net.Layers[0].Delta.Data() : DeltaRow(i - 1, c);
@@ -276,6 +362,17 @@ void BlockTrainer::Forward(NetRecord& net, const RunState& run, int32_t n, int32
   if (!valid_ || n < first_ || n >= first_ + count_) Build(net, run, n, p, false);
   const int32_t q = n - first_;
   if (single_) return small_ ? small_->Forward(net, records_[q]) : ForwardTrain(net, records_[q]);
+  // The rows of a pattern a few ahead come in while this one is copied: worker threads wrote
+  // them, so they are in other cores' caches.
+  if (q + kRowsAhead < count_)
+    for (int i = 1; i < net.nLayers; ++i) {
+      const int64_t bytes = int64_t(units_[i]) * int64_t(sizeof(float));
+      for (int64_t b = 0; b < bytes; b += 64) {
+        __builtin_prefetch(reinterpret_cast<const char*>(OutRow(i, q + kRowsAhead)) + b);
+        __builtin_prefetch(reinterpret_cast<const char*>(DerivRow(i, q + kRowsAhead)) + b);
+        __builtin_prefetch(reinterpret_cast<const char*>(DeltaRow(i, q + kRowsAhead)) + b);
+      }
+    }
   for (int i = 1; i < net.nLayers; ++i) {
     CopyRow(net.Layers[i].Out[records_[q]], OutRow(i, q), units_[i]);
     CopyRow(net.Layers[i].Deriv.Data(), DerivRow(i, q), units_[i]);
@@ -350,8 +447,11 @@ void BlockTrainer::Settle(NetRecord& net) {
       if (c == 0)
         for (int32_t j = j0; j < j1; ++j) bias[j] = 0.0f;
     }
-    ks.AccumulateBlock(L.Grad.Data() + k0, L.Grad.Stride(), j0, j1, k1 - k0, SignalRow(i, q0) + k0,
-                       signal_[i].Stride(), DeltaRow(i, q0), delta_[i].Stride(), P);
+    const float* sig[kMaxBlock];
+    for (int32_t q = q0; q < taken_; ++q)
+      sig[q - q0] = i == 1 && inputSignals_ ? net.Layers[0].Out[records_[q]] : SignalRow(i, q);
+    ks.AccumulateBlock(L.Grad.Data() + k0, L.Grad.Stride(), j0, j1, k1 - k0, sig, k0,
+                       DeltaRow(i, q0), delta_[i].Stride(), P);
     // Pattern by pattern along the rows: each bias still takes its terms in pattern order.
     if (c == 0)
       for (int32_t q = q0; q < taken_; ++q) {
@@ -400,7 +500,7 @@ void BlockTrainer::Settle(NetRecord& net) {
   settled_ = taken_;
 }
 
-void BlockTrainer::FinishBatch(NetRecord& net) {
+void BlockTrainer::FinishBatch(NetRecord& net, const RunState& run) {
   if (clearDue_ && pendingRecord_ >= 0) {
     if (small_)
       small_->Update(net, pendingRecord_);
@@ -411,7 +511,16 @@ void BlockTrainer::FinishBatch(NetRecord& net) {
     return;
   }
   Settle(net);
-  UpdateWeights(net);
+  // The update and the next batch's panels in one job: each piece updates a strip's rows and
+  // lays the strip out while the rows are in its cache.
+  if (blockable_ && checked_ && !laid_.Empty() && laidSet_ == &kernels::ActiveKernels()) {
+    LayOutPanels(net, true);
+    laidAhead_ = true;
+    laidHalts_ = run.Halts;
+    laidOut_ = false;
+  } else {
+    UpdateWeights(net);
+  }
 }
 
 void BlockTrainer::BeforeTurn(NetRecord& net, const RunState& run) {
@@ -429,6 +538,7 @@ void BlockTrainer::AfterTurn(const NetRecord& net, const RunState& run) {
 
 void BlockTrainer::Discard() {
   valid_ = false;
+  laidOut_ = laidAhead_ = false;
   checked_ = false;
 }
 

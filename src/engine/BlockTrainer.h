@@ -28,10 +28,11 @@ class BlockTrainer {
  public:
   // Start of a batch: Grad and BiasGrad are to be cleared (done at the first Settle, or
   // folded into the update of a batch of one pattern). A block never reaches past the batch.
-  void BeginBatch();
-  // End of a batch: Settle and the weight update (UpdateWeights), or for a batch of one
-  // pattern without a turn of the user interface in it, both in one pass (UpdateOnePattern).
-  void FinishBatch(NetRecord& net);
+  void BeginBatch(const RunState& run);
+  // End of a batch: Settle and the weight update (UpdateWeights, or on a network that runs in
+  // blocks the same update with the next batch's panels laid out in one job), or for a batch of
+  // one pattern without a turn of the user interface in it, both in one pass (UpdateOnePattern).
+  void FinishBatch(NetRecord& net, const RunState& run);
   // Pattern n of the batch (0-based), at position p of the training order.
   void Forward(NetRecord& net, const RunState& run, int32_t n, int32_t p);
   // Error terms of the pattern of the last Forward.
@@ -66,6 +67,8 @@ class BlockTrainer {
   void GatheredSigmoid(const kernels::KernelSet& ks, int i, int64_t j0, int32_t width, int32_t c0,
                        int32_t c1);
   void BackwardLayers(NetRecord& net, int32_t q0, bool withOutput);
+  void LayOutPanels(NetRecord& net, bool update);
+  float* Laid(int i) { return laid_.Data() + laidStart_[i]; }
   // Block pattern q's row of layer i: its nodes' outputs, derivatives and error terms (as Out,
   // Deriv and Delta of the network hold them for one pattern), and the signals of its sources.
   float* OutRow(int i, int32_t q) { return Rows(out_[i], q); }
@@ -83,6 +86,8 @@ class BlockTrainer {
   const SmallNetPath* small_ = nullptr;  // one by one: the fused steps of a small network
   bool checked_ = false;                 // blockable_ and small_ hold for this batch
   bool blockable_ = false;               // the network can run in blocks (Shape)
+  bool inputSignals_ = false;            // the first layer's signals are the input rows
+  bool inputRowsSpread_ = false;         // the input rows are spaced for that (RowsSpread)
   int32_t first_ = 0, count_ = 0, taken_ = 0, settled_ = 0;
   int32_t curN_ = -1, curP_ = 0;  // the pattern of the last Forward
   int32_t records_[kMaxBlock] = {};
@@ -94,6 +99,16 @@ class BlockTrainer {
   int32_t units_[kMaxLayers] = {};
   FloatMatrix out_[kMaxLayers], deriv_[kMaxLayers], delta_[kMaxLayers], signal_[kMaxLayers];
   FloatMatrix panels_;  // one row of panel scratch per thread
+  // Every layer's weights laid out as panels for the batch (empty when too large), layer i at
+  // laidStart_[i]; laidOut_ while they match the weights, laid out by laidSet_'s kernels.
+  FloatMatrix laid_;
+  int64_t laidStart_[kMaxLayers] = {};
+  bool laidOut_ = false;
+  // The last FinishBatch laid the panels out with its update, while the run's Halts count was
+  // laidHalts_.
+  bool laidAhead_ = false;
+  int32_t laidHalts_ = 0;
+  const kernels::KernelSet* laidSet_ = nullptr;
   int32_t panelSlots_ = 0;
   std::vector<int64_t> unitStart_;  // Settle: the work before each unit of Grad, and the total
 };

@@ -10,17 +10,41 @@
 namespace kova {
 namespace {
 
+// The vector forms of Gaussian, Tanh and Sech, for processors with AVX2 (every kernel set of
+// more than four lanes).
+namespace avx2 {
+#define KOVA_KERNEL __attribute__((target("avx2")))
+#include "engine/KernelsSigmoid.h"
+#include "engine/KernelsTransfer.h"
+#undef KOVA_KERNEL
+}  // namespace avx2
+
 bool KnownCode(int32_t code) { return code >= kSigmoid && code <= kSech; }
 
+constexpr int32_t kVectorNodes = 4;  // fewer go node by node
+
 // Replaces the net inputs in y by the activations of code (a compile-time constant after
-// inlining, so the switch stays out of the node loop); deriv may be null.
+// inlining, so the switch stays out of the node loop); deriv may be null. Gaussian, Tanh and
+// Sech go by Kova's own exponential, the same floats: with derivatives through the vector
+// forms (a node in about 4.8, 5.1 and 6.9 ns against the library's 6.6, 16 and 26 on the
+// bench's machine), else node by node (ActivateNear).
+
 template <int32_t kCode>
 void ActivateLayer(float* y, float* deriv, int32_t nodes) {
   if (kCode == kSigmoid && deriv) return kernels::ActiveKernels().SigmoidDeriv(y, deriv, nodes);
+  if constexpr (kCode != kSigmoid)
+    if (deriv && nodes >= kVectorNodes && kernels::ActiveKernels().Lanes > 4)
+      return avx2::TransferKernel<4, kCode>::Run(y, deriv, nodes);
   if (deriv) {
-    for (int32_t j = 0; j < nodes; ++j) Activate(kCode, y[j], &y[j], &deriv[j]);
+    for (int32_t j = 0; j < nodes; ++j) ActivateNear<kCode>(y[j], &y[j], &deriv[j]);
   } else {
-    for (int32_t j = 0; j < nodes; ++j) Activate(kCode, y[j], &y[j], nullptr);
+    for (int32_t j = 0; j < nodes; ++j) {
+      float unused;
+      if (kCode == kSigmoid)  // node after node, the library's way is as fast here
+        Activate(kCode, y[j], &y[j], nullptr);
+      else
+        ActivateNear<kCode>(y[j], &y[j], &unused);
+    }
   }
 }
 

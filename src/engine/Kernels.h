@@ -40,13 +40,23 @@ struct KernelSet {
   // a[p * ld + j] = NetInputs of input row x[p], j < nodes.
   void (*NetInputsBlock)(const float* W, int32_t stride, int32_t nodes, int32_t n,
                          const float* const* x, int32_t P, float* a, int32_t ld, float* panel);
+  // The same from weights laid out once for as long as they stay fixed: PanelNodes nodes per
+  // strip, strip s at panels + s * (n + 1) * PanelNodes floats (PanelFloats). FillPanels lays
+  // out strips s0 .. s1 - 1 of W; NetInputsPanels computes `nodes` nodes from the strip
+  // `panels` points to.
+  void (*FillPanels)(const float* W, int32_t stride, int32_t nodes, int32_t n, int32_t s0,
+                     int32_t s1, float* panels);
+  void (*NetInputsPanels)(const float* panels, int32_t nodes, int32_t n, const float* const* x,
+                          int32_t P, float* a, int32_t ld);
+  int32_t PanelNodes;
   // s[p * lds + k] = BackSums of d[p * ldd ..], k < n.
   void (*BackSumsBlock)(const float* W, int32_t stride, int32_t nodes, int32_t n, const float* d,
                         int32_t ldd, int32_t P, float* s, int32_t lds, float* panel);
-  // G[j][k] += sig[p * lds + k] * d[p * ldd + j] for p = 0 .. P-1, rows j0 <= j < j1, k < n.
-  // sig rows must be readable to SigPadding(n) floats.
+  // G[j][k] += sig[p][off + k] * d[p * ldd + j] for p = 0 .. P-1, rows j0 <= j < j1, k < n.
+  // Each sig row must be readable to off + SigPadding(n) floats.
   void (*AccumulateBlock)(float* G, int32_t stride, int32_t j0, int32_t j1, int32_t n,
-                          const float* sig, int32_t lds, const float* d, int32_t ldd, int32_t P);
+                          const float* const* sig, int32_t off, const float* d, int32_t ldd,
+                          int32_t P);
   // A batch of one pattern, gradient sums and update in one pass over each row j < nodes:
   // G[j][k] = 0 + sig[k] * delta[j] (k < n), biasGrad[j] = 0 + delta[j], then the update as
   // Update does it. The same bits as clearing, Accumulate and Update one after the other.
@@ -61,6 +71,24 @@ struct KernelSet {
 
 // Panel scratch per thread of the block kernels: kPanelLanes floats per source or node.
 constexpr int32_t kPanelLanes = 32;
+// Floats of the laid-out panels of a layer of `nodes` nodes and n sources.
+constexpr int64_t PanelFloats(const KernelSet& ks, int32_t nodes, int32_t n) {
+  return int64_t(nodes + ks.PanelNodes - 1) / ks.PanelNodes * ks.PanelNodes * (n + 1);
+}
+// Whether rows `stride` floats apart fall into at least half of the 64 sets of a first-level
+// cache of 64-byte lines: a stripe of 64 such rows, read down by the gradient sums, then stays in
+// the cache. Rows 2^k lines apart share a few sets and evict each other.
+inline bool RowsSpread(int64_t stride) {
+  bool seen[64] = {};
+  int32_t sets = 0;
+  for (int64_t p = 0; p < 64; ++p) {
+    const int64_t set = p * stride * 4 / 64 % 64;
+    sets += seen[set] ? 0 : 1;
+    seen[set] = true;
+  }
+  return sets >= 32;
+}
+
 // Row length of a block's signal rows for n sources (whole-vector reads of any kernel set).
 constexpr int32_t SigPadding(int32_t n) { return (n + 63) / 64 * 64 + 64; }
 

@@ -39,6 +39,7 @@ template <int N, int RP, int RJ, int KV>
 struct Block {
   using V = typename Vec<N>::T;
   using VU = typename Vec<N>::U;
+  static constexpr int32_t kPanelNodes = 2 * N;  // nodes of a panel strip
 
   KOVA_KERNEL static V Load(const float* p) { return *reinterpret_cast<const VU*>(p); }
   KOVA_KERNEL static void Store(float* p, V v) { *reinterpret_cast<VU*>(p) = v; }
@@ -101,6 +102,20 @@ struct Block {
     }
   }
 
+  // Panels of every node of a layer, laid out once while its weights stay fixed: strip s
+  // (nodes 2N s .. 2N s + 2N - 1) at panels + s * StripFloats(n), its 2N negated biases first,
+  // then the panel. FillPanels lays out strips s0 .. s1 - 1.
+  static constexpr int64_t StripFloats(int32_t n) { return int64_t(n + 1) * 2 * N; }
+
+  KOVA_KERNEL static void FillPanels(const float* W, int32_t stride, int32_t nodes, int32_t n,
+                                     int32_t s0, int32_t s1, float* panels) {
+    for (int32_t s = s0; s < s1; ++s) {
+      const int32_t j = s * 2 * N, count = nodes - j < 2 * N ? nodes - j : 2 * N;
+      float* strip = panels + s * StripFloats(n);
+      FillPanel(W + int64_t(j) * stride, stride, n, count, strip + 2 * N, strip);
+    }
+  }
+
   KOVA_KERNEL static void NetPatterns(const float* panel, const float* bias, int32_t n,
                                       const float* const* x, int32_t P, float* a, int64_t ld,
                                       int32_t count) {
@@ -120,6 +135,17 @@ struct Block {
       const int32_t count = nodes - j < 2 * N ? nodes - j : 2 * N;
       FillPanel(W + int64_t(j) * stride, stride, n, count, panel, bias);
       NetPatterns(panel, bias, n, x, P, a + j, ld, count);
+    }
+  }
+
+  // Nodes 0 .. nodes-1 of P patterns from laid-out panels (FillPanels; nodes counted from the
+  // strip `panels` points to).
+  KOVA_KERNEL static void NetInputsPanels(const float* panels, int32_t nodes, int32_t n,
+                                          const float* const* x, int32_t P, float* a, int32_t ld) {
+    for (int32_t j = 0; j < nodes; j += 2 * N) {
+      const int32_t count = nodes - j < 2 * N ? nodes - j : 2 * N;
+      const float* strip = panels + j / (2 * N) * StripFloats(n);
+      NetPatterns(strip + 2 * N, strip, n, x, P, a + j, ld, count);
     }
   }
 
@@ -176,23 +202,35 @@ struct Block {
   }
 
   // ---- Gradient sums: G[j][k] += sig[p][k] * d[p][j] for p = 0 .. P-1 (j < nodes, k < n).
-  // sig rows are read in whole vectors (their padding must be readable); G is written only in
-  // columns below n.
+  // sig[p] points to pattern p's signal row; the rows are read in whole vectors (what follows
+  // them must be readable); G is written only in columns below n.
   template <int RR, int KK>
-  KOVA_KERNEL static void GradTile(float* G, int64_t stride, int32_t width, const float* sig,
-                                   int64_t lds, const float* d, int64_t ldd, int32_t P) {
+  KOVA_KERNEL static void GradTile(float* G, int64_t stride, int32_t width, const float* const* sig,
+                                   const float* d, int64_t ldd, int32_t P) {
     V acc[RR][KK];
     for (int r = 0; r < RR; ++r)
       for (int v = 0; v < KK; ++v) {
         const int32_t c = width - v * N;
         acc[r][v] = c >= N ? Load(G + r * stride + v * N) : LoadPart(G + r * stride + v * N, c);
       }
+    // With 16 vector registers a 4 x 3 tile has no room to keep its last signal vector beside
+    // its twelve sums, a broadcast and a product: that vector is then read from memory (the
+    // first-level cache) for each row, as a multiply's memory operand, instead of one of the sums
+    // going to the stack between two steps.
+    constexpr bool kReload = N < 16 && RR * KK + KK + 2 > 16;
+    constexpr int kKept = kReload ? KK - 1 : KK;
     for (int32_t p = 0; p < P; ++p) {
       V sv[KK];
-      for (int v = 0; v < KK; ++v) sv[v] = Load(sig + p * lds + v * N);
+      const float* row = sig[p];
+      for (int v = 0; v < kKept; ++v) sv[v] = Load(row + v * N);
       for (int r = 0; r < RR; ++r) {
         const float dj = d[p * ldd + r];
-        for (int v = 0; v < KK; ++v) acc[r][v] = acc[r][v] + sv[v] * dj;
+        for (int v = 0; v < kKept; ++v) acc[r][v] = acc[r][v] + sv[v] * dj;
+        if constexpr (kReload) {
+          const float* last = row + (KK - 1) * N;
+          __asm__ volatile("" : "+r"(last));  // a fresh load for every row
+          acc[r][KK - 1] = acc[r][KK - 1] + Load(last) * dj;
+        }
       }
     }
     for (int r = 0; r < RR; ++r)
@@ -215,38 +253,40 @@ struct Block {
 
   template <int KK>
   KOVA_KERNEL static void GradStripe(float* G, int64_t st, int32_t j0, int32_t j1, int32_t width,
-                                     const float* sig, int64_t lds, const float* d, int64_t ldd,
+                                     const float* const* sig, const float* d, int64_t ldd,
                                      int32_t P) {
     int32_t j = j0;
-    for (; j + RJ <= j1; j += RJ) GradTile<RJ, KK>(G + j * st, st, width, sig, lds, d + j, ldd, P);
-    for (; j + 2 <= j1; j += 2) GradTile<2, KK>(G + j * st, st, width, sig, lds, d + j, ldd, P);
-    for (; j < j1; ++j) GradTile<1, KK>(G + j * st, st, width, sig, lds, d + j, ldd, P);
+    for (; j + RJ <= j1; j += RJ) GradTile<RJ, KK>(G + j * st, st, width, sig, d + j, ldd, P);
+    for (; j + 2 <= j1; j += 2) GradTile<2, KK>(G + j * st, st, width, sig, d + j, ldd, P);
+    for (; j < j1; ++j) GradTile<1, KK>(G + j * st, st, width, sig, d + j, ldd, P);
   }
 
   KOVA_KERNEL static void Accumulate(float* G, int32_t stride, int32_t j0, int32_t j1, int32_t n,
-                                     const float* sig, int32_t lds, const float* d, int32_t ldd,
-                                     int32_t P) {
+                                     const float* const* sig, int32_t off, const float* d,
+                                     int32_t ldd, int32_t P) {
     const int64_t st = stride;
     for (int32_t p0 = 0; p0 < P; p0 += kChunk) {
       const int32_t pc = P - p0 < kChunk ? P - p0 : kChunk;
-      const float* s = sig + p0 * int64_t(lds);
+      const float* const* s = sig + p0;
       const float* e = d + p0 * int64_t(ldd);
       for (int32_t k = 0; k < n; k += KV * N) {
         const int32_t width = n - k < KV * N ? n - k : KV * N;
+        const float* rows[kChunk];
+        for (int32_t q = 0; q < pc; ++q) rows[q] = s[q] + off + k;
         // The next stripe of signals comes from the outer caches while this one is worked
         // on (a block's signal rows are larger than the second-level cache).
         if (k + KV * N < n)
           for (int32_t q = 0; q < pc; ++q) {
-            const float* next = s + q * int64_t(lds) + k + KV * N;
+            const float* next = s[q] + off + k + KV * N;
             for (int32_t b = 0; b < KV * N; b += 16) __builtin_prefetch(next + b);
             __builtin_prefetch(next + KV * N - 1);
           }
         if (width > 2 * N)
-          GradStripe<KV>(G + k, st, j0, j1, width, s + k, lds, e, ldd, pc);
+          GradStripe<KV>(G + k, st, j0, j1, width, rows, e, ldd, pc);
         else if (width > N)
-          GradStripe<2>(G + k, st, j0, j1, width, s + k, lds, e, ldd, pc);
+          GradStripe<2>(G + k, st, j0, j1, width, rows, e, ldd, pc);
         else
-          GradStripe<1>(G + k, st, j0, j1, width, s + k, lds, e, ldd, pc);
+          GradStripe<1>(G + k, st, j0, j1, width, rows, e, ldd, pc);
       }
     }
   }

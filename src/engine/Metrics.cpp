@@ -76,17 +76,8 @@ void AccumulateTrainingFigures(NetRecord& net, RunState& run, int32_t r, int32_t
   const float* out = net.OutputLayer().Out[r];
   const float* target = net.Targets[r];
   TrainSums& s = run.Sums;
-  for (int32_t j = 0; j < net.nOutputs(); ++j) {
-    const float e = target[j] - out[j];
-    if (IsHit(run, e)) ++s.Hits;
-    s.SumSq += e * e;
-    const double o = out[j], t = target[j];
-    s.Sxy += o * t;
-    s.Sx += o;
-    s.Sy += t;
-    s.Sxx += o * o;
-    s.Syy += t * t;
-  }
+  for (int32_t j = 0; j < net.nOutputs(); ++j)
+    AddTrainingTerms(s, run.TolMonitor, run.ScaledTolerance, out[j], target[j]);
   if (p == net.trainPats - 1) CloseIteration(net, run);
 }
 

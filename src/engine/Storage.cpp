@@ -8,6 +8,8 @@
 #include <limits>
 #include <new>
 
+#include "engine/Kernels.h"
+
 namespace kova {
 
 namespace {
@@ -64,10 +66,24 @@ int64_t ComputeNetSize(const NetRecord& net) {
 
 namespace {
 
+constexpr int64_t kInputPadBytes = 8 << 20;
+
 bool AllocateLayer(NetRecord& net, int i) {
   LayerRec& L = net.Layers[i];
   const int32_t n = L.nUnits;
-  if (!L.Out.Allocate(net.nPats, n) || !L.Deriv.Allocate(n) || !L.Delta.Allocate(n)) return false;
+  // The training block kernels read the input rows as gradient-sum signals, whole vectors past
+  // the end of a row: the last record's row has that much zero room behind it. Rows a power of
+  // two of cache lines apart would evict each other there: they get an odd number of lines
+  // (while the padding costs at most kInputPadBytes).
+  int64_t stride = n;
+  if (i == 0 && !kernels::RowsSpread(n)) {
+    const int64_t lines = (n + 15) / 16 | 1;
+    if ((lines * 16 - n) * int64_t(net.nPats) * int64_t(sizeof(float)) <= kInputPadBytes)
+      stride = lines * 16;
+  }
+  const int32_t tail = i == 0 ? kernels::SigPadding(n) - n : 0;
+  if (!L.Out.Allocate(net.nPats, n, stride, tail) || !L.Deriv.Allocate(n) || !L.Delta.Allocate(n))
+    return false;
   if (i > 0) {
     const int32_t m = net.Layers[i - 1].nUnits + 1;
     if (!L.dW.Allocate(n, m, true) || !L.W.Allocate(n, m, true) || !L.Mask.Allocate(n, m, true) ||

@@ -7,9 +7,12 @@
 //   training figures, learn-rate control, screen update, AutoSave.
 // The position in the training order runs on across batches, so a batch may wrap from the end
 // of one pass into the next. Yield hands the thread to the user interface; it is cheap unless
-// an event may be waiting, and it loops while the run is halted.
+// an event may be waiting, and it loops while the run is halted. Batches of one pattern on a
+// small network that pass without a turn of the user interface train as one stretch
+// (TrainSmallStretch): the same results and the same count of yields.
 #include "engine/TrainingRun.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -20,6 +23,7 @@
 #include "engine/LoadSequence.h"
 #include "engine/Metrics.h"
 #include "engine/RunLoop.h"
+#include "engine/SmallNet.h"
 #include "engine/Storage.h"
 #include "engine/Weights.h"
 #include "model/AutoSave.h"
@@ -185,7 +189,7 @@ bool PatternYield(NetRecord& net, RunState& run, TrainingHost& host, BlockTraine
 // One batch from position p of the training order; p is left at the next position.
 bool TrainBatch(NetRecord& net, RunState& run, TrainingHost& host, int32_t& p,
                 BlockTrainer& blocks) {
-  blocks.BeginBatch();
+  blocks.BeginBatch(run);
   for (int32_t n = 0; n < run.PatsPerUpdate; ++n) {
     if (p >= net.trainPats) p = 0;
     const int32_t r = net.TrainIdx[p];
@@ -196,8 +200,28 @@ bool TrainBatch(NetRecord& net, RunState& run, TrainingHost& host, int32_t& p,
     if (!PatternYield(net, run, host, blocks)) return false;
     ++p;
   }
-  blocks.FinishBatch(net);
+  blocks.FinishBatch(net, run);
   return true;
+}
+
+// Batches of one pattern on a small network (SmallNet.h), as many as pass without a turn of
+// the user interface: each pattern's two pattern yields and the batch's closing Yield would
+// only count down to the next clock read (DispatchDue) while at least four counts are left, so
+// the stretch takes three counts per pattern and trains the pattern in one pass. It stops
+// before the pattern that closes an iteration, which TrainBatch takes with the run's full
+// turns around it. Results, figures and the yield counts are those of TrainBatch.
+void TrainSmallStretch(NetRecord& net, RunState& run, TrainingHost& host, int32_t& p) {
+  if (run.PatsPerUpdate != 1 || run.TrainingHalted || host.DispatchEveryYield()) return;
+  if (run.YieldCountdown < 4) return;
+  const SmallRange range = SmallRangeFor(net);
+  if (!range) return;
+  if (p >= net.trainPats) p = 0;
+  // Patterns while the countdown stays at 4 or more before each: (countdown - 1) / 3 of them.
+  const int32_t end = std::min(p + (run.YieldCountdown - 1) / 3, net.trainPats - 1);
+  if (end <= p) return;
+  range(net, run, p, end);
+  run.YieldCountdown -= 3 * (end - p);
+  p = end;
 }
 
 // Opens the history store afresh and starts the clocks and sums. False (and the run ended)
@@ -316,6 +340,7 @@ void RunTraining(NetRecord& net, RunState& run, TrainingHost& host) {
     }
     run.NetSaved = 0;
     const bool early = net.Iteration < kEarlyIterations;
+    if (!early) TrainSmallStretch(net, run, host, p);
     if (!TrainBatch(net, run, host, p, blocks)) return;
     if (!Yield(net, run, host, early)) return;
     if (run.Sums.IterationClosed && !CloseIteration(net, run, host, complete)) return;

@@ -3,6 +3,21 @@
 
 namespace kova {
 
+void ActivateCalled(int32_t code, float a, float* y, float* deriv) { Activate(code, a, y, deriv); }
+
+void ActivateNearCalled(int32_t code, float a, float* y, float* deriv) {
+  switch (code) {
+    case kGaussian:
+      return ActivateNear<kGaussian>(a, y, deriv);
+    case kTanh:
+      return ActivateNear<kTanh>(a, y, deriv);
+    case kSech:
+      return ActivateNear<kSech>(a, y, deriv);
+    default:  // the sigmoid's form declined (or an unknown code)
+      Activate(code, a, y, deriv);
+  }
+}
+
 const char* TransFuncName(int32_t code) {
   switch (code) {
     case kSigmoid:

@@ -3,6 +3,7 @@
 // 64-byte aligned block stands in for the classic vector of separately allocated rows.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,13 +36,20 @@ class FloatMatrix {
   ~FloatMatrix() { Release(); }
 
   // Allocates rows x cols zero-filled floats. With padRows the row stride is rounded up to a
-  // multiple of kRowPad floats (the padding stays zero unless a kernel writes it). Returns false,
-  // leaving the matrix empty, when a size is negative or memory runs out.
-  bool Allocate(int32_t rows, int32_t cols, bool padRows = false) {
+  // multiple of kRowPad floats (the padding stays zero unless a kernel writes it); tailFloats
+  // zero floats more follow the last row, so that a kernel reading whole vectors past the end of
+  // a row stays inside the block. Returns false, leaving the matrix empty, when a size is
+  // negative or memory runs out.
+  bool Allocate(int32_t rows, int32_t cols, bool padRows = false, int32_t tailFloats = 0) {
+    if (cols < 0) return Allocate(rows, cols, int64_t(0), tailFloats);
+    return Allocate(rows, cols, padRows ? (int64_t(cols) + kRowPad - 1) / kRowPad * kRowPad : cols,
+                    tailFloats);
+  }
+  // The same with rows `stride` floats apart (at least cols).
+  bool Allocate(int32_t rows, int32_t cols, int64_t stride, int32_t tailFloats) {
     Release();
-    if (rows < 0 || cols < 0) return false;
-    int64_t stride = padRows ? (int64_t(cols) + kRowPad - 1) / kRowPad * kRowPad : cols;
-    size_t bytes = size_t(rows) * size_t(stride) * sizeof(float);
+    if (rows < 0 || cols < 0 || tailFloats < 0 || stride < cols || stride > INT32_MAX) return false;
+    size_t bytes = (size_t(rows) * size_t(stride) + size_t(tailFloats)) * sizeof(float);
     bytes = (bytes + kBlockAlign - 1) / kBlockAlign * kBlockAlign;
     if (bytes == 0) bytes = kBlockAlign;
     void* p = std::aligned_alloc(kBlockAlign, bytes);

@@ -358,7 +358,8 @@ enum class Edit { None, Weights, Reset, FastProp, BatchSize, EtaAlpha };
 // error terms) edit(t) says what the user interface changes; a weight edit or a reset halts the
 // run, as every such command does. After every edit both sides must agree bit for bit.
 void BlockedRun(NetRecord& net, RefNet& ref, int32_t batches,
-                const std::function<Edit(int32_t)>& edit) {
+                const std::function<Edit(int32_t)>& edit,
+                const std::function<bool(int32_t)>& editBetween = nullptr) {
   RunState run;
   run.PatsPerUpdate = test::RefPatsPerUpdate(net.WeightRate, net.trainPats);
   BlockTrainer blocks;
@@ -406,7 +407,7 @@ void BlockedRun(NetRecord& net, RefNet& ref, int32_t batches,
   };
   for (int32_t b = 0; b < batches; ++b) {
     test::RefClearGradients(ref);
-    blocks.BeginBatch();
+    blocks.BeginBatch(run);
     for (int32_t n = 0; n < run.PatsPerUpdate; ++n) {
       if (p >= net.trainPats) p = 0;
       const int32_t r = net.TrainIdx[p];
@@ -418,8 +419,15 @@ void BlockedRun(NetRecord& net, RefNet& ref, int32_t batches,
       take();
       ++p;
     }
-    blocks.FinishBatch(net);
+    blocks.FinishBatch(net, run);
     test::RefUpdateWeights(ref);
+    // A halt between two batches (the run's own turn after a batch, which the block trainer does
+    // not see) in which a weight is edited.
+    if (editBetween && editBetween(b)) {
+      const int32_t j = b % net.Layers[1].nUnits;
+      net.Layers[1].W[j][1] = ref.Layers[1].W[j][1] = -0.375f;
+      ++run.Halts;
+    }
   }
 }
 
@@ -456,6 +464,50 @@ TEST(ExactnessBlocks, BlockedBatchesMatchReferenceForAnyThreadCount) {
         EXPECT_EQ(test::FirstDifference(ref, net), "");
         EXPECT_EQ(DirtyPadding(net), "");
       }
+}
+
+// A weight edited in a halt between two batches reaches the next batch's net inputs (which
+// otherwise read panels laid out with the last update).
+TEST(ExactnessBlocks, WeightsEditedBetweenBatchesTakeEffect) {
+  const NetSpec spec{"Between", {30, 40, 4}, {kSigmoid, kTanh}, 300, 0, 0.02f, 0.8f, 0.0f, false};
+  for (const kernels::KernelSet* set : AllKernelSets())
+    for (int32_t threads : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << set->Name << " threads " << threads);
+      KernelChoice choice(set);
+      ThreadChoice count(threads);
+      NetRecord net;
+      MakeNet(net, spec, 9u);
+      RefNet ref = test::CopyNet(net);
+      BlockedRun(
+          net, ref, 5, [](int32_t) { return Edit::None; }, [](int32_t b) { return b % 2 == 0; });
+      EXPECT_EQ(test::FirstDifference(ref, net), "");
+    }
+}
+
+// The first layer's gradient sums read the input rows themselves where the rows are spaced for
+// it (40 inputs) and a copy of them where they are not (64 inputs: rows four cache lines apart),
+// on inputs where a third are zeros of either sign, with FastProp of either sign: a signal
+// FastProp * 0 + x differs from x in the sign of a zero, which must change no gradient sum.
+TEST(ExactnessBlocks, InputRowsAsSignalsMatchReference) {
+  for (int32_t inputs : {40, 64})
+    for (float fastProp : {0.5f, -1.5f})
+      for (const kernels::KernelSet* set : AllKernelSets())
+        for (int32_t threads : {1, 3}) {
+          SCOPED_TRACE(testing::Message() << inputs << " inputs, FastProp " << fastProp << " "
+                                          << set->Name << " threads " << threads);
+          const NetSpec spec{
+              "Zeros", {inputs, 36, 5}, {kSigmoid, kTanh}, 330, 0, 0.02f, 0.8f, fastProp, false};
+          KernelChoice choice(set);
+          ThreadChoice count(threads);
+          NetRecord net;
+          MakeNet(net, spec, 5u);
+          for (int32_t r = 0; r < net.nPats; ++r)
+            for (int32_t k = 0; k < inputs; ++k)
+              if ((r + k) % 3 == 0) net.Layers[0].Out[r][k] = (r + k) % 2 ? -0.0f : 0.0f;
+          RefNet ref = test::CopyNet(net);
+          BlockedRun(net, ref, 4, [](int32_t) { return Edit::None; });
+          EXPECT_EQ(test::FirstDifference(ref, net), "");
+        }
 }
 
 // Edits in the middle of a block, after a forward pass or after the error terms: new weights,

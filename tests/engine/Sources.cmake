@@ -5,9 +5,11 @@ set(KOVA_TESTS_ENGINE
   LoadSequence_test.cpp
   Metrics_test.cpp
   ParamCommands_test.cpp
+  SmallRun_test.cpp
   SnapshotChoice_test.cpp
   Reference.cpp
   TrainingRun_test.cpp
+  TransferNear_test.cpp
   Weights_test.cpp
   Workers_test.cpp
 )
