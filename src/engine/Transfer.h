@@ -214,7 +214,7 @@ inline bool FarFromMidpointAbsolute(double v) {
   const double w = 1.0 - v;
   const double d = v * w;
   const int64_t k = InverseLog2(w);
-  if (!(FarFromMidpoint(v, 0) & (k <= 16) & FarFromMidpoint(d, k & 31))) return false;
+  if (!(int(FarFromMidpoint(v, 0)) & int(k <= 16) & int(FarFromMidpoint(d, k & 31)))) return false;
   *y = float(v);
   *deriv = float(d);
   return true;
@@ -227,7 +227,7 @@ inline bool FarFromMidpointAbsolute(double v) {
   if (!(q < 80.0)) return false;
   const double v = ExpNear(-q);
   const double d = -2.0 * x * v;
-  if (!(FarFromMidpoint(v, 0) & FarFromMidpoint(std::fabs(d), 0))) return false;
+  if (!(int(FarFromMidpoint(v, 0)) & int(FarFromMidpoint(std::fabs(d), 0)))) return false;
   *y = float(v);
   *deriv = float(d);
   return true;
@@ -245,7 +245,7 @@ inline bool FarFromMidpointAbsolute(double v) {
   const double t = 1.0 - 2.0 / (ExpNear(2.0 * x) + 1.0);
   const double v = (t + 1.0) * 0.5;
   const double d = (1.0 - t * t) * 0.5;
-  if (!(FarFromMidpointAbsolute(v) & FarFromMidpointAbsolute(d))) return false;
+  if (!(int(FarFromMidpointAbsolute(v)) & int(FarFromMidpointAbsolute(d)))) return false;
   *y = float(v);
   *deriv = float(d);
   return true;
@@ -265,7 +265,7 @@ inline bool FarFromMidpointAbsolute(double v) {
   const double w = e2 - 1.0;
   const double m = (w * r) * v;
   const int64_t k = (InverseLog2(w) < 0 ? 0 : InverseLog2(w)) + 1;
-  if (!(FarFromMidpoint(v, 0) & (k <= 19) & FarFromMidpoint(m, k & 31))) return false;
+  if (!(int(FarFromMidpoint(v, 0)) & int(k <= 19) & int(FarFromMidpoint(m, k & 31)))) return false;
   *y = float(v);
   *deriv = float(a < 0 ? m : -m);
   return true;
