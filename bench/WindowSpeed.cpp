@@ -47,15 +47,29 @@ struct Case {
   std::vector<int> units;
   int records;
   int screenRate;
+  int weightRate = 0;  // patterns per weight update, 0 for all
 };
 
-// Iris-sized data (four inputs, three outputs, 150 records) and a larger network.
+// Iris-sized data (four inputs, three outputs, 150 records) and a larger network, then the
+// shapes of the training-speed bench: the two small ones trained one pattern per update, the
+// three large ones on 1000 records with all patterns per update, at Screen Updates that draw
+// the panel every few hundred milliseconds or more often.
 const Case kCases[] = {
     {"4-6-3, 150 records", {4, 6, 3}, 150, 10},
     {"4-6-3, 150 records", {4, 6, 3}, 150, 100},
     {"4-6-3, 150 records", {4, 6, 3}, 150, 1000},
     {"64-128-10, 500 records", {64, 128, 10}, 500, 10},
     {"64-128-10, 500 records", {64, 128, 10}, 500, 1000},
+    {"2-2-1, 4000 records", {2, 2, 1}, 4000, 10, 1},
+    {"2-2-1, 4000 records", {2, 2, 1}, 4000, 100, 1},
+    {"8-16-4, 2000 records", {8, 16, 4}, 2000, 10, 1},
+    {"8-16-4, 2000 records", {8, 16, 4}, 2000, 100, 1},
+    {"64-128-10, 1000 records", {64, 128, 10}, 1000, 10},
+    {"64-128-10, 1000 records", {64, 128, 10}, 1000, 100},
+    {"256-256-10, 1000 records", {256, 256, 10}, 1000, 1},
+    {"256-256-10, 1000 records", {256, 256, 10}, 1000, 10},
+    {"784-128-10, 1000 records", {784, 128, 10}, 1000, 1},
+    {"784-128-10, 1000 records", {784, 128, 10}, 1000, 10},
 };
 
 // Instructions this thread retires (with the kernel's work for it where the system allows),
@@ -134,8 +148,8 @@ std::string WriteCase(const std::string& dir, const Case& c, int iterations) {
   for (int u : c.units) net += std::to_string(u) + " ";
   for (size_t l = 1; l < c.units.size(); ++l) net += "0 ";
   net += "\n0.000000 0.100000 0.001000 0.300000 0.800000 0.000000\n";
-  // Learn-rate control out of reach, AutoSave off, all patterns per weight update.
-  net += kova::CFormat("%d\n%d %d\n0 0\n", iterations, iterations + 1, c.screenRate);
+  // Learn-rate control out of reach, AutoSave off, the case's patterns per weight update.
+  net += kova::CFormat("%d\n%d %d\n0 %d\n", iterations, iterations + 1, c.screenRate, c.weightRate);
   net += data + "\n1\n0 0\n" + data + "\n" + std::to_string(nIn + 1) + "\n0 0\n";
   net += "WEIGHTS:RANDOM\nCONNECTIONS:FULL\nTESTPATTERNS:COMPUTE\nNORMALIZE:NONE\n";
   const std::string path = dir + "/speed.net";
@@ -227,11 +241,13 @@ int main(int argc, char** argv) {
   kova::TKovaApp app(qtArgc, argv);
   app.StartUp();
   std::printf(
-      "| network                 | Screen Update | iterations | kova-cli it/s | window it/s "
-      "| window / cli | by instructions | live it/s | live / window |\n");
+      "| network                  | per update | Screen Update | ms / update | iterations "
+      "| kova-cli it/s | window it/s | window / cli | by instructions | live it/s "
+      "| live / window |\n");
   std::printf(
-      "|-------------------------|--------------:|-----------:|--------------:|------------:"
-      "|-------------:|----------------:|----------:|--------------:|\n");
+      "|--------------------------|------------|--------------:|------------:|-----------:"
+      "|--------------:|------------:|-------------:|----------------:|----------:"
+      "|--------------:|\n");
   int index = -1;
   for (const Case& c : kCases) {
     if (++index != only && only >= 0) continue;
@@ -243,9 +259,10 @@ int main(int argc, char** argv) {
       if (side.empty() || side == "window") window.KeepBest(WindowRun(app, path));
       if (side.empty() || side == "live") live.KeepBest(WindowRun(app, path, true));
     }
+    const char* perUpdate = c.weightRate == 0 ? "all" : c.weightRate == 1 ? "1 pattern" : "some";
     if (!side.empty()) {
       const Cost& one = side == "cli" ? cli : side == "window" ? window : live;
-      std::printf("| %-23s | %13d | %10d | %s %.0f it/s |\n", c.name, c.screenRate, iterations,
+      std::printf("| %-24s | %-10s | %13d | %s %.0f it/s |\n", c.name, perUpdate, c.screenRate,
                   side.c_str(), iterations / one.seconds);
       continue;
     }
@@ -253,10 +270,14 @@ int main(int argc, char** argv) {
         cli.instructions > 0 && window.instructions > 0
             ? kova::CFormat("%.3f", double(cli.instructions) / double(window.instructions))
             : "n/a";
-    std::printf("| %-23s | %13d | %10d | %13.0f | %11.0f | %12.3f | %15s | %9.0f | %13.3f |\n",
-                c.name, c.screenRate, iterations, iterations / cli.seconds,
-                iterations / window.seconds, cli.seconds / window.seconds, byInstructions.c_str(),
-                iterations / live.seconds, window.seconds / live.seconds);
+    // Milliseconds of the window's processor time between two screen updates.
+    const double updateMs = 1000.0 * window.seconds / iterations * c.screenRate;
+    std::printf(
+        "| %-24s | %-10s | %13d | %11.1f | %10d | %13.0f | %11.0f | %12.3f | %15s | %9.0f "
+        "| %13.3f |\n",
+        c.name, perUpdate, c.screenRate, updateMs, iterations, iterations / cli.seconds,
+        iterations / window.seconds, cli.seconds / window.seconds, byInstructions.c_str(),
+        iterations / live.seconds, window.seconds / live.seconds);
     std::fflush(stdout);
   }
   return 0;

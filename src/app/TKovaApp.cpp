@@ -62,6 +62,8 @@ class DesktopLoadHost : public LoadHost {
 // of screen updates a second, far more than a screen shows, and redrawing every one of them
 // would slow its training by a third. The history store still gets every screen update.
 constexpr uint32_t kPanelRefreshMs = 40;
+// While the run trains, idle passes that would find nothing new come at least this far apart.
+constexpr uint32_t kRunIdleMs = 40;
 
 // The training run's host: the application's loop primitives and the training window.
 class DesktopTrainingHost : public TrainingHost {
@@ -70,12 +72,27 @@ class DesktopTrainingHost : public TrainingHost {
 
   uint32_t NowMs() override { return kova::NowMs(); }
   // Idle processing comes before a halt is waited out and at the run's rarer steps: the panel
-  // shows the latest figures there.
+  // shows the latest figures there. The run's first iterations end every batch with idle
+  // processing, and trained one pattern per update a small network closes thousands of
+  // batches a millisecond: while the run trains, an idle pass that would find what the last
+  // one found (no message dispatched since, the same iteration and run flags, less than
+  // kRunIdleMs later) is left out, and so is a dispatch in the same millisecond as the last.
   void Idle() override {
     FlushResults();
+    const IdleState state = CurrentIdleState();
+    if (!app_.Run.TrainingHalted && state == lastIdle_ && kova::NowMs() - lastIdleMs_ < kRunIdleMs)
+      return;
     app_.Idle();
+    lastIdle_ = CurrentIdleState();  // what the pass itself sent is not news for the next
+    lastIdleMs_ = kova::NowMs();
   }
-  void DispatchPending() override { app_.DispatchWaiting(); }
+  void DispatchPending() override {
+    const uint32_t now = kova::NowMs();
+    if (!app_.Run.TrainingHalted && now == lastDispatchMs_ && dispatchedOnce_) return;
+    lastDispatchMs_ = now;
+    dispatchedOnce_ = true;
+    app_.DispatchWaiting();
+  }
   void WaitForEvents(int maxMs) override { app_.WaitForMessage(maxMs); }
   bool QuitRequested() override { return app_.QuitRequested(); }
   void SetStatusText(const std::string& text) override { app_.SetStatusText(text); }
@@ -102,9 +119,31 @@ class DesktopTrainingHost : public TrainingHost {
   }
 
  private:
+  // What the command enablers and the idle work depend on besides the windows' own state.
+  struct IdleState {
+    unsigned long dispatched = 0;
+    int32_t iteration = -1;
+    int32_t lrcOn = 0, snapshotTaken = 0, runActive = 0, runComplete = 0, views = 0;
+    bool operator==(const IdleState&) const = default;
+  };
+  IdleState CurrentIdleState() const {
+    const RunState& run = app_.Run;
+    return {app_.DispatchedCount(),
+            app_.Net.Iteration,
+            run.LrcOn,
+            run.SnapshotTaken,
+            run.RunActive,
+            run.RunComplete,
+            run.GraphOpen * 2 + run.BrowserOpen};
+  }
+
   TKovaApp& app_;
   uint32_t lastRefresh_ = kova::NowMs() - kPanelRefreshMs;
   bool pending_ = false;
+  IdleState lastIdle_;
+  uint32_t lastIdleMs_ = 0;
+  uint32_t lastDispatchMs_ = 0;
+  bool dispatchedOnce_ = false;
 };
 
 // The start-up frame: its close box is the dialog's Exit button.

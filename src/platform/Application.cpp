@@ -234,6 +234,8 @@ void Application::RunLocalLoop(const bool& closed) {
   }
 }
 
+unsigned long Application::DispatchedCount() const { return impl_->counter.count; }
+
 void Application::NudgeIdle() {
   QCoreApplication::postEvent(&impl_->nudgeTarget, new QEvent(QEvent::User));
 }

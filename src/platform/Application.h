@@ -44,6 +44,9 @@ class Application {
   void RunLocalLoop(const bool& closed);
   // Posts a harmless event so that the loop wakes up and idle processing goes on.
   void NudgeIdle();
+  // Messages dispatched so far (sent or posted, the wake-up timer of WaitForMessage not
+  // counted): unchanged between two moments when no message reached any window in between.
+  unsigned long DispatchedCount() const;
 
   // SIGTERM, SIGHUP and SIGINT no longer end the process at once: each is handed to Terminated
   // on this thread by the message loop (or a training run's dispatch), after every modal dialog

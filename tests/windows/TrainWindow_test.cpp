@@ -841,6 +841,22 @@ TEST_F(TrainWindowTest, PanelRefreshesAreThrottledAndNeverLost) {
   EXPECT_EQ(Field(kCtlTrainIteration), "4000");
 }
 
+// Trained one pattern per update, the first iterations end hundreds of batches with idle
+// processing; the passes left out for speed never hide an iteration's new enabling state: the
+// last pass of the run (in its fourth iteration) enabled what needs three iterations.
+TEST_F(TrainWindowTest, IdlePassesOfTheFirstIterationsFollowEachIteration) {
+  NetShape shape;
+  shape.nPats = 200;
+  shape.weightRate = 1;
+  shape.screenRate = 1000;
+  shape.maxIterations = 6;
+  Open(shape);
+  TrainToCompletion();
+  EXPECT_TRUE(frame_->IsCommandEnabled(kCmdSaveErrorHistory));
+  EXPECT_TRUE(frame_->IsCommandEnabled(kCmdSaveOutputs));
+  EXPECT_TRUE(frame_->IsCommandEnabled(kCmdStop));  // the run was still going then
+}
+
 TEST_F(TrainWindowTest, MinimisedWindowShowsIterationAndError) {
   Open();
   app_->Net.Iteration = 12;
