@@ -13,13 +13,18 @@
 //                    patterns instead of the shape's own count)
 //        kova_bench --peak      (the core's multiply-add peak, separate and fused)
 //        kova_bench --scaling [seconds] [cores]   (Kova on 1 .. all cores, 1000 patterns)
+//        kova_bench --cores [cores]   (how fast one core hands data to another: the one-way
+//                   latency of a cache line between every pair, and the time another core
+//                   takes to read 800 KB one core wrote, against reading it where it was written)
 #include <floatfann.h>
 #include <immintrin.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +32,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Hosts.h"
@@ -469,9 +475,111 @@ int Scaling(int argc, char** argv) {
   return 0;
 }
 
+void PinThisThread(int core) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(core, &set);
+  pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
+// One-way latency in ns of a line passed back and forth between the cores a and b.
+double LineLatency(int a, int b) {
+  alignas(64) static std::atomic<int32_t> flag;
+  flag.store(0);
+  constexpr int32_t kTrips = 100000;
+  std::thread other([&] {
+    PinThisThread(b);
+    for (int32_t i = 0; i < kTrips; ++i) {
+      while (flag.load(std::memory_order_acquire) != 2 * i + 1) {
+      }
+      flag.store(2 * i + 2, std::memory_order_release);
+    }
+  });
+  PinThisThread(a);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int32_t i = 0; i < kTrips; ++i) {
+    flag.store(2 * i + 1, std::memory_order_release);
+    while (flag.load(std::memory_order_acquire) != 2 * i + 2) {
+    }
+  }
+  const auto t1 = std::chrono::steady_clock::now();
+  other.join();
+  return std::chrono::duration<double, std::nano>(t1 - t0).count() / (2.0 * kTrips);
+}
+
+// Microseconds core a takes to read (one float a line) 800 KB that core b has just written, and
+// 800 KB it has just written itself; best of 30.
+void HandOver(int a, int b, double* fromOther, double* own) {
+  std::vector<float> data(800 * 256);
+  std::atomic<int32_t> turn{0};
+  volatile float sink = 0;
+  auto read = [&] {
+    const auto t0 = std::chrono::steady_clock::now();
+    float sum = 0;
+    for (size_t i = 0; i < data.size(); i += 16) sum += data[i];
+    sink = sum;
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  };
+  constexpr int32_t kRuns = 30;
+  std::thread writer([&] {
+    PinThisThread(b);
+    for (int32_t r = 0; r < kRuns; ++r) {
+      while (turn.load() != 2 * r + 1) {
+      }
+      for (size_t i = 0; i < data.size(); ++i) data[i] = float(r) + float(i);
+      turn.store(2 * r + 2);
+    }
+  });
+  PinThisThread(a);
+  *fromOther = *own = 1e30;
+  for (int32_t r = 0; r < kRuns; ++r) {
+    for (size_t i = 0; i < data.size(); ++i) data[i] = float(r);
+    *own = std::min(*own, read());
+    turn.store(2 * r + 1);
+    while (turn.load() != 2 * r + 2) {
+    }
+    *fromOther = std::min(*fromOther, read());
+  }
+  writer.join();
+}
+
+int Cores(int argc, char** argv) {
+  std::vector<int> cores = argc > 2 ? ParseCores(argv[2]) : AllowedCores();
+  if (cores.size() < 2) {
+    kova::CPrintf(stderr, "kova_bench --cores: give at least two cores\n");
+    return 2;
+  }
+  kova::CPrintf(stdout, "One-way latency of a cache line from core to core, ns\n\n| from |");
+  for (int b : cores) kova::CPrintf(stdout, " %4d |", b);
+  kova::CPrintf(stdout, "\n|-----:|");
+  for (size_t k = 0; k < cores.size(); ++k) kova::CPrintf(stdout, "-----:|");
+  kova::CPrintf(stdout, "\n");
+  for (int a : cores) {
+    kova::CPrintf(stdout, "| %4d |", a);
+    for (int b : cores)
+      if (a == b)
+        kova::CPrintf(stdout, "    - |");
+      else
+        kova::CPrintf(stdout, " %4.0f |", LineLatency(a, b));
+    kova::CPrintf(stdout, "\n");
+  }
+  kova::CPrintf(stdout,
+                "\n800 KB written by one core, read by the next one in the list, microseconds\n\n"
+                "| reader | writer | written by the writer | written by the reader |\n"
+                "|-------:|-------:|----------------------:|----------------------:|\n");
+  for (size_t k = 0; k < cores.size(); ++k) {
+    const int a = cores[k], b = cores[(k + 1) % cores.size()];
+    double other = 0, own = 0;
+    HandOver(a, b, &other, &own);
+    kova::CPrintf(stdout, "| %6d | %6d | %21.1f | %21.1f |\n", a, b, other, own);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--cores") return Cores(argc, argv);
   if (argc > 1 && std::string(argv[1]) == "--measure") return Measure(argc, argv);
   if (argc > 1 && std::string(argv[1]) == "--scaling") return Scaling(argc, argv);
   if (argc > 1 && std::string(argv[1]) == "--peak") {
