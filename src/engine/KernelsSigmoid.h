@@ -28,6 +28,34 @@ struct DVec<8> {
   typedef float F __attribute__((vector_size(32)));
 };
 
+// Nodes 0 .. nodes-1 through K::Step<kU> (kU vectors of M lanes at once): eight vectors a step
+// while there are as many, then four, two and one; the last nodes (fewer than a vector) go
+// through one more step on a copy padded with zeros.
+template <int M, class K>
+KOVA_KERNEL void RunSteps(float* y, float* deriv, int32_t nodes) {
+  int32_t j = 0;
+  for (; j + 8 * M <= nodes; j += 8 * M) K::template Step<8>(y + j, deriv + j);
+  if (j + 4 * M <= nodes) {
+    K::template Step<4>(y + j, deriv + j);
+    j += 4 * M;
+  }
+  if (j + 2 * M <= nodes) {
+    K::template Step<2>(y + j, deriv + j);
+    j += 2 * M;
+  }
+  for (; j + M <= nodes; j += M) K::template Step<1>(y + j, deriv + j);
+  if (j < nodes) {
+    alignas(64) float ty[M] = {}, td[M];
+    const int32_t left = nodes - j;
+    for (int32_t q = 0; q < left; ++q) ty[q] = y[j + q];
+    K::template Step<1>(ty, td);
+    for (int32_t q = 0; q < left; ++q) {
+      y[j + q] = ty[q];
+      deriv[j + q] = td[q];
+    }
+  }
+}
+
 template <int M>
 struct SigmoidKernel {
   using D = typename DVec<M>::T;
@@ -145,30 +173,9 @@ struct SigmoidKernel {
   }
 
   // Up to eight vectors per step: the 13 dependent steps of the polynomial take about 80
-  // cycles, and enough independent vectors in flight fill them. The last nodes (fewer than a vector) go
-  // through one more vector step on a copy padded with zeros.
+  // cycles, and enough independent vectors in flight fill them.
   KOVA_KERNEL static void Run(float* y, float* deriv, int32_t nodes) {
-    int32_t j = 0;
-    for (; j + 8 * M <= nodes; j += 8 * M) Step<8>(y + j, deriv + j);
-    if (j + 4 * M <= nodes) {
-      Step<4>(y + j, deriv + j);
-      j += 4 * M;
-    }
-    if (j + 2 * M <= nodes) {
-      Step<2>(y + j, deriv + j);
-      j += 2 * M;
-    }
-    for (; j + M <= nodes; j += M) Step<1>(y + j, deriv + j);
-    if (j < nodes) {
-      alignas(64) float ty[M] = {}, td[M];
-      const int32_t left = nodes - j;
-      for (int32_t q = 0; q < left; ++q) ty[q] = y[j + q];
-      Step<1>(ty, td);
-      for (int32_t q = 0; q < left; ++q) {
-        y[j + q] = ty[q];
-        deriv[j + q] = td[q];
-      }
-    }
+    RunSteps<M, SigmoidKernel>(y, deriv, nodes);
   }
 
   // |d - m| with m the midpoint between the two floats around d (d's bits with the low 29

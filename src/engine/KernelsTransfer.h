@@ -96,28 +96,7 @@ struct TransferKernel {
     }
   }
 
-  // As SigmoidKernel::Run.
   KOVA_KERNEL static void Run(float* y, float* deriv, int32_t nodes) {
-    int32_t j = 0;
-    for (; j + 8 * M <= nodes; j += 8 * M) Step<8>(y + j, deriv + j);
-    if (j + 4 * M <= nodes) {
-      Step<4>(y + j, deriv + j);
-      j += 4 * M;
-    }
-    if (j + 2 * M <= nodes) {
-      Step<2>(y + j, deriv + j);
-      j += 2 * M;
-    }
-    for (; j + M <= nodes; j += M) Step<1>(y + j, deriv + j);
-    if (j < nodes) {
-      alignas(64) float ty[M] = {}, td[M];
-      const int32_t left = nodes - j;
-      for (int32_t q = 0; q < left; ++q) ty[q] = y[j + q];
-      Step<1>(ty, td);
-      for (int32_t q = 0; q < left; ++q) {
-        y[j + q] = ty[q];
-        deriv[j + q] = td[q];
-      }
-    }
+    RunSteps<M, TransferKernel>(y, deriv, nodes);
   }
 };
