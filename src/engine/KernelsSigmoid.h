@@ -152,6 +152,13 @@ struct SigmoidKernel {
       const I okD = (d[u] >= 0x1p-125) & (MidpointGap(d[u]) * (1.0 - v[u]) > kVMargin * Ulp(d[u]));
       ok[u] &= okV & okD;
     }
+    Keep<kU, SigmoidKernel>(v, d, ok, y, deriv);
+  }
+
+  // The results of kU vectors: a lane whose ok is set takes float(v) and float(d), any other
+  // goes through Self::FallBack(y, deriv) on its net input (the library's form).
+  template <int kU, class Self>
+  KOVA_KERNEL static void Keep(const D* v, const D* d, const I* ok, float* y, float* deriv) {
     for (int u = 0; u < kU; ++u) {
       float* yu = y + u * M;
       float* du = deriv + u * M;
@@ -166,7 +173,7 @@ struct SigmoidKernel {
           yu[q] = float(v[u][q]);
           du[q] = float(d[u][q]);
         } else {
-          Scalar(&yu[q], &du[q]);
+          Self::FallBack(&yu[q], &du[q]);
         }
       }
     }
@@ -192,7 +199,7 @@ struct SigmoidKernel {
   }
 
   // The scalar form (Transfer.h): in double with the library's exp.
-  KOVA_KERNEL static void Scalar(float* y, float* deriv) {
+  KOVA_KERNEL static void FallBack(float* y, float* deriv) {
     const double v = 1.0 / (1.0 + __builtin_exp(-double(*y)));
     *y = float(v);
     *deriv = float(v * (1.0 - v));

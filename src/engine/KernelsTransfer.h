@@ -76,27 +76,12 @@ struct TransferKernel {
                  (K::MidpointGap(m) * scale > 512.0 * K::Ulp(m));
       }
     }
-    for (int u = 0; u < kU; ++u) {
-      float* yu = y + u * M;
-      float* du = deriv + u * M;
-      if (K::AllSet(ok[u])) {
-        const F yf = __builtin_convertvector(v[u], F), df = __builtin_convertvector(d[u], F);
-        __builtin_memcpy(yu, &yf, sizeof yf);
-        __builtin_memcpy(du, &df, sizeof df);
-        continue;
-      }
-      for (int q = 0; q < M; ++q) {
-        if (ok[u][q]) {
-          yu[q] = float(v[u][q]);
-          du[q] = float(d[u][q]);
-        } else {
-          Activate(kCode, yu[q], &yu[q], &du[q]);
-        }
-      }
-    }
+    K::template Keep<kU, TransferKernel>(v, d, ok, y, deriv);
   }
 
   KOVA_KERNEL static void Run(float* y, float* deriv, int32_t nodes) {
     RunSteps<M, TransferKernel>(y, deriv, nodes);
   }
+  // A lane the vector form cannot vouch for: the library's form.
+  KOVA_KERNEL static void FallBack(float* y, float* deriv) { Activate(kCode, *y, y, deriv); }
 };
