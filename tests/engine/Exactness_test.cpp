@@ -466,24 +466,6 @@ TEST(ExactnessBlocks, BlockedBatchesMatchReferenceForAnyThreadCount) {
       }
 }
 
-// A weight edited in a halt between two batches reaches the next batch's net inputs (which
-// otherwise read panels laid out with the last update).
-TEST(ExactnessBlocks, WeightsEditedBetweenBatchesTakeEffect) {
-  const NetSpec spec{"Between", {30, 40, 4}, {kSigmoid, kTanh}, 300, 0, 0.02f, 0.8f, 0.0f, false};
-  for (const kernels::KernelSet* set : AllKernelSets())
-    for (int32_t threads : {1, 3}) {
-      SCOPED_TRACE(testing::Message() << set->Name << " threads " << threads);
-      KernelChoice choice(set);
-      ThreadChoice count(threads);
-      NetRecord net;
-      MakeNet(net, spec, 9u);
-      RefNet ref = test::CopyNet(net);
-      BlockedRun(
-          net, ref, 5, [](int32_t) { return Edit::None; }, [](int32_t b) { return b % 2 == 0; });
-      EXPECT_EQ(test::FirstDifference(ref, net), "");
-    }
-}
-
 // The first layer's gradient sums read the input rows themselves where the rows are spaced for
 // it (40 inputs) and a copy of them where they are not (64 inputs: rows four cache lines apart),
 // on inputs where a third are zeros of either sign, with FastProp of either sign: a signal
@@ -511,7 +493,9 @@ TEST(ExactnessBlocks, InputRowsAsSignalsMatchReference) {
 }
 
 // Edits in the middle of a block, after a forward pass or after the error terms: new weights,
-// a reset, FastProp and the batch size take effect exactly at the pattern where they were made.
+// a reset, FastProp and the batch size take effect exactly at the pattern where they were made;
+// so does a weight edited in a halt between two batches (the next batch would otherwise read
+// panels laid out with the last update).
 TEST(ExactnessBlocks, EditsInTheMiddleOfABlockTakeEffectAtTheirPattern) {
   const NetSpec spec{
       "Edits", {23, 41, 9, 4}, {kTanh, kSigmoid, kSigmoid}, 150, 0, 0.02f, 0.8f, 0.5f, true};
@@ -525,9 +509,13 @@ TEST(ExactnessBlocks, EditsInTheMiddleOfABlockTakeEffectAtTheirPattern) {
       MakeNet(net, spec, 77u);
       RefNet ref = test::CopyNet(net);
       // Turns 2k follow a forward pass, 2k + 1 the error terms; the edits fall at both kinds.
-      BlockedRun(net, ref, 10, [&](int32_t t) {
-        return t % 53 == 0 || t % 53 == 27 ? edits[size_t(t / 53) % std::size(edits)] : Edit::None;
-      });
+      BlockedRun(
+          net, ref, 10,
+          [&](int32_t t) {
+            return t % 53 == 0 || t % 53 == 27 ? edits[size_t(t / 53) % std::size(edits)]
+                                               : Edit::None;
+          },
+          [](int32_t b) { return b % 3 == 1; });
       EXPECT_EQ(test::FirstDifference(ref, net), "");
     }
 }
