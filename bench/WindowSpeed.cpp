@@ -234,9 +234,12 @@ int main(int argc, char** argv) {
   // Both sides train on this one thread, so that its processor time is the whole cost of a
   // run (the engine's worker threads would spread the arithmetic over other threads).
   kova::workers::SetThreadCount(1);
-  kova::SettleProgramPaths(argv[0], "");
+  // The application object keeps its settings (the recent networks among them) in a folder of
+  // the bench's own, removed at exit, not in the user's.
   kova::MakePrivateTempDir();
   const std::string dir = kova::TempDir();
+  ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+  kova::SettleProgramPaths(argv[0], "");
   int qtArgc = 1;
   kova::TKovaApp app(qtArgc, argv);
   app.StartUp();
