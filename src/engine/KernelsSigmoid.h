@@ -128,6 +128,13 @@ struct SigmoidKernel {
     return ok[0] != 0;
   }
 
+  // M floats from p (any alignment) as doubles.
+  KOVA_KERNEL static D Widen(const float* p) {
+    F in;
+    __builtin_memcpy(&in, p, sizeof in);
+    return __builtin_convertvector(in, D);
+  }
+
   // kU vectors side by side: the polynomial and the division are chains of dependent steps,
   // and independent vectors fill their latency.
   template <int kU>
@@ -135,9 +142,7 @@ struct SigmoidKernel {
     D a[kU], v[kU], d[kU];
     I ok[kU];
     for (int u = 0; u < kU; ++u) {
-      F in;
-      __builtin_memcpy(&in, y + u * M, sizeof in);
-      a[u] = __builtin_convertvector(in, D);
+      a[u] = Widen(y + u * M);
       const D absA = a[u] < 0 ? -a[u] : a[u];
       ok[u] = absA < kLimit;
       a[u] = -(ok[u] ? a[u] : D{});

@@ -19,7 +19,6 @@ struct TransferKernel {
   using K = SigmoidKernel<M>;
   using D = typename K::D;
   using I = typename K::I;
-  using F = typename K::F;
 
   // True in the lanes of v (positive) that lie farther than gap from a float midpoint.
   KOVA_KERNEL static I Clear(D v, D gap) { return (v >= 0x1p-125) & (K::MidpointGap(v) > gap); }
@@ -29,9 +28,7 @@ struct TransferKernel {
     D a[kU], x[kU], e[kU], v[kU], d[kU];
     I ok[kU];
     for (int u = 0; u < kU; ++u) {
-      F in;
-      __builtin_memcpy(&in, y + u * M, sizeof in);
-      a[u] = __builtin_convertvector(in, D);
+      a[u] = K::Widen(y + u * M);
       const D absA = a[u] < 0 ? -a[u] : a[u];
       if constexpr (kCode == kGaussian) {
         const D q = a[u] * a[u];
